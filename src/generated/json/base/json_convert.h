@@ -1,0 +1,90 @@
+#pragma once
+
+// The conversion registry: every record's reader and writer, and the building of records by
+// type name from the decoded answers of the servers.
+
+#include "generated/json/base/record.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace JsonConvert {
+
+template <class R>
+R& fromJson(R& record, const Json& json) {
+  return rec::fromJson(record, json);
+}
+
+template <class R>
+  requires rec::hasWriter<R>
+Json toJson(const R& record) {
+  return rec::writePattern(record);
+}
+
+// One entry of the name table: a type name and the building of a new record of that type.
+struct NameEntry {
+  std::string_view name;
+  const std::type_info* type;
+  std::shared_ptr<void> (*build)(const Json& json);
+};
+
+template <class R>
+NameEntry nameEntry() {
+  static_assert((rec::tablesOf<R>() & rec::NameTable) != 0, "type is not in the name table");
+  return {R::typeName, &typeid(R), [](const Json& json) -> std::shared_ptr<void> {
+            auto record = std::make_shared<R>();
+            rec::readPattern(*record, json);
+            return record;
+          }};
+}
+
+// The name and list tables (they hold the same names). Lookup is by exact, case-sensitive name.
+class NameTable {
+ public:
+  explicit NameTable(std::vector<NameEntry> entries);
+
+  const NameEntry* find(std::string_view name) const;
+
+  // A new record of the named type filled from json, or nullptr for a name outside the table.
+  // json must be an object or absent; anything else fails with JsonReadError.
+  std::shared_ptr<void> fromJsonSingle(std::string_view name, const Json& json) const;
+
+  template <class M>
+  auto fromJsonAsT(const Json& json) const {
+    if constexpr (rec::IsRecordList<std::optional<M>>::value) {
+      using E = typename rec::IsRecordList<std::optional<M>>::Element;
+      std::optional<M> list;
+      if (!json.is_array()) return list;  // a list name is never in the name table
+      const NameEntry* entry = find(E::typeName);
+      if (!entry || *entry->type != typeid(E)) return list;
+      auto& out = list.emplace();
+      out.reserve(json.size());
+      for (const Json& element : json)
+        out.push_back(std::static_pointer_cast<E>(fromJsonSingle(E::typeName, element)));
+      return list;
+    } else {
+      const NameEntry* entry = find(M::typeName);
+      if (!entry || *entry->type != typeid(M)) return std::shared_ptr<M>();
+      return std::static_pointer_cast<M>(fromJsonSingle(M::typeName, json));
+    }
+  }
+
+ private:
+  std::vector<NameEntry> entries_;  // sorted by name
+};
+
+// The system's tables (json_convert_content.cpp).
+const NameTable& nameTable();
+
+// Builds a new M (a record type, or std::vector<std::shared_ptr<E>> for a list) from a decoded
+// JSON value: nullptr / std::nullopt when the type is not in the name table.
+template <class M>
+auto fromJsonAsT(const Json& json) {
+  return nameTable().fromJsonAsT<M>(json);
+}
+
+}  // namespace JsonConvert

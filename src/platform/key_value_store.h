@@ -1,0 +1,37 @@
+#pragma once
+
+#include "generated/json/base/json.h"
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The kiosk's persistent table of texts and booleans: one JSON file, loaded once, written through
+// atomically (temporary file and rename) on every change, readable only by its owner.
+class KeyValueStore {
+ public:
+  // The file under the user's application config folder.
+  static QString defaultPath();
+
+  // Loads the file. A missing file is an empty table; an unreadable or corrupt one is kept aside
+  // (renamed with a ".corrupt" suffix) and the table starts empty.
+  explicit KeyValueStore(QString path);
+
+  std::optional<std::string> text(std::string_view key) const;
+  std::optional<bool> boolean(std::string_view key) const;
+  bool putText(std::string_view key, std::string_view value);
+  bool putBoolean(std::string_view key, bool value);
+
+  const QString& path() const { return path_; }
+  // Where a corrupt file was moved at load, if it was.
+  const QString& keptAside() const { return keptAside_; }
+
+ private:
+  bool save();
+
+  QString path_;
+  QString keptAside_;
+  Json table_ = Json::object();
+};

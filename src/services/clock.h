@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+
+#include <qcoro/qcorotask.h>
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <unordered_map>
+
+// The one source of time and timers. Production runs on Qt timers; tests install a
+// virtual clock and move time forward without waiting.
+class Clock {
+ public:
+  using TimerId = std::uint64_t;
+
+  virtual ~Clock() = default;
+
+  virtual QDateTime now() const = 0;
+  // Runs fn once after ms milliseconds, unless cancelled first or context (when given)
+  // is destroyed first.
+  virtual TimerId schedule(int ms, QObject* context, std::function<void()> fn) = 0;
+  virtual void cancel(TimerId id) = 0;
+
+  // co_await Clock::instance().sleep(2000);
+  QCoro::Task<> sleep(int ms);
+
+  static Clock& instance();
+  // Installs a clock for the rest of the run (tests); nullptr goes back to the system clock.
+  static void install(Clock* clock);
+};
+
+class SystemClock final : public Clock {
+ public:
+  QDateTime now() const override;
+  TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
+  void cancel(TimerId id) override;
+
+ private:
+  TimerId next_ = 1;
+  std::unordered_map<TimerId, QPointer<QObject>> timers_;
+};
+
+// A restartable timer on the clock, for screens: idle countdowns, repeats, carousels.
+class ClockTimer : public QObject {
+  Q_OBJECT
+ public:
+  explicit ClockTimer(QObject* parent = nullptr) : QObject(parent) {}
+  ~ClockTimer() override { stop(); }
+
+  void setInterval(int ms) { interval_ = ms; }
+  int interval() const { return interval_; }
+  void setSingleShot(bool singleShot) { singleShot_ = singleShot; }
+  bool isActive() const { return id_ != 0; }
+
+  void start();
+  void start(int ms) {
+    interval_ = ms;
+    start();
+  }
+  void stop();
+
+ Q_SIGNALS:
+  void timeout();
+
+ private:
+  void arm();
+
+  int interval_ = 0;
+  bool singleShot_ = false;
+  Clock::TimerId id_ = 0;
+};

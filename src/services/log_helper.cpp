@@ -1,0 +1,24 @@
+#include "services/log_helper.h"
+
+#include "services/api_client.h"
+#include "services/base_url.h"
+
+namespace {
+
+QCoro::Task<> post(QUrl url, Json message) {
+  try {
+    co_await apiClient().post(std::move(url), ApiBody::json(std::move(message)));
+  } catch (...) {
+    // Lost without a trace: no queue, no retry.
+  }
+}
+
+QUrl logUrl(const char* level) {
+  return BaseUrl::join(BaseUrl::localServer(), {"api", "log", QString::fromLatin1(level)});
+}
+
+}  // namespace
+
+void LogHelper::logInfo(Json message) { post(logUrl("info"), std::move(message)); }
+
+void LogHelper::logError(Json message) { post(logUrl("error"), std::move(message)); }

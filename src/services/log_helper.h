@@ -1,0 +1,14 @@
+#pragma once
+
+#include "generated/json/base/json.h"
+
+#include <string>
+
+// Diagnostics for the local server's log. Fire and forget: a line that cannot be posted is lost,
+// and the caller never waits or learns of it. A text goes as a JSON string, a record as its
+// JSON object (pass record.toJson(); card data and secrets only in redacted form).
+class LogHelper {
+ public:
+  static void logInfo(Json message);
+  static void logError(Json message);
+};

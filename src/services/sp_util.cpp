@@ -1,0 +1,75 @@
+#include "services/sp_util.h"
+
+namespace {
+struct State {
+  std::unique_ptr<KeyValueStore> prefs;
+  QString path;
+  bool loaded = false;
+};
+State& state() {
+  static State s;
+  return s;
+}
+}  // namespace
+
+QCoro::Task<SpUtil*> SpUtil::getInstance() {
+  static SpUtil instance;
+  State& s = state();
+  // Loading is one synchronous read on the event loop, so overlapping callers cannot load twice.
+  if (!s.loaded) {
+    s.prefs = std::make_unique<KeyValueStore>(s.path.isEmpty() ? KeyValueStore::defaultPath()
+                                                               : s.path);
+    s.loaded = true;
+  }
+  co_return &instance;
+}
+
+KeyValueStore* SpUtil::prefs() { return state().prefs.get(); }
+
+std::string SpUtil::getString(std::string_view key, std::string_view defValue) {
+  if (auto* p = prefs())
+    if (auto value = p->text(key)) return *value;
+  return std::string(defValue);
+}
+
+bool SpUtil::getBool(std::string_view key) {
+  if (auto* p = prefs())
+    if (auto value = p->boolean(key)) return *value;
+  return false;
+}
+
+std::optional<bool> SpUtil::putString(std::string_view key, std::string_view value) {
+  auto* p = prefs();
+  if (!p) return std::nullopt;
+  const bool written = p->putText(key, value);
+  Q_EMIT notifier().changed(QString::fromUtf8(key.data(), qsizetype(key.size())));
+  return written;
+}
+
+std::optional<bool> SpUtil::putBool(std::string_view key, bool value) {
+  auto* p = prefs();
+  if (!p) return std::nullopt;
+  const bool written = p->putBoolean(key, value);
+  Q_EMIT notifier().changed(QString::fromUtf8(key.data(), qsizetype(key.size())));
+  return written;
+}
+
+std::optional<Json> SpUtil::getObject() {
+  const std::string text = getString("branch");
+  if (text.empty()) return std::nullopt;
+  Json value = Json::parse(text, nullptr, false);
+  if (!value.is_object()) return std::nullopt;
+  return value;
+}
+
+SettingsNotifier& SpUtil::notifier() {
+  static SettingsNotifier n;
+  return n;
+}
+
+void SpUtil::useStoreFile(QString path) { state().path = std::move(path); }
+
+void SpUtil::unload() {
+  state().prefs.reset();
+  state().loaded = false;
+}

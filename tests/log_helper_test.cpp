@@ -1,0 +1,80 @@
+#include "fakes/fake_server.h"
+#include "loopback.h"
+#include "coro_test.h"
+#include "services/api_client.h"
+#include "services/log_helper.h"
+#include "services/sp_util.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+// Remote log lines: fire and forget, posted to the local server as JSON.
+class LogHelperTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void cleanup();
+  void textGoesAsJsonStringAndRecordAsObject();
+  void followsTheCurrentLocalServer();
+  void unreachableServerLeavesNoTrace();
+
+ private:
+  QTemporaryDir dir_;
+};
+
+void LogHelperTest::initTestCase() {
+  SpUtil::useStoreFile(dir_.filePath("settings.json"));
+  SpUtil::getInstance();
+}
+
+// Every post runs to its end before the next case, so none is cut off at exit.
+void LogHelperTest::cleanup() { QVERIFY(spinUntil([] { return apiClient().pending() == 0; })); }
+
+void LogHelperTest::textGoesAsJsonStringAndRecordAsObject() {
+  FakeServer server(testHost(3), 5000);
+  QVERIFY2(server.listen(), qPrintable(server.errorString()));
+  server.answer("POST", "/api/log/info", FakeReply::json(true));
+  server.answer("POST", "/api/log/error", FakeReply::json(true));
+  SpUtil::putString("localServerIP", "127.0.0.3");
+
+  LogHelper::logInfo("start new order click");
+  LogHelper::logError(Json::parse(R"({"statusID": 5, "amount": 1.0})"));
+  QVERIFY(spinUntil([&] { return server.requests().size() == 2; }));
+
+  const auto& info = server.requests()[0].path == "/api/log/info" ? server.requests()[0]
+                                                                 : server.requests()[1];
+  const auto& error = &info == &server.requests()[0] ? server.requests()[1] : server.requests()[0];
+  QCOMPARE(info.body, QByteArray(R"("start new order click")"));
+  QCOMPARE(error.path, QStringLiteral("/api/log/error"));
+  QCOMPARE(error.body, QByteArray(R"({"statusID":5,"amount":1.0})"));
+  QVERIFY(info.header("Content-Type").startsWith("application/json"));
+}
+
+void LogHelperTest::followsTheCurrentLocalServer() {
+  FakeServer first(testHost(3), 5000);
+  FakeServer second(testHost(4), 5000);
+  QVERIFY(first.listen() && second.listen());
+  SpUtil::putString("localServerIP", "127.0.0.3");
+  LogHelper::logInfo("one");
+  SpUtil::putString("localServerIP", "127.0.0.4");
+  LogHelper::logInfo("two");
+  QVERIFY(spinUntil([&] { return first.requests().size() == 1 && second.requests().size() == 1; }));
+  QCOMPARE(second.requests()[0].body, QByteArray(R"("two")"));
+}
+
+void LogHelperTest::unreachableServerLeavesNoTrace() {
+  SpUtil::putString("localServerIP", "127.0.0.5");  // nothing listens there
+  LogHelper::logInfo("lost");
+  SpUtil::putString("localServerIP", "");
+  LogHelper::logError("no host at all");
+  // Returns at once and nothing escapes; give the failed posts time to finish.
+  FakeServer marker(testHost(5), 5000);
+  QVERIFY(marker.listen());
+  SpUtil::putString("localServerIP", "127.0.0.5");
+  LogHelper::logInfo("after");
+  QVERIFY(spinUntil([&] { return !marker.requests().empty(); }));
+}
+
+QTEST_GUILESS_MAIN(LogHelperTest)
+#include "log_helper_test.moc"

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "services/clock.h"
+
+#include <map>
+#include <utility>
+
+// Virtual time for tests: nothing fires until advance() moves the clock past it.
+// Installs itself on construction and restores the system clock when destroyed.
+class TestClock final : public Clock {
+ public:
+  explicit TestClock(QDateTime start = QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
+  ~TestClock() override;
+
+  QDateTime now() const override { return now_; }
+  TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
+  void cancel(TimerId id) override;
+
+  // Moves time forward by ms, firing every timer that falls due on the way, in order.
+  void advance(qint64 ms);
+  void setNow(const QDateTime& now) { now_ = now; }
+  int pending() const { return int(timers_.size()); }
+
+ private:
+  struct Entry {
+    QPointer<QObject> context;
+    bool guarded;
+    std::function<void()> fn;
+  };
+  QDateTime now_;
+  TimerId next_ = 1;
+  std::map<std::pair<qint64, TimerId>, Entry> timers_;  // (due ms since epoch, id)
+};

@@ -1,0 +1,241 @@
+#include "fakes/fake_server.h"
+
+#include <QHttpServerRequest>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <exception>
+#include <memory>
+
+#include "services/clock.h"
+
+namespace {
+
+QByteArray reasonPhrase(int status) {
+  switch (status) {
+    case 200:
+      return "OK";
+    case 201:
+      return "Created";
+    case 202:
+      return "Accepted";
+    case 204:
+      return "No Content";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Found";
+    case 303:
+      return "See Other";
+    case 304:
+      return "Not Modified";
+    case 307:
+      return "Temporary Redirect";
+    case 308:
+      return "Permanent Redirect";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 403:
+      return "Forbidden";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 409:
+      return "Conflict";
+    case 422:
+      return "Unprocessable Entity";
+    case 500:
+      return "Internal Server Error";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Service Unavailable";
+    case 504:
+      return "Gateway Timeout";
+    default:
+      return "Status";
+  }
+}
+
+QByteArray methodName(QHttpServerRequest::Method method) {
+  const char* key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+  return key ? QByteArray(key).toUpper() : QByteArray("UNKNOWN");
+}
+
+QByteArray jsonBytes(const Json& value) {
+  const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+  return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+RecordedRequest record(const QHttpServerRequest& request) {
+  RecordedRequest recorded;
+  recorded.method = methodName(request.method());
+  recorded.path = request.url().path();
+  recorded.query = request.query();
+  for (const auto& [name, value] : request.headers()) recorded.headers.append({name, value});
+  recorded.body = request.body();
+  return recorded;
+}
+
+}  // namespace
+
+QByteArray RecordedRequest::header(QByteArrayView name) const {
+  for (const auto& [key, value] : headers) {
+    if (key.compare(name, Qt::CaseInsensitive) == 0) return value;
+  }
+  return {};
+}
+
+Json RecordedRequest::json() const {
+  Json parsed = Json::parse(body.cbegin(), body.cend(), nullptr, false);
+  return parsed.is_discarded() ? Json() : parsed;
+}
+
+FakeReply FakeReply::json(const Json& value, int status) {
+  FakeReply reply;
+  reply.status = status;
+  reply.body = jsonBytes(value);
+  return reply;
+}
+
+FakeReply FakeReply::text(QByteArray body, int status) {
+  FakeReply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  reply.contentType = "text/plain; charset=utf-8";
+  return reply;
+}
+
+FakeReply FakeReply::redirect(const QUrl& location, int status) {
+  FakeReply reply;
+  reply.status = status;
+  reply.contentType.clear();
+  reply.headers.append({"Location", location.toEncoded()});
+  return reply;
+}
+
+FakeServer::FakeServer(QHostAddress address, quint16 port, QObject* parent)
+    : QAbstractHttpServer(parent), address_(std::move(address)), port_(port) {}
+
+bool FakeServer::listen() {
+  auto* server = new QTcpServer(this);
+  if (!server->listen(address_, port_)) {
+    error_ = QStringLiteral("cannot listen on %1:%2: %3")
+                 .arg(address_.toString())
+                 .arg(port_)
+                 .arg(server->errorString());
+    qWarning("FakeServer: %s", qPrintable(error_));
+    delete server;
+    return false;
+  }
+  port_ = server->serverPort();
+  error_.clear();
+  bind(server);
+  return true;
+}
+
+QUrl FakeServer::url(const QString& path) const {
+  QUrl url;
+  url.setScheme(QStringLiteral("http"));
+  url.setHost(address_.toString());
+  url.setPort(port_);
+  url.setPath(path);
+  return url;
+}
+
+void FakeServer::on(QByteArray method, QString path, Handler handler) {
+  routes_[{method.toUpper(), std::move(path)}] = std::move(handler);
+}
+
+void FakeServer::answer(QByteArray method, QString path, FakeReply reply) {
+  on(std::move(method), std::move(path),
+     [reply = std::move(reply)](const RecordedRequest&) { return reply; });
+}
+
+void FakeServer::answerSequence(QByteArray method, QString path, std::vector<FakeReply> replies) {
+  struct Sequence {
+    std::vector<FakeReply> replies;
+    std::size_t next = 0;
+  };
+  auto sequence = std::make_shared<Sequence>(Sequence{std::move(replies)});
+  on(std::move(method), std::move(path), [sequence](const RecordedRequest&) {
+    if (sequence->replies.empty()) return FakeReply{};
+    const FakeReply& reply = sequence->replies[sequence->next];
+    if (sequence->next + 1 < sequence->replies.size()) ++sequence->next;
+    return reply;
+  });
+}
+
+const FakeServer::Handler* FakeServer::find(const QByteArray& method, const QString& path) const {
+  if (auto it = routes_.find({method, path}); it != routes_.end()) return &it->second;
+  const Handler* best = nullptr;
+  qsizetype bestLength = -1;
+  for (const auto& [route, handler] : routes_) {
+    if (route.first != method || !route.second.endsWith(QLatin1String("/*"))) continue;
+    const QStringView prefix = QStringView(route.second).chopped(1);  // keeps the "/"
+    if (path.size() > prefix.size() && path.startsWith(prefix) && prefix.size() > bestLength) {
+      best = &handler;
+      bestLength = prefix.size();
+    }
+  }
+  return best;
+}
+
+bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+  RecordedRequest recorded = record(request);
+  requests_.push_back(recorded);
+  if (requests_.size() > recordLimit_) requests_.erase(requests_.begin());
+  Q_EMIT requestReceived();
+
+  const Handler* found = find(recorded.method, recorded.path);
+  if (!found) return false;
+  const Handler handler = *found;  // the handler may change the script
+  FakeReply reply;
+  try {
+    reply = handler(recorded);
+  } catch (const std::exception& e) {
+    reply = FakeReply::json({{"error", std::string("handler failed: ") + e.what()}}, 500);
+  } catch (...) {
+    reply = FakeReply::json({{"error", "handler failed"}}, 500);
+  }
+
+  if (reply.delayMs <= 0 && !reply.drop) {
+    respond(socket, reply);
+    return true;
+  }
+  QPointer<QTcpSocket> target = socket;
+  auto deliver = [target, reply] {
+    if (target) respond(target, reply);
+  };
+  if (reply.delayMs > 0)
+    Clock::instance().schedule(reply.delayMs, socket, deliver);
+  else  // drop after the server is done with this request
+    QMetaObject::invokeMethod(socket, deliver, Qt::QueuedConnection);
+  return true;
+}
+
+void FakeServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+  respond(socket, FakeReply::json({{"error", "no route"},
+                                   {"method", methodName(request.method()).toStdString()},
+                                   {"path", request.url().path().toStdString()}},
+                                  404));
+}
+
+void FakeServer::respond(QTcpSocket* socket, const FakeReply& reply) {
+  if (reply.drop) {
+    socket->abort();
+    return;
+  }
+  if (socket->state() != QAbstractSocket::ConnectedState) return;
+  QByteArray head =
+      "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+  if (!reply.contentType.isEmpty()) head += "Content-Type: " + reply.contentType + "\r\n";
+  head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+  for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
+  head += "\r\n";
+  socket->write(head + reply.body);
+}

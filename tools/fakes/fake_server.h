@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QString>
+#include <QUrl>
+#include <QUrlQuery>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "generated/json/base/json.h"
+
+class QTcpSocket;
+
+// One request as the fake server received it.
+struct RecordedRequest {
+  QByteArray method;
+  QString path;
+  QUrlQuery query;
+  QList<std::pair<QByteArray, QByteArray>> headers;  // in arrival order
+  QByteArray body;
+
+  // The first header of that name (any case); empty when absent.
+  QByteArray header(QByteArrayView name) const;
+  // The body parsed as JSON; null when it is not JSON.
+  Json json() const;
+};
+
+// A scripted answer.
+struct FakeReply {
+  int status = 200;
+  QByteArray body;
+  QByteArray contentType = "application/json";
+  int delayMs = 0;                                   // waited on the kiosk clock before answering
+  bool drop = false;                                 // close the connection without answering
+  QList<std::pair<QByteArray, QByteArray>> headers;  // extra answer headers
+
+  static FakeReply json(const Json& value, int status = 200);
+  static FakeReply text(QByteArray body, int status = 200);
+  static FakeReply redirect(const QUrl& location, int status = 302);
+};
+
+// An HTTP server on a loopback address that answers from a script and records every request.
+// Used by the tests and by the demo, which runs it for a long time on the system clock.
+class FakeServer : public QAbstractHttpServer {
+  Q_OBJECT
+ public:
+  using Handler = std::function<FakeReply(const RecordedRequest&)>;
+
+  FakeServer(QHostAddress address, quint16 port, QObject* parent = nullptr);
+
+  // Starts listening; on failure returns false and errorString() says why.
+  bool listen();
+  QString errorString() const { return error_; }
+  quint16 port() const { return port_; }
+  QHostAddress address() const { return address_; }
+  // Absolute address of a path on this server.
+  QUrl url(const QString& path = QStringLiteral("/")) const;
+
+  // Answers method + path with the handler; a path ending in "/*" matches every longer path
+  // under it. Exact paths win over prefixes, longer prefixes over shorter; a later script for
+  // the same route replaces the earlier one. Unscripted routes answer 404.
+  void on(QByteArray method, QString path, Handler handler);
+  void answer(QByteArray method, QString path, FakeReply reply);
+  // Answers with the replies in order, then keeps repeating the last one.
+  void answerSequence(QByteArray method, QString path, std::vector<FakeReply> replies);
+
+  // Forgets every script and recorded request.
+  void reset() {
+    routes_.clear();
+    requests_.clear();
+  }
+
+  const std::vector<RecordedRequest>& requests() const { return requests_; }
+  void clearRequests() { requests_.clear(); }
+  // Oldest requests are forgotten beyond this many (long demo runs).
+  void setRecordLimit(std::size_t limit) { recordLimit_ = limit; }
+
+ Q_SIGNALS:
+  void requestReceived();
+
+ protected:
+  bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
+  void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
+
+ private:
+  const Handler* find(const QByteArray& method, const QString& path) const;
+  static void respond(QTcpSocket* socket, const FakeReply& reply);
+
+  QHostAddress address_;
+  quint16 port_;
+  QString error_;
+  std::map<std::pair<QByteArray, QString>, Handler> routes_;
+  std::vector<RecordedRequest> requests_;
+  std::size_t recordLimit_ = 10000;
+};
