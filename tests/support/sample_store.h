@@ -1,10 +1,10 @@
 #pragma once
 
-#include "generated/json/base/json.h"
-
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "generated/json/base/json.h"
 
 // The sample restaurant's menu and store download (tests/data/sample_store.json) as text.
 inline std::string sampleStoreText() {

@@ -192,6 +192,22 @@ inline std::int64_t readInteger(const Json& v, bool strict, std::string_view typ
   fail(type, key, strict ? "expected a JSON integer" : "expected an integer");
 }
 
+// Untyped values are copied and turned into text recursively, so a deeper one fails the reading
+// instead of exhausting the stack.
+inline constexpr std::size_t maxValueDepth = 128;
+
+inline void checkDepth(const Json& v, std::string_view type, std::string_view key) {
+  if (!v.is_structured()) return;
+  std::vector<std::pair<const Json*, std::size_t>> pending{{&v, 1}};
+  while (!pending.empty()) {
+    const auto [value, depth] = pending.back();
+    pending.pop_back();
+    if (depth > maxValueDepth) fail(type, key, "value nested too deeply");
+    for (const Json& child : *value)
+      if (child.is_structured()) pending.emplace_back(&child, depth + 1);
+  }
+}
+
 template <class R, class M, class C>
 void readField(const Field<R, M, C>& f, R& record, const Json& v) {
   M& m = record.*(f.member);
@@ -208,15 +224,19 @@ void readField(const Field<R, M, C>& f, R& record, const Json& v) {
       m = v.get_ref<const std::string&>();
     else if (f.flags & Strict)
       fail(type, f.key, "expected a JSON string");
-    else
+    else {
+      checkDepth(v, type, f.key);
       m = jsonText(v);
+    }
   } else if constexpr (std::is_same_v<M, Bool>) {
     if (!v.is_boolean()) fail(type, f.key, "expected a boolean");
     m = v.get<bool>();
   } else if constexpr (std::is_same_v<M, Any>) {
+    checkDepth(v, type, f.key);
     m = v;
   } else if constexpr (std::is_same_v<M, Values>) {
     if (!v.is_array()) fail(type, f.key, "expected an array");
+    checkDepth(v, type, f.key);
     m.emplace(v.begin(), v.end());
   } else if constexpr (IsRecordList<M>::value) {
     using E = typename IsRecordList<M>::Element;

@@ -1,0 +1,176 @@
+#include "model/order_entity.h"
+
+#include <algorithm>
+
+#include "model/left_menu_entity.h"
+#include "services/clock.h"
+#include "services/ids.h"
+#include "services/local_time.h"
+#include "services/sp_util.h"
+
+namespace {
+template <class T>
+std::optional<std::vector<std::shared_ptr<T>>> emptyList() {
+  return std::vector<std::shared_ptr<T>>{};
+}
+}  // namespace
+
+// ---- promotion entry -----------------------------------------------------------------------
+
+OrderDetailsListPromotionList::OrderDetailsListPromotionList()
+    : OrderDetailsListPromotionList({}, {}) {}
+
+OrderDetailsListPromotionList::OrderDetailsListPromotionList(
+    const Args& args, std::span<const std::shared_ptr<LeftmanuDataPromotions>> promotions) {
+  id = newId();
+  amt = 0.0;
+  orderDetailsID = args.orderDetailsID;
+  promotionID = args.promotionID;
+  if (!promotionID) return;
+  const auto found = std::find_if(promotions.begin(), promotions.end(),
+                                  [&](const auto& p) { return p && p->id == promotionID; });
+  if (found != promotions.end()) promotion = *found;
+}
+
+// ---- combo modifier entry ------------------------------------------------------------------
+
+ComboDetailListModifierList::ComboDetailListModifierList() : ComboDetailListModifierList(Args{}) {}
+
+ComboDetailListModifierList::ComboDetailListModifierList(const Args& args) {
+  id = newId();
+  detailsID = args.detailsID;
+  menuItemQty = args.menuItemQty;
+  qty = args.qty;
+  modifierItem = args.modifierItem;
+  if (!modifierItem) return;
+  // A modifier item without a price, or an entry without qty, costs nothing.
+  totalAmt = modifierItem->price.value_or(0.0) * double(qty.value_or(0));
+  modifierItemID = modifierItem->id;
+  orderIndex = modifierItem->orderIndex;
+  modifierGroupID = modifierItem->modifierGroupID;
+}
+
+// ---- combo line ----------------------------------------------------------------------------
+
+OrderDetailsListComboDetailList::OrderDetailsListComboDetailList()
+    : OrderDetailsListComboDetailList(Args{}) {}
+
+OrderDetailsListComboDetailList::OrderDetailsListComboDetailList(const Args& args) {
+  id = newId();
+  orderDetailsID = args.orderDetailsID;
+  comboSectionID = args.comboSectionID;
+  qty = args.qty;
+  price = args.price.value_or(0.0);
+  menuItem = args.menuItem;
+  orderIndex = args.orderIndex;
+  if (menuItem) menuItemID = menuItem->id;
+  subtotalAmt = 0.0;
+  taxAmt = 0.0;
+  totalAmt = 0.0;
+  totalTaxAmt = 0.0;
+  taxList = emptyList<ComboDetailListTaxList>();
+  modifierList = emptyList<ComboDetailListModifierList>();
+  addedTime = localTimeText(Clock::instance().now());
+}
+
+// ---- order line ----------------------------------------------------------------------------
+
+OrderDetailsList::OrderDetailsList() {
+  seat = 0;
+  itemCost = 0.0;
+  isOpenItem = false;
+  totalDiscountAmt = 0.0;
+  isCakeOrder = false;
+  isUsingDesignFee = false;
+  designFee = 0.0;
+  weight = 0;
+  status = 0;
+}
+
+std::shared_ptr<OrderDetailsList> OrderDetailsList::origin(
+    rec::Text orderID, rec::Int orderTypeID, std::shared_ptr<LeftmanuDatamanuItems> menuItem,
+    rec::Int menuGroupId) {
+  auto line = std::make_shared<OrderDetailsList>();
+  line->id = newId();
+  line->orderID = std::move(orderID);
+  line->orderTypeID = orderTypeID;
+  line->menuGroupId = menuGroupId;
+  line->companyID = SpUtil::getString("companyId");
+  line->qty = 1;
+  line->comment = "";
+  line->addedBy = 0;
+  line->taxList = emptyList<OrderDetailsListTaxList>();
+  line->discountList = emptyList<OrderDetailsListDiscountList>();
+  line->modifierList = emptyList<OrderDetailsListModifierList>();
+  line->variantList = emptyList<OrderDetailsListVariantList>();
+  line->promotionList = emptyList<OrderDetailsListPromotionList>();
+  line->comboDetailsList = emptyList<OrderDetailsListComboDetailList>();
+  if (menuItem) {
+    if (menuItem->nameList) {
+      for (const auto& entry : *menuItem->nameList) {
+        if (entry && entry->languageID == 1) {
+          line->name = entry->localName;
+          break;
+        }
+      }
+    }
+    line->menuItemID = menuItem->id;
+    line->menuCategoryId = menuItem->menuCategoryID;
+    line->salesCategoryId = menuItem->salesCategoryID;
+    line->isOpenItem = menuItem->isOpenItem;
+    line->isUsingDesignFee = menuItem->isUsingDesignFee;
+    line->price = menuItem->defaultPrice;
+  }
+  line->menuItem = std::move(menuItem);
+  line->_maskAsNew();
+  return line;
+}
+
+// ---- order ---------------------------------------------------------------------------------
+
+OrderEntity::OrderEntity() {
+  numOfGuest = 1;
+  tipsPercentage = 0.0;
+  tipsAmt = 0.0;
+  serviceChargeAmt = 0.0;
+  deliveryFee = 0.0;
+  subtotalAmt = 0.0;
+  totalAmt = 0.0;
+  totalCost = 0.0;
+  changeAmt = 0.0;
+  totalTaxAmt = 0.0;
+  totalDiscountAmt = 0.0;
+  orderDiscountAmt = 0.0;
+  serviceChargePercentage = 0;
+  isCakeOrder = false;
+  taxExempt = false;
+  seqNum = "0";
+}
+
+std::shared_ptr<OrderEntity> OrderEntity::origin(std::int64_t orderTypeID) {
+  auto order = std::make_shared<OrderEntity>();
+  order->id = newId();
+  order->companyID = SpUtil::getString("companyId");
+  order->branchID = SpUtil::getString("branchId");
+  order->pickupLocation = SpUtil::getString("branchId");
+  order->terminal = SpUtil::getString("terminalName");
+  order->orderTypeID = orderTypeID;
+  order->createdBy = 0;
+  order->orderStatus = 1;
+  order->paidAmt = 0.0;
+  order->taxList = emptyList<OrderTaxList>();
+  order->discountList = emptyList<OrderDiscountList>();
+  order->detailsList = emptyList<OrderDetailsList>();
+  return order;
+}
+
+std::vector<std::shared_ptr<OrderDetailsList>> OrderEntity::getNonDeletedDetails() const {
+  std::vector<std::shared_ptr<OrderDetailsList>> lines;
+  if (!detailsList) return lines;
+  for (const auto& line : *detailsList) {
+    if (!line || !line->qty || *line->qty <= 0) continue;
+    if (line->status == 3 || line->status == 4) continue;
+    lines.push_back(line);
+  }
+  return lines;
+}

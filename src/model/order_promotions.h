@@ -1,0 +1,44 @@
+#pragma once
+
+// Promotions on order lines: the amount of each entry, the drop of a line's smallest ordinary
+// promotion, and the sharing out of buy-and-get promotions over the order. Runs inside the
+// order's pricing.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "model/order_entity.h"
+#include "model/pricing_context.h"
+
+namespace orders {
+
+// Sets the entry's amt and description from its promotion. Type 1 set price, 2 amount or percent
+// off, 3 buy-and-get (only with canUpdateBogo); any other type gives 0. The amount is rounded to
+// 4 decimals, then to 2 as text; description is "-$" and the shortest text of amt.
+void updatePromotion(OrderDetailsListPromotionList& entry, double base, std::int64_t qty,
+                     bool canUpdateBogo = false);
+
+// Removes the entries of the promotion ids, recomputes the others from price × qty (entries of
+// buy-and-get promotions keep their amount) and prices the line.
+void removePromotion(OrderDetailsList& line, std::span<const std::int64_t> promotionIds,
+                     const PricingContext& ctx);
+
+// Drops the line's smallest ordinary entry when it has two or more (one per call).
+void updatePromotion(OrderDetailsList& line, const PricingContext& ctx);
+
+// The line holds an entry without promotion or of a buy-and-get promotion.
+bool _isPartBogo(const OrderDetailsList& line);
+// The line's menu item links the promotion and the line is not part of a buy-and-get.
+bool _canApplyPromotion(const OrderDetailsList& line, std::int64_t promotionId);
+
+// The store's buy-and-get promotions in force, in store order.
+std::vector<std::shared_ptr<LeftmanuDataPromotions>> _getBOGO(const PricingContext& ctx);
+
+// Refreshes the promotions of the lines that count and shares out the buy-and-get promotions:
+// the dearest units are paid, the cheapest given.
+void _updatePromotion(OrderEntity& order, std::span<const std::shared_ptr<OrderDetailsList>> lines,
+                      const PricingContext& ctx);
+
+}  // namespace orders

@@ -1,0 +1,44 @@
+#include "model/order_start.h"
+
+#include "model/left_menu_catalogue.h"
+#include "model/order_pricing.h"
+#include "services/local_time.h"
+
+namespace orders {
+
+std::shared_ptr<OrderDetailsList> newOrderLine(const OrderEntity& order,
+                                               std::shared_ptr<LeftmanuDatamanuItems> menuItem,
+                                               rec::Int menuGroupId, const PricingContext& ctx) {
+  auto line = OrderDetailsList::origin(order.id, order.orderTypeID, std::move(menuItem),
+                                       menuGroupId);
+  _initTaxes(*line, ctx);
+  _initPromotions(*line, ctx);
+  line->_maskAsNew();
+  calculateTotals(*line, ctx);
+  return line;
+}
+
+std::shared_ptr<OrderDetailsList> createOrderDetailList(
+    OrderEntity& order, std::shared_ptr<LeftmanuDatamanuItems> menuItem, rec::Int menuGroupId,
+    const PricingContext& ctx) {
+  if (!menuItem) return nullptr;
+  if (!order.detailsList) order.detailsList.emplace();
+  if (order.detailsList->empty()) order.checkInTime = localTimeText(ctx.now);
+  if (menuItem->isUsingPickUpDate.value_or(false) && !order.toGoTime)
+    order.toGoTime = localTimeText(ctx.now.addSecs(24 * 60 * 60));
+  auto line = newOrderLine(order, std::move(menuItem), menuGroupId, ctx);
+  order.detailsList->push_back(line);
+  order.taxInclusive = anyInclusiveTax(ctx.taxes);
+  calculateTotals(order, ctx);
+  return line;
+}
+
+std::shared_ptr<OrderDetailsListComboDetailList> newComboLine(
+    const OrderDetailsListComboDetailList::Args& args, rec::Int lineOrderTypeID,
+    const PricingContext& ctx) {
+  auto combo = std::make_shared<OrderDetailsListComboDetailList>(args);
+  _initTaxes(*combo, lineOrderTypeID, ctx);
+  return combo;
+}
+
+}  // namespace orders

@@ -1,0 +1,115 @@
+#include "services/settings_provider.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+#include <exception>
+#include <stdexcept>
+
+#include "generated/json/base/json_convert.h"
+#include "services/api_client.h"
+#include "services/base_url.h"
+#include "services/notifier.h"
+#include "services/sp_util.h"
+
+namespace {
+
+QByteArray bytes(const std::string& text) { return QByteArray(text.data(), qsizetype(text.size())); }
+
+struct StoreRequest {
+  QUrl url;
+  ApiHeaders headers;
+};
+
+// The store download for the branch in the settings, read afresh.
+StoreRequest storeRequest() {
+  const std::string branchId = SpUtil::getString("branchId");
+  const std::string companyId = SpUtil::getString("companyId");
+  const std::string deviceId = SpUtil::getString("deviceId");
+  const QUrl url = BaseUrl::join(BaseUrl::localServer(),
+                                 {QStringLiteral("api"), QStringLiteral("datas"),
+                                  QStringLiteral("quillfern"), QString::fromStdString(branchId)});
+  if (!BaseUrl::checkLocalServer() || !url.isValid())
+    throw std::runtime_error("no local server address");
+  return {url, {{"company_id", bytes(companyId)}, {"pos_id", bytes(deviceId)}}};
+}
+
+void showFailure() {
+  UserNotifier::instance().toast(QStringLiteral("Please set local server first."),
+                                 UserNotifier::Position::Center);
+}
+
+}  // namespace
+
+QCoro::Task<> SettingsProvider::setSetting() {
+  QPointer<SettingsProvider> self(this);
+  bool failed = false;
+  try {
+    const StoreRequest request = storeRequest();
+    const ApiResponse answer = co_await apiClient().get(request.url, request.headers);
+    if (!self) co_return;
+    failed = !store(answer.data);
+  } catch (const std::exception&) {
+    failed = true;
+  }
+  if (failed && self) showFailure();
+}
+
+bool SettingsProvider::store(const Json& answer) {
+  const auto data = JsonConvert::fromJsonAsT<LeftMenuData>(answer);
+  if (!data) return false;
+  _getCompanyLogo(*data);
+  kioskSetting_ = data->quillFernSetting;
+  if (!kioskSetting_) return false;
+  _getAdImages(kioskSetting_->kioskADImagesList);
+  return true;
+}
+
+void SettingsProvider::_getCompanyLogo(const LeftMenuData& data) {
+  if (!data.company || !data.company->imageID) return;
+  // A company image that the download does not carry means no logo.
+  std::string url;
+  if (data.images)
+    for (const auto& image : *data.images)
+      if (image && image->id == data.company->imageID) {
+        url = image->imageUrl.value_or("");
+        break;
+      }
+  std::replace(url.begin(), url.end(), '\\', '/');
+  companyLogoUrl_ = std::move(url);
+}
+
+void SettingsProvider::_getAdImages(const rec::List<KioskAdImageList>& images) {
+  std::vector<std::string> top, bottom;
+  std::size_t i = 0;
+  if (images)
+    for (const auto& image : *images) {
+      if (!image || image->type != 2) continue;
+      (i % 2 == 0 ? top : bottom).push_back(image->url.value_or(""));
+      ++i;
+    }
+  topAdImageUrls_ = std::move(top);
+  bottomAdImageUrls_ = std::move(bottom);
+}
+
+std::vector<TipSelection> SettingsProvider::getTipsSetting(const OrderEntity& order) const {
+  std::vector<TipSelection> presets;
+  if (!tipsSetting_) return presets;
+  const LeftMenuDataTipsSetting& tips = *tipsSetting_;
+  const double subtotal = order.subtotalAmt.value_or(0.0);
+  if (subtotal > tips.tipsThreshold.value_or(0.0)) {
+    const double base = tips.isTipBeforeTax.value_or(false)
+                            ? subtotal
+                            : subtotal + order.totalTaxAmt.value_or(0.0);
+    for (const auto& percentage : {tips.tip1Perc, tips.tip2Perc, tips.tip3Perc, tips.tip4Perc}) {
+      if (!percentage || *percentage <= 0) continue;
+      presets.push_back({.percentage = *percentage, .amount = base * (*percentage / 100)});
+    }
+  } else {
+    for (const auto& amount : {tips.tip1Amt, tips.tip2Amt, tips.tip3Amt, tips.tip4Amt})
+      presets.push_back({.percentage = std::nullopt, .amount = amount.value_or(0.0)});
+  }
+  for (std::size_t i = 0; i < presets.size(); ++i) presets[i].index = std::int64_t(i);
+  return presets;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/left_menu_entity.h"
+#include "model/order_entity.h"
+#include "model/tip_selection.h"
+
+// The store's kiosk settings, tips setting, banner and logo addresses for the screens. Filled
+// before the screens that read it open; it announces nothing.
+class SettingsProvider : public QObject {
+  Q_OBJECT
+ public:
+  explicit SettingsProvider(QObject* parent = nullptr) : QObject(parent) {}
+
+  // Downloads the store data from the local server and stores its kiosk settings, logo and
+  // banners. Any failure shows the toast "Please set local server first."; what was stored
+  // before the failure stays.
+  QCoro::Task<> setSetting();
+
+  // The tip presets for the order: percentages of the subtotal (before or after tax) above the
+  // threshold, the four fixed amounts otherwise; each preset's index is its position.
+  std::vector<TipSelection> getTipsSetting(const OrderEntity& order) const;
+
+  const std::shared_ptr<LeftMenuDataQuillFernSetting>& kioskSetting() const {
+    return kioskSetting_;
+  }
+  const std::shared_ptr<LeftMenuDataTipsSetting>& tipsSetting() const { return tipsSetting_; }
+  void setTipsSetting(std::shared_ptr<LeftMenuDataTipsSetting> setting) {
+    tipsSetting_ = std::move(setting);
+  }
+  const std::vector<std::string>& topAdImageUrls() const { return topAdImageUrls_; }
+  void setTopAdImageUrls(std::vector<std::string> urls) { topAdImageUrls_ = std::move(urls); }
+  const std::vector<std::string>& bottomAdImageUrls() const { return bottomAdImageUrls_; }
+  void setBottomAdImageUrls(std::vector<std::string> urls) { bottomAdImageUrls_ = std::move(urls); }
+  const std::string& companyLogoUrl() const { return companyLogoUrl_; }
+  void setCompanyLogoUrl(std::string url) { companyLogoUrl_ = std::move(url); }
+
+ private:
+  // Stores what the answer carries; false when it is no store download with kiosk settings.
+  // Throws on a download that cannot be read.
+  bool store(const Json& answer);
+  void _getCompanyLogo(const LeftMenuData& data);
+  void _getAdImages(const rec::List<KioskAdImageList>& images);
+
+  std::shared_ptr<LeftMenuDataQuillFernSetting> kioskSetting_;
+  std::shared_ptr<LeftMenuDataTipsSetting> tipsSetting_;
+  std::vector<std::string> topAdImageUrls_;
+  std::vector<std::string> bottomAdImageUrls_;
+  std::string companyLogoUrl_;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QByteArray>
+#include <QCache>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <unordered_map>
+
+#include "ui/pending_result.h"
+
+// What an image may be before it is decoded.
+struct ImageLimits {
+  int maxWidth = 4096;
+  int maxHeight = 4096;
+  qint64 maxBytes = 8 * 1024 * 1024;
+};
+
+// Network images, shared: a memory cache of decoded images and an on-disk cache of the
+// downloaded bytes (QStandardPaths::CacheLocation + "/images", one file per address, named by
+// the SHA-256 of the address). Only http and https addresses are fetched. Bytes are decoded
+// only within the limits; anything else counts as no image.
+class ImageCache : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kMaxAgeDays = 30;  // older disk entries are fetched again
+
+  static ImageCache& instance();
+
+  explicit ImageCache(QObject* parent = nullptr);
+  ~ImageCache() override;
+
+  // The image at the address; a null image when it cannot be had. Loads of the same address
+  // at the same time share one download.
+  QCoro::Task<QImage> load(QUrl url);
+
+  static bool isFetchable(const QUrl& url);
+  // Decodes bytes; null when they are no image or exceed the limits.
+  static QImage decode(const QByteArray& bytes, const ImageLimits& limits = {});
+
+  ImageLimits limits() const { return limits_; }
+  void setLimits(ImageLimits limits) { limits_ = limits; }
+  QString directory() const { return directory_; }
+  void setDirectory(QString directory) { directory_ = std::move(directory); }
+  QString diskPath(const QUrl& url) const;
+  void clearMemory() { memory_.clear(); }
+
+ private:
+  static QString keyOf(const QUrl& url) { return url.toString(QUrl::FullyEncoded); }
+  QCoro::Task<QByteArray> fetch(QUrl url);
+  void store(const QUrl& url, const QByteArray& bytes) const;
+
+  QNetworkAccessManager manager_;
+  QCache<QString, QImage> memory_;
+  std::unordered_map<QString, PendingResult<QImage>> loading_;
+  ImageLimits limits_;
+  QString directory_;
+};

@@ -1,0 +1,88 @@
+#include "ui/network_image.h"
+
+#include <QPainter>
+#include <QPointer>
+
+#include "ui/image_cache.h"
+
+NetworkImage::NetworkImage(QWidget* parent) : QWidget(parent) {}
+
+NetworkImage::NetworkImage(const QString& url, QWidget* parent) : QWidget(parent) { setUrl(url); }
+
+void NetworkImage::setUrl(const QString& url) {
+  QString text = url.trimmed();
+  text.replace('\\', '/');
+  setUrl(QUrl(text, QUrl::StrictMode));
+}
+
+void NetworkImage::setUrl(const QUrl& url) {
+  url_ = url;
+  image_ = QImage();
+  scaled_ = QPixmap();
+  const quint64 generation = ++generation_;
+  update();
+  if (url.isEmpty()) {
+    state_ = State::Empty;
+    return;
+  }
+  if (!ImageCache::isFetchable(url)) {
+    finish(QImage());
+    return;
+  }
+  state_ = State::Loading;
+  fetch(this, url, generation);
+}
+
+QCoro::Task<> NetworkImage::fetch(QPointer<NetworkImage> self, QUrl url, quint64 generation) {
+  const QImage image = co_await ImageCache::instance().load(url);
+  if (!self || self->generation_ != generation) co_return;  // gone, or another address since
+  self->finish(image);
+}
+
+void NetworkImage::finish(const QImage& image) {
+  image_ = image;
+  scaled_ = QPixmap();
+  state_ = image.isNull() ? State::Failed : State::Loaded;
+  update();
+  if (image.isNull())
+    Q_EMIT failed();
+  else
+    Q_EMIT loaded();
+}
+
+void NetworkImage::setFit(Fit fit) {
+  fit_ = fit;
+  scaled_ = QPixmap();
+  update();
+}
+
+void NetworkImage::setPlaceholder(QPixmap pixmap) {
+  placeholder_ = std::move(pixmap);
+  update();
+}
+
+void NetworkImage::setPlaceholderColor(QColor color) {
+  placeholderColor_ = color;
+  update();
+}
+
+void NetworkImage::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (image_.isNull()) {
+    if (placeholderColor_.alpha() > 0) painter.fillRect(rect(), placeholderColor_);
+    if (!placeholder_.isNull()) {
+      const QPixmap shown =
+          placeholder_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+      painter.drawPixmap((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown);
+    }
+    return;
+  }
+  const Qt::AspectRatioMode mode = fit_ == Fit::Fill      ? Qt::IgnoreAspectRatio
+                                   : fit_ == Fit::Contain ? Qt::KeepAspectRatio
+                                                          : Qt::KeepAspectRatioByExpanding;
+  const QSize expected = image_.size().scaled(size(), mode);
+  if (scaled_.isNull() || scaled_.size() != expected)
+    scaled_ = QPixmap::fromImage(image_.scaled(size(), mode, Qt::SmoothTransformation));
+  painter.setClipRect(rect());
+  painter.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPixmap>
+#include <QUrl>
+#include <QWidget>
+
+// An image loaded from an address through the shared ImageCache. Until it has loaded, and for
+// good when it cannot be loaded (not http or https, no answer, no image, too large), the
+// placeholder shows.
+class NetworkImage : public QWidget {
+  Q_OBJECT
+ public:
+  enum class Fit {
+    Fill,     // stretched to the whole widget
+    Contain,  // whole image, aspect kept
+    Cover,    // fills the widget, aspect kept, cropped
+  };
+  enum class State { Empty, Loading, Loaded, Failed };
+
+  explicit NetworkImage(QWidget* parent = nullptr);
+  NetworkImage(const QString& url, QWidget* parent = nullptr);
+
+  // An address as servers write it; backslashes count as "/".
+  void setUrl(const QString& url);
+  void setUrl(const QUrl& url);
+  QUrl url() const { return url_; }
+
+  void setFit(Fit fit);
+  Fit fit() const { return fit_; }
+  // Drawn while loading and on failure: the pixmap (contained), else the colour.
+  void setPlaceholder(QPixmap pixmap);
+  void setPlaceholderColor(QColor color);
+
+  State state() const { return state_; }
+  QImage image() const { return image_; }
+
+ Q_SIGNALS:
+  void loaded();
+  void failed();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  static QCoro::Task<> fetch(QPointer<NetworkImage> self, QUrl url, quint64 generation);
+  void finish(const QImage& image);
+
+  QUrl url_;
+  Fit fit_ = Fit::Cover;
+  State state_ = State::Empty;
+  QImage image_;
+  QPixmap placeholder_;
+  QColor placeholderColor_ = QColor(243, 245, 245);
+  quint64 generation_ = 0;
+  QPixmap scaled_;  // image_ drawn at the last paint size
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+#include "services/clock.h"
+
+// A small spinning activity indicator; it turns on Clock time while visible.
+class Spinner : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Spinner(QWidget* parent = nullptr, QColor color = QColor(108, 190, 191));
+
+  void setColor(QColor color);
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  QColor color_;
+  ClockTimer frames_;
+};

@@ -1,0 +1,167 @@
+#include "ui/toast_service.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "services/clock.h"
+#include "ui/design_scale.h"
+#include "ui/plain_label.h"
+#include "ui/spinner.h"
+
+namespace {
+
+enum class Kind { None, Toast, Busy };
+
+// The rounded dark box that holds the toast text or the spinner.
+class OverlayBox : public QWidget {
+ public:
+  explicit OverlayBox(QWidget* parent) : QWidget(parent) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    const qreal radius = DesignScale::pxF(16);
+    path.addRoundedRect(QRectF(rect()), radius, radius);
+    painter.fillPath(path, QColor(0, 0, 0, 204));
+  }
+};
+
+// Covers the host; paints the mask and holds the box.
+class OverlayWidget : public QWidget {
+ public:
+  OverlayWidget(QWidget* host, Kind kind, const QString& text, ToastPosition position,
+                OverlayMask mask)
+      : QWidget(host), position_(position), mask_(mask) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, mask == OverlayMask::None);
+    box_ = new OverlayBox(this);
+    box_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* layout = new QVBoxLayout(box_);
+    const int padV = DesignScale::px(kind == Kind::Busy ? 30 : 20);
+    const int padH = DesignScale::px(30);
+    layout->setContentsMargins(padH, padV, padH, padV);
+    layout->setSpacing(DesignScale::px(16));
+    if (kind == Kind::Busy) {
+      auto* spinner = new Spinner(box_, Qt::white);
+      spinner->setFixedSize(DesignScale::size(80, 80));
+      layout->addWidget(spinner, 0, Qt::AlignHCenter);
+    }
+    if (!text.isEmpty()) {
+      label_ =
+          plainLabel(text, LabelStyle{30, QFont::Normal, Qt::white, Qt::AlignCenter, true}, box_);
+      layout->addWidget(label_, 0, Qt::AlignHCenter);
+    }
+    host->installEventFilter(this);
+    relayout();
+    show();
+    raise();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && event->type() == QEvent::Resize) relayout();
+    return false;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (mask_ == OverlayMask::Black) QPainter(this).fillRect(rect(), QColor(0, 0, 0, 128));
+  }
+  void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+  void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+
+ private:
+  void relayout() {
+    auto* host = parentWidget();
+    setGeometry(host->rect());
+    const int width = std::min(box_->sizeHint().width(), int(host->width() * 0.8));
+    const int height = box_->layout()->hasHeightForWidth() ? box_->layout()->heightForWidth(width)
+                                                           : box_->sizeHint().height();
+    QRect area(0, 0, width, std::min(height, host->height()));
+    area.moveCenter(rect().center());
+    const int edge = DesignScale::px(150);
+    if (position_ == ToastPosition::Top) area.moveTop(edge);
+    if (position_ == ToastPosition::Bottom) area.moveBottom(this->height() - edge);
+    box_->setGeometry(area);
+  }
+
+  ToastPosition position_;
+  OverlayMask mask_;
+  OverlayBox* box_ = nullptr;
+  QLabel* label_ = nullptr;
+};
+
+struct State {
+  Kind kind = Kind::None;
+  QString text;
+  ToastOptions options;
+  QPointer<QWidget> host;
+  QPointer<QWidget> widget;
+  QObject* expiry = nullptr;  // context of the pending expiry; deleting it cancels the expiry
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+void clear() {
+  State& s = state();
+  delete s.expiry;
+  s.expiry = nullptr;
+  if (s.widget) {
+    s.widget->hide();
+    s.widget->deleteLater();
+  }
+  s.widget = nullptr;
+  s.kind = Kind::None;
+  s.text.clear();
+}
+
+void present(Kind kind, const QString& text, ToastOptions options) {
+  clear();
+  State& s = state();
+  s.kind = kind;
+  s.text = text;
+  s.options = options;
+  if (s.host) s.widget = new OverlayWidget(s.host, kind, text, options.position, options.mask);
+}
+
+}  // namespace
+
+void ToastService::setHost(QWidget* host) {
+  clear();
+  state().host = host;
+}
+
+QWidget* ToastService::host() { return state().host; }
+
+void ToastService::show(const QString& text, ToastOptions options) {
+  present(Kind::Toast, text, options);
+  State& s = state();
+  s.expiry = new QObject;
+  Clock::instance().schedule(std::max(0, options.durationMs), s.expiry, [] { clear(); });
+}
+
+void ToastService::showBusy(const QString& text, OverlayMask mask) {
+  ToastOptions options;
+  options.mask = mask;
+  present(Kind::Busy, text, options);
+}
+
+void ToastService::hideBusy() {
+  if (state().kind == Kind::Busy) clear();
+}
+
+void ToastService::dismiss() { clear(); }
+
+bool ToastService::isToastShowing() { return state().kind == Kind::Toast; }
+QString ToastService::toastText() { return isToastShowing() ? state().text : QString(); }
+ToastOptions ToastService::toastOptions() { return state().options; }
+bool ToastService::isBusyShowing() { return state().kind == Kind::Busy; }
+QString ToastService::busyText() { return isBusyShowing() ? state().text : QString(); }
+QWidget* ToastService::overlayWidget() { return state().widget; }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPoint>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "services/clock.h"
+#include "ui/clock_animation.h"
+#include "ui/network_image.h"
+
+// Network images one after another, each filling the widget. With more than one image it
+// plays by itself, looping endlessly, and a row of dots marks the current slide; a single
+// image stands still. A tap emits tapped(); a horizontal swipe turns the slides.
+class ImageCarousel : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr int kDefaultIntervalMs = 4000;
+  static constexpr int kDefaultTransitionMs = 800;
+
+  explicit ImageCarousel(QWidget* parent = nullptr);
+
+  void setUrls(const QStringList& urls);
+  QStringList urls() const { return urls_; }
+  int count() const { return int(slides_.size()); }
+  int currentIndex() const { return current_; }
+  bool isPlaying() const { return autoplay_.isActive(); }
+
+  void setInterval(int ms);
+  int interval() const { return intervalMs_; }
+  void setTransitionDuration(int ms) { slide_.setDuration(ms); }
+  void setFit(NetworkImage::Fit fit);
+
+  void next();
+  void previous();
+
+  NetworkImage* slide(int index) const;
+
+ Q_SIGNALS:
+  void tapped();
+  void currentChanged(int index);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void go(int index, int direction);
+  void layoutSlides();
+  void restartAutoplay();
+
+  QStringList urls_;
+  std::vector<NetworkImage*> slides_;
+  QWidget* dots_ = nullptr;
+  NetworkImage::Fit fit_ = NetworkImage::Fit::Fill;
+  int current_ = 0;
+  int previous_ = -1;  // the slide moving out
+  int direction_ = 1;  // 1: the new slide comes from the right
+  int intervalMs_ = kDefaultIntervalMs;
+  ClockTimer autoplay_;
+  ClockAnimation slide_;
+  QPoint pressAt_;
+  bool pressed_ = false;
+};

@@ -1,0 +1,181 @@
+#include "ui/network_image.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "coro_test.h"
+#include "fakes/fake_server.h"
+#include "loopback.h"
+#include "test_clock.h"
+#include "ui/image_cache.h"
+
+namespace {
+
+const QHostAddress host = testHost(30);
+constexpr quint16 kPort = 8080;
+
+QUrl at(const QString& path) {
+  QUrl url;
+  url.setScheme("http");
+  url.setHost(host.toString());
+  url.setPort(kPort);
+  url.setPath(path);
+  return url;
+}
+
+QByteArray png(int width, int height, bool noisy = false) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  if (noisy) {
+    auto* random = QRandomGenerator::global();
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) image.setPixel(x, y, random->generate());
+  }
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+FakeReply image(QByteArray bytes, int status = 200) {
+  FakeReply reply = FakeReply::text(std::move(bytes), status);
+  reply.contentType = "image/png";
+  return reply;
+}
+
+// Shows the address and waits until it has loaded or failed.
+NetworkImage::State show(NetworkImage& view, const QString& url) {
+  view.setUrl(url);
+  spinUntil([&view] { return view.state() != NetworkImage::State::Loading; });
+  return view.state();
+}
+
+}  // namespace
+
+class NetworkImageTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    server_ = std::make_unique<FakeServer>(host, kPort);
+    QVERIFY2(server_->listen(), qPrintable(server_->errorString()));
+  }
+  void init() {
+    server_->reset();
+    cacheDir_ = std::make_unique<QTemporaryDir>();
+    ImageCache::instance().setDirectory(cacheDir_->path() + "/images");
+    ImageCache::instance().setLimits(ImageLimits{});
+    ImageCache::instance().clearMemory();
+  }
+
+  void refusesWhatIsNoImage_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<FakeReply>("reply");
+    QTest::newRow("garbage bytes")
+        << "/garbage.png" << image(QByteArray("\x89PNG\r\n\x1a\n\xff\x00garbage", 18));
+    QTest::newRow("text as image") << "/text.jpg" << image("<html>not found</html>");
+    QTest::newRow("empty body") << "/empty.png" << image(QByteArray());
+    QTest::newRow("too wide") << "/wide.png" << image(png(5000, 2));
+    QTest::newRow("too high") << "/high.png" << image(png(2, 4097));
+    QTest::newRow("error status") << "/missing.png" << image(png(10, 10), 404);
+    QTest::newRow("connection dropped") << "/drop.png" << [] {
+      FakeReply reply = image(png(10, 10));
+      reply.drop = true;
+      return reply;
+    }();
+  }
+  void refusesWhatIsNoImage() {
+    QFETCH(QString, path);
+    QFETCH(FakeReply, reply);
+    server_->answer("GET", path, reply);
+    NetworkImage view;
+    QCOMPARE(show(view, at(path).toString()), NetworkImage::State::Failed);
+    QVERIFY(view.image().isNull());
+    QVERIFY(!server_->requests().empty());  // a dropped GET may be retried once by Qt
+    QVERIFY(!QFile::exists(ImageCache::instance().diskPath(at(path))));  // nothing cached
+    view.grab();                                                         // draws the placeholder
+  }
+
+  void fetchesOnlyHttpAndHttps_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("file") << QUrl::fromLocalFile(QString(KIOSK_TEST_DATA)).toString();
+    QTest::newRow("ftp") << "ftp://" + host.toString() + "/a.png";
+    QTest::newRow("data") << "data:image/png;base64," + QString::fromLatin1(png(4, 4).toBase64());
+    QTest::newRow("no host") << "http:///a.png";
+    QTest::newRow("not an address") << "::not a url::";
+  }
+  void fetchesOnlyHttpAndHttps() {
+    QFETCH(QString, url);
+    NetworkImage view;
+    QCOMPARE(show(view, url), NetworkImage::State::Failed);
+    QVERIFY(server_->requests().empty());
+  }
+
+  void refusesBodiesOverTheByteLimit() {
+    const QByteArray big = png(64, 64, true);
+    QVERIFY(big.size() > 4096);
+    ImageCache::instance().setLimits(ImageLimits{4096, 4096, 4096});
+    server_->answer("GET", "/big.png", image(big));
+    NetworkImage view;
+    QCOMPARE(show(view, at("/big.png").toString()), NetworkImage::State::Failed);
+  }
+
+  void loadsCachesOnDiskAndSharesOneDownload() {
+    server_->answer("GET", "/banner.png", image(png(40, 30)));
+    // Backslashes in a server's address count as "/".
+    const QString written = at("/banner.png").toString().replace("/banner.png", "\\banner.png");
+    NetworkImage first;
+    NetworkImage second;
+    first.setUrl(written);
+    second.setUrl(at("/banner.png"));
+    spinUntil([&] {
+      return first.state() != NetworkImage::State::Loading &&
+             second.state() != NetworkImage::State::Loading;
+    });
+    QCOMPARE(first.state(), NetworkImage::State::Loaded);
+    QCOMPARE(second.image().size(), QSize(40, 30));
+    QCOMPARE(server_->requests().size(), std::size_t(1));
+    QVERIFY(QFile::exists(ImageCache::instance().diskPath(at("/banner.png"))));
+
+    // From the disk when memory is cleared and the server has nothing any more.
+    server_->reset();
+    ImageCache::instance().clearMemory();
+    NetworkImage third;
+    QCOMPARE(show(third, at("/banner.png").toString()), NetworkImage::State::Loaded);
+    QVERIFY(server_->requests().empty());
+  }
+
+  void viewGoneBeforeTheAnswerIsSafe() {
+    TestClock clock;
+    FakeReply slow = image(png(8, 8));
+    slow.delayMs = 5000;
+    server_->answer("GET", "/slow.png", slow);
+    auto view = std::make_unique<NetworkImage>();
+    view->setUrl(at("/slow.png"));
+    QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
+    view.reset();
+    NetworkImage later;  // joins the download still under way
+    later.setUrl(at("/slow.png"));
+    clock.advance(5000);
+    QVERIFY(spinUntil([&later] { return later.state() != NetworkImage::State::Loading; }));
+    QCOMPARE(later.state(), NetworkImage::State::Loaded);
+    QCOMPARE(server_->requests().size(), std::size_t(1));
+  }
+
+ private:
+  std::unique_ptr<FakeServer> server_;
+  std::unique_ptr<QTemporaryDir> cacheDir_;
+};
+
+Q_DECLARE_METATYPE(FakeReply)
+
+QTEST_MAIN(NetworkImageTest)
+#include "network_image_test.moc"

@@ -1,0 +1,137 @@
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+#include "test_clock.h"
+#include "ui/app_fonts.h"
+#include "ui/icons.h"
+#include "ui/plain_label.h"
+#include "widgets/count_badge.h"
+#include "widgets/image_carousel.h"
+
+namespace {
+// Opaque pixels in a pixmap.
+int inked(const QPixmap& pixmap) {
+  const QImage image = pixmap.toImage();
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 0) ++count;
+  return count;
+}
+}  // namespace
+
+class ScreenControlsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() { clock_ = std::make_unique<TestClock>(); }
+  void cleanup() { clock_.reset(); }
+
+  void carouselPlaysLoopsAndTaps() {
+    ImageCarousel carousel;
+    carousel.resize(540, 300);
+    carousel.setInterval(3000);
+    // Addresses that are never fetched: the slides show their placeholders.
+    carousel.setUrls({"asset:one", "asset:two"});
+    carousel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&carousel));
+    QVERIFY(carousel.isPlaying());
+    clock_->advance(2999);
+    QCOMPARE(carousel.currentIndex(), 0);
+    clock_->advance(1);
+    QCOMPARE(carousel.currentIndex(), 1);
+    clock_->advance(ImageCarousel::kDefaultTransitionMs / 2);
+    QVERIFY(carousel.slide(0)->isVisible() && carousel.slide(1)->isVisible());
+    clock_->advance(ImageCarousel::kDefaultTransitionMs / 2);
+    QVERIFY(!carousel.slide(0)->isVisible());
+    QCOMPARE(carousel.slide(1)->geometry(), carousel.rect());
+    clock_->advance(3000 - ImageCarousel::kDefaultTransitionMs);
+    QCOMPARE(carousel.currentIndex(), 0);  // loops
+
+    QSignalSpy taps(&carousel, &ImageCarousel::tapped);
+    QTest::mouseClick(carousel.windowHandle(), Qt::LeftButton, {}, QPoint(270, 150));
+    QCOMPARE(taps.size(), 1);
+
+    // One image stands still.
+    carousel.setUrls({"asset:only"});
+    QVERIFY(!carousel.isPlaying());
+    clock_->advance(20000);
+    QCOMPARE(carousel.currentIndex(), 0);
+  }
+
+  void countBadgeSitsOnTheCorner() {
+    QWidget tile;
+    tile.resize(200, 150);
+    auto* badge = new CountBadge(&tile);
+    tile.show();
+    QVERIFY(!badge->isVisible());
+    badge->setText("x2");
+    QVERIFY(badge->isVisible());
+    QCOMPARE(badge->geometry().right(), tile.width() - 1);
+    QCOMPARE(badge->y(), 0);
+    tile.resize(300, 150);
+    QCOMPARE(badge->geometry().right(), tile.width() - 1);
+    badge->setCount(0);
+    QVERIFY(!badge->isVisible());
+  }
+
+  void iconsDrawKnownCodePointsOnly_data() {
+    QTest::addColumn<uint>("code");
+    QTest::addColumn<bool>("known");
+    const uint known[] = {KelIcon::food,  KelIcon::removeLine, KelIcon::stay,
+                          KelIcon::plus,  KelIcon::toGo,       KelIcon::minus,
+                          KelIcon::enter, KelIcon::poweredBy,  KelIcon::notes,
+                          KelIcon::cash,  KelIcon::creditCard};
+    for (uint code : known) QTest::newRow(qPrintable(QString::number(code, 16))) << code << true;
+    QTest::newRow("unknown") << 0xF000u << false;
+    QTest::newRow("zero") << 0u << false;
+  }
+  void iconsDrawKnownCodePointsOnly() {
+    QFETCH(uint, code);
+    QFETCH(bool, known);
+    QCOMPARE(Icons::has(code), known);
+    const QPixmap pixmap = Icons::pixmap(code, 48, Qt::black);
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(48, 48));
+    if (known)
+      QVERIFY(inked(pixmap) > 48 * 48 / 20);
+    else
+      QCOMPARE(inked(pixmap), 0);
+    QCOMPARE(inked(Icons::icon(code, Qt::black).pixmap(32)) > 0, known);
+  }
+
+  void standardIconsAndHexCodes() {
+    for (StandardIcon which :
+         {StandardIcon::Settings, StandardIcon::Backspace, StandardIcon::Close, StandardIcon::Email,
+          StandardIcon::Key, StandardIcon::Block, StandardIcon::ExpandMore})
+      QVERIFY(inked(Icons::pixmap(which, 40, Qt::black)) > 40);
+    QCOMPARE(Icons::fromHex("e8b6"), KelIcon::food);
+    QCOMPARE(Icons::fromHex("F355"), KelIcon::poweredBy);
+    QCOMPARE(Icons::fromHex(""), 0u);
+    QCOMPARE(Icons::fromHex("zz"), 0u);
+    QCOMPARE(Icons::fromHex("FFFFFFFFF"), 0u);
+  }
+
+  void plainLabelShowsMarkupAsTyped() {
+    LabelStyle style;
+    style.fontSize = 40;
+    std::unique_ptr<QLabel> label(plainLabel("<img src=x onerror=1>Café", style));
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QString("<img src=x onerror=1>Café"));
+    QVERIFY(!label->openExternalLinks());
+  }
+
+  void applicationFontIsRobotoWithCjk() {
+    QVERIFY(AppFonts::install());
+    const QStringList families = QApplication::font().families();
+    QCOMPARE(families.value(0), QString("Roboto"));
+    QVERIFY(families.contains("Noto Sans CJK SC"));
+  }
+
+ private:
+  std::unique_ptr<TestClock> clock_;
+};
+
+QTEST_MAIN(ScreenControlsTest)
+#include "screen_controls_test.moc"

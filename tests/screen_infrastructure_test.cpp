@@ -1,0 +1,408 @@
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <memory>
+
+#include "coro_test.h"
+#include "test_clock.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_frame.h"
+#include "ui/dialog_helper.h"
+#include "ui/dialog_layer.h"
+#include "ui/fade_animation.h"
+#include "ui/navigator.h"
+#include "ui/screen_host.h"
+#include "ui/toast_service.h"
+
+namespace {
+
+// A page that knows the route it was built for.
+QWidget* page(const QString& name) {
+  auto* widget = new QWidget;
+  widget->setObjectName(name);
+  return widget;
+}
+
+RouteTable routes() {
+  RouteTable table;
+  for (const QString name : {"/menu", "/viewOrder", "/paymentMethod"})
+    table.add(name, [name](const QVariant&) { return page(name); });
+  table.add("/option", RouteTable::argumentPage());
+  table.setFallback([](const QVariant&) { return page("Home"); });
+  return table;
+}
+
+// Lets pages and dialogs removed by deleteLater go.
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A real tap through the window system, hit-tested like a finger.
+void tap(QWidget* window, QPoint at) {
+  QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+}
+QPoint centreOf(QWidget* widget, QWidget* window) {
+  return widget->mapTo(window, widget->rect().center());
+}
+
+// The colour of one pixel of what the window shows.
+QColor pixel(QWidget* window, QPoint at) { return window->grab().toImage().pixelColor(at); }
+
+}  // namespace
+
+class ScreenInfrastructureTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init() {
+    clock_ = std::make_unique<TestClock>();
+    host_ = std::make_unique<ScreenHost>(routes());
+    host_->resize(540, 960);
+    host_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(host_.get()));
+  }
+  void cleanup() {
+    ToastService::dismiss();
+    host_.reset();
+    flushDeletes();
+    clock_.reset();
+  }
+
+  void designScaleFitsThePortraitDesign() {
+    QCOMPARE(DesignScale::factor(), 0.5);
+    QCOMPARE(DesignScale::px(100), 50);
+    QCOMPARE(DesignScale::px(1), 1);  // never rounds a positive length away
+    QCOMPARE(DesignScale::font(40).pixelSize(), 20);
+    // A landscape window: the height limits the factor.
+    DesignScale::setWindowSize(QSizeF(1920, 960));
+    QCOMPARE(DesignScale::factor(), 0.5);
+    DesignScale::setWindowSize(QSizeF(540, 960));
+  }
+
+  void navigatorKeepsStackAndRouteName() {
+    Navigator* nav = host_->navigator();
+    nav->push("/menu");
+    QCOMPARE(nav->depth(), 1);
+    QCOMPARE(nav->currentRouteName(), QString("/menu"));
+
+    TaskRun<QVariant> review(nav->push("/viewOrder"));
+    QCOMPARE(nav->currentPage()->objectName(), QString("/viewOrder"));
+    QVERIFY(!review.done());
+    QPointer<QWidget> reviewPage = nav->currentPage();
+    QVERIFY(nav->pop(QVariant(42)));
+    QVERIFY(review.done());
+    QCOMPARE(review.value()->toInt(), 42);
+    QCOMPARE(nav->currentPage()->objectName(), QString("/menu"));
+    // A plain close leaves the name of the last route opened by name.
+    QCOMPARE(nav->currentRouteName(), QString("/viewOrder"));
+    clock_->advance(Navigator::kTransitionMs);
+    flushDeletes();
+    QVERIFY(!reviewPage);
+    QVERIFY(!nav->pop());  // the last page stays
+    QCOMPARE(nav->depth(), 1);
+
+    // In place of the top page: its opener gets the replacement's result.
+    TaskRun<QVariant> method(nav->push("/paymentMethod"));
+    TaskRun<QVariant> again(nav->pushReplacement("/viewOrder", {}, QVariant("replaced")));
+    QCOMPARE(method.value()->toString(), QString("replaced"));
+    QCOMPARE(nav->depth(), 2);
+    QCOMPARE(nav->currentRouteName(), QString("/viewOrder"));
+
+    // A page opened as an object keeps the route name; one passed as argument is shown as is.
+    auto* editor = page("editor");
+    nav->pushPage(editor);
+    QCOMPARE(nav->currentPage(), editor);
+    QCOMPARE(nav->currentRouteName(), QString("/viewOrder"));
+    auto* wizard = page("wizard");
+    QPointer<QWidget> wizardAlive = wizard;
+    nav->push("/option", RouteTable::pageArgument(wizard));
+    QCOMPARE(nav->currentPage(), wizard);
+    QCOMPARE(nav->currentRouteName(), QString("/option"));
+
+    // Clearing the stack: every waiting opener learns its page is gone; an unknown name is
+    // recorded and falls back.
+    nav->pushNamedAndRemoveAll("/nowhere");
+    QCOMPARE(nav->depth(), 1);
+    QCOMPARE(nav->currentPage()->objectName(), QString("Home"));
+    QCOMPARE(nav->currentRouteName(), QString("/nowhere"));
+    QVERIFY(again.done());
+    QVERIFY(!again.value()->isValid());
+    clock_->advance(Navigator::kTransitionMs);
+    flushDeletes();
+    QVERIFY(!wizardAlive);
+    QCOMPARE(nav->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+  }
+
+  void tapOnPageClosesItWithResult() {
+    Navigator* nav = host_->navigator();
+    nav->push("/menu");
+    auto* screen = page("tip");
+    auto* done = new QPushButton("done", screen);
+    done->setGeometry(100, 100, 200, 80);
+    connect(done, &QPushButton::clicked, screen, [screen] { Navigator::of(screen)->pop(7); });
+    TaskRun<QVariant> tip(nav->pushPage(screen));
+    clock_->advance(Navigator::kTransitionMs);
+    tap(host_.get(), centreOf(done, host_.get()));
+    QVERIFY(tip.done());
+    QCOMPARE(tip.value()->toInt(), 7);
+  }
+
+  void transitionSlidesThenHidesPageBelow_data() {
+    QTest::addColumn<Navigator::Transition>("transition");
+    QTest::newRow("slide") << Navigator::Transition::Slide;
+    QTest::newRow("fade") << Navigator::Transition::Fade;
+  }
+  void transitionSlidesThenHidesPageBelow() {
+    QFETCH(Navigator::Transition, transition);
+    Navigator* nav = host_->navigator();
+    nav->push("/menu", {}, Navigator::Transition::None);
+    QWidget* menu = nav->currentPage();
+    nav->push("/viewOrder", {}, transition);
+    QWidget* review = nav->currentPage();
+    QVERIFY(nav->isAnimating());
+    clock_->advance(Navigator::kTransitionMs / 2);
+    QVERIFY(menu->isVisible());
+    if (transition == Navigator::Transition::Slide) {
+      QVERIFY(review->x() > 0 && review->x() < nav->width());
+    } else {
+      auto* effect = qobject_cast<QGraphicsOpacityEffect*>(review->graphicsEffect());
+      QVERIFY(effect && effect->opacity() > 0.0 && effect->opacity() < 1.0);
+    }
+    clock_->advance(Navigator::kTransitionMs / 2);
+    QVERIFY(!nav->isAnimating());
+    QCOMPARE(review->geometry(), nav->rect());
+    QVERIFY(!review->graphicsEffect());
+    QVERIFY(!menu->isVisible());
+  }
+
+  void awaitedDialogEndsWithItsResultNotOnBarrierTap() {
+    Navigator* nav = host_->navigator();
+    nav->push("/menu", {}, Navigator::Transition::None);
+    // A button on the screen right where the barrier will lie.
+    auto* behind = new QPushButton("behind", nav->currentPage());
+    behind->setGeometry(10, 10, 100, 60);
+    behind->show();
+    int behindTaps = 0;
+    connect(behind, &QPushButton::clicked, [&behindTaps] { ++behindTaps; });
+
+    auto* content = new QWidget;
+    content->setFixedSize(300, 200);
+    auto* yes = new QPushButton("yes", content);
+    yes->setGeometry(50, 60, 200, 80);
+    connect(yes, &QPushButton::clicked, [yes] { DialogLayer::closeDialogOf(yes, true); });
+
+    DialogLayer* dialogs = host_->dialogs();
+    TaskRun<QVariant> answer(dialogs->show(content, DialogOptions{}));
+    clock_->advance(DialogFrame::kFadeMs);
+    QCOMPARE(dialogs->count(), 1);
+
+    tap(host_.get(), centreOf(behind, host_.get()));
+    QCOMPARE(behindTaps, 0);
+    QVERIFY(!answer.done());
+    QCOMPARE(dialogs->count(), 1);
+
+    tap(host_.get(), centreOf(yes, host_.get()));
+    QVERIFY(answer.done());
+    QCOMPARE(answer.value()->toBool(), true);
+    QCOMPARE(dialogs->count(), 0);
+    clock_->advance(DialogFrame::kFadeMs);
+    flushDeletes();
+    QVERIFY(!dialogs->isVisible());
+    tap(host_.get(), centreOf(behind, host_.get()));
+    QCOMPARE(behindTaps, 1);
+  }
+
+  void keyedDialogIsFoundAndClosed() {
+    DialogLayer* dialogs = host_->dialogs();
+    QVERIFY(!dialogs->hasKeyedDialog());
+    QVERIFY(!dialogs->closeKeyedDialog());
+
+    DialogOptions keyed;
+    keyed.carriesNavigatorKey = true;
+    auto* confirm = new QLabel("remove?");
+    TaskRun<QVariant> confirmation(dialogs->show(confirm, keyed));
+    TaskRun<QVariant> other(dialogs->show(new QLabel("name"), DialogOptions{}));
+    QVERIFY(dialogs->hasKeyedDialog());
+    QCOMPARE(dialogs->keyedDialogContent(), confirm);
+
+    // Clearing the screens' stack leaves dialogs open.
+    host_->navigator()->pushNamedAndRemoveAll("/");
+    QCOMPARE(dialogs->count(), 2);
+
+    // The keyed dialog closes even when another lies above it; that one stays.
+    QVERIFY(dialogs->closeKeyedDialog(false));
+    QVERIFY(confirmation.done());
+    QCOMPARE(confirmation.value()->toBool(), false);
+    QVERIFY(!other.done());
+    QVERIFY(!dialogs->hasKeyedDialog());
+    QCOMPARE(dialogs->count(), 1);
+
+    // A dialog whose content goes away ends as closed without a result.
+    delete dialogs->topContent();
+    QVERIFY(other.done());
+    QVERIFY(!other.value()->isValid());
+    QCOMPARE(dialogs->count(), 0);
+  }
+
+  void dialogHelperDropsInFromAbove_data() {
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<double>("offset");
+    QTest::newRow("start") << 0 << 0.0 << -200.0;
+    QTest::newRow("rises first") << 40 << 0.2 << -218.5;
+    QTest::newRow("halfway") << 100 << 0.5 << -78.7;
+    QTest::newRow("overshoots") << 160 << 0.8 << 18.4;
+    QTest::newRow("settled") << 200 << 1.0 << 0.0;
+  }
+  void dialogHelperDropsInFromAbove() {
+    QFETCH(int, elapsedMs);
+    QFETCH(double, opacity);
+    QFETCH(double, offset);
+    host_->navigator()->push("/menu", {}, Navigator::Transition::None);
+    auto* content = new QWidget;
+    DialogHelper::show(host_->navigator()->currentPage(), content);
+    clock_->advance(elapsedMs);
+    auto* frame = qobject_cast<DialogFrame*>(content->parentWidget());
+    QVERIFY(frame);
+    QVERIFY(qAbs(frame->contentOpacity() - opacity) < 0.005);
+    QVERIFY2(qAbs(frame->contentOffset() - offset) < 0.5,
+             qPrintable(QString::number(frame->contentOffset())));
+    // What is drawn follows: the content's place and its opacity.
+    QVERIFY(qAbs(content->y() - offset) <= 1.0);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(content->graphicsEffect());
+    if (opacity < 1.0)
+      QVERIFY(effect && qAbs(effect->opacity() - opacity) < 0.005);
+    else
+      QVERIFY(!effect);
+  }
+
+  void dialogHelperBarrierDimsOnlyWithColour() {
+    Navigator* nav = host_->navigator();
+    auto* screen = page("white");
+    screen->setAutoFillBackground(true);
+    screen->setPalette(QPalette(Qt::white));
+    nav->pushPage(screen, Navigator::Transition::None);
+    const QPoint corner(5, 5);
+    QCOMPARE(pixel(host_.get(), corner), QColor(Qt::white));
+
+    auto* clear = new QWidget;
+    DialogHelper::show(screen, clear);
+    clock_->advance(DialogFrame::kDropInMs);
+    QCOMPARE(pixel(host_.get(), corner), QColor(Qt::white));
+    DialogLayer::closeDialogOf(clear);
+    clock_->advance(DialogFrame::kDropInMs);
+    flushDeletes();
+
+    DialogHelper::show(screen, new QWidget, QColor(0, 0, 0, 128));
+    clock_->advance(DialogFrame::kDropInMs);
+    QVERIFY(pixel(host_.get(), corner).lightness() < 160);
+  }
+
+  void fadeAnimationRunsAfterItsDelay_data() {
+    QTest::addColumn<double>("delay");
+    QTest::addColumn<int>("elapsedMs");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<double>("shift");
+    QTest::newRow("delay 1, before") << 1.0 << 500 << 0.0 << 120.0;
+    QTest::newRow("delay 1, started") << 1.0 << 510 << 0.02 << 116.0;
+    QTest::newRow("delay 1, halfway") << 1.0 << 750 << 0.5 << 37.8;
+    QTest::newRow("delay 1, ended") << 1.0 << 1000 << 1.0 << 0.0;
+    QTest::newRow("delay 2.2, before") << 2.2 << 1100 << 0.0 << 120.0;
+    QTest::newRow("delay 2.2, halfway") << 2.2 << 1350 << 0.5 << 37.8;
+    QTest::newRow("delay 0, halfway") << 0.0 << 250 << 0.5 << 37.8;
+    QTest::newRow("long after") << 0.5 << 5000 << 1.0 << 0.0;
+  }
+  void fadeAnimationRunsAfterItsDelay() {
+    QFETCH(double, delay);
+    QFETCH(int, elapsedMs);
+    QFETCH(double, opacity);
+    QFETCH(double, shift);
+    auto* child = new QLabel("title");
+    auto* fade = new FadeAnimation(delay, child, host_->navigator());
+    fade->setGeometry(0, 0, 400, 100);
+    clock_->advance(1000);  // not shown yet: nothing runs
+    QCOMPARE(fade->opacity(), 0.0);
+    fade->show();
+    clock_->advance(elapsedMs);
+    QVERIFY2(qAbs(fade->opacity() - opacity) < 0.001, qPrintable(QString::number(fade->opacity())));
+    QVERIFY2(qAbs(fade->translateX() - shift) < 0.6,
+             qPrintable(QString::number(fade->translateX())));
+    QVERIFY(qAbs(child->x() - shift) <= 1.0);
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(child->graphicsEffect());
+    if (opacity < 1.0)
+      QVERIFY(effect && qAbs(effect->opacity() - opacity) < 0.001);
+    else
+      QVERIFY(!effect);
+  }
+
+  void toastVanishesAfterItsTime_data() {
+    QTest::addColumn<int>("durationMs");
+    QTest::addColumn<int>("expectedMs");
+    QTest::newRow("default") << -1 << 2000;
+    QTest::newRow("given") << 3000 << 3000;
+  }
+  void toastVanishesAfterItsTime() {
+    QFETCH(int, durationMs);
+    QFETCH(int, expectedMs);
+    ToastOptions options;
+    options.position = ToastPosition::Top;
+    if (durationMs >= 0) options.durationMs = durationMs;
+    ToastService::show("<b>Please check your network.</b>", options);
+    QVERIFY(ToastService::isToastShowing());
+    auto* label = ToastService::overlayWidget()->findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QCOMPARE(label->text(), QString("<b>Please check your network.</b>"));
+    clock_->advance(expectedMs - 1);
+    QVERIFY(ToastService::isToastShowing());
+    clock_->advance(1);
+    QVERIFY(!ToastService::isToastShowing());
+    QVERIFY(!ToastService::overlayWidget());
+  }
+
+  void oneOverlayAtATime() {
+    ToastService::showBusy("loading...");
+    QVERIFY(ToastService::isBusyShowing());
+    QCOMPARE(ToastService::busyText(), QString("loading..."));
+    // A toast takes the busy overlay's place; closing the busy overlay then leaves it.
+    ToastService::show("Please check your network.",
+                       {ToastPosition::Top, 2000, OverlayMask::Black});
+    QVERIFY(!ToastService::isBusyShowing());
+    ToastService::hideBusy();
+    QCOMPARE(ToastService::toastText(), QString("Please check your network."));
+    // A newer toast restarts the time: the older one's expiry does not end it.
+    clock_->advance(1500);
+    ToastService::show("Set terminal successful");
+    clock_->advance(1000);
+    QCOMPARE(ToastService::toastText(), QString("Set terminal successful"));
+    clock_->advance(1000);
+    QVERIFY(!ToastService::isToastShowing());
+  }
+
+  void overlayMaskDecidesWhetherTapsGetThrough() {
+    Navigator* nav = host_->navigator();
+    nav->push("/menu", {}, Navigator::Transition::None);
+    auto* button = new QPushButton("Log In", nav->currentPage());
+    button->setGeometry(10, 800, 200, 80);
+    button->show();
+    int taps = 0;
+    connect(button, &QPushButton::clicked, [&taps] { ++taps; });
+    ToastService::showBusy("loading...");  // default mask: the screen still takes taps
+    tap(host_.get(), centreOf(button, host_.get()));
+    QCOMPARE(taps, 1);
+    ToastService::show("code 1", {ToastPosition::Top, 2000, OverlayMask::Black});
+    tap(host_.get(), centreOf(button, host_.get()));
+    QCOMPARE(taps, 1);
+  }
+
+ private:
+  std::unique_ptr<TestClock> clock_;
+  std::unique_ptr<ScreenHost> host_;
+};
+
+Q_DECLARE_METATYPE(Navigator::Transition)
+
+QTEST_MAIN(ScreenInfrastructureTest)
+#include "screen_infrastructure_test.moc"

@@ -1,0 +1,141 @@
+// Runs every outside server of the kiosk on 127.0.0.1 until killed: the local point-of-sale
+// server with its print and payment servers on 5000-5002, the cloud API on 5010, the messaging
+// service on 5011 and the QR-payment proxy on 5012. Card sales are approved and QR payments go
+// through.
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QTextStream>
+#include <cstdio>
+#include <map>
+
+#include "fakes/fake_cloud_api.h"
+#include "fakes/fake_images.h"
+#include "fakes/fake_local_server.h"
+#include "fakes/fake_messaging_service.h"
+#include "fakes/fake_payment_server.h"
+#include "fakes/fake_print_server.h"
+#include "fakes/fake_qr_proxy.h"
+
+namespace {
+
+QTextStream& out() {
+  static QTextStream stream(stdout);
+  return stream;
+}
+
+// The size of the picture behind an address of the store: attract-screen pictures fill the
+// portrait screen, banners span its width, the rest are item photos.
+QSize pictureSize(const QUrl& url, const Json& store) {
+  const Json setting = store.value("quillFernSetting", Json::object());
+  const Json ads =
+      setting.is_object() ? setting.value("kioskADImagesList", Json::array()) : Json::array();
+  for (const Json& ad : ads) {
+    if (!ad.is_object() || ad.value("url", Json()) != url.toString().toStdString()) continue;
+    const Json type = ad.value("type", Json());
+    if (type == 1) return {1080, 1920};
+    if (type == 2) return {1080, 420};
+  }
+  if (url.path().contains(QLatin1String("logo"), Qt::CaseInsensitive)) return {256, 256};
+  return {480, 360};
+}
+
+// Watches a server: one line per request, method and path only (bodies may hold card data).
+void announce(FakeServer& server, const char* name) {
+  server.setRecordLimit(200);
+  QObject::connect(&server, &FakeServer::requestReceived, &server, [&server, name] {
+    const RecordedRequest& last = server.requests().back();
+    out() << name << ": " << last.method << ' ' << last.path << Qt::endl;
+  });
+}
+
+bool start(FakeServer& server, const char* name) {
+  if (!server.listen()) {
+    out() << "cannot start the " << name << ": " << server.errorString() << Qt::endl;
+    return false;
+  }
+  out() << name << " on " << server.url().toString() << Qt::endl;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("kiosk_demo_servers"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Fake outside servers of the kiosk on 127.0.0.1, until killed."));
+  parser.addHelpOption();
+  parser.addPositionalArgument(QStringLiteral("store"),
+                               QStringLiteral("Store download JSON (default: the sample store)."));
+  QCommandLineOption user(QStringLiteral("user"),
+                          QStringLiteral("The one staff account accepted (default: any)."),
+                          QStringLiteral("name"));
+  QCommandLineOption password(QStringLiteral("password"),
+                              QStringLiteral("Its password (read from KIOSK_DEMO_PASSWORD when "
+                                             "not given)."),
+                              QStringLiteral("password"));
+  parser.addOptions({user, password});
+  parser.process(app);
+
+  const QString storePath = parser.positionalArguments().value(0, QStringLiteral(KIOSK_DEMO_STORE));
+  const QHostAddress host(QHostAddress::LocalHost);
+
+  FakeLocalServer local(host, 5000);
+  FakePrintServer print(host, 5001);
+  FakePaymentServer payment(host, 5002);
+  FakeCloudApi cloud(host, 5010);
+  FakeMessagingService messaging(host, 5011);
+  FakeQrProxy qr(host, 5012);
+
+  QString error;
+  if (!local.loadStoreFile(storePath, &error)) {
+    out() << error << Qt::endl;
+    return 1;
+  }
+  cloud.useStore(local.store());
+  if (parser.isSet(user)) {
+    const QString secret = parser.isSet(password) ? parser.value(password)
+                                                  : qEnvironmentVariable("KIOSK_DEMO_PASSWORD");
+    cloud.setAccount(parser.value(user), secret);
+  }
+  payment.setMode(FakePaymentServer::Mode::Approve);
+  qr.setMode(FakeQrProxy::Mode::Success);
+
+  std::map<int, FakeServer*> byPort = {{5000, &local.server()},     {5001, &print.server()},
+                                       {5002, &payment.server()},   {5010, &cloud.server()},
+                                       {5011, &messaging.server()}, {5012, &qr.server()}};
+  int pictures = 0;
+  for (const QUrl& url : httpUrlsOnHost(local.store(), QStringLiteral("127.0.0.1"))) {
+    const auto target = byPort.find(url.port(80));
+    if (target == byPort.end() || url.path().size() <= 1) continue;  // not a picture we serve
+    FakeReply picture;
+    picture.contentType = "image/png";
+    picture.body = pngBytes(
+        placeholderImage(url.fileName(), pictureSize(url, local.store()), colourFor(url.path())));
+    target->second->answer("GET", url.path(), std::move(picture));
+    ++pictures;
+  }
+
+  bool ok = start(local.server(), "local server") && start(print.server(), "print server") &&
+            start(payment.server(), "payment server") && start(cloud.server(), "cloud API") &&
+            start(messaging.server(), "messaging service") && start(qr.server(), "QR proxy");
+  if (!ok) return 1;
+  announce(local.server(), "local");
+  announce(print.server(), "print");
+  announce(payment.server(), "payment");
+  announce(cloud.server(), "cloud");
+  announce(messaging.server(), "messaging");
+  announce(qr.server(), "qr");
+
+  out() << "store " << storePath << ", " << pictures << " pictures served" << Qt::endl
+        << "kiosk settings: localServerIP=127.0.0.1 cloudApiServer=" << cloud.baseUrl().toString()
+        << " messageApiServer=" << messaging.url().toString()
+        << " qrPaymentProxyServer=" << qr.baseUrl().toString() << Qt::endl
+        << (parser.isSet(user) ? "staff log-in: the account given" : "staff log-in: any account")
+        << "; card sales approved; QR payments succeed" << Qt::endl;
+  return app.exec();
+}

@@ -1,0 +1,29 @@
+#include "fakes/fake_fault.h"
+
+std::optional<FakeReply> faultReply(FakeFault fault) {
+  switch (fault) {
+    case FakeFault::ServerError:
+      return FakeReply::json({{"message", "Internal server error"}}, 500);
+    case FakeFault::Drop: {
+      FakeReply reply;
+      reply.drop = true;
+      return reply;
+    }
+    case FakeFault::Garbage: {
+      FakeReply reply =
+          FakeReply::text("<html><body>Service temporarily unavailable</body></html>");
+      reply.contentType = "text/html; charset=utf-8";
+      return reply;
+    }
+    case FakeFault::None:
+    case FakeFault::Slow:
+      break;
+  }
+  return std::nullopt;
+}
+
+FakeReply withFault(FakeFault fault, FakeReply normal, int slowDelayMs) {
+  if (auto replaced = faultReply(fault)) return *replaced;
+  if (fault == FakeFault::Slow) normal.delayMs = slowDelayMs;
+  return normal;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+
+#include "fakes/fake_server.h"
+
+// Ways an outside server can misbehave, shared by every fake.
+enum class FakeFault {
+  None,         // answers normally
+  ServerError,  // status 500 with a JSON error body
+  Drop,         // closes the connection without answering
+  Slow,         // answers normally, but only after the fake's slow delay (on the kiosk clock)
+  Garbage,      // status 200 with a body that is not JSON
+};
+
+// The answer a fault gives in place of the normal one; nullopt for None and Slow (Slow delays
+// the normal answer instead, see withFault).
+std::optional<FakeReply> faultReply(FakeFault fault);
+
+// The normal answer, or what the fault turns it into.
+FakeReply withFault(FakeFault fault, FakeReply normal, int slowDelayMs);

@@ -1,0 +1,93 @@
+#include "fakes/fake_payment_server.h"
+
+#include "services/clock.h"
+
+namespace {
+
+FakeReply error400(const char* message) { return FakeReply::json({{"message", message}}, 400); }
+
+double number(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+double cents(double amount) { return double(qRound64(amount * 100.0)) / 100.0; }
+
+Json valueOr(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it == object.end() ? Json() : *it;
+}
+
+}  // namespace
+
+FakePaymentServer::FakePaymentServer(QHostAddress address, quint16 port)
+    : server_(std::move(address), port) {
+  for (const char* path :
+       {"/api/pax/pay", "/api/dejavoo/pay", "/api/pax/pay/obsolete", "/api/demo/pay"})
+    server_.on("POST", QString::fromLatin1(path),
+               [this](const RecordedRequest& r) { return sale(r); });
+}
+
+Json FakePaymentServer::saleRecord(const Json& request, int statusId) {
+  const double amount = number(request, "amount");
+  const double tip = number(request, "tip");
+  const int n = ++transactionCount_;
+  Json record;
+  record["message"] = statusId == 5 ? "APPROVED" : "DUPLICATE TRANSACTION";
+  record["transactionTime"] =
+      Clock::instance().now().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+  record["authCode"] = QStringLiteral("A%1").arg(n, 5, 10, QLatin1Char('0')).toStdString();
+  record["ecrRefNum"] = valueOr(request, "eCRRefNum");
+  record["transactionNum"] = QString::number(1000 + n).toStdString();
+  record["statusID"] = statusId;
+  record["totalAmount"] = cents(amount + tip);
+  record["tipAmount"] = cents(tip);
+  record["taxAmount"] = 0.0;
+  record["saleAmount"] = cents(amount);
+  record["signature"] = nullptr;
+  record["cardNum"] = "************4242";
+  record["cardType"] = "VISA";
+  record["nameOnCard"] = nameOnCard_.toStdString();
+  record["expDate"] = "1230";
+  record["terminalIP"] = valueOr(request, "terminalip");
+  record["terminalPort"] = valueOr(request, "port");
+  return record;
+}
+
+FakeReply FakePaymentServer::sale(const RecordedRequest& request) {
+  const Mode mode = modes_[nextMode_];
+  if (nextMode_ + 1 < modes_.size()) ++nextMode_;
+  const Json body = request.json();
+  sales_.push_back({request.path, body, mode});
+
+  switch (mode) {
+    case Mode::ServerError:
+      return FakeReply::json({{"message", "Internal server error"}}, 500);
+    case Mode::Drop: {
+      FakeReply dropped;
+      dropped.drop = true;
+      return dropped;
+    }
+    default:
+      break;
+  }
+  if (!body.is_object() || !body.contains("amount") || !body["amount"].is_number())
+    return error400("Invalid sale request");
+  switch (mode) {
+    case Mode::Decline:
+      return error400("DECLINED");
+    case Mode::Cancel:
+      return error400(request.path.startsWith(QLatin1String("/api/pax/")) ? "ABORTED" : "Canceled");
+    case Mode::Unreachable:
+      return error400("POSLINK COMMUNICATION ERROR: CONNECT ERROR");
+    case Mode::Duplicate:
+      return FakeReply::json(saleRecord(body, duplicateStatusId_));
+    case Mode::Slow: {
+      FakeReply late = FakeReply::json(saleRecord(body, 5));
+      late.delayMs = slowMs_;
+      return late;
+    }
+    default:
+      return FakeReply::json(saleRecord(body, 5));
+  }
+}
