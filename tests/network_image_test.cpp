@@ -15,6 +15,8 @@
 #include "test_clock.h"
 #include "ui/image_cache.h"
 
+Q_DECLARE_METATYPE(FakeReply)
+
 namespace {
 
 const QHostAddress host = testHost(30);
@@ -175,7 +177,6 @@ class NetworkImageTest : public QObject {
   std::unique_ptr<QTemporaryDir> cacheDir_;
 };
 
-Q_DECLARE_METATYPE(FakeReply)
 
 QTEST_MAIN(NetworkImageTest)
 #include "network_image_test.moc"

@@ -18,6 +18,8 @@
 #include "ui/screen_host.h"
 #include "ui/toast_service.h"
 
+Q_DECLARE_METATYPE(Navigator::Transition)
+
 namespace {
 
 // A page that knows the route it was built for.
@@ -402,7 +404,6 @@ class ScreenInfrastructureTest : public QObject {
   std::unique_ptr<ScreenHost> host_;
 };
 
-Q_DECLARE_METATYPE(Navigator::Transition)
 
 QTEST_MAIN(ScreenInfrastructureTest)
 #include "screen_infrastructure_test.moc"
