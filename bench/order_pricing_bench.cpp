@@ -110,8 +110,31 @@ void BM_RepriceOrder(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Reading each line's records once, nothing computed: how the mere size of the record tree
+// (past the core's cache near 800 lines) weighs on every pass over the order.
+void BM_ReadOrderRecords(benchmark::State& state) {
+  const Store store = makeStore();
+  auto order = makeOrder(store, int(state.range(0)));
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (const auto& line : *order->detailsList) {
+      sum += line->price.value_or(0.0);
+      for (const auto& tax : *line->taxList) sum += tax->amt.value_or(0.0);
+      for (const auto& modifier : *line->modifierList) sum += modifier->totalAmt.value_or(0.0);
+      for (const auto& promotion : *line->promotionList) sum += promotion->amt.value_or(0.0);
+      for (const auto& combo : *line->comboDetailsList) {
+        sum += combo->subtotalAmt.value_or(0.0);
+        for (const auto& tax : *combo->taxList) sum += tax->amt.value_or(0.0);
+      }
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RepriceOrder)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadOrderRecords)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

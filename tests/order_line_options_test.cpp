@@ -1,9 +1,9 @@
-#include <QTest>
+#include "model/order_line_options.h"
 
+#include <QTest>
 #include <map>
 #include <numeric>
 
-#include "model/order_line_options.h"
 #include "model/order_pricing.h"
 #include "model/order_start.h"
 #include "order_test_store.h"
@@ -43,7 +43,8 @@ struct ModifierFixture {
   template <class Entries>
   QString describe(const Entries& entries) const {
     QStringList out;
-    for (const auto& e : *entries) out << QString(letters.at(*e->modifierItemID)) + QString::number(*e->qty);
+    for (const auto& e : *entries)
+      out << QString(letters.at(*e->modifierItemID)) + QString::number(*e->qty);
     return out.join(' ');
   }
 };
@@ -88,22 +89,36 @@ void OrderLineOptionsTest::lineModifiers_data() {
   QTest::addColumn<QString>("entries");
   QTest::addColumn<double>("subtotal");  // line of 2 units at 1.00
 
-  QTest::newRow("one replaces") << 1 << "tA tB" << "B1" << 3.0;
-  QTest::newRow("full group refuses") << 2 << "tA tB tC" << "A1 B1" << 4.0;
-  QTest::newRow("more while room") << 2 << "tA sA2" << "A2" << 4.0;
-  QTest::newRow("more when full removes") << 2 << "tA sA2 sA3" << "" << 2.0;
-  QTest::newRow("less when full removes") << 2 << "tA sA2 sA1" << "" << 2.0;
-  QTest::newRow("less with room") << 3 << "tA sA2 sA1" << "A1" << 3.0;
+  QTest::newRow("one replaces") << 1 << "tA tB"
+                                << "B1" << 3.0;
+  QTest::newRow("full group refuses") << 2 << "tA tB tC"
+                                      << "A1 B1" << 4.0;
+  QTest::newRow("more while room") << 2 << "tA sA2"
+                                   << "A2" << 4.0;
+  QTest::newRow("more when full removes") << 2 << "tA sA2 sA3"
+                                          << "" << 2.0;
+  QTest::newRow("less when full removes") << 2 << "tA sA2 sA1"
+                                          << "" << 2.0;
+  QTest::newRow("less with room") << 3 << "tA sA2 sA1"
+                                  << "A1" << 3.0;
   // below the limit the quantity is taken as asked
-  QTest::newRow("more than room") << 3 << "tA tB sA5" << "A5 B1" << 8.0;
-  QTest::newRow("no limit") << 0 << "tA tB tC sA7" << "A7 B1 C1" << 11.0;
-  QTest::newRow("no limit to zero") << 0 << "tA sA0" << "" << 2.0;
-  QTest::newRow("mandatory stays") << 2 << "tM sM0" << "M1" << 3.0;
-  QTest::newRow("mandatory below zero") << 0 << "tM sM-1" << "M1" << 3.0;
-  QTest::newRow("mandatory up") << 3 << "tM sM2" << "M2" << 4.0;
-  QTest::newRow("set without entry") << 2 << "sA2" << "" << 2.0;
+  QTest::newRow("more than room") << 3 << "tA tB sA5"
+                                  << "A5 B1" << 8.0;
+  QTest::newRow("no limit") << 0 << "tA tB tC sA7"
+                            << "A7 B1 C1" << 11.0;
+  QTest::newRow("no limit to zero") << 0 << "tA sA0"
+                                    << "" << 2.0;
+  QTest::newRow("mandatory stays") << 2 << "tM sM0"
+                                   << "M1" << 3.0;
+  QTest::newRow("mandatory below zero") << 0 << "tM sM-1"
+                                        << "M1" << 3.0;
+  QTest::newRow("mandatory up") << 3 << "tM sM2"
+                                << "M2" << 4.0;
+  QTest::newRow("set without entry") << 2 << "sA2"
+                                     << "" << 2.0;
   // 0.50 × 3 per unit of the line
-  QTest::newRow("amount per unit") << 0 << "tA sA3" << "A3" << 5.0;
+  QTest::newRow("amount per unit") << 0 << "tA sA3"
+                                   << "A3" << 5.0;
 }
 
 void OrderLineOptionsTest::lineModifiers() {
@@ -138,15 +153,31 @@ void OrderLineOptionsTest::comboModifiers_data() {
   QTest::addColumn<QString>("ops");
   QTest::addColumn<QString>("entries");
 
-  QTest::newRow("one replaces") << 1 << "1" << "tA tB" << "B1";
-  QTest::newRow("last by default") << 0 << "1" << "tA tB tC" << "A1 B1 C1";
-  QTest::newRow("request first") << 0 << "0" << "tA tB tC" << "C1 B1 A1";
+  QTest::newRow("one replaces") << 1 << "1"
+                                << "tA tB"
+                                << "B1";
+  QTest::newRow("last by default") << 0 << "1"
+                                   << "tA tB tC"
+                                   << "A1 B1 C1";
+  QTest::newRow("request first") << 0 << "0"
+                                 << "tA tB tC"
+                                 << "C1 B1 A1";
   // adding counts entries, not units
-  QTest::newRow("entries counted") << 2 << "1" << "tA sA5 tB" << "A5 B1";
-  QTest::newRow("full refuses") << 2 << "1" << "tA tB tC" << "A1 B1";
-  QTest::newRow("set within room") << 3 << "1" << "tA sA2" << "A2";
-  QTest::newRow("set when full removes") << 2 << "1" << "tA tB sA2" << "B1";
-  QTest::newRow("mandatory stays") << 2 << "1" << "tM sM0" << "M1";
+  QTest::newRow("entries counted") << 2 << "1"
+                                   << "tA sA5 tB"
+                                   << "A5 B1";
+  QTest::newRow("full refuses") << 2 << "1"
+                                << "tA tB tC"
+                                << "A1 B1";
+  QTest::newRow("set within room") << 3 << "1"
+                                   << "tA sA2"
+                                   << "A2";
+  QTest::newRow("set when full removes") << 2 << "1"
+                                         << "tA tB sA2"
+                                         << "B1";
+  QTest::newRow("mandatory stays") << 2 << "1"
+                                   << "tM sM0"
+                                   << "M1";
 }
 
 void OrderLineOptionsTest::comboModifiers() {
@@ -158,9 +189,9 @@ void OrderLineOptionsTest::comboModifiers() {
   ModifierFixture f(maxSelections, type.toStdString());
   auto comboItem = menuItemOf({.id = 201, .modifierGroupIds = {10}});
   linkGroups(*comboItem, {f.group});
-  auto combo = newComboLine(comboArgs({.menuItem = comboItem, .orderDetailsID = "line",
-                                       .price = 2.0, .qty = 3}),
-                            3, store.ctx());
+  auto combo = newComboLine(
+      comboArgs({.menuItem = comboItem, .orderDetailsID = "line", .price = 2.0, .qty = 3}), 3,
+      store.ctx());
   run(
       ops, f, [&](const auto& m) { toggleModifierItem(*combo, m, store.ctx()); },
       [&](const auto& m, std::int64_t n) { modifierItemSetQty(*combo, m, n, store.ctx()); });
@@ -182,14 +213,22 @@ void OrderLineOptionsTest::comboSections_data() {
   QTest::addColumn<QString>("ops");  // t: choose a new one, s: set its quantity
   QTest::addColumn<QString>("lines");
 
-  QTest::newRow("one replaces") << 1 << false << "tX tY" << "Y1";
-  QTest::newRow("full refuses") << 2 << false << "tX tY tZ" << "X1 Y1";
-  QTest::newRow("again removes") << 2 << false << "tX tY sX2" << "Y1";
-  QTest::newRow("same option up") << 3 << true << "tX sX2 sX3" << "X3";
-  QTest::newRow("same option past max") << 3 << true << "tX sX2 sX3 sX4" << "";
-  QTest::newRow("full by units") << 2 << true << "tX sX2 tY" << "X2";
-  QTest::newRow("no limit to zero") << 0 << true << "tX sX0" << "";
-  QTest::newRow("no limit") << 0 << true << "tX sX9" << "X9";
+  QTest::newRow("one replaces") << 1 << false << "tX tY"
+                                << "Y1";
+  QTest::newRow("full refuses") << 2 << false << "tX tY tZ"
+                                << "X1 Y1";
+  QTest::newRow("again removes") << 2 << false << "tX tY sX2"
+                                 << "Y1";
+  QTest::newRow("same option up") << 3 << true << "tX sX2 sX3"
+                                  << "X3";
+  QTest::newRow("same option past max") << 3 << true << "tX sX2 sX3 sX4"
+                                        << "";
+  QTest::newRow("full by units") << 2 << true << "tX sX2 tY"
+                                 << "X2";
+  QTest::newRow("no limit to zero") << 0 << true << "tX sX0"
+                                    << "";
+  QTest::newRow("no limit") << 0 << true << "tX sX9"
+                            << "X9";
 }
 
 void OrderLineOptionsTest::comboSections() {
@@ -271,7 +310,8 @@ void OrderLineOptionsTest::modifierOutsideLinkedGroups() {
 void OrderLineOptionsTest::modifiersKeptInSortOrder() {
   TestStore store;
   auto late = modificationGroupOf(10, 0, {{.id = 1, .orderIndex = 3}}, 1);
-  auto early = modificationGroupOf(11, 0, {{.id = 2, .orderIndex = 7}, {.id = 3, .orderIndex = 7}}, 0);
+  auto early =
+      modificationGroupOf(11, 0, {{.id = 2, .orderIndex = 7}, {.id = 3, .orderIndex = 7}}, 0);
   auto item = menuItemOf({.price = 1.0, .modifierGroupIds = {10, 11}});
   linkGroups(*item, {late, early});
   auto order = OrderEntity::origin(3);
@@ -306,12 +346,12 @@ void OrderLineOptionsTest::variants() {
   TestStore store;
   auto size = recordOf<LeftmanuDataVariantGroups>(
       {{"id", 50},
-       {"variantList", Json::array({{{"id", 1}, {"variantGroupID", 50}},
-                                    {{"id", 2}, {"variantGroupID", 50}}})}});
+       {"variantList",
+        Json::array({{{"id", 1}, {"variantGroupID", 50}}, {{"id", 2}, {"variantGroupID", 50}}})}});
   auto heat = recordOf<LeftmanuDataVariantGroups>(
       {{"id", 60},
-       {"variantList", Json::array({{{"id", 3}, {"variantGroupID", 60}},
-                                    {{"id", 4}, {"variantGroupID", 60}}})}});
+       {"variantList",
+        Json::array({{{"id", 3}, {"variantGroupID", 60}}, {{"id", 4}, {"variantGroupID", 60}}})}});
   const Json priceList = Json::array({{{"variantIds", "3,2"}, {"price", 4.5}}});
   auto order = OrderEntity::origin(3);
   auto line = createOrderDetailList(

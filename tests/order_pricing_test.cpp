@@ -1,9 +1,12 @@
-#include <QTest>
+#include "model/order_pricing.h"
 
+#include <QTest>
+#include <cmath>
+#include <cstdio>
 #include <map>
+#include <random>
 
 #include "model/money_text.h"
-#include "model/order_pricing.h"
 #include "model/order_promotions.h"
 #include "model/order_start.h"
 #include "order_test_store.h"
@@ -93,6 +96,7 @@ class OrderPricingTest : public QObject {
   void firstLineOfInclusiveStore();
   void moneyTexts_data();
   void moneyTexts();
+  void fixed2AgreesWithExactExpansion();
 };
 
 void OrderPricingTest::taxAmount_data() {
@@ -132,8 +136,8 @@ void OrderPricingTest::singleLineOrder_data() {
   QTest::addColumn<int>("qty");
   QTest::addColumn<double>("rate");  // 0: no tax
   QTest::addColumn<bool>("inclusive");
-  QTest::addColumn<double>("modifier");   // totalAmt per unit of the line, 0: none
-  QTest::addColumn<double>("combo");      // combo subtotal per unit, 0: none
+  QTest::addColumn<double>("modifier");    // totalAmt per unit of the line, 0: none
+  QTest::addColumn<double>("combo");       // combo subtotal per unit, 0: none
   QTest::addColumn<double>("percentOff");  // a linked type 2 promotion, 0: none
   QTest::addColumn<double>("tips");
   QTest::addColumn<double>("lineSubtotal");
@@ -151,8 +155,8 @@ void OrderPricingTest::singleLineOrder_data() {
   QTest::newRow("tax contained") << 10.0 << 1 << 8.25 << true << 0.0 << 0.0 << 0.0 << 0.0 << 10.0
                                  << 0.0 << 0.762 << 10.762 << 10.0 << 0.76 << 10.0;
   // 2.00 × 3 + 0.50 × 3
-  QTest::newRow("modifier per unit") << 2.0 << 3 << 0.0 << false << 0.5 << 0.0 << 0.0 << 0.0
-                                     << 7.5 << 0.0 << 0.0 << 7.5 << 7.5 << 0.0 << 7.5;
+  QTest::newRow("modifier per unit") << 2.0 << 3 << 0.0 << false << 0.5 << 0.0 << 0.0 << 0.0 << 7.5
+                                     << 0.0 << 0.0 << 7.5 << 7.5 << 0.0 << 7.5;
   // 5.00 × 2 + 3.00 × 2
   QTest::newRow("combo per unit") << 5.0 << 2 << 0.0 << false << 0.0 << 3.0 << 0.0 << 0.0 << 16.0
                                   << 0.0 << 0.0 << 16.0 << 16.0 << 0.0 << 16.0;
@@ -167,9 +171,9 @@ void OrderPricingTest::singleLineOrder_data() {
       << 4.99 << 2 << 8.25 << true << 0.0 << 0.0 << 15.0 << 0.0 << 9.98 << 1.5 << 0.646
       << (0.646 + 9.98 - 1.5) << 8.48 << 0.65 << 8.48;
   // 3.00 × 2 + 0.25 × 2 + 1.00 × 2 = 8.50, all taxed by the line's 10 %
-  QTest::newRow("modifier and combo taxed") << 3.0 << 2 << 10.0 << false << 0.25 << 1.0 << 0.0
-                                            << 0.0 << 8.5 << 0.0 << 0.85 << 9.35 << 8.5 << 0.85
-                                            << 9.35;
+  QTest::newRow("modifier and combo taxed")
+      << 3.0 << 2 << 10.0 << false << 0.25 << 1.0 << 0.0 << 0.0 << 8.5 << 0.0 << 0.85 << 9.35 << 8.5
+      << 0.85 << 9.35;
 }
 
 void OrderPricingTest::singleLineOrder() {
@@ -233,26 +237,24 @@ void OrderPricingTest::promotionAmount_data() {
   // 15 % of 2 × 4.99: 1.497 -> 1.50
   QTest::newRow("percent off") << 2 << 15.0 << false << 9.98 << 2 << false << 1.5 << "-$1.5";
   QTest::newRow("amount off") << 2 << 2.0 << true << 9.98 << 2 << false << 2.0 << "-$2.0";
-  QTest::newRow("amount off any qty") << 2 << 2.0 << true << 49.9 << 10 << false << 2.0
-                                      << "-$2.0";
+  QTest::newRow("amount off any qty") << 2 << 2.0 << true << 49.9 << 10 << false << 2.0 << "-$2.0";
   // set price 3.00: 8.00 − 6.00
   QTest::newRow("set price") << 1 << 3.0 << false << 8.0 << 2 << false << 2.0 << "-$2.0";
   // a set price above the unit price raises the total
   QTest::newRow("set price above") << 1 << 3.0 << false << 5.0 << 2 << false << -1.0 << "-$-1.0";
   QTest::newRow("buy-and-get untouched") << 3 << 100.0 << false << 3.0 << 1 << false << 0.0 << "";
-  QTest::newRow("buy-and-get percent") << 3 << 100.0 << false << 3.0 << 1 << true << 3.0
-                                       << "-$3.0";
+  QTest::newRow("buy-and-get percent") << 3 << 100.0 << false << 3.0 << 1 << true << 3.0 << "-$3.0";
   QTest::newRow("buy-and-get dollar") << 3 << 1.0 << true << 3.0 << 2 << true << 2.0 << "-$2.0";
-  QTest::newRow("buy-and-get paid unit") << 3 << 100.0 << false << 0.0 << 0 << true << 0.0
-                                         << "-$0.0";
+  QTest::newRow("buy-and-get paid unit")
+      << 3 << 100.0 << false << 0.0 << 0 << true << 0.0 << "-$0.0";
   QTest::newRow("other type") << 4 << 5.0 << true << 3.0 << 1 << false << 0.0 << "-$0.0";
   // 0.125 is exact: the two-decimal text rounds the half away from zero
   QTest::newRow("exact half") << 2 << 0.125 << true << 1.0 << 1 << false << 0.13 << "-$0.13";
   // 1.005 is stored just below the half: 1.00
   QTest::newRow("stored below half") << 2 << 1.005 << true << 1.0 << 1 << false << 1.0 << "-$1.0";
   // 12.5 % of 0.99 = 0.12375 -> 0.1238 at 4 places -> 0.12
-  QTest::newRow("four places first") << 2 << 12.5 << false << 0.99 << 1 << false << 0.12
-                                     << "-$0.12";
+  QTest::newRow("four places first")
+      << 2 << 12.5 << false << 0.99 << 1 << false << 0.12 << "-$0.12";
 }
 
 void OrderPricingTest::promotionAmount() {
@@ -282,18 +284,23 @@ void OrderPricingTest::buyAndGet_data() {
   QTest::addColumn<QString>("amounts");  // each line's entry amount, "-" for none
 
   QTest::newRow("buy 2 get 1, cheapest given") << 2 << 1 << 100.0 << false << "5x1,4x1,3x1"
-                                              << "0.0,0.0,3.0";
+                                               << "0.0,0.0,3.0";
   QTest::newRow("dearest paid whatever the order") << 2 << 1 << 100.0 << false << "3x1,5x1,4x1"
                                                    << "3.0,0.0,0.0";
-  QTest::newRow("one line of three") << 2 << 1 << 100.0 << false << "2x3" << "2.0";
-  QTest::newRow("buy 1 get 1 on four") << 1 << 1 << 100.0 << false << "2.5x4" << "5.0";
-  QTest::newRow("dollar value per unit") << 1 << 1 << 1.0 << true << "3x2" << "1.0";
+  QTest::newRow("one line of three") << 2 << 1 << 100.0 << false << "2x3"
+                                     << "2.0";
+  QTest::newRow("buy 1 get 1 on four") << 1 << 1 << 100.0 << false << "2.5x4"
+                                       << "5.0";
+  QTest::newRow("dollar value per unit") << 1 << 1 << 1.0 << true << "3x2"
+                                         << "1.0";
   // sets 1, paid 1, free 1: one unit given, the rest of the walk ends
   QTest::newRow("buy 2 get 2 on four") << 2 << 2 << 100.0 << false << "4x1,3x1,2x1,1x1"
                                        << "0.0,3.0,-,-";
-  QTest::newRow("too few units") << 2 << 1 << 100.0 << false << "5x1,4x1" << "-,-";
+  QTest::newRow("too few units") << 2 << 1 << 100.0 << false << "5x1,4x1"
+                                 << "-,-";
   // equal prices keep their order: the later line is the given one
-  QTest::newRow("equal prices") << 1 << 1 << 100.0 << false << "2x1,2x1" << "0.0,2.0";
+  QTest::newRow("equal prices") << 1 << 1 << 100.0 << false << "2x1,2x1"
+                                << "0.0,2.0";
   // 7 units, sets 2, paid 4, free 2: 5x3 paid, 4x2 has one paid unit and one given, 3x2 one
   QTest::newRow("split over lines") << 2 << 1 << 50.0 << false << "4x2,3x2,5x3"
                                     << "2.0,1.5,0.0";
@@ -320,9 +327,18 @@ void OrderPricingTest::buyAndGet() {
   }
   calculateTotals(*order, store.ctx());
   QCOMPARE(amountsOf(made, 30), amounts);
-  // Each line's discount is its entry, and a second pricing shares out the same again.
+  const auto entryIds = [&] {
+    QStringList ids;
+    for (const auto& line : made)
+      for (const auto& entry : *line->promotionList) ids << QString::fromStdString(*entry->id);
+    return ids;
+  };
+  const QStringList ids = entryIds();
+  // A second pricing shares out the same again, each line keeping its entry; each line's
+  // discount is its entry.
   calculateTotals(*order, store.ctx());
   QCOMPARE(amountsOf(made, 30), amounts);
+  QCOMPARE(entryIds(), ids);
   for (const auto& line : made) {
     double discount = 0.0;
     for (const auto& entry : *line->promotionList) discount += *entry->amt;
@@ -436,11 +452,12 @@ void OrderPricingTest::excludedOrderType() {
   store.taxes = {storeTax(1, 10.0, false, {3}), storeTax(2, 5.0, false, {}, false)};
   auto order = OrderEntity::origin(orderType);
   auto comboItem = menuItemOf({.id = 2, .price = 1.0, .taxIds = {1, 2}});
-  auto line = createOrderDetailList(*order, menuItemOf({.id = 1, .price = 4.0, .taxIds = {1, 2, 99}}),
-                                    1, store.ctx());
+  auto line = createOrderDetailList(
+      *order, menuItemOf({.id = 1, .price = 4.0, .taxIds = {1, 2, 99}}), 1, store.ctx());
   QCOMPARE(int(line->taxList->size()), taxes);  // the disabled tax and the unknown link give none
-  auto combo = newComboLine(comboArgs({.menuItem = comboItem, .orderDetailsID = line->id, .qty = 1}),
-                            line->orderTypeID, store.ctx());
+  auto combo =
+      newComboLine(comboArgs({.menuItem = comboItem, .orderDetailsID = line->id, .qty = 1}),
+                   line->orderTypeID, store.ctx());
   QCOMPARE(int(combo->taxList->size()), taxes);
   if (taxes) {
     QCOMPARE(*line->taxList->front()->orderDetailsID, *line->id);
@@ -480,8 +497,8 @@ void OrderPricingTest::comboLine() {
 void OrderPricingTest::soldByWeight() {
   TestStore store;
   auto order = OrderEntity::origin(3);
-  auto line = createOrderDetailList(*order, menuItemOf({.price = 5.0, .useScale = true}), 1,
-                                    store.ctx());
+  auto line =
+      createOrderDetailList(*order, menuItemOf({.price = 5.0, .useScale = true}), 1, store.ctx());
   line->modifierList->push_back(modifierEntry(0.75));
   calculateTotals(*order, store.ctx());
   QCOMPARE_EXACT(*line->subtotalAmt, 0.75);  // weight 0: no base, the modifier still counts
@@ -494,7 +511,8 @@ void OrderPricingTest::sameTaxMerges() {
   TestStore store;
   store.taxes = {storeTax(1, 8.25), storeTax(2, 1.0)};
   auto order = OrderEntity::origin(3);
-  createOrderDetailList(*order, menuItemOf({.id = 1, .price = 10.0, .taxIds = {1}}), 1, store.ctx());
+  createOrderDetailList(*order, menuItemOf({.id = 1, .price = 10.0, .taxIds = {1}}), 1,
+                        store.ctx());
   createOrderDetailList(*order, menuItemOf({.id = 2, .price = 1.01, .taxIds = {2, 1}}), 1,
                         store.ctx());
   calculateTotals(*order, store.ctx());
@@ -562,8 +580,8 @@ void OrderPricingTest::discountsCappedAtSubtotal() {
   TestStore store;
   store.taxes = {storeTax(1, 10.0)};
   auto order = OrderEntity::origin(3);
-  auto line = createOrderDetailList(*order, menuItemOf({.price = 1.234, .taxIds = {1}}), 1,
-                                    store.ctx());
+  auto line =
+      createOrderDetailList(*order, menuItemOf({.price = 1.234, .taxIds = {1}}), 1, store.ctx());
   auto discount = std::make_shared<OrderDetailsListDiscountList>();
   discount->amt = 5.0;
   line->discountList->push_back(discount);
@@ -652,12 +670,13 @@ void OrderPricingTest::newLineStamps() {
   QCOMPARE(*order->checkInTime, std::string("2026-03-04 12:00:00.000"));
   QVERIFY(!order->toGoTime);
   store.now = store.now.addSecs(60);
-  auto line = createOrderDetailList(*order, menuItemOf({.id = 2, .price = 1.0, .pickUp = true}),
-                                    4, store.ctx());
+  auto line = createOrderDetailList(*order, menuItemOf({.id = 2, .price = 1.0, .pickUp = true}), 4,
+                                    store.ctx());
   QCOMPARE(*order->checkInTime, std::string("2026-03-04 12:00:00.000"));
   QCOMPARE(*order->toGoTime, std::string("2026-03-05 12:01:00.000"));
   store.now = store.now.addSecs(60);
-  createOrderDetailList(*order, menuItemOf({.id = 3, .price = 1.0, .pickUp = true}), 4, store.ctx());
+  createOrderDetailList(*order, menuItemOf({.id = 3, .price = 1.0, .pickUp = true}), 4,
+                        store.ctx());
   QCOMPARE(*order->toGoTime, std::string("2026-03-05 12:01:00.000"));
   QCOMPARE(order->detailsList->size(), std::size_t(3));
   QCOMPARE(*line->orderTypeID, 5);
@@ -682,16 +701,26 @@ void OrderPricingTest::moneyTexts_data() {
   QTest::addColumn<double>("value");
   QTest::addColumn<QString>("fixed2");
   QTest::addColumn<QString>("shortest");
-  QTest::newRow("whole") << 2.0 << "2.00" << "2.0";
-  QTest::newRow("half") << 1.5 << "1.50" << "1.5";
-  QTest::newRow("zero") << 0.0 << "0.00" << "0.0";
-  QTest::newRow("exact half up") << 0.125 << "0.13" << "0.125";
-  QTest::newRow("negative half") << -0.125 << "-0.13" << "-0.125";
-  QTest::newRow("below half") << 1.005 << "1.00" << "1.005";
-  QTest::newRow("2.675 stored below") << 2.675 << "2.67" << "2.675";
-  QTest::newRow("carry") << 9.999 << "10.00" << "9.999";
-  QTest::newRow("large") << 123456789.0 << "123456789.00" << "123456789.0";
-  QTest::newRow("sum of tenths") << (0.1 + 0.2) << "0.30" << "0.30000000000000004";
+  QTest::newRow("whole") << 2.0 << "2.00"
+                         << "2.0";
+  QTest::newRow("half") << 1.5 << "1.50"
+                        << "1.5";
+  QTest::newRow("zero") << 0.0 << "0.00"
+                        << "0.0";
+  QTest::newRow("exact half up") << 0.125 << "0.13"
+                                 << "0.125";
+  QTest::newRow("negative half") << -0.125 << "-0.13"
+                                 << "-0.125";
+  QTest::newRow("below half") << 1.005 << "1.00"
+                              << "1.005";
+  QTest::newRow("2.675 stored below") << 2.675 << "2.67"
+                                      << "2.675";
+  QTest::newRow("carry") << 9.999 << "10.00"
+                         << "9.999";
+  QTest::newRow("large") << 123456789.0 << "123456789.00"
+                         << "123456789.0";
+  QTest::newRow("sum of tenths") << (0.1 + 0.2) << "0.30"
+                                 << "0.30000000000000004";
 }
 
 void OrderPricingTest::moneyTexts() {
@@ -701,6 +730,32 @@ void OrderPricingTest::moneyTexts() {
   QCOMPARE(QString::fromStdString(fixed2Text(value)), fixed2);
   QCOMPARE(QString::fromStdString(shortestText(value)), shortest);
   QCOMPARE(QString::fromStdString(moneyText(value)), "$" + fixed2);
+  QCOMPARE_EXACT(roundFixed2(value), fixed2.toDouble());
+}
+
+// The quick two-decimal rounding agrees with the exact expansion on amounts of every size.
+void OrderPricingTest::fixed2AgreesWithExactExpansion() {
+  std::mt19937_64 random(42);
+  std::uniform_int_distribution<std::int64_t> cents(-100000000, 100000000);
+  for (int i = 0; i < 20000; ++i) {
+    const std::int64_t c = cents(random);
+    // halves of a cent, their neighbours, and amounts past the quick range
+    for (double value : {double(c) / 1000.0, (double(c) + 0.5) / 100.0,
+                         std::nextafter((double(c) + 0.5) / 100.0, 0.0), double(c) * 1.37}) {
+      char buffer[400];
+      std::snprintf(buffer, sizeof buffer, "%.60f", std::fabs(value));
+      // reference: decide on the third decimal of the exact digits
+      std::string digits(buffer);
+      const auto point = digits.find('.');
+      const bool up = digits[point + 3] >= '5';
+      long double whole = std::strtold(digits.substr(0, point + 3).c_str(), nullptr);
+      if (up) whole += 0.01L;
+      char expected[400];
+      std::snprintf(expected, sizeof expected, "%s%.2Lf", value < 0 ? "-" : "", whole);
+      QCOMPARE(QString::fromStdString(fixed2Text(value)), QString::fromLatin1(expected));
+      QCOMPARE_EXACT(roundFixed2(value), std::strtod(expected, nullptr));
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(OrderPricingTest)

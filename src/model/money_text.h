@@ -9,6 +9,9 @@
 // negative amount keeps its sign, -0.001 gives "-0.00").
 std::string fixed2Text(double value);
 
+// The number that fixed2Text(value) reads back as (-0.0 for "-0.00").
+double roundFixed2(double value);
+
 // The shortest decimal text that reads back as the same number, with ".0" for a whole amount
 // (1.5 gives "1.5", 2 gives "2.0"); never in exponent form.
 std::string shortestText(double value);

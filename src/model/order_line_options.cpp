@@ -73,8 +73,8 @@ std::shared_ptr<Entry> entryOf(const rec::List<Entry>& entries,
 
 // Sets the entry's quantity within the item's group on the list; removes it below 1.
 template <class Entry>
-bool setEntryQty(rec::List<Entry>& entries,
-                 const LeftmanuDataModificationGroupsModifierItems& item, std::int64_t n) {
+bool setEntryQty(rec::List<Entry>& entries, const LeftmanuDataModificationGroupsModifierItems& item,
+                 std::int64_t n) {
   const auto entry = entryOf(entries, item);
   if (!entry) return false;
   if (item.isMandatory.value_or(false) && n <= 0) return false;
@@ -107,9 +107,8 @@ bool toggleVariant(OrderDetailsList& line,
     if (!linked) return false;
   }
   auto& variants = listOf(line.variantList);
-  const bool present = std::any_of(variants.begin(), variants.end(), [&](const auto& v) {
-    return v && v->variantID == variant->id;
-  });
+  const bool present = std::any_of(variants.begin(), variants.end(),
+                                   [&](const auto& v) { return v && v->variantID == variant->id; });
   if (!present) {
     // An entry without its variant is kept: it belongs to no group that can be told.
     std::erase_if(variants, [&](const auto& v) {
@@ -139,12 +138,14 @@ std::shared_ptr<OrderDetailsListModifierList> withModifierItem(
   entry->totalAmt = item->price;
   entry->modifierGroupID = item->modifierGroupID;
   const auto group = item->modifierGroup.lock();
-  entry->sortIndex = (group ? group->orderIndex.value_or(0) : 0) * 50 + item->orderIndex.value_or(0);
+  entry->sortIndex =
+      (group ? group->orderIndex.value_or(0) : 0) * 50 + item->orderIndex.value_or(0);
   return entry;
 }
 
 std::shared_ptr<OrderDetailsListModifierList> toggleModifierItem(
-    OrderDetailsList& line, const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item,
+    OrderDetailsList& line,
+    const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item,
     const PricingContext& ctx) {
   if (!item) return nullptr;
   const ItemModifierGroup* link = groupLink(line.menuItem.get(), *item);
@@ -197,14 +198,13 @@ std::shared_ptr<OrderDetailsListComboDetailList> toggleComboItem(OrderDetailsLis
   auto& combos = listOf(line.comboDetailsList);
   const auto chosenOf = [&] { return _getComboItemsInDetails(line, section.id.value_or("")); };
   auto chosen = chosenOf();
-  auto combo = newComboLine(
-      {.comboSectionID = item.sectionId,
-       .menuItem = item.menuItem.lock(),
-       .orderDetailsID = line.id,
-       .orderIndex = section.orderIndex,
-       .price = item.price,
-       .qty = 1},
-      line.orderTypeID, ctx);
+  auto combo = newComboLine({.comboSectionID = item.sectionId,
+                             .menuItem = item.menuItem.lock(),
+                             .orderDetailsID = line.id,
+                             .orderIndex = section.orderIndex,
+                             .price = item.price,
+                             .qty = 1},
+                            line.orderTypeID, ctx);
   const std::int64_t max = section.maxSelections.value_or(0);
   if (max == 1 && chosen.size() == 1) {
     std::erase(combos, chosen.front());

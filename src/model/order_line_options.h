@@ -37,7 +37,8 @@ std::shared_ptr<OrderDetailsListModifierList> withModifierItem(
 // Adds the item (not yet on the line) as a new entry while its group has room; the new entry or
 // nullptr.
 std::shared_ptr<OrderDetailsListModifierList> toggleModifierItem(
-    OrderDetailsList& line, const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item,
+    OrderDetailsList& line,
+    const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item,
     const PricingContext& ctx);
 
 // Sets the quantity of the item's entry within its group's limit; an entry below 1 goes.

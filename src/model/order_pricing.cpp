@@ -134,17 +134,19 @@ void calculateAmount(ComboDetailListTaxList& tax, double base, const PricingCont
   tax.amt = taxAmount(tax.taxRate.value_or(0.0), base, ctx);
 }
 
+void takeListPrice(OrderDetailsList& line) {
+  if (!line.menuItem) return;
+  if (const auto* entry = matchingPrice(*line.menuItem, line)) line.price = entry->price;
+}
+
 void calculateTotals(OrderDetailsList& line, const PricingContext& ctx) {
   if (!line.menuItem) return;
   const LeftmanuDatamanuItems& item = *line.menuItem;
   const double factor = item.useScale.value_or(false) ? double(line.weight.value_or(0)) : 1.0;
   const double qty = double(line.qty.value_or(0));
 
+  takeListPrice(line);
   double base = line.price.value_or(0.0) * factor * qty;
-  if (const auto* entry = matchingPrice(item, line)) {
-    line.price = entry->price;
-    base = line.price.value_or(0.0) * factor * qty;
-  }
   if (line.priceOverride) base = double(*line.priceOverride) * qty;
 
   double subtotal = base;
@@ -195,56 +197,86 @@ void calculateTotals(OrderDetailsListComboDetailList& combo, const PricingContex
   combo.totalAmt = taxAmt + x;
 }
 
-std::vector<std::shared_ptr<OrderTaxList>>& _getOrderTaxList(OrderEntity& order) {
-  auto& taxes = listOf(order.taxList);
-  taxes.clear();
-  // Index of each tax id's entry; absent ids share one entry as well.
-  std::unordered_map<std::int64_t, std::size_t> byId;
-  std::optional<std::size_t> absentId;
-  for (const auto& line : order.getNonDeletedDetails()) {
-    if (!line->taxList) continue;
-    for (const auto& tax : *line->taxList) {
+namespace {
+
+// The order's tax list built line by line: one entry per tax id (absent ids share one too), in
+// the order of first appearance, amounts summed unrounded.
+class OrderTaxes {
+ public:
+  explicit OrderTaxes(OrderEntity& order) : order_(order), taxes_(listOf(order.taxList)) {
+    taxes_.clear();
+  }
+
+  void add(const OrderDetailsList& line) {
+    if (!line.taxList) return;
+    for (const auto& tax : *line.taxList) {
       if (!tax) continue;
       std::optional<std::size_t> at;
       if (tax->taxID) {
-        if (const auto it = byId.find(*tax->taxID); it != byId.end()) at = it->second;
+        if (const auto it = byId_.find(*tax->taxID); it != byId_.end()) at = it->second;
       } else {
-        at = absentId;
+        at = absentId_;
       }
       if (at) {
-        auto& entry = *taxes[*at];
+        auto& entry = *taxes_[*at];
         entry.amt = entry.amt.value_or(0.0) + tax->amt.value_or(0.0);
         continue;
       }
       auto entry = std::make_shared<OrderTaxList>();
-      entry->orderID = order.id;
+      entry->orderID = order_.id;
       entry->taxID = tax->taxID;
       entry->name = tax->name;
       entry->taxRate = tax->taxRate;
       entry->amt = tax->amt;
       if (tax->taxID)
-        byId.emplace(*tax->taxID, taxes.size());
+        byId_.emplace(*tax->taxID, taxes_.size());
       else
-        absentId = taxes.size();
-      taxes.push_back(std::move(entry));
+        absentId_ = taxes_.size();
+      taxes_.push_back(std::move(entry));
     }
   }
-  return taxes;
+
+  std::vector<std::shared_ptr<OrderTaxList>>& list() { return taxes_; }
+
+ private:
+  OrderEntity& order_;
+  std::vector<std::shared_ptr<OrderTaxList>>& taxes_;
+  std::unordered_map<std::int64_t, std::size_t> byId_;
+  std::optional<std::size_t> absentId_;
+};
+
+}  // namespace
+
+std::vector<std::shared_ptr<OrderTaxList>>& _getOrderTaxList(OrderEntity& order) {
+  OrderTaxes taxes(order);
+  for (const auto& line : order.getNonDeletedDetails()) taxes.add(*line);
+  return taxes.list();
 }
 
 void calculateTotals(OrderEntity& order, const PricingContext& ctx) {
   order.totalCost = 0.0;
-  listOf(order.taxList).clear();
+  OrderTaxes taxes(order);  // starts the tax list empty
 
   const auto lines = order.getNonDeletedDetails();
-  for (const auto& line : lines) calculateTotals(*line, ctx);
-  _updatePromotion(order, lines, ctx);
+  // Pricing a line depends on nothing that the promotion refresh and the buy-and-get share-out
+  // read but its unit price, and those steps read no amount that pricing writes. So the lines
+  // take their list price, their promotions are refreshed and shared out, and then each line is
+  // priced once, with the sums and the tax list in the same pass: the outcome of pricing every
+  // line before, during and after the promotion steps, touching each line's records far less.
+  PromotionRefresh promotions(ctx, lines.size());
+  for (const auto& line : lines) {
+    takeListPrice(*line);
+    promotions.refresh(*line);
+  }
+  promotions.shareOut(lines);
 
   double a = 0.0, b = 0.0, cost = 0.0;
   for (const auto& line : lines) {
+    calculateTotals(*line, ctx);
     a += line->subtotalAmt.value_or(0.0) - line->totalDiscountAmt.value_or(0.0);
     b += line->totalDiscountAmt.value_or(0.0);
     cost += line->itemCost.value_or(0.0);
+    taxes.add(*line);
   }
   order.totalCost = cost;
 
@@ -262,7 +294,7 @@ void calculateTotals(OrderEntity& order, const PricingContext& ctx) {
   order.totalDiscountAmt = b + *order.orderDiscountAmt;
 
   double taxSum = 0.0;
-  for (const auto& tax : _getOrderTaxList(order)) taxSum += tax->amt.value_or(0.0);
+  for (const auto& tax : taxes.list()) taxSum += tax->amt.value_or(0.0);
   order.totalTaxAmt = MathHelper::roundDouble(taxSum, 2);
 
   order.totalAmt = (*order.subtotalAmt - *order.orderDiscountAmt) +

@@ -27,6 +27,10 @@ void _initPromotions(OrderDetailsList& line, const PricingContext& ctx);
 void calculateAmount(OrderDetailsListTaxList& tax, double base, const PricingContext& ctx);
 void calculateAmount(ComboDetailListTaxList& tax, double base, const PricingContext& ctx);
 
+// Takes the unit price of the first price-list entry whose variant ids are the line's, in order;
+// once taken it stays. Part of pricing a line.
+void takeListPrice(OrderDetailsList& line);
+
 // Prices one line: unit price from the price list by variants, modifiers and combo lines per
 // unit, discounts capped at the subtotal, taxes on what remains. A line without menu item is left.
 void calculateTotals(OrderDetailsList& line, const PricingContext& ctx);

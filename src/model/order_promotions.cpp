@@ -1,7 +1,7 @@
 #include "model/order_promotions.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <unordered_map>
 
 #include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
@@ -40,28 +40,29 @@ void updatePromotion(OrderDetailsListPromotionList& entry, double base, std::int
       break;
   }
   d = MathHelper::roundDouble(d, 4);
-  entry.amt = std::strtod(fixed2Text(d).c_str(), nullptr);
+  entry.amt = roundFixed2(d);
   entry.description = "-$" + shortestText(*entry.amt);
 }
 
-void removePromotion(OrderDetailsList& line, std::span<const std::int64_t> promotionIds,
-                     const PricingContext& ctx) {
-  if (line.promotionList) {
-    auto& entries = *line.promotionList;
-    std::erase_if(entries, [&](const auto& entry) {
-      return entry && entry->promotionID &&
-             std::find(promotionIds.begin(), promotionIds.end(), *entry->promotionID) !=
-                 promotionIds.end();
-    });
-    const std::int64_t qty = line.qty.value_or(0);
-    for (const auto& entry : entries)
-      if (entry) updatePromotion(*entry, line.price.value_or(0.0) * double(qty), qty, false);
-  }
-  calculateTotals(line, ctx);
+namespace {
+
+// removePromotion without the pricing.
+void refreshEntries(OrderDetailsList& line, std::span<const std::int64_t> promotionIds) {
+  if (!line.promotionList) return;
+  auto& entries = *line.promotionList;
+  std::erase_if(entries, [&](const auto& entry) {
+    return entry && entry->promotionID &&
+           std::find(promotionIds.begin(), promotionIds.end(), *entry->promotionID) !=
+               promotionIds.end();
+  });
+  const std::int64_t qty = line.qty.value_or(0);
+  for (const auto& entry : entries)
+    if (entry) updatePromotion(*entry, line.price.value_or(0.0) * double(qty), qty, false);
 }
 
-void updatePromotion(OrderDetailsList& line, const PricingContext& ctx) {
-  if (!line.promotionList) return;
+// Drops the first of the smallest ordinary entries when there are two or more; whether it did.
+bool dropSmallest(OrderDetailsList& line) {
+  if (!line.promotionList) return false;
   auto& entries = *line.promotionList;
   std::shared_ptr<OrderDetailsListPromotionList> smallest;
   int ordinary = 0;
@@ -71,9 +72,21 @@ void updatePromotion(OrderDetailsList& line, const PricingContext& ctx) {
     // The first of the smallest amount goes, as a stable sort would put it first.
     if (!smallest || entry->amt.value_or(0.0) < smallest->amt.value_or(0.0)) smallest = entry;
   }
-  if (ordinary < 2) return;
+  if (ordinary < 2) return false;
   entries.erase(std::find(entries.begin(), entries.end(), smallest));
+  return true;
+}
+
+}  // namespace
+
+void removePromotion(OrderDetailsList& line, std::span<const std::int64_t> promotionIds,
+                     const PricingContext& ctx) {
+  refreshEntries(line, promotionIds);
   calculateTotals(line, ctx);
+}
+
+void updatePromotion(OrderDetailsList& line, const PricingContext& ctx) {
+  if (dropSmallest(line)) calculateTotals(line, ctx);
 }
 
 bool _isPartBogo(const OrderDetailsList& line) {
@@ -94,31 +107,59 @@ std::vector<std::shared_ptr<LeftmanuDataPromotions>> _getBOGO(const PricingConte
   return bogo;
 }
 
-void _updatePromotion(OrderEntity& /*order*/,
-                      std::span<const std::shared_ptr<OrderDetailsList>> lines,
-                      const PricingContext& ctx) {
-  const auto bogo = _getBOGO(ctx);
-  std::vector<std::int64_t> ids;
-  ids.reserve(bogo.size());
-  for (const auto& p : bogo)
-    if (p->id) ids.push_back(*p->id);
+PromotionRefresh::PromotionRefresh(const PricingContext& ctx, std::size_t lines)
+    : ctx_(ctx), bogo_(_getBOGO(ctx)) {
+  ids_.reserve(bogo_.size());
+  for (const auto& p : bogo_)
+    if (p->id) ids_.push_back(*p->id);
+  if (!ids_.empty()) previous_.reserve(lines);
+}
 
-  for (const auto& line : lines) {
-    removePromotion(*line, ids, ctx);
-    updatePromotion(*line, ctx);
+void PromotionRefresh::refresh(OrderDetailsList& line) {
+  if (!ids_.empty()) {
+    std::shared_ptr<OrderDetailsListPromotionList> taken;
+    if (line.promotionList)
+      for (const auto& entry : *line.promotionList)
+        if (entry && entry->promotionID &&
+            std::find(ids_.begin(), ids_.end(), *entry->promotionID) != ids_.end()) {
+          taken = entry;
+          break;
+        }
+    previous_.push_back(std::move(taken));
   }
+  refreshEntries(line, ids_);
+  dropSmallest(line);
+}
 
-  for (const auto& p : bogo) {
+std::shared_ptr<OrderDetailsListPromotionList> PromotionRefresh::entryFor(
+    std::size_t index, const OrderDetailsList& line, const LeftmanuDataPromotions& p) {
+  if (index < previous_.size() && previous_[index] && previous_[index]->promotionID == p.id) {
+    auto kept = std::move(previous_[index]);
+    kept->promotion = ctx_.promotion(*p.id);
+    return kept;
+  }
+  return std::make_shared<OrderDetailsListPromotionList>(
+      OrderDetailsListPromotionList::Args{line.id, p.id}, ctx_.promotions);
+}
+
+void PromotionRefresh::shareOut(std::span<const std::shared_ptr<OrderDetailsList>> lines) {
+  struct Candidate {
+    OrderDetailsList* line;
+    std::size_t index;
+    double price;
+  };
+  std::vector<Candidate> e;
+  for (const auto& p : bogo_) {
     if (!p->id) continue;
-    std::vector<std::shared_ptr<OrderDetailsList>> e;
-    for (const auto& line : lines)
-      if (_canApplyPromotion(*line, *p->id)) e.push_back(line);
-    std::stable_sort(e.begin(), e.end(), [](const auto& a, const auto& b) {
-      return a->price.value_or(0.0) > b->price.value_or(0.0);
-    });
+    e.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i)
+      if (_canApplyPromotion(*lines[i], *p->id))
+        e.push_back({lines[i].get(), i, lines[i]->price.value_or(0.0)});
+    std::stable_sort(e.begin(), e.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.price > b.price; });
 
     std::int64_t total = 0;
-    for (const auto& line : e) total += line->qty.value_or(0);
+    for (const auto& c : e) total += c.line->qty.value_or(0);
     const std::int64_t getAmt = p->getAmt.value_or(0), buyAmt = p->buyAmt.value_or(0);
     if (getAmt < 1 || getAmt + buyAmt < 1) continue;
     const std::int64_t sets = total / (getAmt + buyAmt);
@@ -126,30 +167,39 @@ void _updatePromotion(OrderEntity& /*order*/,
     std::int64_t free = sets;
     if (sets < 1) continue;
 
-    const auto give = [&](OrderDetailsList& line, double base, std::int64_t qty) {
+    const auto give = [&](const Candidate& c, double base, std::int64_t qty) {
+      OrderDetailsList& line = *c.line;
       if (_isPartBogo(line)) return;
-      auto entry = std::make_shared<OrderDetailsListPromotionList>(
-          OrderDetailsListPromotionList::Args{line.id, p->id}, ctx.promotions);
+      auto entry = entryFor(c.index, line, *p);
       updatePromotion(*entry, base, qty, true);
       if (!line.promotionList) line.promotionList.emplace();
       line.promotionList->push_back(std::move(entry));
-      calculateTotals(line, ctx);
     };
 
     std::int64_t sum = 0;
-    for (const auto& line : e) {
-      const std::int64_t qty = line->qty.value_or(0);
+    for (const auto& c : e) {
+      const std::int64_t qty = c.line->qty.value_or(0);
       sum += qty;
       if (sum <= paid) {
-        give(*line, 0.0, 0);
+        give(c, 0.0, 0);
         continue;
       }
       const std::int64_t l = std::min({sum - paid, free, qty});
       if (l < 1) break;
-      give(*line, line->price.value_or(0.0) * double(l), l);
+      give(c, c.price * double(l), l);
       free -= l;
     }
   }
+}
+
+void _updatePromotion(OrderEntity& /*order*/,
+                      std::span<const std::shared_ptr<OrderDetailsList>> lines,
+                      const PricingContext& ctx) {
+  PromotionRefresh refresh(ctx, lines.size());
+  for (const auto& line : lines) refresh.refresh(*line);
+  refresh.shareOut(lines);
+  // Every line ends priced on its final promotions.
+  for (const auto& line : lines) calculateTotals(*line, ctx);
 }
 
 }  // namespace orders

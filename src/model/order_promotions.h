@@ -36,9 +36,34 @@ bool _canApplyPromotion(const OrderDetailsList& line, std::int64_t promotionId);
 // The store's buy-and-get promotions in force, in store order.
 std::vector<std::shared_ptr<LeftmanuDataPromotions>> _getBOGO(const PricingContext& ctx);
 
-// Refreshes the promotions of the lines that count and shares out the buy-and-get promotions:
-// the dearest units are paid, the cheapest given.
+// Refreshes the promotions of the lines that count and shares out the buy-and-get promotions
+// (the dearest units are paid, the cheapest given); every line ends priced.
 void _updatePromotion(OrderEntity& order, std::span<const std::shared_ptr<OrderDetailsList>> lines,
                       const PricingContext& ctx);
+
+// _updatePromotion in its two steps, without pricing the lines: the order's pricing prices each
+// line once afterwards. The entries of the buy-and-get promotions in force are taken off at the
+// refresh, and a line given the same promotion again gets its entry back (same id) rather than a
+// new one.
+class PromotionRefresh {
+ public:
+  PromotionRefresh(const PricingContext& ctx, std::size_t lines);
+  // removePromotion with the buy-and-get ids, then the drop of the smallest ordinary entry. Called
+  // once for each line, in the order of the lines later given to shareOut.
+  void refresh(OrderDetailsList& line);
+  // Shares the buy-and-get promotions out over the refreshed lines.
+  void shareOut(std::span<const std::shared_ptr<OrderDetailsList>> lines);
+
+ private:
+  std::shared_ptr<OrderDetailsListPromotionList> entryFor(std::size_t index,
+                                                          const OrderDetailsList& line,
+                                                          const LeftmanuDataPromotions& p);
+
+  const PricingContext& ctx_;
+  std::vector<std::shared_ptr<LeftmanuDataPromotions>> bogo_;
+  std::vector<std::int64_t> ids_;
+  // By line position: the entry of a buy-and-get promotion in force that the refresh took off.
+  std::vector<std::shared_ptr<OrderDetailsListPromotionList>> previous_;
+};
 
 }  // namespace orders

@@ -1,7 +1,6 @@
 #include "services/cart_provider.h"
 
 #include <QLoggingCategory>
-
 #include <algorithm>
 
 #include "model/order_line_options.h"
@@ -217,7 +216,8 @@ void CartProvider::addNote(std::string text) {
 
 // ---- variants and modifiers ----------------------------------------------------------------
 
-void CartProvider::addVariant(const std::shared_ptr<LeftmanuDataVariantGroupsVariantList>& variant) {
+void CartProvider::addVariant(
+    const std::shared_ptr<LeftmanuDataVariantGroupsVariantList>& variant) {
   setDefaultVariant(variant);
   Q_EMIT changed();
 }
@@ -255,8 +255,9 @@ void CartProvider::setModifierQty(std::int64_t qty) {
 
 void CartProvider::minusModifier(
     const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item) {
-  selectedModifierDetail_ =
-      selectedOrderDetail_ && item ? entryOfItem(selectedOrderDetail_->modifierList, *item) : nullptr;
+  selectedModifierDetail_ = selectedOrderDetail_ && item
+                                ? entryOfItem(selectedOrderDetail_->modifierList, *item)
+                                : nullptr;
   if (selectedModifierDetail_) setModifierQty(selectedModifierDetail_->qty.value_or(0) - 1);
   Q_EMIT changed();
 }
@@ -361,14 +362,13 @@ void CartProvider::addComboItemModifier(
 void CartProvider::minusComboItemModifier(
     const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item) {
   selectedComboItemModifierDetail_ =
-      selectedComboItemDetail_ && item
-          ? entryOfItem(selectedComboItemDetail_->modifierList, *item)
-          : nullptr;
+      selectedComboItemDetail_ && item ? entryOfItem(selectedComboItemDetail_->modifierList, *item)
+                                       : nullptr;
   if (selectedComboItemModifierDetail_) {
     const auto entry = selectedComboItemModifierDetail_;
     const auto& modifierItem = entry->modifierItem ? *entry->modifierItem : *item;
-    orders::modifierItemSetQty(*selectedComboItemDetail_, modifierItem,
-                               entry->qty.value_or(0) - 1, pricing());
+    orders::modifierItemSetQty(*selectedComboItemDetail_, modifierItem, entry->qty.value_or(0) - 1,
+                               pricing());
   }
   repriceSelected();
   Q_EMIT changed();

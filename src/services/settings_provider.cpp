@@ -1,9 +1,7 @@
 #include "services/settings_provider.h"
 
 #include <QPointer>
-
 #include <algorithm>
-
 #include <exception>
 #include <stdexcept>
 
@@ -15,7 +13,9 @@
 
 namespace {
 
-QByteArray bytes(const std::string& text) { return QByteArray(text.data(), qsizetype(text.size())); }
+QByteArray bytes(const std::string& text) {
+  return QByteArray(text.data(), qsizetype(text.size()));
+}
 
 struct StoreRequest {
   QUrl url;
@@ -99,9 +99,8 @@ std::vector<TipSelection> SettingsProvider::getTipsSetting(const OrderEntity& or
   const LeftMenuDataTipsSetting& tips = *tipsSetting_;
   const double subtotal = order.subtotalAmt.value_or(0.0);
   if (subtotal > tips.tipsThreshold.value_or(0.0)) {
-    const double base = tips.isTipBeforeTax.value_or(false)
-                            ? subtotal
-                            : subtotal + order.totalTaxAmt.value_or(0.0);
+    const double base =
+        tips.isTipBeforeTax.value_or(false) ? subtotal : subtotal + order.totalTaxAmt.value_or(0.0);
     for (const auto& percentage : {tips.tip1Perc, tips.tip2Perc, tips.tip3Perc, tips.tip4Perc}) {
       if (!percentage || *percentage <= 0) continue;
       presets.push_back({.percentage = *percentage, .amount = base * (*percentage / 100)});

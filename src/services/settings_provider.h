@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QObject>
-
 #include <qcoro/qcorotask.h>
 
+#include <QObject>
 #include <memory>
 #include <string>
 #include <vector>

@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 #include <QTest>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,13 +16,13 @@
 #include "model/pricing_context.h"
 
 // Exact comparison of doubles (QCOMPARE is fuzzy for them).
-#define QCOMPARE_EXACT(actual, expected)                                                    \
-  do {                                                                                      \
-    const double actual_ = (actual), expected_ = (expected);                                \
-    char message_[160];                                                                     \
-    std::snprintf(message_, sizeof message_, "%s: got %.17g, expected %.17g", #actual,      \
-                  actual_, expected_);                                                      \
-    QVERIFY2(actual_ == expected_, message_);                                               \
+#define QCOMPARE_EXACT(actual, expected)                                                        \
+  do {                                                                                          \
+    const double actual_ = (actual), expected_ = (expected);                                    \
+    char message_[160];                                                                         \
+    std::snprintf(message_, sizeof message_, "%s: got %.17g, expected %.17g", #actual, actual_, \
+                  expected_);                                                                   \
+    QVERIFY2(actual_ == expected_, message_);                                                   \
   } while (false)
 
 template <class T>
@@ -90,7 +89,8 @@ inline std::shared_ptr<LeftmanuDatamanuItems> menuItemOf(const ItemSpec& s) {
   for (auto id : s.promotionIds) promotions.push_back({{"promotionID", id}, {"menuItemID", s.id}});
   for (auto id : s.modifierGroupIds)
     groups.push_back({{"menuItemID", s.id}, {"modifierGroupID", id}, {"orderIndex", 0}});
-  for (auto id : s.variantGroupIds) variants.push_back({{"menuItemID", s.id}, {"variantGroupID", id}});
+  for (auto id : s.variantGroupIds)
+    variants.push_back({{"menuItemID", s.id}, {"variantGroupID", id}});
   return recordOf<LeftmanuDatamanuItems>(
       {{"id", s.id},
        {"defaultPrice", s.price},

@@ -1,0 +1,15 @@
+// The kiosk program: one full-screen window of ordering screens.
+
+#include <QApplication>
+#include <memory>
+
+#include "route/app_shell.h"
+#include "ui/design_scale.h"
+
+int main(int argc, char** argv) {
+  DesignScale::prepareApplication();
+  QApplication app(argc, argv);
+  std::unique_ptr<AppShell> shell;
+  AppShell::launch(&shell);
+  return app.exec();
+}

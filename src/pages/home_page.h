@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+class QLabel;
+class QVBoxLayout;
+class PoweredByVELMIX;
+class TapArea;
+
+// One order-type tile of the eat-in or take-out screen: an icon over a label on a rounded,
+// shadowed face; the whole tile is the tap target.
+QWidget* content(QWidget* parent, uint icon, std::function<void()> onTap, const QString& labelKey);
+
+// The eat-in or take-out screen ("/home"): welcomes the customer and starts the order with the
+// chosen type, 3 take-out or 5 eat-in; back returns to the start.
+class HomePage : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr std::int64_t kToGo = 3;
+  static constexpr std::int64_t kStay = 5;
+
+  explicit HomePage(QWidget* parent = nullptr);
+
+  // Where the top and bottom advertisement banners go (full width, as high as their content).
+  QWidget* topAdSlot() const { return topAd_; }
+  QWidget* bottomAdSlot() const { return bottomAd_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void _orderTypeClick(std::int64_t orderType);
+  void _backClick();
+  void retranslate();
+  void relayout();
+
+  QWidget* topAd_;
+  QWidget* bottomAd_;
+  QLabel* welcome_;
+  QLabel* where_;
+  QWidget* toGo_;
+  QWidget* stay_;
+  TapArea* back_;
+  QLabel* backLabel_;
+  PoweredByVELMIX* footer_;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+class ImageCarousel;
+class NetworkImage;
+class PoweredByVELMIX;
+class QLabel;
+class TapArea;
+
+// The attract screen: the store's advertisements (or the company logo) above a panel with the
+// English / Chinese choice and the invitation to tap; a tap on either starts an order. A small
+// settings icon in the top right corner leads staff to the passcode dialog.
+class StartPage : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr double kPanelHeight = 400;
+  static constexpr double kLanguageRowHeight = 100;
+  static constexpr int kCarouselIntervalMs = 3000;
+  static constexpr int kCarouselTransitionMs = 300;
+
+  explicit StartPage(QWidget* parent = nullptr);
+
+  // What the passcode icon opens; set by the passcode dialog. Without one the icon does
+  // nothing beyond refreshing the screen.
+  using PassCodeHandler = std::function<void(QWidget* context)>;
+  static void setPassCodeHandler(PassCodeHandler handler);
+
+  // 0 English, 1 Chinese.
+  int languageIndex() const { return languageIndex_; }
+  // The advertisement images of type 1 shown now; empty when the logo shows.
+  QStringList adImageUrls() const { return adUrls_; }
+  ImageCarousel* carousel() const { return carousel_; }
+  NetworkImage* logo() const { return logo_; }
+
+  void passCode();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void _screenSaverView();
+  void _languageSelection(int index);
+  void _startClick();
+  void retranslate();
+  void relayout();
+  void refreshHighlight();
+
+  int languageIndex_ = 0;
+  QStringList adUrls_;
+  TapArea* adArea_;
+  ImageCarousel* carousel_;
+  QWidget* singleBar_;
+  NetworkImage* logo_;
+  TapArea* settingsIcon_;
+  QLabel* settingsGlyph_;
+  QWidget* panel_;
+  TapArea* english_;
+  TapArea* chinese_;
+  QLabel* englishLabel_;
+  QLabel* chineseLabel_;
+  QWidget* englishBar_;
+  QWidget* chineseBar_;
+  QWidget* divider_;
+  TapArea* tapArea_;
+  QLabel* tapOrder_;
+  PoweredByVELMIX* footer_;
+};

@@ -1,0 +1,79 @@
+#include "route/app_shell.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <cmath>
+
+#include "route/inactivity_watchdog.h"
+#include "route/routes.h"
+#include "route/toast_notifier.h"
+#include "services/sp_util.h"
+#include "services/translation_service.h"
+#include "ui/app_fonts.h"
+#include "ui/design_scale.h"
+#include "ui/navigator.h"
+#include "ui/screen_host.h"
+
+QCoro::Task<> AppShell::launch(std::unique_ptr<AppShell>* shell) {
+  QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
+  QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+  AppFonts::install();
+  if (!TranslationService::instance().start())
+    qWarning("kiosk: a message table could not be read; its texts show as keys");
+  co_await SpUtil::getInstance();
+  *shell = std::make_unique<AppShell>();
+  // The whole screen also where no window manager honours the full-screen request.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) (*shell)->setGeometry(screen->geometry());
+  (*shell)->showFullScreen();
+  (*shell)->start();
+}
+
+AppShell::AppShell(QWidget* parent)
+    : QWidget(parent), notifier_(std::make_unique<ToastNotifier>()) {
+  setObjectName(QStringLiteral("AppShell"));
+  setWindowTitle(QStringLiteral("Kiosk"));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  setPalette(palette);
+
+  Routes::configureRoutes(Routes::router());
+  host_ = new ScreenHost(Routes::generator(), this);
+  host_->setAutoFillBackground(true);
+  QPalette hostPalette = host_->palette();
+  hostPalette.setColor(QPalette::Window, Qt::white);
+  host_->setPalette(hostPalette);
+  watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), this);
+  UserNotifier::install(notifier_.get());
+  resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
+}
+
+AppShell::~AppShell() {
+  UserNotifier::install(nullptr);
+  delete host_;  // before the watchdog and the notifier it uses
+  host_ = nullptr;
+}
+
+void AppShell::start() {
+  navigator()->pushNamedAndRemoveAll(QStringLiteral("/"), {}, Navigator::Transition::None);
+}
+
+Navigator* AppShell::navigator() const { return host_->navigator(); }
+
+DialogLayer* AppShell::dialogs() const { return host_->dialogs(); }
+
+QString AppShell::currentRoute() const { return navigator()->currentRouteName(); }
+
+void AppShell::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // The largest portrait rectangle of the design's proportions, centred.
+  const QSize area = event->size();
+  const double factor = std::min(area.width() / DesignScale::kDesignWidth,
+                                 area.height() / DesignScale::kDesignHeight);
+  const QSize content(int(std::lround(DesignScale::kDesignWidth * factor)),
+                      int(std::lround(DesignScale::kDesignHeight * factor)));
+  host_->setGeometry(
+      QRect(QPoint((area.width() - content.width()) / 2, (area.height() - content.height()) / 2),
+            content));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class DialogLayer;
+class InactivityWatchdog;
+class Navigator;
+class ScreenHost;
+class ToastNotifier;
+
+// The kiosk's one window: the screens' host kept at the portrait design's proportions (black
+// bars fill any rest of the screen), with the route tables, the toasts for the services' messages
+// and the inactivity watchdog that every touch feeds.
+class AppShell : public QWidget {
+  Q_OBJECT
+ public:
+  // Decide where the settings file lives (the user's config folder + these names).
+  static constexpr const char* kOrganization = "velmix";
+  static constexpr const char* kApplication = "kiosk";
+
+  // The program's start, in order: application names, fonts, the message tables in the
+  // system's language, the settings store, then the window full screen on route "/". The
+  // window is kept in *shell.
+  static QCoro::Task<> launch(std::unique_ptr<AppShell>* shell);
+
+  explicit AppShell(QWidget* parent = nullptr);
+  ~AppShell() override;
+
+  // Opens the first route, "/".
+  void start();
+
+  ScreenHost* host() const { return host_; }
+  Navigator* navigator() const;
+  DialogLayer* dialogs() const;
+  InactivityWatchdog* watchdog() const { return watchdog_; }
+  // The name of the last route opened by name.
+  QString currentRoute() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  ScreenHost* host_;
+  InactivityWatchdog* watchdog_;
+  std::unique_ptr<ToastNotifier> notifier_;
+};

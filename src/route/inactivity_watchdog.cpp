@@ -1,0 +1,226 @@
+#include "route/inactivity_watchdog.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "model/tip_selection.h"
+#include "route/shared_state.h"
+#include "services/cart_provider.h"
+#include "services/log_helper.h"
+#include "services/translation_service.h"
+#include "ui/app_theme.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_layer.h"
+#include "ui/navigator.h"
+#include "ui/plain_label.h"
+#include "widgets/tap_area.h"
+
+namespace {
+
+InactivityWatchdog::Booking& signatureBooking() {
+  static InactivityWatchdog::Booking booking;
+  return booking;
+}
+
+void paintRounded(QWidget* widget, QColor fill, qreal radius, QColor outline = Qt::transparent,
+                  qreal outlineWidth = 0) {
+  QPainter painter(widget);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal inset = outlineWidth / 2;
+  QPainterPath path;
+  path.addRoundedRect(QRectF(widget->rect()).adjusted(inset, inset, -inset, -inset), radius,
+                      radius);
+  painter.fillPath(path, fill);
+  if (outlineWidth > 0) painter.strokePath(path, QPen(outline, outlineWidth));
+}
+
+// The "yes" button: white face, primary outline and label.
+class YesButton : public TapArea {
+ public:
+  explicit YesButton(QWidget* parent) : TapArea(parent) {
+    setObjectName(QStringLiteral("idleYes"));
+    label_ = plainLabel(QString(), this);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = label_->palette();
+    palette.setColor(QPalette::WindowText, AppTheme::primary);
+    label_->setPalette(palette);
+  }
+  void relayout() {
+    setFixedSize(DesignScale::size(300, 80));
+    label_->setFont(DesignScale::font(30, QFont::Bold));
+    label_->setText(i18n(QStringLiteral("yes")));
+    label_->setGeometry(rect());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { paintRounded(this, Qt::white, 8, AppTheme::primary, 2); }
+
+ private:
+  QLabel* label_;
+};
+
+// The white panel that asks whether the customer is still there.
+class IdlePanel : public QWidget {
+ public:
+  IdlePanel() {
+    setObjectName(QStringLiteral("idleDialog"));
+    question_ = plainLabel(QString(), this);
+    question_->setObjectName(QStringLiteral("idleQuestion"));
+    question_->setAlignment(Qt::AlignCenter);
+    question_->setWordWrap(true);
+    QPalette palette = question_->palette();
+    palette.setColor(QPalette::WindowText, AppTheme::text);
+    question_->setPalette(palette);
+    yes_ = new YesButton(this);
+    connect(yes_, &TapArea::tapped, this, [this] { DialogLayer::closeDialogOf(this, true); });
+    connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
+            [this] { relayout(); });
+    relayout();
+  }
+
+  QSize sizeHint() const override { return DesignScale::size(500, 300); }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { relayout(); }
+  void paintEvent(QPaintEvent*) override { paintRounded(this, Qt::white, 20); }
+
+ private:
+  void relayout() {
+    using DS = DesignScale;
+    setFixedSize(sizeHint());
+    question_->setFont(DS::font(42, QFont::Medium));
+    question_->setText(i18n(QStringLiteral("youThere")));
+    yes_->relayout();
+    const int left = DS::px(37), top = DS::px(40);
+    const int innerWidth = width() - 2 * left;
+    const int questionHeight = question_->heightForWidth(innerWidth);
+    const int column = questionHeight + DS::px(60) + yes_->height();
+    const int y = top + std::max(0, (height() - top - column) / 2);
+    question_->setGeometry(left, y, innerWidth, questionHeight);
+    yes_->move((width() - yes_->width()) / 2, y + questionHeight + DS::px(60));
+  }
+
+  QLabel* question_;
+  YesButton* yes_;
+};
+
+}  // namespace
+
+void InactivityWatchdog::setSignatureBooking(Booking booking) {
+  signatureBooking() = std::move(booking);
+}
+
+const QStringList& InactivityWatchdog::exemptRoutes() {
+  static const QStringList routes = {QStringLiteral("/"), QStringLiteral("/ccProcessing"),
+                                     QStringLiteral("/login"), QStringLiteral("/qrcodePay")};
+  return routes;
+}
+
+InactivityWatchdog::InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs, QObject* parent)
+    : QObject(parent),
+      navigator_(navigator),
+      dialogs_(dialogs),
+      idleTimer_(this),
+      dialogTimer_(this) {
+  idleTimer_.setSingleShot(true);
+  idleTimer_.setInterval(kIdleMs);
+  dialogTimer_.setSingleShot(true);
+  dialogTimer_.setInterval(kDialogMs);
+  connect(&idleTimer_, &ClockTimer::timeout, this, &InactivityWatchdog::onIdleTimeout);
+  connect(&dialogTimer_, &ClockTimer::timeout, this, &InactivityWatchdog::onDialogTimeout);
+  if (qApp) qApp->installEventFilter(this);
+}
+
+InactivityWatchdog::~InactivityWatchdog() {
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+bool InactivityWatchdog::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+      _initializeTimer();
+      break;
+    case QEvent::MouseMove:  // a drag
+      if (static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton) _initializeTimer();
+      break;
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void InactivityWatchdog::_initializeTimer() {
+  idleTimer_.stop();
+  idleTimer_.start();
+}
+
+void InactivityWatchdog::onIdleTimeout() {
+  if (!navigator_ || isAsking() || resetting_) return;
+  if (exemptRoutes().contains(navigator_->currentRouteName())) return;  // unarmed until a touch
+  _showIdle();
+}
+
+void InactivityWatchdog::_showIdle() {
+  if (!dialogs_) return;
+  dialogs_->closeKeyedDialog(false);
+  auto* panel = new IdlePanel;
+  idleDialog_ = panel;
+  awaitIdleDialog(panel);
+  dialogTimer_.start();
+  Q_EMIT idleDialogShown();
+}
+
+QCoro::Task<> InactivityWatchdog::awaitIdleDialog(QWidget* content) {
+  QPointer<InactivityWatchdog> self(this);
+  DialogOptions options;  // not closed by a tap beside it
+  const QVariant result = co_await dialogs_->show(content, options);
+  if (!self) co_return;
+  if (idleDialog_ == content) idleDialog_ = nullptr;
+  if (result.isValid() && result.toBool()) {
+    dialogTimer_.stop();
+    _initializeTimer();
+  }
+}
+
+void InactivityWatchdog::onDialogTimeout() {
+  if (dialogs_ && idleDialog_) dialogs_->close(idleDialog_, false);
+  idleDialog_ = nullptr;
+  _handleInactivity();
+}
+
+QCoro::Task<> InactivityWatchdog::_handleInactivity() {
+  if (resetting_) co_return;
+  QPointer<InactivityWatchdog> self(this);
+  resetting_ = true;
+  const QString route = navigator_ ? navigator_->currentRouteName() : QString();
+  LogHelper::logInfo(Json(QStringLiteral("inactivity at: %1").arg(route).toStdString()));
+
+  if (route == QStringLiteral("/ccSignature")) {
+    // The approved card payment is booked without a signature; a failed booking must not keep
+    // the kiosk on the signature screen.
+    if (const Booking booking = signatureBooking()) {
+      try {
+        co_await booking();
+      } catch (const std::exception& error) {
+        qWarning("inactivity: booking the card payment failed: %s", error.what());
+      } catch (...) {
+        qWarning("inactivity: booking the card payment failed");
+      }
+    }
+    if (!self) co_return;
+  }
+
+  idleTimer_.stop();
+  CartProvider& cart = SharedState::cart();
+  cart.setSelectedTip(TipSelection{});
+  if (navigator_) navigator_->pushNamedAndRemoveAll(QStringLiteral("/"));
+  TranslationService::instance().setLocale(u"en_US");
+  if (cart.order()) cart.clearCart();
+  resetting_ = false;
+  Q_EMIT resetFinished();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+
+#include "services/clock.h"
+
+class DialogLayer;
+class Navigator;
+class QWidget;
+
+// Drops an abandoned order. Every touch-down anywhere in the application restarts a 60 s timer
+// (it is not armed at launch). When it runs out on a customer screen, the open keyed dialog is
+// closed and a dialog asks for 10 s whether the customer is still there; only its "yes" keeps
+// the order. Otherwise the kiosk logs the route, drops the tip and the order, returns to the
+// start and switches to English. The current screen is known by the name of the last route
+// opened by name; on "/", "/ccProcessing", "/login" and "/qrcodePay" it does nothing.
+class InactivityWatchdog : public QObject {
+  Q_OBJECT
+ public:
+  static constexpr int kIdleMs = 60000;
+  static constexpr int kDialogMs = 10000;
+
+  // Books the approved card payment without a signature; the reset awaits it on
+  // "/ccSignature" and goes on whatever it gives or throws.
+  using Booking = std::function<QCoro::Task<bool>()>;
+  static void setSignatureBooking(Booking booking);
+
+  static const QStringList& exemptRoutes();
+
+  // Watches the touches of the whole application (an application event filter).
+  InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs, QObject* parent = nullptr);
+  ~InactivityWatchdog() override;
+
+  // Restarts the 60 s timer.
+  void _initializeTimer();
+  // Closes the keyed dialog, shows the idle dialog and starts its 10 s.
+  void _showIdle();
+  // The reset.
+  QCoro::Task<> _handleInactivity();
+
+  bool isArmed() const { return idleTimer_.isActive(); }
+  bool isAsking() const { return idleDialog_ != nullptr; }
+  bool isResetting() const { return resetting_; }
+  QWidget* idleDialog() const { return idleDialog_; }
+
+ Q_SIGNALS:
+  void idleDialogShown();
+  void resetFinished();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void onIdleTimeout();
+  void onDialogTimeout();
+  QCoro::Task<> awaitIdleDialog(QWidget* content);
+
+  QPointer<Navigator> navigator_;
+  QPointer<DialogLayer> dialogs_;
+  ClockTimer idleTimer_;
+  ClockTimer dialogTimer_;
+  QPointer<QWidget> idleDialog_;
+  bool resetting_ = false;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "generated/json/base/json.h"
+
+struct OrderEntity;
+struct InvoiceDtoEntity;
+
+// Records as the cart's log lines carry them: card data redacted (see log_redaction.h) and the
+// customer's contact data (name, phone, e-mail, address) left out.
+Json orderForLog(const OrderEntity& order);
+Json invoiceDtoForLog(const InvoiceDtoEntity& entity);
+// Removes the contact keys from a JSON object of an order or invoice.
+void dropContactData(Json& object);

@@ -1,0 +1,137 @@
+// Receipt printing: the print server renders the order slip or the receipt as an image, which
+// goes to the chosen USB printer as ESC/POS bytes or to the named system printer.
+
+#include <QImage>
+#include <charconv>
+#include <exception>
+
+#include "generated/json/base/json_convert.h"
+#include "model/android_printer.h"
+#include "model/invoice_print_entity.h"
+#include "model/order_printer_model_entity.h"
+#include "model/response_entity.h"
+#include "platform/escpos.h"
+#include "platform/system_printer.h"
+#include "platform/usb_printer.h"
+#include "services/api_client.h"
+#include "services/base_url.h"
+#include "services/cart_provider.h"
+#include "services/log_helper.h"
+#include "services/notifier.h"
+#include "services/sp_util.h"
+
+namespace {
+
+CartProvider::SystemPrintFn& systemPrint() {
+  static CartProvider::SystemPrintFn print = SystemPrinter::printImage;
+  return print;
+}
+
+void printerNotFound() {
+  UserNotifier::instance().toast(QStringLiteral("Printer not found!!!"),
+                                 UserNotifier::Position::Center, 3000);
+}
+
+// A decimal integer that fills the whole text.
+std::optional<int> decimalId(const rec::Text& text) {
+  if (!text || text->empty()) return std::nullopt;
+  int value = 0;
+  const char* last = text->data() + text->size();
+  const auto [end, error] = std::from_chars(text->data(), last, value);
+  if (error != std::errc() || end != last) return std::nullopt;
+  return value;
+}
+
+// The image in Base64 text; a null image when the text or the picture does not decode.
+QImage decodeImage(const QString& base64) {
+  const auto decoded =
+      QByteArray::fromBase64Encoding(base64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded) return {};
+  return QImage::fromData(*decoded);
+}
+
+}  // namespace
+
+void CartProvider::setSystemPrint(SystemPrintFn print) {
+  systemPrint() = print ? std::move(print) : SystemPrintFn(SystemPrinter::printImage);
+}
+
+QCoro::Task<> CartProvider::printOrderReceipt() {
+  if (!order_) co_return;
+  OrderPrinterModelEntity request;
+  request.PrinterID = printerId_;
+  request.order = order_;
+  co_await printRequest(QStringLiteral("order"), request.toJson());
+}
+
+QCoro::Task<> CartProvider::printInvoiceReceipt() {
+  const auto dto = invoiceDto_;
+  if (!dto || !dto->invoices || dto->invoices->empty() || !dto->invoices->front()) co_return;
+  InvoicePrintEntity request;
+  request.PrinterID = printerId_;
+  request.Invoice = dto->invoices->front();
+  request.includeCCDetails = true;
+  request.isQuillFern = true;
+  co_await printRequest(QStringLiteral("invoice"), request.toJson());
+}
+
+// Any failure ends the printing without a word: nothing is printed, nothing is shown.
+QCoro::Task<> CartProvider::printRequest(QString kind, Json body) {
+  QString image;
+  try {
+    const QUrl url = BaseUrl::join(BaseUrl::printServer(), {"api", "print", kind, "image"});
+    const ApiResponse response = co_await apiClient().post(url, ApiBody::json(std::move(body)));
+    const auto envelope = JsonConvert::fromJsonAsT<ResponseData>(response.data);
+    if (!envelope || !envelope->data.is_string()) co_return;
+    image = QString::fromStdString(envelope->data.get<std::string>());
+  } catch (...) {
+    co_return;
+  }
+  co_await _printToPrinter(std::move(image));
+}
+
+QCoro::Task<> CartProvider::_printToPrinter(QString base64Image) {
+  if (!SpUtil::getString("androidPrinter").empty())
+    co_await _printToAndroidPrinter(std::move(base64Image));
+  else
+    co_await _printToWindowPrinter(std::move(base64Image));
+}
+
+QCoro::Task<> CartProvider::_printToWindowPrinter(QString base64Image) {
+  const QImage image = decodeImage(base64Image);
+  if (image.isNull()) co_return;
+  // No printer of that name: nothing is printed, nothing is shown.
+  systemPrint()(image, QString::fromStdString(SpUtil::getString("printerName")));
+}
+
+QCoro::Task<> CartProvider::_printToAndroidPrinter(QString base64Image) {
+  const std::string setting = SpUtil::getString("androidPrinter");
+  LogHelper::logInfo("found android printer: " + setting);
+  const Json json = Json::parse(setting, nullptr, false);
+  if (!json.is_object()) co_return;
+  std::optional<int> vendorId, productId;
+  try {
+    const AndroidPrinter printer = AndroidPrinter::read(json);
+    vendorId = decimalId(printer.vendorId);
+    productId = decimalId(printer.productId);
+  } catch (...) {
+    co_return;
+  }
+  if (!vendorId || !productId) co_return;
+
+  UsbPrinter& usb = UsbPrinter::instance();
+  try {
+    if (!usb.connect(*vendorId, *productId)) {
+      printerNotFound();
+      co_return;
+    }
+    LogHelper::logInfo("android printer connected");
+    const QImage image = decodeImage(base64Image);
+    if (image.isNull()) co_return;
+    for (const QByteArray& chunk : EscPos::chunks(EscPos::receipt(image))) usb.write(chunk);
+  } catch (const UsbPrinter::Error& error) {
+    LogHelper::logInfo(std::string("Android printer exception: ") + error.what());
+    printerNotFound();
+  } catch (...) {
+  }
+}

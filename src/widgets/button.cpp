@@ -1,0 +1,51 @@
+#include "widgets/button.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <cmath>
+
+#include "ui/app_theme.h"
+
+Button::Button(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+  setFixedSize(sizeHint());
+}
+
+QColor Button::fillColor() const { return options_.color.value_or(AppTheme::primary); }
+
+void Button::setLabel(const QString& label) {
+  options_.label = label;
+  update();
+}
+
+QSize Button::sizeHint() const {
+  return QSize(int(std::lround(options_.width)), int(std::lround(options_.height)));
+}
+
+void Button::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  const double radius = std::max(0.0, options_.cornerRadius);
+  path.addRoundedRect(QRectF(rect()), radius, radius);
+  painter.fillPath(path, fillColor());
+  QFont font = this->font();
+  font.setPixelSize(std::max(1, int(std::lround(options_.labelSize))));
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(rect(), Qt::AlignCenter, options_.label);
+}
+
+void Button::mousePressEvent(QMouseEvent* event) {
+  pressed_ = event->button() == Qt::LeftButton;
+  event->accept();
+}
+
+void Button::mouseReleaseEvent(QMouseEvent* event) {
+  const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
+  pressed_ = false;
+  event->accept();
+  if (!tap) return;
+  Q_EMIT tapped();
+  if (options_.onTap) options_.onTap();
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+// The outside servers of the payment, invoice and printing roads, faked on two loopback
+// addresses (the local services on ports 5000-5002 of the first, the QR proxy and the messaging
+// service on the second), and the cart pointed at them with a small priced order.
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "coro_test.h"
+#include "fakes/fake_local_server.h"
+#include "fakes/fake_messaging_service.h"
+#include "fakes/fake_payment_server.h"
+#include "fakes/fake_print_server.h"
+#include "fakes/fake_qr_proxy.h"
+#include "loopback.h"
+#include "order_test_store.h"
+#include "services/api_client.h"
+#include "services/cart_provider.h"
+#include "services/sp_util.h"
+#include "test_clock.h"
+
+struct ServerRoads {
+  FakeLocalServer local;
+  FakePrintServer print;
+  FakePaymentServer payment;
+  FakeQrProxy qr;
+  FakeMessagingService messaging;
+
+  ServerRoads(int localHost, int outsideHost)
+      : local(testHost(localHost), 5000),
+        print(testHost(localHost), 5001),
+        payment(testHost(localHost), 5002),
+        qr(testHost(outsideHost), 5012),
+        messaging(testHost(outsideHost), 5011) {}
+
+  bool listen() {
+    return local.listen() && print.listen() && payment.listen() && qr.listen() &&
+           messaging.listen();
+  }
+
+  // Points the settings at the fakes.
+  void configure(int localHost) const {
+    SpUtil::putString("localServerIP", testHost(localHost).toString().toStdString());
+    SpUtil::putString("qrPaymentProxyServer", qr.baseUrl().toString().toStdString());
+    SpUtil::putString("messageApiServer", messaging.url().toString().toStdString());
+  }
+
+  // Requests of one method and path.
+  static std::vector<RecordedRequest> to(const std::vector<RecordedRequest>& all,
+                                         QByteArrayView method, const QString& path) {
+    std::vector<RecordedRequest> out;
+    for (const auto& r : all)
+      if (r.method == method && r.path == path) out.push_back(r);
+    return out;
+  }
+
+  // The log lines posted so far, each as its JSON text.
+  std::vector<std::string> logTexts() const {
+    std::vector<std::string> out;
+    for (const auto& line : local.logLines())
+      out.push_back(line.message.is_string() ? line.message.get<std::string>()
+                                             : line.message.dump());
+    return out;
+  }
+  // Waits (events only) until a log line starting with the text has arrived.
+  bool waitForLog(const std::string& prefix, int count = 1) const {
+    return spinUntil([&] {
+      int found = 0;
+      for (const auto& text : logTexts())
+        if (text.rfind(prefix, 0) == 0) ++found;
+      return found >= count;
+    });
+  }
+  int logCount(const std::string& prefix) const {
+    int found = 0;
+    for (const auto& text : logTexts())
+      if (text.rfind(prefix, 0) == 0) ++found;
+    return found;
+  }
+};
+
+// Settings every road reads, in a store file of its own.
+inline void configureKiosk(const QTemporaryDir& dir) {
+  SpUtil::useStoreFile(dir.filePath(QStringLiteral("settings.json")));
+  QVERIFY(runTask(SpUtil::getInstance()));
+  SpUtil::putString("branchId", "branch-1");
+  SpUtil::putString("companyId", "company-1");
+  SpUtil::putString("deviceId", "kiosk-1");
+  SpUtil::putString("printerId", "printer-1");
+  SpUtil::putString("ccTerminalType", "pax");
+  SpUtil::putString("TerminalIp", "127.0.0.99");
+  SpUtil::putString("terminalModel", "a920");
+  SpUtil::putBool("CreditCardTestingMode", false);
+}
+
+// A new take-out order: a burger (10.00) at 8.3 % tax, so 10.00 + 0.83.
+inline std::shared_ptr<OrderEntity> freshOrder(bool inclusiveTax = false) {
+  CartProvider& cart = CartProvider::instance();
+  cart.setTaxes(std::vector<std::shared_ptr<LeftmanuDataTaxes>>{storeTax(1, 8.3, inclusiveTax)});
+  cart.setPromotions({});
+  cart.initOrder(3);
+  cart.addItem(menuItemOf({.id = 101, .price = 10.0, .taxIds = {1}, .name = "Burger"}));
+  return cart.order();
+}
+
+// Runs a task while moving the clock: whenever no request is in flight (or a request has waited
+// a little, as one the fake holds back on the clock), the clock moves on by stepMs.
+template <class T>
+bool driveClock(TaskRun<T>& run, TestClock& clock, int stepMs = 1000, int maxSteps = 400) {
+  for (int step = 0; step < maxSteps && !run.done(); ++step) {
+    spinUntil([&] { return run.done() || apiClient().pending() == 0; }, 20);
+    QCoreApplication::processEvents();
+    if (!run.done()) clock.advance(stepMs);
+  }
+  return run.wait();
+}
+
+// A task without a value as one that answers true when it has run to its end.
+inline QCoro::Task<bool> completed(QCoro::Task<> task) {
+  co_await std::move(task);
+  co_return true;
+}

@@ -1,0 +1,155 @@
+#pragma once
+
+// A kiosk window on the offscreen platform against a fake local server that serves the sample
+// store (its addresses moved to the fake's own loopback address) and its pictures, on the test
+// clock. Each test file passes its own 127.0.0.N.
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "coro_test.h"
+#include "fakes/fake_images.h"
+#include "fakes/fake_local_server.h"
+#include "loopback.h"
+#include "route/app_shell.h"
+#include "route/shared_state.h"
+#include "sample_store.h"
+#include "services/api_client.h"
+#include "services/cart_provider.h"
+#include "services/sp_util.h"
+#include "services/translation_service.h"
+#include "test_clock.h"
+#include "ui/app_fonts.h"
+#include "ui/image_cache.h"
+#include "ui/navigator.h"
+#include "ui/toast_service.h"
+
+class ShellFixture {
+ public:
+  explicit ShellFixture(int hostNumber) : host_(testHost(hostNumber)), server_(host_, 5000) {}
+
+  // Once per test file. False (with the reason in *why) when the fixture cannot be made.
+  bool prepare(QString* why) {
+    QStandardPaths::setTestModeEnabled(true);
+    AppFonts::install();
+    if (!dir_.isValid()) return (*why = "no temporary folder", false);
+    SpUtil::useStoreFile(dir_.filePath("settings.json"));
+    if (!runTask(SpUtil::getInstance())) return (*why = "settings store", false);
+    ImageCache::instance().setDirectory(dir_.filePath("images"));
+    TranslationService::instance().loadTables();
+    if (!server_.listen()) return (*why = server_.errorString(), false);
+    resetStore();
+    return true;
+  }
+
+  // The sample store with its addresses on the fake's host, and its pictures served there.
+  Json store() const {
+    std::string text = sampleStoreText();
+    const std::string from = "127.0.0.1:5000", to = hostText().toStdString() + ":5000";
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+      text.replace(at, from.size(), to), at += to.size();
+    return Json::parse(text);
+  }
+  void setStore(Json store) {
+    for (const QUrl& url : httpUrlsOnHost(store, hostText())) {
+      QString path = url.path();
+      path.replace(QLatin1String("%5C"), QLatin1String("/"), Qt::CaseInsensitive)
+          .replace('\\', '/');
+      const bool isAd = path.contains("/ads/");
+      server_.serveImage(
+          path, pngBytes(placeholderImage(url.fileName(), isAd ? QSize(540, 960) : QSize(200, 200),
+                                          colourFor(path))));
+    }
+    server_.setStore(std::move(store));
+  }
+  void resetStore() { setStore(store()); }
+  // The sample store with its kiosk flags changed.
+  void setKioskFlags(bool showStayToGo, bool enableRewards) {
+    Json s = store();
+    s["quillFernSetting"]["showStayToGo"] = showStayToGo;
+    s["quillFernSetting"]["enableRewards"] = enableRewards;
+    setStore(std::move(s));
+  }
+
+  // Settings of a set-up kiosk: a branch and the fake as its local server.
+  void useSetUpKiosk(bool withLocalServer = true) {
+    SpUtil::putString("branchId", "branch-1");
+    SpUtil::putString("companyId", "company-1");
+    SpUtil::putString("deviceId", "kiosk-test");
+    SpUtil::putString("localServerIP", withLocalServer ? hostText().toStdString() : "");
+  }
+  void useEmptyKiosk() {
+    for (const char* key : {"branchId", "companyId", "deviceId", "localServerIP"})
+      SpUtil::putString(key, "");
+  }
+
+  // A fresh window and shared state; the first route is not opened yet.
+  void makeShell(QSize size = QSize(540, 960)) {
+    clock_ = std::make_unique<TestClock>();
+    SharedState::reset();
+    CartProvider::instance().clearCart();
+    TranslationService::instance().setLocale(u"en_US");
+    server_.server().clearRequests();
+    shell_ = std::make_unique<AppShell>();
+    shell_->resize(size);
+    shell_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shell_.get()));
+  }
+  void dropShell() {
+    // Lets fire-and-forget posts (the remote log) finish before the next test or the exit.
+    spinUntil([] { return apiClient().pending() == 0; });
+    ToastService::dismiss();
+    shell_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    clock_.reset();
+  }
+
+  // Processes events until the top page has that object name and no transition runs.
+  bool settleOn(const QString& pageName) {
+    return spinUntil([&] {
+      navigator()->finishTransition();
+      QWidget* page = navigator()->currentPage();
+      return page && page->objectName() == pageName;
+    });
+  }
+  // Opens "/" and waits for the attract screen.
+  bool startOnAttractScreen() {
+    shell_->start();
+    return settleOn("StartPage");
+  }
+
+  // A finger tap on a widget of the window.
+  void tap(QWidget* widget, QPoint at = {}) {
+    const QPoint local = at.isNull() ? widget->rect().center() : at;
+    QTest::mouseClick(shell_->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(shell_.get(), local));
+  }
+  template <class W = QWidget>
+  W* find(const QString& name) const {
+    return shell_->findChild<W*>(name);
+  }
+  // Store downloads received since the window was made.
+  int storeRequests() const {
+    int count = 0;
+    for (const auto& request : server_.requests())
+      if (request.path.startsWith("/api/datas/quillfern/")) ++count;
+    return count;
+  }
+
+  QString hostText() const { return host_.toString(); }
+  AppShell* shell() const { return shell_.get(); }
+  Navigator* navigator() const { return shell_->navigator(); }
+  TestClock& clock() { return *clock_; }
+  FakeLocalServer& server() { return server_; }
+  QString tempPath(const QString& name) const { return dir_.filePath(name); }
+
+ private:
+  QHostAddress host_;
+  FakeLocalServer server_;
+  QTemporaryDir dir_;
+  std::unique_ptr<TestClock> clock_;
+  std::unique_ptr<AppShell> shell_;
+};
