@@ -178,6 +178,9 @@ QNetworkRequest ApiClient::buildRequest(const QUrl& url, const ApiHeaders& heade
   request.setMaximumRedirectsAllowed(maxRedirects);
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  // One connection per request: a POST is never re-sent, so a kept-alive connection that the
+  // server closed meanwhile would fail the next request instead of being retried.
+  request.setRawHeader("Connection", "close");
   if (hasBody) request.setRawHeader("Content-Type", "application/json; charset=utf-8");
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
   return request;
