@@ -513,9 +513,9 @@ void OrderEntityTest::nonDeletedDetails() {
   OrderEntity order;
   QVERIFY(order.getNonDeletedDetails().empty());  // no list at all
   order.detailsList.emplace();
-  for (const QString& spec : lines.split(' ', Qt::SkipEmptyParts)) {
+  for (const QString& shape : lines.split(' ', Qt::SkipEmptyParts)) {
     auto line = std::make_shared<OrderDetailsList>();
-    const QStringList parts = spec.split('/');
+    const QStringList parts = shape.split('/');
     line->qty = parts[0] == "-" ? rec::Int() : rec::Int(parts[0].toLongLong());
     line->status = parts[1] == "-" ? rec::Int() : rec::Int(parts[1].toLongLong());
     order.detailsList->push_back(line);

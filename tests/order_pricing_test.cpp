@@ -187,17 +187,17 @@ void OrderPricingTest::singleLineOrder() {
   QFETCH(double, tips);
 
   TestStore store;
-  ItemSpec spec{.id = 1, .price = price};
+  ItemShape shape{.id = 1, .price = price};
   if (rate > 0) {
     store.taxes = {storeTax(1, rate, inclusive)};
-    spec.taxIds = {1};
+    shape.taxIds = {1};
   }
   if (percentOff > 0) {
     store.promotions = {storePromotion({.id = 9, .type = 2, .pValue = percentOff})};
-    spec.promotionIds = {9};
+    shape.promotionIds = {9};
   }
   auto order = OrderEntity::origin(3);
-  auto line = createOrderDetailList(*order, menuItemOf(spec), 1, store.ctx());
+  auto line = createOrderDetailList(*order, menuItemOf(shape), 1, store.ctx());
   line->qty = qty;
   if (modifier > 0) line->modifierList->push_back(modifierEntry(modifier));
   if (combo > 0) line->comboDetailsList->push_back(comboEntry(combo));

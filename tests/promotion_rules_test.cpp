@@ -94,8 +94,8 @@ void PromotionRulesTest::readsIsoDateTimes() {
     return;
   }
   QVERIFY(result);
-  const QString spec = result->timeSpec() == Qt::UTC ? "U" : "L";
-  QCOMPARE(result->toString("yyyy-MM-dd HH:mm:ss.zzz ") + spec, reads);
+  const QString zone = result->timeSpec() == Qt::UTC ? "U" : "L";
+  QCOMPARE(result->toString("yyyy-MM-dd HH:mm:ss.zzz ") + zone, reads);
 }
 
 void PromotionRulesTest::promotionPeriod_data() {

@@ -69,7 +69,7 @@ inline std::shared_ptr<LeftmanuDataPromotions> storePromotion(const PromotionSpe
                                            {"pValue", p.pValue}});
 }
 
-struct ItemSpec {
+struct ItemShape {
   std::int64_t id = 100;
   double price = 0.0;
   std::vector<std::int64_t> taxIds = {};
@@ -82,7 +82,7 @@ struct ItemSpec {
   std::string name = "Item";
 };
 
-inline std::shared_ptr<LeftmanuDatamanuItems> menuItemOf(const ItemSpec& s) {
+inline std::shared_ptr<LeftmanuDatamanuItems> menuItemOf(const ItemShape& s) {
   Json taxes = Json::array(), promotions = Json::array(), groups = Json::array(),
        variants = Json::array();
   for (auto id : s.taxIds) taxes.push_back({{"menuItemId", s.id}, {"taxId", id}});
