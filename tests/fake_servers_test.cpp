@@ -310,8 +310,8 @@ void FakeServersTest::paymentServerSlowSaleOutlastsTheKiosk() {
       {"tip", 0.0}, {"amount", 5.0}, {"terminalip", "t"}, {"port", "8443"}, {"eCRRefNum", "r"}};
   TaskRun<ApiResponse> slow(apiClient().post(payment.url("/api/pax/pay"), sale, {}, {60, 120000}));
   QVERIFY(spinUntil([&] { return payment.sales().size() == 1; }));
-  QVERIFY(
-      spinUntil([&] { return clock.pending() >= 2; }));  // the fake's delay, the kiosk's time-out
+  // The fake's delay and the kiosk's receive time-out.
+  QVERIFY(spinUntil([&] { return apiClient().sending() == 0 && clock.pending() == 2; }));
   clock.advance(120000);
   QVERIFY(slow.wait());
   const auto* error = slow.errorAs<ApiError>();

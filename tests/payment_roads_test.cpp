@@ -255,6 +255,8 @@ void PaymentRoadsTest::cardTimesOut() {
   const auto before = cart().creditCardTransaction();
   TaskRun run(cart().doCCPayment());
   QVERIFY(spinUntil([&] { return roads_->payment.sales().size() == 1; }));
+  // The body is out only once the client says so; until then the short send time-out applies.
+  QVERIFY(spinUntil([] { return apiClient().sending() == 0; }));
   // The sale may take two minutes on the terminal.
   clock_.advance(119000);
   QVERIFY(!spinUntil([&] { return run.done(); }, 50));

@@ -64,18 +64,20 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 // Send and receive time-outs of one request, on the kiosk clock.
 class Deadline {
  public:
-  Deadline(QNetworkReply* reply, ApiTimeouts timeouts) : reply_(reply), timeouts_(timeouts) {}
-  ~Deadline() { stop(); }
+  // sendingCount counts the requests in the send phase while this one is in it.
+  Deadline(QNetworkReply* reply, ApiTimeouts timeouts, int& sendingCount)
+      : reply_(reply), timeouts_(timeouts), sendingCount_(sendingCount) {}
+  ~Deadline() { finish(); }
 
   bool timedOut() const { return timedOut_; }
 
   void startSend() {
-    sending_ = true;
+    setSending(true);
     arm(timeouts_.sendMs);
   }
   // Body sent or answer begun: the receive time-out takes over.
   void startReceive() {
-    sending_ = false;
+    setSending(false);
     receiving_ = true;
     arm(timeouts_.receiveMs);
   }
@@ -88,12 +90,21 @@ class Deadline {
   void uploaded(qint64 sent, qint64 total) {
     if (sending_ && total > 0 && sent >= total) startReceive();
   }
+  void finish() {
+    stop();
+    setSending(false);
+  }
+
+ private:
   void stop() {
     if (timer_ != 0 && clock_ == &Clock::instance()) clock_->cancel(timer_);
     timer_ = 0;
   }
+  void setSending(bool sending) {
+    if (sending != sending_) sendingCount_ += sending ? 1 : -1;
+    sending_ = sending;
+  }
 
- private:
   void arm(int ms) {
     stop();
     if (ms <= 0) return;
@@ -109,6 +120,7 @@ class Deadline {
 
   QPointer<QNetworkReply> reply_;
   ApiTimeouts timeouts_;
+  int& sendingCount_;
   QObject context_;  // ends the timer with this object
   Clock* clock_ = nullptr;
   Clock::TimerId timer_ = 0;
@@ -229,7 +241,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
   std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
   ++pending_;
 
-  Deadline deadline(reply.get(), timeouts);
+  Deadline deadline(reply.get(), timeouts, sending_);
   {
     QObject watch;  // the connections below end with this scope
     QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &watch,
@@ -244,7 +256,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
       deadline.startSend();
 
     co_await reply.get();
-    deadline.stop();
+    deadline.finish();
   }
   --pending_;
 

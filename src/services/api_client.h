@@ -84,6 +84,8 @@ class ApiClient : public QObject {
 
   // Requests started and not yet finished.
   int pending() const { return pending_; }
+  // Of those, the ones still sending their body (under the send time-out).
+  int sending() const { return sending_; }
 
   // The request as it goes to the network: headers, redirect and cookie policy.
   static QNetworkRequest buildRequest(const QUrl& url, const ApiHeaders& headers, bool hasBody);
@@ -95,6 +97,7 @@ class ApiClient : public QObject {
 
   QNetworkAccessManager manager_;
   int pending_ = 0;
+  int sending_ = 0;
 };
 
 // The shared client, made on first use and kept while the application runs.

@@ -236,6 +236,9 @@ void FakeServer::respond(QTcpSocket* socket, const FakeReply& reply) {
   if (!reply.contentType.isEmpty()) head += "Content-Type: " + reply.contentType + "\r\n";
   head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
-  head += "\r\n";
+  // One request per connection: the client never finds a connection that this server (or a
+  // server that bound the same address before it) has closed meanwhile.
+  head += "Connection: close\r\n\r\n";
   socket->write(head + reply.body);
+  socket->disconnectFromHost();
 }
