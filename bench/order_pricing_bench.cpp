@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QDateTime>
+#include <algorithm>
+#include <chrono>
 
 #include "model/left_menu_entity.h"
 #include "model/order_pricing.h"
@@ -110,6 +112,32 @@ void BM_RepriceOrder(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// How the cost grows with the lines: t(800) / t(200), target at most 4.4. The two orders are
+// repriced in turn, each timed on its second pass (its records as warm as in a loop of its own),
+// and each keeps its fastest time, so a slow moment of the machine weighs on neither.
+void BM_RepriceGrowth(benchmark::State& state) {
+  const Store store = makeStore();
+  const auto ctx = store.ctx();
+  auto small = makeOrder(store, 200);
+  auto large = makeOrder(store, 800);
+  using Clock = std::chrono::steady_clock;
+  const auto timed = [&](OrderEntity& order) {
+    orders::calculateTotals(order, ctx);
+    const auto start = Clock::now();
+    orders::calculateTotals(order, ctx);
+    benchmark::DoNotOptimize(order.totalAmt);
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  };
+  double fastestSmall = 1e300, fastestLarge = 1e300;
+  for (auto _ : state) {
+    fastestSmall = std::min(fastestSmall, timed(*small));
+    fastestLarge = std::min(fastestLarge, timed(*large));
+  }
+  state.counters["t200_us"] = fastestSmall;
+  state.counters["t800_us"] = fastestLarge;
+  state.counters["t800_over_t200"] = fastestLarge / fastestSmall;
+}
+
 // Reading each line's records once, nothing computed: how the mere size of the record tree
 // (past the core's cache near 800 lines) weighs on every pass over the order.
 void BM_ReadOrderRecords(benchmark::State& state) {
@@ -135,6 +163,7 @@ void BM_ReadOrderRecords(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_RepriceOrder)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RepriceGrowth)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadOrderRecords)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

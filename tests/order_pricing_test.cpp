@@ -97,6 +97,7 @@ class OrderPricingTest : public QObject {
   void moneyTexts_data();
   void moneyTexts();
   void fixed2AgreesWithExactExpansion();
+  void onePassAgreesWithStepByStep();
 };
 
 void OrderPricingTest::taxAmount_data() {
@@ -755,6 +756,99 @@ void OrderPricingTest::fixed2AgreesWithExactExpansion() {
       QCOMPARE(QString::fromStdString(fixed2Text(value)), QString::fromLatin1(expected));
       QCOMPARE_EXACT(roundFixed2(value), std::strtod(expected, nullptr));
     }
+  }
+}
+
+namespace {
+
+// A mixed order drawn from the seed: ordinary and buy-and-get promotions, variant prices,
+// modifiers, combo lines, line discounts, price overrides, removed and empty lines.
+std::shared_ptr<OrderEntity> drawnOrder(const TestStore& store, unsigned seed) {
+  std::mt19937 draw(seed);
+  const auto pick = [&](int n) { return int(draw() % unsigned(n)); };
+  std::vector<std::shared_ptr<LeftmanuDatamanuItems>> items;
+  for (int i = 0; i < 8; ++i) {
+    std::vector<std::int64_t> promotions;
+    for (std::int64_t id : {1, 2, 3, 30, 31})
+      if (pick(3) == 0) promotions.push_back(id);
+    items.push_back(menuItemOf(
+        {.id = 100 + i,
+         .price = 1.25 + 0.75 * i,
+         .taxIds = i % 3 ? std::vector<std::int64_t>{1, 2} : std::vector<std::int64_t>{2},
+         .promotionIds = promotions,
+         .priceList = Json::array({{{"variantIds", "7"}, {"price", 4.5 + i}}})}));
+  }
+  auto order = OrderEntity::origin(pick(2) ? 3 : 4);
+  order->taxInclusive = pick(4) == 0;
+  const auto ctx = store.ctx();
+  for (int n = 0, lines = 5 + pick(40); n < lines; ++n) {
+    auto line = createOrderDetailList(*order, items[std::size_t(pick(8))], 1, ctx);
+    line->qty = pick(5) == 0 ? 0 : 1 + pick(4);
+    if (pick(6) == 0) line->status = 3 + pick(2);
+    if (pick(3) == 0) {
+      auto variant = std::make_shared<OrderDetailsListVariantList>();
+      variant->variantID = 7;
+      line->variantList->push_back(variant);
+    }
+    for (int m = pick(3); m > 0; --m) line->modifierList->push_back(modifierEntry(0.35 * m));
+    if (pick(4) == 0) line->comboDetailsList->push_back(comboEntry(2.2));
+    if (pick(5) == 0) line->priceOverride = 3;
+    if (pick(5) == 0) {
+      auto discount = std::make_shared<OrderDetailsListDiscountList>();
+      discount->amt = 0.5;
+      if (!line->discountList) line->discountList.emplace();
+      line->discountList->push_back(discount);
+    }
+  }
+  return order;
+}
+
+}  // namespace
+
+// The order's pricing visits each line twice; it must come out as pricing every line, refreshing
+// and sharing out the promotions, then pricing every line again.
+void OrderPricingTest::onePassAgreesWithStepByStep() {
+  TestStore store;
+  store.taxes = {storeTax(1, 8.25), storeTax(2, 1.5)};
+  store.promotions = {
+      storePromotion({.id = 1, .type = 2, .pValue = 10.0}),
+      storePromotion({.id = 2, .type = 2, .pValue = 0.75, .isDollar = true}),
+      storePromotion({.id = 3, .type = 1, .pValue = 2.0}),
+      storePromotion({.id = 30, .type = 3, .pValue = 100.0, .buyAmt = 2, .getAmt = 1}),
+      storePromotion({.id = 31, .type = 3, .pValue = 50.0, .buyAmt = 1, .getAmt = 1})};
+  const auto ctx = store.ctx();
+  for (unsigned seed = 1; seed <= 200; ++seed) {
+    const auto order = drawnOrder(store, seed), reference = drawnOrder(store, seed);
+    for (int pass = 0; pass < 2; ++pass) {  // the second pass starts from priced lines
+      calculateTotals(*order, ctx);
+      const auto lines = reference->getNonDeletedDetails();
+      for (const auto& line : lines) calculateTotals(*line, ctx);
+      _updatePromotion(*reference, lines, ctx);
+    }
+    const auto& got = *order->detailsList;
+    const auto& want = *reference->detailsList;
+    QCOMPARE(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      const QByteArray where = QByteArray("seed ") + QByteArray::number(seed) + " line " +
+                               QByteArray::number(qulonglong(i));
+      const OrderDetailsList &a = *got[i], &b = *want[i];
+      QVERIFY2(a.subtotalAmt == b.subtotalAmt && a.totalDiscountAmt == b.totalDiscountAmt &&
+                   a.taxAmt == b.taxAmt && a.totalAmt == b.totalAmt && a.price == b.price,
+               where);
+      QVERIFY2(a.promotionList->size() == b.promotionList->size(), where);
+      for (std::size_t k = 0; k < a.promotionList->size(); ++k) {
+        const auto &pa = *(*a.promotionList)[k], &pb = *(*b.promotionList)[k];
+        QVERIFY2(pa.promotionID == pb.promotionID && pa.amt == pb.amt &&
+                     pa.description == pb.description,
+                 where);
+      }
+      for (std::size_t k = 0; k < a.taxList->size(); ++k)
+        QVERIFY2((*a.taxList)[k]->amt == (*b.taxList)[k]->amt, where);
+    }
+    const auto& referenceTaxes = _getOrderTaxList(*reference);
+    QCOMPARE(order->taxList->size(), referenceTaxes.size());
+    for (std::size_t k = 0; k < referenceTaxes.size(); ++k)
+      QCOMPARE_EXACT(*(*order->taxList)[k]->amt, *referenceTaxes[k]->amt);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -60,9 +61,11 @@ double taxAmount(double rate, double base, const PricingContext& ctx) {
   return MathHelper::roundDouble(amount, 3);
 }
 
-// "12,15" as whole numbers; nothing when a part is not one.
-std::optional<std::vector<std::int64_t>> variantIds(std::string_view text) {
-  std::vector<std::int64_t> ids;
+// Whether the text "12,15" lists exactly the line's variant ids, in order; a part that is not a
+// whole number matches nothing.
+bool sameVariantIds(std::string_view text,
+                    const std::vector<std::shared_ptr<OrderDetailsListVariantList>>& variants) {
+  std::size_t at = 0;
   while (true) {
     const std::size_t comma = text.find(',');
     std::string_view part = text.substr(0, comma);
@@ -71,10 +74,11 @@ std::optional<std::vector<std::int64_t>> variantIds(std::string_view text) {
     if (!part.empty() && part.front() == '+') part.remove_prefix(1);
     std::int64_t id = 0;
     const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), id);
-    if (part.empty() || error != std::errc() || end != part.data() + part.size())
-      return std::nullopt;
-    ids.push_back(id);
-    if (comma == std::string_view::npos) return ids;
+    if (part.empty() || error != std::errc() || end != part.data() + part.size()) return false;
+    if (at == variants.size()) return false;
+    const auto& variant = variants[at++];
+    if (!variant || variant->variantID != id) return false;
+    if (comma == std::string_view::npos) return at == variants.size();
     text.remove_prefix(comma + 1);
   }
 }
@@ -83,16 +87,9 @@ std::optional<std::vector<std::int64_t>> variantIds(std::string_view text) {
 const LeftmanuDatamanuItemsPriceList* matchingPrice(const LeftmanuDatamanuItems& item,
                                                     const OrderDetailsList& line) {
   if (!item.priceList || !line.variantList || line.variantList->empty()) return nullptr;
-  std::vector<std::optional<std::int64_t>> lineIds;
-  lineIds.reserve(line.variantList->size());
-  for (const auto& v : *line.variantList) lineIds.push_back(v ? v->variantID : std::nullopt);
   for (const auto& entry : *item.priceList) {
     if (!entry || !entry->variantIds || entry->variantIds->empty()) continue;
-    const auto ids = variantIds(*entry->variantIds);
-    if (!ids || ids->size() != lineIds.size()) continue;
-    if (std::equal(ids->begin(), ids->end(), lineIds.begin(),
-                   [](std::int64_t a, const std::optional<std::int64_t>& b) { return b == a; }))
-      return entry.get();
+    if (sameVariantIds(*entry->variantIds, *line.variantList)) return entry.get();
   }
   return nullptr;
 }
@@ -139,8 +136,11 @@ void takeListPrice(OrderDetailsList& line) {
   if (const auto* entry = matchingPrice(*line.menuItem, line)) line.price = entry->price;
 }
 
-void calculateTotals(OrderDetailsList& line, const PricingContext& ctx) {
-  if (!line.menuItem) return;
+namespace {
+
+// The line's amount before discounts and taxes: its price (or price override) with the
+// modifiers and combo lines, all by its quantity. Takes the list price first.
+double lineSubtotal(OrderDetailsList& line) {
   const LeftmanuDatamanuItems& item = *line.menuItem;
   const double factor = item.useScale.value_or(false) ? double(line.weight.value_or(0)) : 1.0;
   const double qty = double(line.qty.value_or(0));
@@ -156,11 +156,22 @@ void calculateTotals(OrderDetailsList& line, const PricingContext& ctx) {
   if (line.comboDetailsList)
     for (const auto& c : *line.comboDetailsList)
       if (c) subtotal += c->subtotalAmt.value_or(0.0) * qty;
+  return subtotal;
+}
 
-  double discounts = 0.0;
+// The sum of the line's promotion amounts, in list order.
+double promotionDiscounts(const OrderDetailsList& line) {
+  double sum = 0.0;
   if (line.promotionList)
     for (const auto& p : *line.promotionList)
-      if (p) discounts += p->amt.value_or(0.0);
+      if (p) sum += p->amt.value_or(0.0);
+  return sum;
+}
+
+// The rest of the line's pricing on its subtotal and promotion amounts: discounts, taxes, total.
+void finishTotals(OrderDetailsList& line, double subtotal, double promotions,
+                  const PricingContext& ctx) {
+  double discounts = promotions;
   if (line.discountList)
     for (const auto& d : *line.discountList)
       if (d) discounts += d->amt.value_or(0.0);
@@ -176,6 +187,13 @@ void calculateTotals(OrderDetailsList& line, const PricingContext& ctx) {
     }
   line.taxAmt = taxAmt;
   line.totalAmt = taxAmt + subtotal - *line.totalDiscountAmt;
+}
+
+}  // namespace
+
+void calculateTotals(OrderDetailsList& line, const PricingContext& ctx) {
+  if (!line.menuItem) return;
+  finishTotals(line, lineSubtotal(line), promotionDiscounts(line), ctx);
 }
 
 void calculateTotals(OrderDetailsListComboDetailList& combo, const PricingContext& ctx) {
@@ -198,6 +216,65 @@ void calculateTotals(OrderDetailsListComboDetailList& combo, const PricingContex
 }
 
 namespace {
+
+// The order's pricing walks its lines in order and follows pointers from each line to its lists
+// and their records. Once an order's records outgrow the core's cache, that walk would go at the
+// speed of memory; so each pass asks early for what it is going to read: the line records eight
+// lines ahead, their list buffers four ahead and the records in those lists two ahead.
+constexpr std::size_t recordsAhead = 8, buffersAhead = 4, listRecordsAhead = 2;
+
+template <class T>
+void prefetchBuffer(const rec::List<T>& list) {
+  if (list && !list->empty()) __builtin_prefetch(list->data());
+}
+
+template <class T, class... Fields>
+void prefetchEach(const rec::List<T>& list, Fields T::*... fields) {
+  if (!list) return;
+  for (const auto& record : *list)
+    if (record) (__builtin_prefetch(&(*record.*fields)), ...);
+}
+
+// Ahead of the first pass: list price, subtotal and promotion refresh.
+void prefetchForSubtotal(std::span<const std::shared_ptr<OrderDetailsList>> lines, std::size_t i) {
+  if (i + recordsAhead < lines.size()) {
+    const OrderDetailsList& line = *lines[i + recordsAhead];
+    __builtin_prefetch(&line.price);
+    __builtin_prefetch(&line.variantList);
+    __builtin_prefetch(&line.comboDetailsList);
+    __builtin_prefetch(&line.menuItem);
+  }
+  if (i + buffersAhead < lines.size()) {
+    const OrderDetailsList& line = *lines[i + buffersAhead];
+    prefetchBuffer(line.variantList);
+    prefetchBuffer(line.modifierList);
+    prefetchBuffer(line.comboDetailsList);
+    prefetchBuffer(line.promotionList);
+  }
+  if (i + listRecordsAhead < lines.size()) {
+    const OrderDetailsList& line = *lines[i + listRecordsAhead];
+    prefetchEach(line.variantList, &OrderDetailsListVariantList::variantID);
+    prefetchEach(line.modifierList, &OrderDetailsListModifierList::totalAmt);
+    prefetchEach(line.comboDetailsList, &OrderDetailsListComboDetailList::subtotalAmt);
+    prefetchEach(line.promotionList, &OrderDetailsListPromotionList::promotionID,
+                 &OrderDetailsListPromotionList::amt);
+  }
+}
+
+// Ahead of the second pass: discounts, taxes, totals and the order's sums.
+void prefetchForTotals(std::span<const std::shared_ptr<OrderDetailsList>> lines, std::size_t i) {
+  if (i + recordsAhead < lines.size()) {
+    const OrderDetailsList& line = *lines[i + recordsAhead];
+    __builtin_prefetch(&line.itemCost);
+    __builtin_prefetch(&line.subtotalAmt);
+    __builtin_prefetch(&line.totalDiscountAmt);
+    __builtin_prefetch(&line.taxList);
+  }
+  if (i + buffersAhead < lines.size()) prefetchBuffer(lines[i + buffersAhead]->taxList);
+  if (i + listRecordsAhead < lines.size())
+    prefetchEach(lines[i + listRecordsAhead]->taxList, &OrderDetailsListTaxList::taxRate,
+                 &OrderDetailsListTaxList::amt);
+}
 
 // The order's tax list built line by line: one entry per tax id (absent ids share one too), in
 // the order of first appearance, amounts summed unrounded.
@@ -258,25 +335,41 @@ void calculateTotals(OrderEntity& order, const PricingContext& ctx) {
   OrderTaxes taxes(order);  // starts the tax list empty
 
   const auto lines = order.getNonDeletedDetails();
-  // Pricing a line depends on nothing that the promotion refresh and the buy-and-get share-out
-  // read but its unit price, and those steps read no amount that pricing writes. So the lines
-  // take their list price, their promotions are refreshed and shared out, and then each line is
-  // priced once, with the sums and the tax list in the same pass: the outcome of pricing every
-  // line before, during and after the promotion steps, touching each line's records far less.
+  // The promotion steps read of a line only its unit price and quantity, and change only its
+  // promotion entries, the share-out by adding one at the end. So each line takes its list price,
+  // has its subtotal summed, its promotions refreshed and their amounts summed in one visit; after
+  // the share-out each line gets its discounts (the share-out's entry added last, as the sum in
+  // list order would), taxes and total, with the order's sums and tax list in the same pass. The
+  // outcome is that of pricing every line before, during and after the promotion steps, with each
+  // line's records visited twice.
   PromotionRefresh promotions(ctx, lines.size());
-  for (const auto& line : lines) {
-    takeListPrice(*line);
-    promotions.refresh(*line);
+  struct Visit {
+    double subtotal = 0.0;
+    double promotions = 0.0;
+  };
+  std::vector<Visit> visits(lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    prefetchForSubtotal(lines, i);
+    OrderDetailsList& line = *lines[i];
+    if (line.menuItem) visits[i].subtotal = lineSubtotal(line);
+    promotions.refresh(line);
+    visits[i].promotions = promotionDiscounts(line);
   }
   promotions.shareOut(lines);
 
   double a = 0.0, b = 0.0, cost = 0.0;
-  for (const auto& line : lines) {
-    calculateTotals(*line, ctx);
-    a += line->subtotalAmt.value_or(0.0) - line->totalDiscountAmt.value_or(0.0);
-    b += line->totalDiscountAmt.value_or(0.0);
-    cost += line->itemCost.value_or(0.0);
-    taxes.add(*line);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    prefetchForTotals(lines, i);
+    OrderDetailsList& line = *lines[i];
+    if (line.menuItem) {
+      double promotionSum = visits[i].promotions;
+      if (const auto* given = promotions.givenEntry(i)) promotionSum += given->amt.value_or(0.0);
+      finishTotals(line, visits[i].subtotal, promotionSum, ctx);
+    }
+    a += line.subtotalAmt.value_or(0.0) - line.totalDiscountAmt.value_or(0.0);
+    b += line.totalDiscountAmt.value_or(0.0);
+    cost += line.itemCost.value_or(0.0);
+    taxes.add(line);
   }
   order.totalCost = cost;
 

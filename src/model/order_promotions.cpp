@@ -109,10 +109,13 @@ std::vector<std::shared_ptr<LeftmanuDataPromotions>> _getBOGO(const PricingConte
 
 PromotionRefresh::PromotionRefresh(const PricingContext& ctx, std::size_t lines)
     : ctx_(ctx), bogo_(_getBOGO(ctx)) {
+  std::erase_if(bogo_, [](const auto& p) { return !p->id; });
   ids_.reserve(bogo_.size());
-  for (const auto& p : bogo_)
-    if (p->id) ids_.push_back(*p->id);
-  if (!ids_.empty()) previous_.reserve(lines);
+  for (const auto& p : bogo_) ids_.push_back(*p->id);
+  if (ids_.empty()) return;
+  previous_.reserve(lines);
+  facts_.reserve(lines);
+  links_.reserve(lines * ids_.size());
 }
 
 void PromotionRefresh::refresh(OrderDetailsList& line) {
@@ -129,6 +132,10 @@ void PromotionRefresh::refresh(OrderDetailsList& line) {
   }
   refreshEntries(line, ids_);
   dropSmallest(line);
+  if (ids_.empty()) return;
+  facts_.push_back({&line, line.price.value_or(0.0), line.qty.value_or(0), _isPartBogo(line)});
+  for (const std::int64_t id : ids_)
+    links_.push_back(line.menuItem && line.menuItem->canApplyPromotion(id));
 }
 
 std::shared_ptr<OrderDetailsListPromotionList> PromotionRefresh::entryFor(
@@ -143,24 +150,25 @@ std::shared_ptr<OrderDetailsListPromotionList> PromotionRefresh::entryFor(
 }
 
 void PromotionRefresh::shareOut(std::span<const std::shared_ptr<OrderDetailsList>> lines) {
+  if (facts_.size() != lines.size()) return;  // refresh was not called for each of the lines
   struct Candidate {
-    OrderDetailsList* line;
     std::size_t index;
     double price;
   };
   std::vector<Candidate> e;
-  for (const auto& p : bogo_) {
-    if (!p->id) continue;
+  e.reserve(facts_.size());
+  given_.assign(facts_.size(), nullptr);
+  for (std::size_t k = 0; k < ids_.size(); ++k) {
+    const LeftmanuDataPromotions& p = *bogo_[k];
     e.clear();
-    for (std::size_t i = 0; i < lines.size(); ++i)
-      if (_canApplyPromotion(*lines[i], *p->id))
-        e.push_back({lines[i].get(), i, lines[i]->price.value_or(0.0)});
+    for (std::size_t i = 0; i < facts_.size(); ++i)
+      if (links_[i * ids_.size() + k] && !facts_[i].partBogo) e.push_back({i, facts_[i].price});
     std::stable_sort(e.begin(), e.end(),
                      [](const Candidate& a, const Candidate& b) { return a.price > b.price; });
 
     std::int64_t total = 0;
-    for (const auto& c : e) total += c.line->qty.value_or(0);
-    const std::int64_t getAmt = p->getAmt.value_or(0), buyAmt = p->buyAmt.value_or(0);
+    for (const auto& c : e) total += facts_[c.index].qty;
+    const std::int64_t getAmt = p.getAmt.value_or(0), buyAmt = p.buyAmt.value_or(0);
     if (getAmt < 1 || getAmt + buyAmt < 1) continue;
     const std::int64_t sets = total / (getAmt + buyAmt);
     const std::int64_t paid = sets * buyAmt / getAmt;
@@ -168,17 +176,28 @@ void PromotionRefresh::shareOut(std::span<const std::shared_ptr<OrderDetailsList
     if (sets < 1) continue;
 
     const auto give = [&](const Candidate& c, double base, std::int64_t qty) {
-      OrderDetailsList& line = *c.line;
-      if (_isPartBogo(line)) return;
-      auto entry = entryFor(c.index, line, *p);
+      LineFacts& facts = facts_[c.index];
+      OrderDetailsList& line = *facts.line;
+      auto entry = entryFor(c.index, line, p);
       updatePromotion(*entry, base, qty, true);
+      given_[c.index] = entry.get();
       if (!line.promotionList) line.promotionList.emplace();
       line.promotionList->push_back(std::move(entry));
+      facts.partBogo = true;  // it holds a buy-and-get entry now
     };
 
     std::int64_t sum = 0;
-    for (const auto& c : e) {
-      const std::int64_t qty = c.line->qty.value_or(0);
+    for (std::size_t j = 0; j < e.size(); ++j) {
+      const Candidate& c = e[j];
+      // The lines come in price order, not in memory order: ask early for what the next give
+      // touches.
+      if (j + 4 < e.size()) {
+        const std::size_t ahead = e[j + 4].index;
+        __builtin_prefetch(&facts_[ahead].line->promotionList);
+        if (ahead < previous_.size() && previous_[ahead])
+          __builtin_prefetch(&previous_[ahead]->amt);
+      }
+      const std::int64_t qty = facts_[c.index].qty;
       sum += qty;
       if (sum <= paid) {
         give(c, 0.0, 0);

@@ -53,15 +53,32 @@ class PromotionRefresh {
   void refresh(OrderDetailsList& line);
   // Shares the buy-and-get promotions out over the refreshed lines.
   void shareOut(std::span<const std::shared_ptr<OrderDetailsList>> lines);
+  // The entry the share-out put last on the line at that position, if any (at most one).
+  const OrderDetailsListPromotionList* givenEntry(std::size_t index) const {
+    return index < given_.size() ? given_[index] : nullptr;
+  }
 
  private:
   std::shared_ptr<OrderDetailsListPromotionList> entryFor(std::size_t index,
                                                           const OrderDetailsList& line,
                                                           const LeftmanuDataPromotions& p);
 
+  // What the share-out reads of a refreshed line, kept together so that it does not walk the
+  // lines' records again for each promotion.
+  struct LineFacts {
+    OrderDetailsList* line;
+    double price;
+    std::int64_t qty;
+    bool partBogo;
+  };
+
   const PricingContext& ctx_;
-  std::vector<std::shared_ptr<LeftmanuDataPromotions>> bogo_;
-  std::vector<std::int64_t> ids_;
+  std::vector<std::shared_ptr<LeftmanuDataPromotions>> bogo_;  // those with an id
+  std::vector<std::int64_t> ids_;                              // their ids
+  std::vector<LineFacts> facts_;
+  // By line position, then by promotion in bogo_: the line's menu item links the promotion.
+  std::vector<char> links_;
+  std::vector<const OrderDetailsListPromotionList*> given_;  // by line position
   // By line position: the entry of a buy-and-get promotion in force that the refresh took off.
   std::vector<std::shared_ptr<OrderDetailsListPromotionList>> previous_;
 };
