@@ -2,8 +2,6 @@
 // tips records, and the QR-payment proxy's records.
 
 #include <QTest>
-#include <functional>
-#include <map>
 
 #include "generated/json/base/json_convert.h"
 #include "model/cash_pay_response_entity.h"
@@ -15,45 +13,30 @@
 #include "model/payment_response_entity.h"
 #include "model/response_entity.h"
 #include "model/tips_model_entity.h"
+#include "record_families.h"
 
 namespace {
 
-QString dumped(const Json& json) { return QString::fromStdString(json.dump()); }
-
-struct Family {
-  std::function<Json(const Json&)> readWrite;
-  std::function<bool(const Json&)> buildsByName;
-};
-
-template <class T>
-Family family() {
-  return {[](const Json& json) {
-            T record;
-            record.fromJson(json);
-            return record.toJson();
-          },
-          [](const Json& json) { return JsonConvert::fromJsonAsT<T>(json) != nullptr; }};
-}
-
-const std::map<QString, Family>& families() {
-  static const std::map<QString, Family> all = {
-      {"ResponseEntity", family<ResponseEntity>()},
-      {"ResponseData", family<ResponseData>()},
-      {"DemoReponseEntity", family<DemoReponseEntity>()},
-      {"DemoReponseData", family<DemoReponseData>()},
-      {"CashPayResponseEntity", family<CashPayResponseEntity>()},
-      {"InvoiceResponseEntity", family<InvoiceResponseEntity>()},
-      {"PaymentResponseEntity", family<PaymentResponseEntity>()},
-      {"PaymentResponseData", family<PaymentResponseData>()},
-      {"LoginResponseEntity", family<LoginResponseEntity>()},
-      {"LoginResponseData", family<LoginResponseData>()},
-      {"LoginResponseDataAvailableBranch", family<LoginResponseDataAvailableBranch>()},
-      {"MemberConfirmModelEntity", family<MemberConfirmModelEntity>()},
-      {"MemberConfirmModelData", family<MemberConfirmModelData>()},
-      {"MemberConfirmModelDataData", family<MemberConfirmModelDataData>()},
-      {"MemberConfirmModelDataDataPhoneNumber", family<MemberConfirmModelDataDataPhoneNumber>()},
-      {"TipsModelEntity", family<TipsModelEntity>()},
-      {"TipsModelData", family<TipsModelData>()},
+const RecordFamilies& families() {
+  static const RecordFamilies all = {
+      {"ResponseEntity", recordFamily<ResponseEntity>()},
+      {"ResponseData", recordFamily<ResponseData>()},
+      {"DemoReponseEntity", recordFamily<DemoReponseEntity>()},
+      {"DemoReponseData", recordFamily<DemoReponseData>()},
+      {"CashPayResponseEntity", recordFamily<CashPayResponseEntity>()},
+      {"InvoiceResponseEntity", recordFamily<InvoiceResponseEntity>()},
+      {"PaymentResponseEntity", recordFamily<PaymentResponseEntity>()},
+      {"PaymentResponseData", recordFamily<PaymentResponseData>()},
+      {"LoginResponseEntity", recordFamily<LoginResponseEntity>()},
+      {"LoginResponseData", recordFamily<LoginResponseData>()},
+      {"LoginResponseDataAvailableBranch", recordFamily<LoginResponseDataAvailableBranch>()},
+      {"MemberConfirmModelEntity", recordFamily<MemberConfirmModelEntity>()},
+      {"MemberConfirmModelData", recordFamily<MemberConfirmModelData>()},
+      {"MemberConfirmModelDataData", recordFamily<MemberConfirmModelDataData>()},
+      {"MemberConfirmModelDataDataPhoneNumber",
+       recordFamily<MemberConfirmModelDataDataPhoneNumber>()},
+      {"TipsModelEntity", recordFamily<TipsModelEntity>()},
+      {"TipsModelData", recordFamily<TipsModelData>()},
       // Outside the registry: their own reader and writers.
       {"CitconResponse",
        {[](const Json& json) { return CitconResponse::fromJson(json).toJson(); }, {}}},
@@ -210,7 +193,7 @@ void AnswerRecordsTest::readsAndWritesBack() {
   QFETCH(QString, type);
   QFETCH(QString, input);
   QFETCH(QString, written);
-  QCOMPARE(dumped(families().at(type).readWrite(Json::parse(input.toStdString()))), written);
+  checkReadsAndWritesBack(families(), type, input, written);
 }
 
 void AnswerRecordsTest::wrongKindFailsTheReading_data() {
@@ -302,20 +285,11 @@ void AnswerRecordsTest::wrongKindFailsTheReading() {
   QFETCH(QString, input);
   QFETCH(QString, failingRecord);
   QFETCH(QString, key);
-  try {
-    families().at(type).readWrite(Json::parse(input.toStdString()));
-    QFAIL("reading should fail");
-  } catch (const JsonReadError& e) {
-    QCOMPARE(QString::fromStdString(e.recordType()), failingRecord);
-    QCOMPARE(QString::fromStdString(e.key()), key);
-  }
+  checkWrongKindFails(families(), type, input, failingRecord, key);
 }
 
 void AnswerRecordsTest::everyTypeIsBuiltByName() {
-  for (const auto& [name, f] : families()) {
-    if (!f.buildsByName) continue;
-    QVERIFY2(f.buildsByName(Json::object()), qPrintable(name));
-  }
+  checkBuiltByName(families());
   // The QR-payment proxy's records are not in the registry.
   QVERIFY(!JsonConvert::fromJsonAsT<CitconResponse>(Json::object()));
   QVERIFY(!JsonConvert::fromJsonAsT<CitconRequest>(Json::object()));

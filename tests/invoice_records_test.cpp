@@ -2,85 +2,73 @@
 
 #include <QStringList>
 #include <QTest>
-#include <functional>
-#include <map>
 
 #include "generated/json/base/json_convert.h"
 #include "model/invoice_dto_entity.h"
 #include "model/invoice_print_entity.h"
 #include "model/order_entity.h"
 #include "model/order_printer_model_entity.h"
+#include "record_families.h"
 
 namespace {
 
-QString dumped(const Json& json) { return QString::fromStdString(json.dump()); }
-
-struct Family {
-  std::function<Json(const Json&)> readWrite;  // read into a new record, written back
-  std::function<bool(const Json&)> buildsByName;
-};
-
-template <class T>
-Family family() {
-  return {[](const Json& json) {
-            T record;
-            record.fromJson(json);
-            return record.toJson();
-          },
-          [](const Json& json) { return JsonConvert::fromJsonAsT<T>(json) != nullptr; }};
-}
-
-const std::map<QString, Family>& families() {
-  static const std::map<QString, Family> all = {
-      {"InvoiceDtoEntity", family<InvoiceDtoEntity>()},
-      {"InvoiceDtoOrder", family<InvoiceDtoOrder>()},
-      {"InvoiceDtoOrderTaxList", family<InvoiceDtoOrderTaxList>()},
-      {"InvoiceDtoOrderDiscountList", family<InvoiceDtoOrderDiscountList>()},
-      {"InvoiceDtoOrderDetailsList", family<InvoiceDtoOrderDetailsList>()},
-      {"InvoiceDtoOrderDetailsListTaxList", family<InvoiceDtoOrderDetailsListTaxList>()},
-      {"InvoiceDtoOrderDetailsListDiscountList", family<InvoiceDtoOrderDetailsListDiscountList>()},
-      {"InvoiceDtoOrderDetailsListModifierList", family<InvoiceDtoOrderDetailsListModifierList>()},
-      {"InvoiceDtoOrderDetailsListVariantList", family<InvoiceDtoOrderDetailsListVariantList>()},
+const RecordFamilies& families() {
+  static const RecordFamilies all = {
+      {"InvoiceDtoEntity", recordFamily<InvoiceDtoEntity>()},
+      {"InvoiceDtoOrder", recordFamily<InvoiceDtoOrder>()},
+      {"InvoiceDtoOrderTaxList", recordFamily<InvoiceDtoOrderTaxList>()},
+      {"InvoiceDtoOrderDiscountList", recordFamily<InvoiceDtoOrderDiscountList>()},
+      {"InvoiceDtoOrderDetailsList", recordFamily<InvoiceDtoOrderDetailsList>()},
+      {"InvoiceDtoOrderDetailsListTaxList", recordFamily<InvoiceDtoOrderDetailsListTaxList>()},
+      {"InvoiceDtoOrderDetailsListDiscountList",
+       recordFamily<InvoiceDtoOrderDetailsListDiscountList>()},
+      {"InvoiceDtoOrderDetailsListModifierList",
+       recordFamily<InvoiceDtoOrderDetailsListModifierList>()},
+      {"InvoiceDtoOrderDetailsListVariantList",
+       recordFamily<InvoiceDtoOrderDetailsListVariantList>()},
       {"InvoiceDtoOrderDetailsListPromotionList",
-       family<InvoiceDtoOrderDetailsListPromotionList>()},
-      {"InvoiceDtoInvoice", family<InvoiceDtoInvoice>()},
-      {"InvoiceDtoInvoicesPaymantList", family<InvoiceDtoInvoicesPaymantList>()},
+       recordFamily<InvoiceDtoOrderDetailsListPromotionList>()},
+      {"InvoiceDtoInvoice", recordFamily<InvoiceDtoInvoice>()},
+      {"InvoiceDtoInvoicesPaymantList", recordFamily<InvoiceDtoInvoicesPaymantList>()},
       {"InvoiceDtoInvoicesPaymantListCreditCardTransactions",
-       family<InvoiceDtoInvoicesPaymantListCreditCardTransactions>()},
-      {"InvoiceDtoInvoicesDetailsList", family<InvoiceDtoInvoicesDetailsList>()},
+       recordFamily<InvoiceDtoInvoicesPaymantListCreditCardTransactions>()},
+      {"InvoiceDtoInvoicesDetailsList", recordFamily<InvoiceDtoInvoicesDetailsList>()},
       {"InvoiceDtoInvoicesDetailsListModifierList",
-       family<InvoiceDtoInvoicesDetailsListModifierList>()},
+       recordFamily<InvoiceDtoInvoicesDetailsListModifierList>()},
       {"InvoiceDtoInvoicesDetailsListDiscountList",
-       family<InvoiceDtoInvoicesDetailsListDiscountList>()},
-      {"InvoiceDtoInvoicesDetailsListTaxList", family<InvoiceDtoInvoicesDetailsListTaxList>()},
+       recordFamily<InvoiceDtoInvoicesDetailsListDiscountList>()},
+      {"InvoiceDtoInvoicesDetailsListTaxList",
+       recordFamily<InvoiceDtoInvoicesDetailsListTaxList>()},
       {"InvoiceDtoInvoicesDetailsListVariantList",
-       family<InvoiceDtoInvoicesDetailsListVariantList>()},
+       recordFamily<InvoiceDtoInvoicesDetailsListVariantList>()},
       {"InvoiceDtoInvoicesDetailsListPromotionList",
-       family<InvoiceDtoInvoicesDetailsListPromotionList>()},
-      {"InvoiceDtoInvoicesDiscountList", family<InvoiceDtoInvoicesDiscountList>()},
-      {"InvoiceDtoInvoicesTaxList", family<InvoiceDtoInvoicesTaxList>()},
-      {"InvoicePrintEntity", family<InvoicePrintEntity>()},
-      {"InvoicePrintInvoice", family<InvoicePrintInvoice>()},
-      {"InvoicePrintInvoiceOrder", family<InvoicePrintInvoiceOrder>()},
-      {"InvoicePrintInvoiceOrderDetailsList", family<InvoicePrintInvoiceOrderDetailsList>()},
+       recordFamily<InvoiceDtoInvoicesDetailsListPromotionList>()},
+      {"InvoiceDtoInvoicesDiscountList", recordFamily<InvoiceDtoInvoicesDiscountList>()},
+      {"InvoiceDtoInvoicesTaxList", recordFamily<InvoiceDtoInvoicesTaxList>()},
+      {"InvoicePrintEntity", recordFamily<InvoicePrintEntity>()},
+      {"InvoicePrintInvoice", recordFamily<InvoicePrintInvoice>()},
+      {"InvoicePrintInvoiceOrder", recordFamily<InvoicePrintInvoiceOrder>()},
+      {"InvoicePrintInvoiceOrderDetailsList", recordFamily<InvoicePrintInvoiceOrderDetailsList>()},
       {"InvoicePrintInvoiceOrderDetailsListModifierList",
-       family<InvoicePrintInvoiceOrderDetailsListModifierList>()},
+       recordFamily<InvoicePrintInvoiceOrderDetailsListModifierList>()},
       {"InvoicePrintInvoiceOrderDetailsListVariantList",
-       family<InvoicePrintInvoiceOrderDetailsListVariantList>()},
-      {"InvoicePrintInvoiceInvoice", family<InvoicePrintInvoiceInvoice>()},
-      {"InvoicePrintInvoiceInvoicesPaymantList", family<InvoicePrintInvoiceInvoicesPaymantList>()},
-      {"InvoicePrintInvoiceInvoicesDetailsList", family<InvoicePrintInvoiceInvoicesDetailsList>()},
+       recordFamily<InvoicePrintInvoiceOrderDetailsListVariantList>()},
+      {"InvoicePrintInvoiceInvoice", recordFamily<InvoicePrintInvoiceInvoice>()},
+      {"InvoicePrintInvoiceInvoicesPaymantList",
+       recordFamily<InvoicePrintInvoiceInvoicesPaymantList>()},
+      {"InvoicePrintInvoiceInvoicesDetailsList",
+       recordFamily<InvoicePrintInvoiceInvoicesDetailsList>()},
       {"InvoicePrintInvoiceInvoicesDetailsListModifierList",
-       family<InvoicePrintInvoiceInvoicesDetailsListModifierList>()},
+       recordFamily<InvoicePrintInvoiceInvoicesDetailsListModifierList>()},
       {"InvoicePrintInvoiceInvoicesDetailsListVariantList",
-       family<InvoicePrintInvoiceInvoicesDetailsListVariantList>()},
-      {"OrderPrinterModelEntity", family<OrderPrinterModelEntity>()},
-      {"OrderPrinterModelOrder", family<OrderPrinterModelOrder>()},
-      {"OrderPrinterModelOrderDetailsList", family<OrderPrinterModelOrderDetailsList>()},
+       recordFamily<InvoicePrintInvoiceInvoicesDetailsListVariantList>()},
+      {"OrderPrinterModelEntity", recordFamily<OrderPrinterModelEntity>()},
+      {"OrderPrinterModelOrder", recordFamily<OrderPrinterModelOrder>()},
+      {"OrderPrinterModelOrderDetailsList", recordFamily<OrderPrinterModelOrderDetailsList>()},
       {"OrderPrinterModelOrderDetailsListModifierList",
-       family<OrderPrinterModelOrderDetailsListModifierList>()},
+       recordFamily<OrderPrinterModelOrderDetailsListModifierList>()},
       {"OrderPrinterModelOrderDetailsListVariantList",
-       family<OrderPrinterModelOrderDetailsListVariantList>()},
+       recordFamily<OrderPrinterModelOrderDetailsListVariantList>()},
   };
   return all;
 }
@@ -473,7 +461,7 @@ void InvoiceRecordsTest::readsAndWritesBack() {
   QFETCH(QString, type);
   QFETCH(QString, input);
   QFETCH(QString, written);
-  QCOMPARE(dumped(families().at(type).readWrite(Json::parse(input.toStdString()))), written);
+  checkReadsAndWritesBack(families(), type, input, written);
 }
 
 void InvoiceRecordsTest::wrongKindFailsTheReading_data() {
@@ -537,20 +525,11 @@ void InvoiceRecordsTest::wrongKindFailsTheReading() {
   QFETCH(QString, input);
   QFETCH(QString, failingRecord);
   QFETCH(QString, key);
-  try {
-    families().at(type).readWrite(Json::parse(input.toStdString()));
-    QFAIL("reading should fail");
-  } catch (const JsonReadError& e) {
-    QCOMPARE(QString::fromStdString(e.recordType()), failingRecord);
-    QCOMPARE(QString::fromStdString(e.key()), key);
-  }
+  checkWrongKindFails(families(), type, input, failingRecord, key);
 }
 
 void InvoiceRecordsTest::everyTypeIsBuiltByName() {
-  for (const auto& [name, f] : families()) {
-    QVERIFY2(f.buildsByName(Json::object()), qPrintable(name));
-    QVERIFY_THROWS_EXCEPTION(JsonReadError, f.buildsByName(Json::array()));
-  }
+  checkBuiltByName(families());
   // A list of records by its list type.
   auto invoices = JsonConvert::fromJsonAsT<std::vector<rec::Ptr<InvoiceDtoInvoice>>>(
       Json::parse(R"([{"id":"a"},{"id":"b"}])"));

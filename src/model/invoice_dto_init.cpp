@@ -50,6 +50,27 @@ void appendEach(rec::List<Out>& out, const rec::List<In>& in, Fill fill) {
   }
 }
 
+// What a tax entry of the order carries over to its invoice copy.
+template <class To, class From>
+void copyTax(To& to, const From& from) {
+  to.taxID = from.taxID;
+  to.name = from.name;
+  to.taxRate = from.taxRate;
+  to.amt = from.amt;
+}
+
+// What a discount entry of the order carries over to its invoice copy, under a new id.
+template <class To, class From>
+void copyDiscount(To& to, const From& from) {
+  to.id = newId();
+  to.discountID = from.discountID;
+  to.discountBy = from.discountBy;
+  to.name = from.name;
+  to.rate = from.rate;
+  to.amt = from.amt;
+  to.isAmtDiscount = from.isAmtDiscount;
+}
+
 }  // namespace
 
 std::shared_ptr<InvoiceDtoInvoicesDetailsList> InvoiceDtoInvoicesDetailsList::init(
@@ -102,20 +123,11 @@ std::shared_ptr<InvoiceDtoInvoicesDetailsList> InvoiceDtoInvoicesDetailsList::in
   });
   appendEach(l->taxList, line.taxList, [&](auto& t, const auto& from) {
     t.invoiceDetailsID = detailsId;
-    t.taxID = from.taxID;
-    t.name = from.name;
-    t.taxRate = from.taxRate;
-    t.amt = from.amt;
+    copyTax(t, from);
   });
   appendEach(l->discountList, line.discountList, [&](auto& d, const auto& from) {
-    d.id = newId();
+    copyDiscount(d, from);
     d.invoiceDetailsID = detailsId;
-    d.discountID = from.discountID;
-    d.discountBy = from.discountBy;
-    d.name = from.name;
-    d.rate = from.rate;
-    d.amt = from.amt;
-    d.isAmtDiscount = from.isAmtDiscount;
   });
   appendEach(l->promotionList, line.promotionList, [&](auto& p, const auto& from) {
     p.id = newId();
@@ -178,24 +190,15 @@ std::shared_ptr<InvoiceDtoInvoice> InvoiceDtoInvoice::init(const OrderEntity& or
   appendEach(inv->taxList, order.taxList, [&](auto& t, const auto& from) {
     t.id = newId();
     t.invoiceID = invoiceId;
-    t.taxID = from.taxID;
-    t.name = from.name;
-    t.taxRate = from.taxRate;
-    t.amt = from.amt;
+    copyTax(t, from);
   });
   for (const auto& line : order.getNonDeletedDetails())
     if (line)
       inv->detailsList->push_back(
           InvoiceDtoInvoicesDetailsList::init(invoiceId, inv->invoiceTime, *line));
   appendEach(inv->discountList, order.discountList, [&](auto& d, const auto& from) {
-    d.id = newId();
+    copyDiscount(d, from);
     d.invoiceID = invoiceId;
-    d.discountID = from.discountID;
-    d.discountBy = from.discountBy;
-    d.name = from.name;
-    d.rate = from.rate;
-    d.amt = from.amt;
-    d.isAmtDiscount = from.isAmtDiscount;
   });
   inv->taxInclusive = storeHasInclusiveTax;
   inv->balanceAmt = inv->totalAmt;
