@@ -73,13 +73,10 @@ class AppShellTest : public QObject {
     QCOMPARE(decided.at(0).at(0).toString(), route);
 
     if (route == "/login") {
-      // Until the log-in screen exists, "/login" builds the check again, which stays put.
-      QVERIFY(spinUntil([&] { return routes.count() == 2; }));
-      for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+      QVERIFY(fx_.settleOn("LoginPage"));
       QCOMPARE(opened(routes), QStringList({"/", "/login"}));
       QCOMPARE(fx_.shell()->currentRoute(), QString("/login"));
-      QCOMPARE(fx_.navigator()->depth(), 1);
-      QVERIFY(qobject_cast<Home*>(fx_.navigator()->currentPage()));
+      QCOMPARE(fx_.navigator()->depth(), 1);  // the stack cleared
     } else {
       QVERIFY(fx_.settleOn("StartPage"));
       // Opened through the router: the route name stays "/", the stack holds only it.

@@ -97,11 +97,15 @@ class InactivityWatchdogTest : public QObject {
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
     fx_.navigator()->push(route);  // screens not built yet show the start-up check
-    QVERIFY(fx_.settleOn("StartPage"));
+    QVERIFY(fx_.settleOn(route == "/login" ? "LoginPage" : "StartPage"));
     QCOMPARE(fx_.shell()->currentRoute(), route);
     InactivityWatchdog* watchdog = fx_.shell()->watchdog();
     QVERIFY(!watchdog->isArmed());  // nothing arms it but a touch
-    fx_.tap(fx_.find("english"));
+    // A touch that opens nothing: the language button, or the log-in screen's background.
+    if (route == "/login")
+      fx_.tap(fx_.navigator()->currentPage(), QPoint(5, 5));
+    else
+      fx_.tap(fx_.find("english"));
     QVERIFY(watchdog->isArmed());
     fx_.clock().advance(kIdle);
     QVERIFY(!watchdog->isAsking());

@@ -67,6 +67,17 @@ class ScreenshotsTest : public QObject {
     auto* logo = fx_.find<NetworkImage>("companyLogo");
     QVERIFY(spinUntil([&] { return logo->state() == NetworkImage::State::Loaded; }));
     save("start_page_logo", suffix);
+    fx_.dropShell();
+
+    // The staff log-in of a kiosk not set up yet (English only), its checks failed.
+    fx_.useEmptyKiosk();
+    fx_.makeShell(QSize(1080, 1920));
+    fx_.shell()->start();
+    QVERIFY(fx_.settleOn("LoginPage"));
+    fx_.clock().advance(3000);
+    fx_.tap(fx_.find("logInButton"));
+    save("login_page", suffix);
+    fx_.useSetUpKiosk();
   }
 
  private:

@@ -50,15 +50,8 @@ QCoro::Task<> Home::_checkLogin() {
   QPointer<Home> self(this);
   if (SpUtil::getString("branchId").empty()) {
     afterFrame([this] {
-      Navigator* navigator = Navigator::of(this);
-      // Until the log-in screen has a route, "/login" builds this check again: stop here
-      // instead of opening it over and over.
-      if (!navigator->routes().contains(kLogin) && navigator->currentRouteName() == kLogin) {
-        qWarning("Home: no branch chosen and no log-in screen to choose one");
-        return;
-      }
       Q_EMIT decided(kLogin);
-      navigator->pushNamedAndRemoveAll(kLogin);
+      Navigator::of(this)->pushNamedAndRemoveAll(kLogin);
     });
     co_return;
   }

@@ -4,6 +4,7 @@
 
 #include "pages/home.h"
 #include "pages/home_page.h"
+#include "pages/login_page.h"
 #include "pages/start_page.h"
 #include "ui/plain_label.h"
 
@@ -32,6 +33,7 @@ QWidget* notFoundPage(const QVariant&) {
 
 RouteTable Routes::generator() {
   RouteTable table;
+  table.add(QStringLiteral("/login"), make<LoginPage>());
   table.add(QStringLiteral("/home"), make<HomePage>());
   table.setFallback(make<Home>());
   return table;
@@ -41,6 +43,7 @@ void Routes::configureRoutes(RouteTable& router) {
   router = RouteTable();
   router.setFallback(&notFoundPage);
   router.add(QStringLiteral("/"), make<StartPage>());
+  router.add(QStringLiteral("/login"), make<LoginPage>());
   router.add(QStringLiteral("/home"), make<HomePage>());
 }
 

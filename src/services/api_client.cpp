@@ -207,6 +207,11 @@ QCoro::Task<ApiResponse> ApiClient::post(QUrl url, ApiBody body, ApiHeaders head
   return send("POST", std::move(url), std::move(body), std::move(headers), timeouts);
 }
 
+QCoro::Task<ApiResponse> ApiClient::postWithoutBody(QUrl url, ApiHeaders headers,
+                                                    ApiTimeouts timeouts) {
+  return send("POST", std::move(url), std::nullopt, std::move(headers), timeouts);
+}
+
 QCoro::Task<ApiResponse> ApiClient::put(QUrl url, ApiBody body, ApiHeaders headers,
                                         ApiTimeouts timeouts) {
   return send("PUT", std::move(url), std::move(body), std::move(headers), timeouts);
@@ -228,7 +233,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
   QNetworkRequest request = buildRequest(url, headers, body.has_value());
   QNetworkReply* started = nullptr;
   if (!body) {
-    started = manager_.get(request);
+    started = verb == "GET" ? manager_.get(request) : manager_.sendCustomRequest(request, verb);
   } else if (verb == "POST" && !data.isEmpty()) {
     request.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);

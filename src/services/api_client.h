@@ -81,6 +81,9 @@ class ApiClient : public QObject {
                                 ApiTimeouts timeouts = {});
   QCoro::Task<ApiResponse> put(QUrl url, ApiBody body, ApiHeaders headers = {},
                                ApiTimeouts timeouts = {});
+  // A POST that carries no body (and no content type).
+  QCoro::Task<ApiResponse> postWithoutBody(QUrl url, ApiHeaders headers = {},
+                                           ApiTimeouts timeouts = {});
 
   // Requests started and not yet finished.
   int pending() const { return pending_; }

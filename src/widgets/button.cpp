@@ -18,6 +18,14 @@ void Button::setLabel(const QString& label) {
   update();
 }
 
+void Button::setSizes(double width, double height, double labelSize) {
+  options_.width = width;
+  options_.height = height;
+  options_.labelSize = labelSize;
+  setFixedSize(sizeHint());
+  update();
+}
+
 QSize Button::sizeHint() const {
   return QSize(int(std::lround(options_.width)), int(std::lround(options_.height)));
 }

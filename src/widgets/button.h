@@ -26,6 +26,8 @@ class Button : public QWidget {
   const Options& options() const { return options_; }
   QColor fillColor() const;
   void setLabel(const QString& label);
+  // New box and label sizes, as when the screen's scale changes.
+  void setSizes(double width, double height, double labelSize);
 
   QSize sizeHint() const override;
 

@@ -1,0 +1,254 @@
+#include "pages/login_page.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include "components/branch.h"
+#include "components/login_field.h"
+#include "generated/json/base/json_convert.h"
+#include "model/login_response_entity.h"
+#include "platform/device_info.h"
+#include "platform/windows_osk.h"
+#include "services/api_client.h"
+#include "services/asset_paths.h"
+#include "services/base_url.h"
+#include "services/login_device.h"
+#include "services/sp_util.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
+#include "ui/fade_animation.h"
+#include "ui/plain_label.h"
+#include "ui/toast_service.h"
+#include "widgets/button.h"
+
+namespace {
+
+// The scrolling page: the starter image covering it.
+class FormBackground : public QWidget {
+ public:
+  explicit FormBackground(QWidget* parent = nullptr) : QWidget(parent) {
+    image_.load(AssetPaths::locate(QStringLiteral("images/starter-image.jpg")));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    if (image_.isNull()) {
+      painter.fillRect(rect(), QColor(14, 62, 74));
+      return;
+    }
+    // Cover: scaled to fill, centred, the overflow cut.
+    const QSizeF scaled = QSizeF(image_.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+    const QRectF target((width() - scaled.width()) / 2, (height() - scaled.height()) / 2,
+                        scaled.width(), scaled.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(target, image_, QRectF(image_.rect()));
+  }
+
+ private:
+  QPixmap image_;
+};
+
+void setTextColour(QLabel* label, QColor colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
+}
+
+QString emptyCheck(const QString& text, const char* message) {
+  return text.isEmpty() ? QString::fromLatin1(message) : QString();
+}
+
+// The branch choice centred in the window, as the dialog layer shows its content full size.
+QWidget* centred(QWidget* dialog) {
+  auto* column = new QWidget;
+  auto* layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addStretch();
+  layout->addWidget(dialog, 0, Qt::AlignHCenter);
+  layout->addStretch();
+  return column;
+}
+
+}  // namespace
+
+LoginPage::LoginPage(QWidget* parent)
+    : QWidget(parent), scroll_(new QScrollArea(this)), form_(new FormBackground) {
+  setObjectName(QStringLiteral("LoginPage"));
+  scroll_->setObjectName(QStringLiteral("loginScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidget(form_);
+
+  title_ = plainLabel(QStringLiteral("VELMIX Quill Fern"), form_);
+  subtitle_ = plainLabel(QStringLiteral("Please log in with your VELMIX account"), form_);
+  for (QLabel* label : {title_, subtitle_}) {
+    label->setAlignment(Qt::AlignCenter);
+    setTextColour(label, Qt::white);
+  }
+  userName_ = new LoginField({StandardIcon::Email, QStringLiteral("Username / Email"), false,
+                              [](const QString& t) { return emptyCheck(t, kUserNameEmpty); }},
+                             form_);
+  userName_->setObjectName(QStringLiteral("userNameField"));
+  password_ = new LoginField({StandardIcon::Key, QStringLiteral("Password"), true,
+                              [](const QString& t) { return emptyCheck(t, kPasswordEmpty); }},
+                             form_);
+  password_->setObjectName(QStringLiteral("passwordField"));
+  for (LoginField* field : {userName_, password_}) {
+    connect(field, &LoginField::tapped, this, [] {
+      if (DeviceInfo::isWindows()) WindowsOSK::show();
+    });
+    connect(field, &LoginField::heightChanged, this, [this] { relayout(); });
+  }
+  Button::Options options;
+  options.label = QStringLiteral("Log In");
+  options.onTap = [this] { logIn(); };
+  logInButton_ = new Button(options, form_);
+  logInButton_->setObjectName(QStringLiteral("logInButton"));
+
+  footer_ = new QWidget(form_);
+  footerLogo_ = new QLabel(footer_);
+  footerText_ = plainLabel(QStringLiteral("Powered By VELMIX"), footer_);
+  setTextColour(footerText_, Qt::white);
+  auto* footerRow = new QHBoxLayout(footer_);
+  footerRow->setContentsMargins(0, 0, 0, 0);
+  footerRow->addStretch();
+  footerRow->addWidget(footerLogo_);
+  footerRow->addSpacing(0);
+  footerRow->addWidget(footerText_);
+  footerRow->addStretch();
+
+  // Each element fades in after its delay, counted in steps of 500 ms.
+  const std::pair<double, QWidget*> elements[] = {{1, title_},         {1.2, subtitle_},
+                                                  {1.4, userName_},    {1.6, password_},
+                                                  {1.8, logInButton_}, {2.2, footer_}};
+  for (std::size_t i = 0; i < std::size(elements); ++i)
+    fades_[i] = new FadeAnimation(elements[i].first, elements[i].second, form_);
+
+  relayout();
+  initPlatformState();
+}
+
+void LoginPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  relayout();
+}
+
+void LoginPage::relayout() {
+  using DS = DesignScale;
+  scroll_->setGeometry(rect());
+  title_->setFont(DS::font(57, QFont::Bold));
+  subtitle_->setFont(DS::font(30, QFont::Bold));
+  userName_->relayout();
+  password_->relayout();
+  logInButton_->setSizes(DS::pxF(896), DS::pxF(80), DS::pxF(36));
+  footerText_->setFont(DS::font(28));
+  const QPixmap logo(AssetPaths::locate(QStringLiteral("images/logo-topleft.png")));
+  footerLogo_->setPixmap(logo.isNull() ? QPixmap()
+                                       : logo.scaled(DS::size(47, 35), Qt::IgnoreAspectRatio,
+                                                     Qt::SmoothTransformation));
+  footerLogo_->setFixedSize(DS::size(47, 35));
+  static_cast<QHBoxLayout*>(footer_->layout())->itemAt(2)->spacerItem()->changeSize(DS::px(24), 0);
+  footer_->layout()->invalidate();
+
+  // One centred column, top to bottom, with the gaps of the design.
+  const int width = this->width();
+  int y = DS::px(569);
+  const auto place = [&](FadeAnimation* fade, QWidget* element, int height, double gapAfter) {
+    const int w =
+        std::min(width, element->sizeHint().width() > 0 ? element->sizeHint().width() : width);
+    fade->setGeometry((width - w) / 2, y, w, height);
+    y += height + DS::px(gapAfter);
+  };
+  place(fades_[0], title_, title_->sizeHint().height(), 24);
+  place(fades_[1], subtitle_, subtitle_->sizeHint().height(), 96);
+  place(fades_[2], userName_, userName_->sizeHint().height(), 35);
+  place(fades_[3], password_, password_->sizeHint().height(), 60);
+  place(fades_[4], logInButton_, logInButton_->height(), 110);
+  place(fades_[5], footer_, std::max(footerLogo_->height(), footerText_->sizeHint().height()), 96);
+  fades_[5]->setGeometry(0, fades_[5]->y(), width, fades_[5]->height());
+  // As tall as the screen in physical pixels, or the column if that is taller.
+  const QWindow* window = this->window()->windowHandle();
+  const double ratio = window ? window->devicePixelRatio() : devicePixelRatioF();
+  const int screenHeight = int(height() * ratio);
+  form_->setFixedSize(width, std::max(screenHeight, y));
+}
+
+QCoro::Task<> LoginPage::initPlatformState() {
+  QPointer<LoginPage> self(this);
+  const DeviceInfo& device = DeviceInfo::instance();
+  switch (device.system()) {
+    case DeviceInfo::System::Android:
+    case DeviceInfo::System::IOS: {
+      const bool android = device.system() == DeviceInfo::System::Android;
+      const QString id = co_await device.deviceIdentifier();
+      LoginDevice::deviceId() = id;
+      LoginDevice::deviceName() = android ? QStringLiteral("Android") : QStringLiteral("IOS");
+      break;
+    }
+    case DeviceInfo::System::Windows:
+      LoginDevice::deviceId() = device.hostName();
+      LoginDevice::deviceName() = QStringLiteral("Windows");
+      break;
+    case DeviceInfo::System::Other:
+      // Other systems (the demo's): the host name too, under the system's own name.
+      LoginDevice::deviceId() = device.hostName();
+      LoginDevice::deviceName() = QStringLiteral("Linux");
+      break;
+  }
+  SpUtil::putString("deviceId", LoginDevice::idHeader().toStdString());
+  if (self) self->platformReady_ = true;
+}
+
+QCoro::Task<> LoginPage::logIn() {
+  // Both checks run, so both messages show.
+  const bool userNamePasses = userName_->validate();
+  const bool passwordPasses = password_->validate();
+  if (!userNamePasses || !passwordPasses) co_return;
+  userLogin_.account = userName_->text();
+  userLogin_.password = password_->text();
+
+  QPointer<LoginPage> self(this);
+  ToastService::showBusy(QStringLiteral("loading..."));
+  std::shared_ptr<LoginResponseEntity> answer;
+  try {
+    const QUrl url =
+        BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "login", "quill-fern", "pre"});
+    Json body = Json::object();
+    body["UserName"] = userLogin_.account->toStdString();
+    body["Passcode"] = userLogin_.password->toStdString();
+    const ApiHeaders headers = {{"device_type", "quillfernkiosk"},
+                                {"device_id", LoginDevice::idHeader()},
+                                {"device_name", LoginDevice::nameHeader()}};
+    const ApiResponse response = co_await apiClient().post(url, std::move(body), headers);
+    if (!response.data.is_object()) throw JsonReadError("LoginResponseEntity", "", "not an object");
+    answer = JsonConvert::fromJsonAsT<LoginResponseEntity>(response.data);
+    if (!answer) throw JsonReadError("LoginResponseEntity", "", "not read");
+  } catch (const std::exception& e) {
+    qWarning("staff log-in failed: %s", e.what());
+    ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
+    co_return;
+  }
+  const QString message = QString::fromStdString(answer->message.value_or(""));
+  if (answer->code != 0) {
+    ToastService::show(message, {ToastPosition::Top, 2000, OverlayMask::Black});
+    co_return;
+  }
+  if (!answer->data) {
+    ToastService::show(message, {ToastPosition::Top});
+    co_return;
+  }
+  ToastService::hideBusy();
+  if (!self) co_return;
+  const LoginResponseData& data = *answer->data;
+  auto* branch =
+      new Branch(data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
+                 data.companyID.value_or(""), data.token.value_or(""));
+  DialogHelper::show(self.data(), centred(branch));
+}

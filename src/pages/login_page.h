@@ -1,0 +1,62 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class Button;
+class FadeAnimation;
+class LoginField;
+class QLabel;
+class QScrollArea;
+
+// What the staff typed, copied from the form when it is saved.
+struct UserLogin {
+  std::optional<QString> account;
+  std::optional<QString> password;
+};
+
+// The staff log-in ("/login"), in English only: the restaurant's cloud account signs in and the
+// branch choice opens over the screen. On start the screen also settles the kiosk's device id
+// ("deviceId") and the device values that both log-in requests send.
+class LoginPage : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr const char* kUserNameEmpty = "UserName can not be  null!";
+  static constexpr const char* kPasswordEmpty = "Password can not be  null!";
+  static constexpr const char* kNetworkFailed = "Please check your network.";
+
+  explicit LoginPage(QWidget* parent = nullptr);
+
+  const UserLogin& userLogin() const { return userLogin_; }
+  LoginField* userNameField() const { return userName_; }
+  LoginField* passwordField() const { return password_; }
+  // Done once the device values and "deviceId" are settled.
+  bool platformStateReady() const { return platformReady_; }
+
+  // The log-in, as a tap on "Log In" runs it.
+  QCoro::Task<> logIn();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QCoro::Task<> initPlatformState();
+  void relayout();
+
+  UserLogin userLogin_;
+  bool platformReady_ = false;
+  QScrollArea* scroll_;
+  QWidget* form_;
+  QLabel* title_;
+  QLabel* subtitle_;
+  LoginField* userName_;
+  LoginField* password_;
+  Button* logInButton_;
+  QWidget* footer_;
+  QLabel* footerLogo_;
+  QLabel* footerText_;
+  FadeAnimation* fades_[6];
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+// Our own layer for the four calls the kiosk makes into the Windows user interface library
+// (user32.dll). Window handles are pointer-sized integers, 0 for none; class names are UTF-16
+// and the window-name argument is always null. The machine's own library is used unless a
+// test installs another.
+class User32 {
+ public:
+  using Handle = std::intptr_t;
+
+  virtual ~User32() = default;
+
+  // The first top-level window of the class.
+  virtual Handle findWindow(std::u16string_view className) = 0;
+  // The first child window of the class under parent, after childAfter.
+  virtual Handle findWindowEx(Handle parent, Handle childAfter, std::u16string_view className) = 0;
+  // Queues the message and returns at once.
+  virtual std::int32_t postMessage(Handle window, std::uint32_t message, std::uintptr_t wParam,
+                                   std::intptr_t lParam) = 0;
+  // Delivers the message and waits until the window has handled it.
+  virtual std::intptr_t sendMessage(Handle window, std::uint32_t message, std::uintptr_t wParam,
+                                    std::intptr_t lParam) = 0;
+
+  static User32& instance();
+  // Replaces the library (tests); null goes back to the machine's own.
+  static void install(std::unique_ptr<User32> library);
+};
