@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to the menu and store download reading: decoding, then building the
-// record tree by name. Failing with a parse error or JsonReadError is fine; anything else (a
+// record tree by name. Text that does not decode, or a JsonReadError, is fine; anything else (a
 // crash, a sanitizer finding, another exception) is a finding.
 
 #include <cstddef>
@@ -19,12 +19,9 @@ const NameTable& nameTable() {
 }  // namespace JsonConvert
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Json json;
-  try {
-    json = Json::parse(data, data + size);
-  } catch (const Json::parse_error&) {
-    return 0;
-  }
+  // Decoded as the HTTP client decodes answers: without exceptions, bad JSON is discarded.
+  const Json json = Json::parse(data, data + size, nullptr, false);
+  if (json.is_discarded()) return 0;
   try {
     auto tree = JsonConvert::fromJsonAsT<LeftMenuData>(json);
     if (tree) {
