@@ -31,9 +31,7 @@ class BranchRow : public TapArea {
     label_ = plainLabel(name, this);
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::accent);
-    label_->setPalette(palette);
+    setLabelColor(label_, AppTheme::accent);
   }
   void relayout() {
     label_->setFont(DesignScale::font(34, QFont::Bold));
@@ -61,6 +59,7 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
       companyId_(std::move(companyId)),
       token_(std::move(token)),
       header_(new QWidget(this)),
+      title_(plainLabel(QStringLiteral("Please select a branch"), header_)),
       list_(new QScrollArea(this)) {
   setObjectName(QStringLiteral("Branch"));
   header_->setObjectName(QStringLiteral("branchHeader"));
@@ -68,12 +67,9 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
   QPalette headerPalette = header_->palette();
   headerPalette.setColor(QPalette::Window, AppTheme::primary);
   header_->setPalette(headerPalette);
-  auto* title = plainLabel(QStringLiteral("Please select a branch"), header_);
-  title->setObjectName(QStringLiteral("branchTitle"));
-  title->setAlignment(Qt::AlignCenter);
-  QPalette titlePalette = title->palette();
-  titlePalette.setColor(QPalette::WindowText, Qt::white);
-  title->setPalette(titlePalette);
+  title_->setObjectName(QStringLiteral("branchTitle"));
+  title_->setAlignment(Qt::AlignCenter);
+  setLabelColor(title_, Qt::white);
 
   list_->setObjectName(QStringLiteral("branchList"));
   list_->setFrameShape(QFrame::NoFrame);
@@ -127,10 +123,8 @@ void Branch::relayout() {
   using DS = DesignScale;
   setFixedSize(sizeHint());
   header_->setGeometry(0, 0, width(), DS::px(kHeader));
-  if (auto* title = header_->findChild<QLabel*>(QStringLiteral("branchTitle"))) {
-    title->setFont(DS::font(28, QFont::Bold));
-    title->setGeometry(header_->rect());
-  }
+  title_->setFont(DS::font(28, QFont::Bold));
+  title_->setGeometry(header_->rect());
   const double slots = double(std::min<std::size_t>(branches_.size(), kVisibleSlots));
   list_->setGeometry(0, DS::px(kHeader), width(), DS::px(kSlot * slots));
   const int rowHeight = DS::px(kRow);

@@ -9,6 +9,7 @@
 
 #include "model/login_response_entity.h"
 
+class QLabel;
 class QScrollArea;
 
 // The branch choice that the staff log-in opens once the cloud has accepted the account: a card
@@ -45,6 +46,7 @@ class Branch : public QWidget {
   std::string companyId_;
   std::string token_;
   QWidget* header_;
+  QLabel* title_;
   QScrollArea* list_;
   std::vector<QWidget*> rows_;
 };

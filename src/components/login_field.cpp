@@ -36,12 +36,8 @@ LoginField::LoginField(Options options, QWidget* parent)
 
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  QPalette hintPalette = hint_->palette();
-  hintPalette.setColor(QPalette::WindowText, AppTheme::grey);
-  hint_->setPalette(hintPalette);
-  QPalette errorPalette = error_->palette();
-  errorPalette.setColor(QPalette::WindowText, kErrorColour);
-  error_->setPalette(errorPalette);
+  setLabelColor(hint_, AppTheme::grey);
+  setLabelColor(error_, kErrorColour);
   error_->hide();
   connect(edit_, &QLineEdit::textChanged, this,
           [this](const QString& text) { hint_->setVisible(text.isEmpty()); });

@@ -21,12 +21,6 @@
 
 namespace {
 
-void setColor(QLabel* label, QColor color) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-}
-
 // A rounded face with an optional outline, under the tap target's contents.
 class Face : public TapArea {
  public:
@@ -75,7 +69,7 @@ class Tile : public Face {
     icon_->setPixmap(Icons::pixmap(iconCode_, DS::px(188), AppTheme::primary));
     icon_->setGeometry(0, DS::px(77), width(), DS::px(188));
     label_->setFont(DS::font(70, QFont::Bold));
-    setColor(label_, AppTheme::primary);
+    setLabelColor(label_, AppTheme::primary);
     label_->setGeometry(0, DS::px(77 + 188 + 44), width(), label_->sizeHint().height());
   }
 
@@ -177,11 +171,11 @@ void HomePage::relayout() {
 
   int y = DS::px(450);
   welcome_->setFont(DS::font(80, QFont::Bold));
-  setColor(welcome_, AppTheme::primary);
+  setLabelColor(welcome_, AppTheme::primary);
   welcome_->setGeometry(0, y, w, welcome_->sizeHint().height());
   y += welcome_->height() + DS::px(71);
   where_->setFont(DS::font(42, QFont::Bold));
-  setColor(where_, palette().color(QPalette::WindowText));
+  setLabelColor(where_, palette().color(QPalette::WindowText));
   where_->setGeometry(0, y, w, where_->sizeHint().height());
   y += where_->height() + DS::px(71);
 
@@ -193,7 +187,7 @@ void HomePage::relayout() {
   const QSize backSize = DS::size(284, 80);
   back_->setGeometry((w - backSize.width()) / 2, y, backSize.width(), backSize.height());
   backLabel_->setFont(DS::font(30, QFont::Bold));
-  setColor(backLabel_, AppTheme::text);
+  setLabelColor(backLabel_, AppTheme::text);
   backLabel_->setGeometry(back_->rect());
   y += backSize.height() + DS::px(120);
   footer_->setGeometry(0, y, w, footer_->sizeHint().height());

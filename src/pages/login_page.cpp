@@ -55,12 +55,6 @@ class FormBackground : public QWidget {
   QPixmap image_;
 };
 
-void setTextColour(QLabel* label, QColor colour) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, colour);
-  label->setPalette(palette);
-}
-
 QString emptyCheck(const QString& text, const char* message) {
   return text.isEmpty() ? QString::fromLatin1(message) : QString();
 }
@@ -90,7 +84,7 @@ LoginPage::LoginPage(QWidget* parent)
   subtitle_ = plainLabel(QStringLiteral("Please log in with your VELMIX account"), form_);
   for (QLabel* label : {title_, subtitle_}) {
     label->setAlignment(Qt::AlignCenter);
-    setTextColour(label, Qt::white);
+    setLabelColor(label, Qt::white);
   }
   userName_ = new LoginField({StandardIcon::Email, QStringLiteral("Username / Email"), false,
                               [](const QString& t) { return emptyCheck(t, kUserNameEmpty); }},
@@ -112,15 +106,15 @@ LoginPage::LoginPage(QWidget* parent)
   logInButton_ = new Button(options, form_);
   logInButton_->setObjectName(QStringLiteral("logInButton"));
 
+  logo_.load(AssetPaths::locate(QStringLiteral("images/logo-topleft.png")));
   footer_ = new QWidget(form_);
   footerLogo_ = new QLabel(footer_);
   footerText_ = plainLabel(QStringLiteral("Powered By VELMIX"), footer_);
-  setTextColour(footerText_, Qt::white);
+  setLabelColor(footerText_, Qt::white);
   auto* footerRow = new QHBoxLayout(footer_);
   footerRow->setContentsMargins(0, 0, 0, 0);
   footerRow->addStretch();
   footerRow->addWidget(footerLogo_);
-  footerRow->addSpacing(0);
   footerRow->addWidget(footerText_);
   footerRow->addStretch();
 
@@ -149,13 +143,12 @@ void LoginPage::relayout() {
   password_->relayout();
   logInButton_->setSizes(DS::pxF(896), DS::pxF(80), DS::pxF(36));
   footerText_->setFont(DS::font(28));
-  const QPixmap logo(AssetPaths::locate(QStringLiteral("images/logo-topleft.png")));
-  footerLogo_->setPixmap(logo.isNull() ? QPixmap()
-                                       : logo.scaled(DS::size(47, 35), Qt::IgnoreAspectRatio,
-                                                     Qt::SmoothTransformation));
   footerLogo_->setFixedSize(DS::size(47, 35));
-  static_cast<QHBoxLayout*>(footer_->layout())->itemAt(2)->spacerItem()->changeSize(DS::px(24), 0);
-  footer_->layout()->invalidate();
+  footerLogo_->setPixmap(logo_.isNull() ? QPixmap()
+                                        : logo_.scaled(footerLogo_->size(), Qt::IgnoreAspectRatio,
+                                                       Qt::SmoothTransformation));
+  // The stretches on both sides take the same spacing, so the row stays centred.
+  footer_->layout()->setSpacing(DS::px(24));
 
   // One centred column, top to bottom, with the gaps of the design.
   const int width = this->width();

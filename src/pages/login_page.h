@@ -2,6 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -57,6 +58,7 @@ class LoginPage : public QWidget {
   Button* logInButton_;
   QWidget* footer_;
   QLabel* footerLogo_;
+  QPixmap logo_;
   QLabel* footerText_;
   FadeAnimation* fades_[6];
 };

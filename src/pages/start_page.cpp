@@ -40,12 +40,6 @@ QWidget* filled(QWidget* parent, QColor color) {
   return widget;
 }
 
-void setColor(QLabel* label, QColor color) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, color);
-  label->setPalette(palette);
-}
-
 QLabel* passiveLabel(const QString& text, QWidget* parent) {
   QLabel* label = plainLabel(text, parent);
   label->setAlignment(Qt::AlignCenter);
@@ -199,8 +193,8 @@ void StartPage::_startClick() {
 void StartPage::retranslate() { tapOrder_->setText(i18n(QStringLiteral("tapOrder"))); }
 
 void StartPage::refreshHighlight() {
-  setColor(englishLabel_, languageIndex_ == 0 ? AppTheme::primary : AppTheme::grey);
-  setColor(chineseLabel_, languageIndex_ == 1 ? AppTheme::primary : AppTheme::grey);
+  setLabelColor(englishLabel_, languageIndex_ == 0 ? AppTheme::primary : AppTheme::grey);
+  setLabelColor(chineseLabel_, languageIndex_ == 1 ? AppTheme::primary : AppTheme::grey);
   englishBar_->setVisible(languageIndex_ == 0);
   chineseBar_->setVisible(languageIndex_ == 1);
 }
@@ -253,7 +247,7 @@ void StartPage::relayout() {
   // The tap area: a gap, the invitation, a gap and the maker's line.
   tapArea_->setGeometry(0, rowHeight, w, panelHeight - rowHeight);
   tapOrder_->setFont(DS::font(80, QFont::ExtraBold));
-  setColor(tapOrder_, AppTheme::primary);
+  setLabelColor(tapOrder_, AppTheme::primary);
   const int tapHeight = tapOrder_->sizeHint().height();
   tapOrder_->setGeometry(0, DS::px(40), w, tapHeight);
   footer_->setGeometry(0, DS::px(40) + tapHeight + DS::px(80), w, footer_->sizeHint().height());

@@ -45,9 +45,7 @@ class YesButton : public TapArea {
     label_ = plainLabel(QString(), this);
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QPalette palette = label_->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::primary);
-    label_->setPalette(palette);
+    setLabelColor(label_, AppTheme::primary);
   }
   void relayout() {
     setFixedSize(DesignScale::size(300, 80));
@@ -72,9 +70,7 @@ class IdlePanel : public QWidget {
     question_->setObjectName(QStringLiteral("idleQuestion"));
     question_->setAlignment(Qt::AlignCenter);
     question_->setWordWrap(true);
-    QPalette palette = question_->palette();
-    palette.setColor(QPalette::WindowText, AppTheme::text);
-    question_->setPalette(palette);
+    setLabelColor(question_, AppTheme::text);
     yes_ = new YesButton(this);
     connect(yes_, &TapArea::tapped, this, [this] { DialogLayer::closeDialogOf(this, true); });
     connect(&TranslationService::instance(), &TranslationService::localeChanged, this,

@@ -16,10 +16,12 @@ QLabel* plainLabel(const QString& text, const LabelStyle& style, QWidget* parent
   label->setFont(DesignScale::font(style.fontSize, style.weight));
   label->setAlignment(style.alignment);
   label->setWordWrap(style.wordWrap);
-  if (style.color) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, *style.color);
-    label->setPalette(palette);
-  }
+  if (style.color) setLabelColor(label, *style.color);
   return label;
+}
+
+void setLabelColor(QLabel* label, const QColor& color) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
 }

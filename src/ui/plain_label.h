@@ -18,3 +18,6 @@ struct LabelStyle {
 // Qt::PlainText, so markup in it is shown as typed and links are never followed.
 QLabel* plainLabel(const QString& text, QWidget* parent = nullptr);
 QLabel* plainLabel(const QString& text, const LabelStyle& style, QWidget* parent = nullptr);
+
+// The label's text colour.
+void setLabelColor(QLabel* label, const QColor& color);
