@@ -14,11 +14,13 @@
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/login_device.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
 #include "ui/plain_label.h"
+#include "ui/route_names.h"
 #include "ui/toast_service.h"
 #include "widgets/tap_area.h"
 
@@ -164,13 +166,13 @@ QCoro::Task<> Branch::choose(int index) {
     ToastService::show(QString::fromStdString(answer->message.value_or("")), {ToastPosition::Top});
     co_return;
   }
-  SpUtil::putString("branchId", branchId);
-  SpUtil::putString("companyId", companyId);
+  SpUtil::putString(SettingsKeys::branchId, branchId);
+  SpUtil::putString(SettingsKeys::companyId, companyId);
   if (!self) co_return;
   // The attract screen goes on the screens' own stack, where its openings by name and the
   // watchdog work as after the start-up check; the dialog and the log-in screen go away.
   QWidget* screens = parentWidget() ? parentWidget() : this;
   QPointer<QWidget> context(Navigator::of(screens));
   DialogLayer::closeDialogOf(this);
-  if (context) Routes::navigateTo(context, QStringLiteral("/"), true, Navigator::Transition::Slide);
+  if (context) Routes::navigateTo(context, RouteNames::start, true, Navigator::Transition::Slide);
 }

@@ -13,13 +13,14 @@
 #include "services/clock.h"
 #include "services/ids.h"
 #include "services/local_time.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
 
 std::string now() { return localTimeText(Clock::instance().now()); }
-std::string settingCompanyId() { return SpUtil::getString("companyId"); }
-std::string settingBranchId() { return SpUtil::getString("branchId"); }
+std::string settingCompanyId() { return SpUtil::getString(SettingsKeys::companyId); }
+std::string settingBranchId() { return SpUtil::getString(SettingsKeys::branchId); }
 
 // The order's sequence number as a decimal integer.
 std::int64_t seqNumber(const rec::Text& seqNum) {
@@ -220,7 +221,7 @@ std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions>
 InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(const PaymentResponseData& answer,
                                                           rec::Real taxAmount) {
   auto t = std::make_shared<InvoiceDtoInvoicesPaymantListCreditCardTransactions>();
-  const bool pax = SpUtil::getString("ccTerminalType") == "pax";
+  const bool pax = SpUtil::getString(SettingsKeys::ccTerminalType) == "pax";
   t->id = newId();
   t->companyID = settingCompanyId();
   t->branchID = settingBranchId();

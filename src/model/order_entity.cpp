@@ -6,6 +6,7 @@
 #include "services/clock.h"
 #include "services/ids.h"
 #include "services/local_time.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
@@ -95,7 +96,7 @@ std::shared_ptr<OrderDetailsList> OrderDetailsList::origin(
   line->orderID = std::move(orderID);
   line->orderTypeID = orderTypeID;
   line->menuGroupId = menuGroupId;
-  line->companyID = SpUtil::getString("companyId");
+  line->companyID = SpUtil::getString(SettingsKeys::companyId);
   line->qty = 1;
   line->comment = "";
   line->addedBy = 0;
@@ -150,10 +151,10 @@ OrderEntity::OrderEntity() {
 std::shared_ptr<OrderEntity> OrderEntity::origin(std::int64_t orderTypeID) {
   auto order = std::make_shared<OrderEntity>();
   order->id = newId();
-  order->companyID = SpUtil::getString("companyId");
-  order->branchID = SpUtil::getString("branchId");
-  order->pickupLocation = SpUtil::getString("branchId");
-  order->terminal = SpUtil::getString("terminalName");
+  order->companyID = SpUtil::getString(SettingsKeys::companyId);
+  order->branchID = SpUtil::getString(SettingsKeys::branchId);
+  order->pickupLocation = SpUtil::getString(SettingsKeys::branchId);
+  order->terminal = SpUtil::getString(SettingsKeys::terminalName);
   order->orderTypeID = orderTypeID;
   order->createdBy = 0;
   order->orderStatus = 1;

@@ -6,14 +6,14 @@
 #include "route/routes.h"
 #include "route/shared_state.h"
 #include "services/base_url.h"
+#include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "services/sp_util.h"
 #include "ui/navigator.h"
+#include "ui/route_names.h"
 #include "ui/spinner.h"
 
-namespace {
-const QString kLogin = QStringLiteral("/login");
-}
+namespace {}
 
 Home::Home(QWidget* parent) : QWidget(parent), spinner_(new Spinner(this)) {
   setObjectName(QStringLiteral("Home"));
@@ -21,7 +21,7 @@ Home::Home(QWidget* parent) : QWidget(parent), spinner_(new Spinner(this)) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
-  _checkLogin();
+  _checRouteNames::login();
 }
 
 void Home::resizeEvent(QResizeEvent* event) {
@@ -46,12 +46,12 @@ void Home::afterFrame(std::function<void()> step) {
       Qt::QueuedConnection);
 }
 
-QCoro::Task<> Home::_checkLogin() {
+QCoro::Task<> Home::_checRouteNames::login() {
   QPointer<Home> self(this);
-  if (SpUtil::getString("branchId").empty()) {
+  if (SpUtil::getString(SettingsKeys::branchId).empty()) {
     afterFrame([this] {
-      Q_EMIT decided(kLogin);
-      Navigator::of(this)->pushNamedAndRemoveAll(kLogin);
+      Q_EMIT decided(RouteNames::login);
+      Navigator::of(this)->pushNamedAndRemoveAll(RouteNames::login);
     });
     co_return;
   }
@@ -60,7 +60,7 @@ QCoro::Task<> Home::_checkLogin() {
     if (!self) co_return;
   }
   afterFrame([this] {
-    Q_EMIT decided(QStringLiteral("/"));
-    Routes::navigateTo(this, QStringLiteral("/"));
+    Q_EMIT decided(RouteNames::start);
+    Routes::navigateTo(this, RouteNames::start);
   });
 }

@@ -16,6 +16,7 @@
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
+#include "ui/route_names.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/tap_area.h"
 
@@ -140,13 +141,13 @@ void HomePage::_orderTypeClick(std::int64_t orderType) {
   // Without kiosk settings, or without the flag, rewards count as off.
   const auto& setting = SharedState::settings().kioskSetting();
   const bool rewards = setting && setting->enableRewards.value_or(false);
-  navigator->push(rewards ? QStringLiteral("/joinLoyalty") : QStringLiteral("/menu"));
+  navigator->push(rewards ? RouteNames::joinLoyalty : RouteNames::menu);
 }
 
 void HomePage::_backClick() {
   Navigator* navigator = Navigator::of(this);
   if (!navigator || navigator->currentPage() != this) return;
-  navigator->pushNamedAndRemoveAll(QStringLiteral("/"));
+  navigator->pushNamedAndRemoveAll(RouteNames::start);
 }
 
 void HomePage::retranslate() {

@@ -19,6 +19,7 @@
 #include "services/asset_paths.h"
 #include "services/base_url.h"
 #include "services/login_device.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
@@ -195,7 +196,7 @@ QCoro::Task<> LoginPage::initPlatformState() {
       LoginDevice::deviceName() = QStringLiteral("Linux");
       break;
   }
-  SpUtil::putString("deviceId", LoginDevice::idHeader().toStdString());
+  SpUtil::putString(SettingsKeys::deviceId, LoginDevice::idHeader().toStdString());
   if (self) self->platformReady_ = true;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/navigator.h"
 #include "ui/network_image.h"
 #include "ui/plain_label.h"
+#include "ui/route_names.h"
 #include "ui/toast_service.h"
 #include "widgets/image_carousel.h"
 #include "widgets/powered_by_velmix.h"
@@ -182,12 +183,12 @@ void StartPage::_startClick() {
   }
   // An absent flag counts as off.
   if (setting->showStayToGo.value_or(false)) {
-    navigator->push(QStringLiteral("/home"));
+    navigator->push(RouteNames::home);
     return;
   }
   SharedState::cart().initOrder(3);
-  navigator->push(setting->enableRewards.value_or(false) ? QStringLiteral("/joinLoyalty")
-                                                         : QStringLiteral("/menu"));
+  navigator->push(setting->enableRewards.value_or(false) ? RouteNames::joinLoyalty
+                                                         : RouteNames::menu);
 }
 
 void StartPage::retranslate() { tapOrder_->setText(i18n(QStringLiteral("tapOrder"))); }

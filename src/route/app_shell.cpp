@@ -13,6 +13,7 @@
 #include "ui/app_fonts.h"
 #include "ui/design_scale.h"
 #include "ui/navigator.h"
+#include "ui/route_names.h"
 #include "ui/screen_host.h"
 
 QCoro::Task<> AppShell::launch(std::unique_ptr<AppShell>* shell) {
@@ -56,7 +57,7 @@ AppShell::~AppShell() {
 }
 
 void AppShell::start() {
-  navigator()->pushNamedAndRemoveAll(QStringLiteral("/"), {}, Navigator::Transition::None);
+  navigator()->pushNamedAndRemoveAll(RouteNames::start, {}, Navigator::Transition::None);
 }
 
 Navigator* AppShell::navigator() const { return host_->navigator(); }

@@ -16,6 +16,7 @@
 #include "ui/dialog_layer.h"
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
+#include "ui/route_names.h"
 #include "widgets/tap_area.h"
 
 namespace {
@@ -111,8 +112,8 @@ void InactivityWatchdog::setSignatureBooking(Booking booking) {
 }
 
 const QStringList& InactivityWatchdog::exemptRoutes() {
-  static const QStringList routes = {QStringLiteral("/"), QStringLiteral("/ccProcessing"),
-                                     QStringLiteral("/login"), QStringLiteral("/qrcodePay")};
+  static const QStringList routes = {RouteNames::start, RouteNames::ccProcessing, RouteNames::login,
+                                     RouteNames::qrcodePay};
   return routes;
 }
 
@@ -196,7 +197,7 @@ QCoro::Task<> InactivityWatchdog::_handleInactivity() {
   const QString route = navigator_ ? navigator_->currentRouteName() : QString();
   LogHelper::logInfo(Json(QStringLiteral("inactivity at: %1").arg(route).toStdString()));
 
-  if (route == QStringLiteral("/ccSignature")) {
+  if (route == RouteNames::ccSignature) {
     // The approved card payment is booked without a signature; a failed booking must not keep
     // the kiosk on the signature screen.
     if (const Booking booking = signatureBooking()) {
@@ -214,7 +215,7 @@ QCoro::Task<> InactivityWatchdog::_handleInactivity() {
   idleTimer_.stop();
   CartProvider& cart = SharedState::cart();
   cart.setSelectedTip(TipSelection{});
-  if (navigator_) navigator_->pushNamedAndRemoveAll(QStringLiteral("/"));
+  if (navigator_) navigator_->pushNamedAndRemoveAll(RouteNames::start);
   TranslationService::instance().setLocale(u"en_US");
   if (cart.order()) cart.clearCart();
   resetting_ = false;

@@ -7,6 +7,7 @@
 #include "pages/login_page.h"
 #include "pages/start_page.h"
 #include "ui/plain_label.h"
+#include "ui/route_names.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ QWidget* notFoundPage(const QVariant&) {
 
 RouteTable Routes::generator() {
   RouteTable table;
-  table.add(QStringLiteral("/login"), make<LoginPage>());
-  table.add(QStringLiteral("/home"), make<HomePage>());
+  table.add(RouteNames::login, make<LoginPage>());
+  table.add(RouteNames::home, make<HomePage>());
   table.setFallback(make<Home>());
   return table;
 }
@@ -42,9 +43,9 @@ RouteTable Routes::generator() {
 void Routes::configureRoutes(RouteTable& router) {
   router = RouteTable();
   router.setFallback(&notFoundPage);
-  router.add(QStringLiteral("/"), make<StartPage>());
-  router.add(QStringLiteral("/login"), make<LoginPage>());
-  router.add(QStringLiteral("/home"), make<HomePage>());
+  router.add(RouteNames::start, make<StartPage>());
+  router.add(RouteNames::login, make<LoginPage>());
+  router.add(RouteNames::home, make<HomePage>());
 }
 
 RouteTable& Routes::router() {

@@ -1,5 +1,6 @@
 #include "services/base_url.h"
 
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
@@ -14,7 +15,7 @@ QUrl local(int port) {
 }
 
 // A configured override when it is an absolute http(s) address, else the built-in one.
-QUrl overridable(const char* key, const char* builtIn) {
+QUrl overridable(std::string_view key, const char* builtIn) {
   const QString text = QString::fromStdString(SpUtil::getString(key));
   if (!text.isEmpty()) {
     QUrl url(text, QUrl::StrictMode);
@@ -27,7 +28,9 @@ QUrl overridable(const char* key, const char* builtIn) {
 
 }  // namespace
 
-QString BaseUrl::getIP() { return QString::fromStdString(SpUtil::getString("localServerIP")); }
+QString BaseUrl::getIP() {
+  return QString::fromStdString(SpUtil::getString(SettingsKeys::localServerIP));
+}
 QUrl BaseUrl::localServer() { return local(5000); }
 QUrl BaseUrl::printServer() { return local(5001); }
 QUrl BaseUrl::paymentServer() { return local(5002); }
@@ -37,9 +40,13 @@ const char* BaseUrl::defaultCloudApi() { return KIOSK_CLOUD_API; }
 const char* BaseUrl::defaultMessageApi() { return KIOSK_MESSAGE_API; }
 const char* BaseUrl::defaultQrPaymentProxy() { return KIOSK_QR_PROXY_API; }
 
-QUrl BaseUrl::getCloudUrl() { return overridable("cloudApiServer", KIOSK_CLOUD_API); }
-QUrl BaseUrl::messageApi() { return overridable("messageApiServer", KIOSK_MESSAGE_API); }
-QUrl BaseUrl::qrPaymentProxy() { return overridable("qrPaymentProxyServer", KIOSK_QR_PROXY_API); }
+QUrl BaseUrl::getCloudUrl() { return overridable(SettingsKeys::cloudApiServer, KIOSK_CLOUD_API); }
+QUrl BaseUrl::messageApi() {
+  return overridable(SettingsKeys::messageApiServer, KIOSK_MESSAGE_API);
+}
+QUrl BaseUrl::qrPaymentProxy() {
+  return overridable(SettingsKeys::qrPaymentProxyServer, KIOSK_QR_PROXY_API);
+}
 
 QUrl BaseUrl::join(const QUrl& base, std::initializer_list<QString> segments,
                    const QUrlQuery& query) {

@@ -14,6 +14,7 @@
 #include "services/clock.h"
 #include "services/log_helper.h"
 #include "services/math_helper.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 
@@ -160,10 +161,10 @@ QCoro::Task<PaymentProcessResult> CartProvider::_processCreditCard() {
 
 QCoro::Task<PaymentProcessResult> CartProvider::processCreditCardFor(
     std::shared_ptr<OrderEntity> order) {
-  const std::string type = SpUtil::getString("ccTerminalType");
-  const std::string terminalIp = SpUtil::getString("TerminalIp");
-  const bool testing = SpUtil::getBool("CreditCardTestingMode");
-  const std::string model = SpUtil::getString("terminalModel");
+  const std::string type = SpUtil::getString(SettingsKeys::ccTerminalType);
+  const std::string terminalIp = SpUtil::getString(SettingsKeys::terminalIp);
+  const bool testing = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
+  const std::string model = SpUtil::getString(SettingsKeys::terminalModel);
 
   QUrl url;
   if (testing)

@@ -18,6 +18,7 @@
 #include "services/cart_provider.h"
 #include "services/log_helper.h"
 #include "services/notifier.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
@@ -91,7 +92,7 @@ QCoro::Task<> CartProvider::printRequest(QString kind, Json body) {
 }
 
 QCoro::Task<> CartProvider::_printToPrinter(QString base64Image) {
-  if (!SpUtil::getString("androidPrinter").empty())
+  if (!SpUtil::getString(SettingsKeys::androidPrinter).empty())
     co_await _printToAndroidPrinter(std::move(base64Image));
   else
     co_await _printToWindowPrinter(std::move(base64Image));
@@ -101,11 +102,11 @@ QCoro::Task<> CartProvider::_printToWindowPrinter(QString base64Image) {
   const QImage image = decodeImage(base64Image);
   if (image.isNull()) co_return;
   // No printer of that name: nothing is printed, nothing is shown.
-  systemPrint()(image, QString::fromStdString(SpUtil::getString("printerName")));
+  systemPrint()(image, QString::fromStdString(SpUtil::getString(SettingsKeys::printerName)));
 }
 
 QCoro::Task<> CartProvider::_printToAndroidPrinter(QString base64Image) {
-  const std::string setting = SpUtil::getString("androidPrinter");
+  const std::string setting = SpUtil::getString(SettingsKeys::androidPrinter);
   LogHelper::logInfo("found android printer: " + setting);
   const Json json = Json::parse(setting, nullptr, false);
   if (!json.is_object()) co_return;

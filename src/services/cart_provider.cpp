@@ -8,6 +8,7 @@
 #include "model/order_start.h"
 #include "services/clock.h"
 #include "services/math_helper.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
@@ -37,22 +38,23 @@ CartProvider& CartProvider::instance() {
 }
 
 CartProvider::CartProvider() {
-  branchId_ = SpUtil::getString("branchId");
-  companyId_ = SpUtil::getString("companyId");
-  posId_ = SpUtil::getString("deviceId");
-  printerId_ = SpUtil::getString("printerId");
+  branchId_ = SpUtil::getString(SettingsKeys::branchId);
+  companyId_ = SpUtil::getString(SettingsKeys::companyId);
+  posId_ = SpUtil::getString(SettingsKeys::deviceId);
+  printerId_ = SpUtil::getString(SettingsKeys::printerId);
   connect(&SpUtil::notifier(), &SettingsNotifier::changed, this, &CartProvider::refreshCopy);
 }
 
-void CartProvider::refreshCopy(const QString& key) {
-  if (key == QLatin1String("branchId"))
-    branchId_ = SpUtil::getString("branchId");
-  else if (key == QLatin1String("companyId"))
-    companyId_ = SpUtil::getString("companyId");
-  else if (key == QLatin1String("deviceId"))
-    posId_ = SpUtil::getString("deviceId");
-  else if (key == QLatin1String("printerId"))
-    printerId_ = SpUtil::getString("printerId");
+void CartProvider::refreshCopy(const QString& changed) {
+  const std::string key = changed.toStdString();
+  if (key == SettingsKeys::branchId)
+    branchId_ = SpUtil::getString(SettingsKeys::branchId);
+  else if (key == SettingsKeys::companyId)
+    companyId_ = SpUtil::getString(SettingsKeys::companyId);
+  else if (key == SettingsKeys::deviceId)
+    posId_ = SpUtil::getString(SettingsKeys::deviceId);
+  else if (key == SettingsKeys::printerId)
+    printerId_ = SpUtil::getString(SettingsKeys::printerId);
 }
 
 void CartProvider::setModificationGroups(rec::List<LeftmanuDataModificationGroups> groups) {

@@ -14,6 +14,7 @@
 #include "services/cart_provider.h"
 #include "services/clock.h"
 #include "services/log_helper.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
@@ -133,7 +134,8 @@ QCoro::Task<bool> CartProvider::completePaymentFor(std::shared_ptr<OrderEntity> 
       transaction->paymentId = "3";
       transaction->staffId = invoice->createdBy;
       transaction->invoiceType = invoice->status;
-      transaction->creditTerminalType = SpUtil::getString("ccTerminalType") == "pax" ? 2 : 1;
+      transaction->creditTerminalType =
+          SpUtil::getString(SettingsKeys::ccTerminalType) == "pax" ? 2 : 1;
       invoice->makePayment(paymentType, transaction->totalAmount.value_or(0.0), transaction);
     } else {
       invoice->makePayment(paymentType, order->totalAmt.value_or(0.0));
@@ -149,8 +151,9 @@ QCoro::Task<bool> CartProvider::completePaymentFor(std::shared_ptr<OrderEntity> 
   // The same bytes on every attempt: the ids in them let the server book the invoice only once.
   const QByteArray body = ApiBody::json(dto->toJson()).encoded();
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
-  const ApiHeaders headers{{"company_id", QByteArray::fromStdString(companyId_)},
-                           {"pos_id", QByteArray::fromStdString(SpUtil::getString("deviceId"))}};
+  const ApiHeaders headers{
+      {"company_id", QByteArray::fromStdString(companyId_)},
+      {"pos_id", QByteArray::fromStdString(SpUtil::getString(SettingsKeys::deviceId))}};
 
   std::optional<ApiResponse> response;
   for (int attempt = 1; attempt <= kInvoiceAttempts && !response; ++attempt) {
@@ -171,11 +174,11 @@ QCoro::Task<bool> CartProvider::completePaymentFor(std::shared_ptr<OrderEntity> 
     LogHelper::logInfo("done payment call invoice API:" + jsonText(response->data));
     if (response->status == 200) {
       if (order->orderStatus == kOrderPaid) {
-        SpUtil::putString("orderNo", response->raw.toStdString());
+        SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
         co_return true;
       }
       if (order->orderStatus == kOrderOpen) {
-        SpUtil::putString("orderNo", response->raw.toStdString());
+        SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
         LogHelper::logInfo("Order not pay in full");
       }
       co_return false;

@@ -9,6 +9,7 @@
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/notifier.h"
+#include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
@@ -24,9 +25,9 @@ struct StoreRequest {
 
 // The store download for the branch in the settings, read afresh.
 StoreRequest storeRequest() {
-  const std::string branchId = SpUtil::getString("branchId");
-  const std::string companyId = SpUtil::getString("companyId");
-  const std::string deviceId = SpUtil::getString("deviceId");
+  const std::string branchId = SpUtil::getString(SettingsKeys::branchId);
+  const std::string companyId = SpUtil::getString(SettingsKeys::companyId);
+  const std::string deviceId = SpUtil::getString(SettingsKeys::deviceId);
   const QUrl url = BaseUrl::join(BaseUrl::localServer(),
                                  {QStringLiteral("api"), QStringLiteral("datas"),
                                   QStringLiteral("quillfern"), QString::fromStdString(branchId)});

@@ -17,8 +17,8 @@ QCoro::Task<SpUtil*> SpUtil::getInstance() {
   State& s = state();
   // Loading is one synchronous read on the event loop, so overlapping callers cannot load twice.
   if (!s.loaded) {
-    s.prefs = std::make_unique<KeyValueStore>(s.path.isEmpty() ? KeyValueStore::defaultPath()
-                                                               : s.path);
+    s.prefs =
+        std::make_unique<KeyValueStore>(s.path.isEmpty() ? KeyValueStore::defaultPath() : s.path);
     s.loaded = true;
   }
   co_return &instance;
@@ -55,7 +55,7 @@ std::optional<bool> SpUtil::putBool(std::string_view key, bool value) {
 }
 
 std::optional<Json> SpUtil::getObject() {
-  const std::string text = getString("branch");
+  const std::string text = getString(SettingsKeys::branch);
   if (text.empty()) return std::nullopt;
   Json value = Json::parse(text, nullptr, false);
   if (!value.is_object()) return std::nullopt;

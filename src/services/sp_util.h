@@ -1,17 +1,17 @@
 #pragma once
 
-#include "generated/json/base/json.h"
-#include "platform/key_value_store.h"
-
-#include <QObject>
-
 #include <qcoro/qcorotask.h>
 
+#include <QObject>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "generated/json/base/json.h"
+#include "platform/key_value_store.h"
+#include "services/settings_keys.h"
 
 // Announces every written key, for holders of copies (the cart keeps the branch and device ids).
 class SettingsNotifier : public QObject {
@@ -36,7 +36,7 @@ class SpUtil {
   // The current branch record under "branch": its JSON text, or "" for an absent record.
   template <class Record>
   static std::optional<bool> putObject(const Record* record) {
-    return putString("branch", record ? record->toJson().dump() : std::string());
+    return putString(SettingsKeys::branch, record ? record->toJson().dump() : std::string());
   }
   static std::optional<Json> getObject();
   template <class Converter>
