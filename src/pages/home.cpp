@@ -21,7 +21,7 @@ Home::Home(QWidget* parent) : QWidget(parent), spinner_(new Spinner(this)) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
-  _checRouteNames::login();
+  _checkLogin();
 }
 
 void Home::resizeEvent(QResizeEvent* event) {
@@ -46,7 +46,7 @@ void Home::afterFrame(std::function<void()> step) {
       Qt::QueuedConnection);
 }
 
-QCoro::Task<> Home::_checRouteNames::login() {
+QCoro::Task<> Home::_checkLogin() {
   QPointer<Home> self(this);
   if (SpUtil::getString(SettingsKeys::branchId).empty()) {
     afterFrame([this] {

@@ -1,19 +1,18 @@
 #include "services/cart_provider.h"
 
-#include <QLoggingCategory>
 #include <algorithm>
 
 #include "model/order_line_options.h"
 #include "model/order_pricing.h"
 #include "model/order_start.h"
+#include "services/cart_log_records.h"
 #include "services/clock.h"
+#include "services/log_categories.h"
 #include "services/math_helper.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
-
-Q_LOGGING_CATEGORY(cartLog, "kiosk.cart")
 
 template <class T>
 std::span<const std::shared_ptr<T>> spanOf(const rec::List<T>& list) {
@@ -125,7 +124,7 @@ void CartProvider::repriceSelected() {
 
 void CartProvider::initOrder(std::int64_t orderTypeID) {
   auto order = OrderEntity::origin(orderTypeID);
-  qCDebug(cartLog).noquote() << "init order:" << QString::fromStdString(order->toJson().dump());
+  qCDebug(cartLog).noquote() << "init order:" << QString::fromStdString(orderForLog(*order).dump());
   cartLines_ = order->getNonDeletedDetails();
   linesAreOrderLines_ = false;
   order_ = std::move(order);
