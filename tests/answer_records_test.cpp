@@ -4,6 +4,15 @@
 #include <QTest>
 
 #include "generated/json/base/json_convert.h"
+#include "generated/json/cash_pay_response_entity_helper.h"
+#include "generated/json/citcon_records_helper.h"
+#include "generated/json/demo_reponse_entity_helper.h"
+#include "generated/json/invoice_response_entity_helper.h"
+#include "generated/json/login_response_entity_helper.h"
+#include "generated/json/member_confirm_model_entity_helper.h"
+#include "generated/json/payment_response_entity_helper.h"
+#include "generated/json/response_entity_helper.h"
+#include "generated/json/tips_model_entity_helper.h"
 #include "model/cash_pay_response_entity.h"
 #include "model/citcon_records.h"
 #include "model/demo_reponse_entity.h"
@@ -18,29 +27,11 @@
 namespace {
 
 const RecordFamilies& families() {
-  static const RecordFamilies all = {
-      {"ResponseEntity", recordFamily<ResponseEntity>()},
-      {"ResponseData", recordFamily<ResponseData>()},
-      {"DemoReponseEntity", recordFamily<DemoReponseEntity>()},
-      {"DemoReponseData", recordFamily<DemoReponseData>()},
-      {"CashPayResponseEntity", recordFamily<CashPayResponseEntity>()},
-      {"InvoiceResponseEntity", recordFamily<InvoiceResponseEntity>()},
-      {"PaymentResponseEntity", recordFamily<PaymentResponseEntity>()},
-      {"PaymentResponseData", recordFamily<PaymentResponseData>()},
-      {"LoginResponseEntity", recordFamily<LoginResponseEntity>()},
-      {"LoginResponseData", recordFamily<LoginResponseData>()},
-      {"LoginResponseDataAvailableBranch", recordFamily<LoginResponseDataAvailableBranch>()},
-      {"MemberConfirmModelEntity", recordFamily<MemberConfirmModelEntity>()},
-      {"MemberConfirmModelData", recordFamily<MemberConfirmModelData>()},
-      {"MemberConfirmModelDataData", recordFamily<MemberConfirmModelDataData>()},
-      {"MemberConfirmModelDataDataPhoneNumber",
-       recordFamily<MemberConfirmModelDataDataPhoneNumber>()},
-      {"TipsModelEntity", recordFamily<TipsModelEntity>()},
-      {"TipsModelData", recordFamily<TipsModelData>()},
-      // Outside the registry: their own reader and writers.
-      {"CitconResponse",
-       {[](const Json& json) { return CitconResponse::fromJson(json).toJson(); }, {}}},
-  };
+  // The QR-payment proxy's records are outside the registry, with their own reader and writers.
+  static const RecordFamilies all = recordFamilies(
+      ResponseEntityFamily{}, DemoReponseEntityFamily{}, CashPayResponseEntityFamily{},
+      InvoiceResponseEntityFamily{}, PaymentResponseEntityFamily{}, LoginResponseEntityFamily{},
+      MemberConfirmModelEntityFamily{}, TipsModelEntityFamily{}, CitconFamily{});
   return all;
 }
 

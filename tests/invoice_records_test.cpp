@@ -4,6 +4,9 @@
 #include <QTest>
 
 #include "generated/json/base/json_convert.h"
+#include "generated/json/invoice_dto_entity_helper.h"
+#include "generated/json/invoice_print_entity_helper.h"
+#include "generated/json/order_printer_model_entity_helper.h"
 #include "model/invoice_dto_entity.h"
 #include "model/invoice_print_entity.h"
 #include "model/order_entity.h"
@@ -13,63 +16,8 @@
 namespace {
 
 const RecordFamilies& families() {
-  static const RecordFamilies all = {
-      {"InvoiceDtoEntity", recordFamily<InvoiceDtoEntity>()},
-      {"InvoiceDtoOrder", recordFamily<InvoiceDtoOrder>()},
-      {"InvoiceDtoOrderTaxList", recordFamily<InvoiceDtoOrderTaxList>()},
-      {"InvoiceDtoOrderDiscountList", recordFamily<InvoiceDtoOrderDiscountList>()},
-      {"InvoiceDtoOrderDetailsList", recordFamily<InvoiceDtoOrderDetailsList>()},
-      {"InvoiceDtoOrderDetailsListTaxList", recordFamily<InvoiceDtoOrderDetailsListTaxList>()},
-      {"InvoiceDtoOrderDetailsListDiscountList",
-       recordFamily<InvoiceDtoOrderDetailsListDiscountList>()},
-      {"InvoiceDtoOrderDetailsListModifierList",
-       recordFamily<InvoiceDtoOrderDetailsListModifierList>()},
-      {"InvoiceDtoOrderDetailsListVariantList",
-       recordFamily<InvoiceDtoOrderDetailsListVariantList>()},
-      {"InvoiceDtoOrderDetailsListPromotionList",
-       recordFamily<InvoiceDtoOrderDetailsListPromotionList>()},
-      {"InvoiceDtoInvoice", recordFamily<InvoiceDtoInvoice>()},
-      {"InvoiceDtoInvoicesPaymantList", recordFamily<InvoiceDtoInvoicesPaymantList>()},
-      {"InvoiceDtoInvoicesPaymantListCreditCardTransactions",
-       recordFamily<InvoiceDtoInvoicesPaymantListCreditCardTransactions>()},
-      {"InvoiceDtoInvoicesDetailsList", recordFamily<InvoiceDtoInvoicesDetailsList>()},
-      {"InvoiceDtoInvoicesDetailsListModifierList",
-       recordFamily<InvoiceDtoInvoicesDetailsListModifierList>()},
-      {"InvoiceDtoInvoicesDetailsListDiscountList",
-       recordFamily<InvoiceDtoInvoicesDetailsListDiscountList>()},
-      {"InvoiceDtoInvoicesDetailsListTaxList",
-       recordFamily<InvoiceDtoInvoicesDetailsListTaxList>()},
-      {"InvoiceDtoInvoicesDetailsListVariantList",
-       recordFamily<InvoiceDtoInvoicesDetailsListVariantList>()},
-      {"InvoiceDtoInvoicesDetailsListPromotionList",
-       recordFamily<InvoiceDtoInvoicesDetailsListPromotionList>()},
-      {"InvoiceDtoInvoicesDiscountList", recordFamily<InvoiceDtoInvoicesDiscountList>()},
-      {"InvoiceDtoInvoicesTaxList", recordFamily<InvoiceDtoInvoicesTaxList>()},
-      {"InvoicePrintEntity", recordFamily<InvoicePrintEntity>()},
-      {"InvoicePrintInvoice", recordFamily<InvoicePrintInvoice>()},
-      {"InvoicePrintInvoiceOrder", recordFamily<InvoicePrintInvoiceOrder>()},
-      {"InvoicePrintInvoiceOrderDetailsList", recordFamily<InvoicePrintInvoiceOrderDetailsList>()},
-      {"InvoicePrintInvoiceOrderDetailsListModifierList",
-       recordFamily<InvoicePrintInvoiceOrderDetailsListModifierList>()},
-      {"InvoicePrintInvoiceOrderDetailsListVariantList",
-       recordFamily<InvoicePrintInvoiceOrderDetailsListVariantList>()},
-      {"InvoicePrintInvoiceInvoice", recordFamily<InvoicePrintInvoiceInvoice>()},
-      {"InvoicePrintInvoiceInvoicesPaymantList",
-       recordFamily<InvoicePrintInvoiceInvoicesPaymantList>()},
-      {"InvoicePrintInvoiceInvoicesDetailsList",
-       recordFamily<InvoicePrintInvoiceInvoicesDetailsList>()},
-      {"InvoicePrintInvoiceInvoicesDetailsListModifierList",
-       recordFamily<InvoicePrintInvoiceInvoicesDetailsListModifierList>()},
-      {"InvoicePrintInvoiceInvoicesDetailsListVariantList",
-       recordFamily<InvoicePrintInvoiceInvoicesDetailsListVariantList>()},
-      {"OrderPrinterModelEntity", recordFamily<OrderPrinterModelEntity>()},
-      {"OrderPrinterModelOrder", recordFamily<OrderPrinterModelOrder>()},
-      {"OrderPrinterModelOrderDetailsList", recordFamily<OrderPrinterModelOrderDetailsList>()},
-      {"OrderPrinterModelOrderDetailsListModifierList",
-       recordFamily<OrderPrinterModelOrderDetailsListModifierList>()},
-      {"OrderPrinterModelOrderDetailsListVariantList",
-       recordFamily<OrderPrinterModelOrderDetailsListVariantList>()},
-  };
+  static const RecordFamilies all = recordFamilies(
+      InvoiceDtoEntityFamily{}, InvoicePrintEntityFamily{}, OrderPrinterModelEntityFamily{});
   return all;
 }
 

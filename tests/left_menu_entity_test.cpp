@@ -5,39 +5,15 @@
 #include <map>
 
 #include "generated/json/base/json_convert.h"
+#include "generated/json/left_menu_entity_helper.h"
+#include "record_families.h"
 #include "sample_store.h"
 
 namespace {
 
-using Writer = std::function<Json(const Json&)>;
-
-template <class R>
-Json readWrite(const Json& in) {
-  R record;
-  rec::readPattern(record, in);
-  return record.toJson();
-}
-
-const std::map<QString, Writer>& writers() {
-  static const std::map<QString, Writer> table = {
-      {"LeftMenuData", readWrite<LeftMenuData>},
-      {"LeftmanuDataVariantGroups", readWrite<LeftmanuDataVariantGroups>},
-      {"LeftmanuDatamanuItems", readWrite<LeftmanuDatamanuItems>},
-      {"LeftmanuDatamanuItemsVariantGroups", readWrite<LeftmanuDatamanuItemsVariantGroups>},
-      {"LeftmanuDatamanuItemsTaxes", readWrite<LeftmanuDatamanuItemsTaxes>},
-      {"ItemModifierGroup", readWrite<ItemModifierGroup>},
-      {"ComboSection", readWrite<ComboSection>},
-      {"ComboItem", readWrite<ComboItem>},
-      {"ComboItemPrice", readWrite<ComboItemPrice>},
-      {"LeftmanuDataPromotions", readWrite<LeftmanuDataPromotions>},
-      {"LeftMenuDataTipsSetting", readWrite<LeftMenuDataTipsSetting>},
-      {"LeftMenuDataQuillFernSetting", readWrite<LeftMenuDataQuillFernSetting>},
-      {"LeftmanuDataBranches", readWrite<LeftmanuDataBranches>},
-      {"LeftmanuDataImages", readWrite<LeftmanuDataImages>},
-      {"LeftMenuDataMenuItemsImage", readWrite<LeftMenuDataMenuItemsImage>},
-      {"LeftMenuDataPosOtherSetting", readWrite<LeftMenuDataPosOtherSetting>},
-  };
-  return table;
+const RecordFamilies& families() {
+  static const RecordFamilies all = recordFamilies(LeftMenuEntityFamily{});
+  return all;
 }
 
 // Every object of out has the keys of the matching object of in, in the same order, but for
@@ -210,8 +186,8 @@ void LeftMenuEntityTest::writesAsGolden() {
   QFETCH(QString, type);
   QFETCH(QString, input);
   QFETCH(QString, written);
-  const QString out =
-      QString::fromStdString(writers().at(type)(Json::parse(input.toStdString())).dump());
+  const QString out = QString::fromStdString(
+      families().at(type).readWrite(Json::parse(input.toStdString())).dump());
   if (written.startsWith('{'))
     QCOMPARE(out, written);
   else

@@ -13,6 +13,7 @@
 #include "generated/json/order_entity_helper.h"
 #include "model/left_menu_entity.h"
 #include "model/tip_selection.h"
+#include "record_families.h"
 #include "services/sp_util.h"
 #include "test_clock.h"
 
@@ -23,45 +24,8 @@ bool isNewId(const Json& id) {
   return id.is_string() && hex32.match(QString::fromStdString(id.get<std::string>())).hasMatch();
 }
 
-QString dumped(const Json& json) { return QString::fromStdString(json.dump()); }
-
-template <class T>
-Json readWrite(const Json& json) {
-  T record;
-  record.fromJson(json);
-  return record.toJson();
-}
-
-template <class T>
-Json writeNew() {
-  return T().toJson();
-}
-
-struct Family {
-  std::function<Json(const Json&)> readWrite;
-  std::function<Json()> writeNew;
-};
-
-template <class T>
-Family family() {
-  return {&readWrite<T>, &writeNew<T>};
-}
-
-const std::map<QString, Family>& families() {
-  static const std::map<QString, Family> all = {
-      {"OrderEntity", family<OrderEntity>()},
-      {"OrderTaxList", family<OrderTaxList>()},
-      {"OrderDiscountList", family<OrderDiscountList>()},
-      {"OrderDetailsList", family<OrderDetailsList>()},
-      {"OrderDetailsListTaxList", family<OrderDetailsListTaxList>()},
-      {"OrderDetailsListDiscountList", family<OrderDetailsListDiscountList>()},
-      {"OrderDetailsListModifierList", family<OrderDetailsListModifierList>()},
-      {"OrderDetailsListVariantList", family<OrderDetailsListVariantList>()},
-      {"OrderDetailsListPromotionList", family<OrderDetailsListPromotionList>()},
-      {"OrderDetailsListComboDetailList", family<OrderDetailsListComboDetailList>()},
-      {"ComboDetailListTaxList", family<ComboDetailListTaxList>()},
-      {"ComboDetailListModifierList", family<ComboDetailListModifierList>()},
-  };
+const RecordFamilies& families() {
+  static const RecordFamilies all = recordFamilies(OrderEntityFamily{});
   return all;
 }
 
@@ -301,7 +265,7 @@ void OrderEntityTest::writersReadBack() {
   QFETCH(QString, type);
   QFETCH(QString, input);
   QFETCH(QString, changed);
-  const Family& f = families().at(type);
+  const RecordFamily& f = families().at(type);
   const Json in = Json::parse(input.toStdString());
   Json expected = in;
   const Json changes = Json::parse(changed.toStdString());
@@ -359,7 +323,7 @@ void OrderEntityTest::newRecordsWrite_data() {
 void OrderEntityTest::newRecordsWrite() {
   QFETCH(QString, type);
   QFETCH(QString, expected);
-  const Family& f = families().at(type);
+  const RecordFamily& f = families().at(type);
   Json written = f.writeNew();
   if (written["id"].is_string()) {
     QVERIFY(isNewId(written["id"]));

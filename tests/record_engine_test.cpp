@@ -1,6 +1,8 @@
-#include "generated/json/base/json_convert.h"
+#include "generated/json/base/record_engine.h"
 
 #include <QTest>
+
+#include "generated/json/base/json_convert.h"
 
 // Small records made for the engine's own tests.
 struct Leaf {
@@ -8,26 +10,15 @@ struct Leaf {
 };
 
 struct Sample {
-  RECORD(Sample,
-         (rec::Int, count),
-         (rec::Real, price),
-         (rec::Text, label),
-         (rec::Bool, enabled),
-         (rec::Any, extra),
-         (rec::Text, code, rec::Strict),
-         (rec::Int, orderIndex, rec::Strict),
-         (rec::List<Leaf>, leaves),
-         (rec::Values, tags),
-         (rec::Ptr<Leaf>, main))
+  RECORD(Sample, (rec::Int, count), (rec::Real, price), (rec::Text, label), (rec::Bool, enabled),
+         (rec::Any, extra), (rec::Text, code, rec::Strict), (rec::Int, orderIndex, rec::Strict),
+         (rec::List<Leaf>, leaves), (rec::Values, tags), (rec::Ptr<Leaf>, main))
 };
 
 struct Aliased {
-  RECORD(Aliased,
-         (rec::Text, seqNum, rec::alsoAs("orderNum")),
-         (rec::Text, variantNem, rec::key("variantName")),
-         (rec::Text, customerEmail, rec::NoRead),
-         (rec::List<Leaf>, links, rec::WriteEmpty),
-         (rec::List<Leaf>, images, rec::WriteNull))
+  RECORD(Aliased, (rec::Text, seqNum, rec::alsoAs("orderNum")),
+         (rec::Text, variantNem, rec::key("variantName")), (rec::Text, customerEmail, rec::NoRead),
+         (rec::List<Leaf>, links, rec::WriteEmpty), (rec::List<Leaf>, images, rec::WriteNull))
 };
 
 // Outside the reader table: fromJson hands the record back unchanged.
@@ -61,17 +52,28 @@ class RecordEngineTest : public QObject {
 void RecordEngineTest::readsEachKind_data() {
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("written");
-  QTest::newRow("integer truncates a fraction") << R"({"count": 2.9})" << R"("count":2)";
-  QTest::newRow("negative fraction toward zero") << R"({"count": -2.9})" << R"("count":-2)";
-  QTest::newRow("real from integer") << R"({"price": 5})" << R"("price":5.0)";
-  QTest::newRow("text from integer") << R"({"label": 105})" << R"("label":"105")";
-  QTest::newRow("text from real") << R"({"label": 5.0})" << R"("label":"5.0")";
-  QTest::newRow("text from boolean") << R"({"label": true})" << R"("label":"true")";
-  QTest::newRow("text from list") << R"({"label": [1, "a"]})" << R"("label":"[1, a]")";
-  QTest::newRow("untyped kept") << R"({"extra": {"b": 1, "a": [2]}})" << R"("extra":{"b":1,"a":[2]})";
-  QTest::newRow("strict string") << R"({"code": "7"})" << R"("code":"7")";
-  QTest::newRow("exact integer") << R"({"orderIndex": 3})" << R"("orderIndex":3)";
-  QTest::newRow("values written empty") << R"({"tags": [1, 2]})" << R"("tags":[])";
+  QTest::newRow("integer truncates a fraction") << R"({"count": 2.9})"
+                                                << R"("count":2)";
+  QTest::newRow("negative fraction toward zero") << R"({"count": -2.9})"
+                                                 << R"("count":-2)";
+  QTest::newRow("real from integer") << R"({"price": 5})"
+                                     << R"("price":5.0)";
+  QTest::newRow("text from integer") << R"({"label": 105})"
+                                     << R"("label":"105")";
+  QTest::newRow("text from real") << R"({"label": 5.0})"
+                                  << R"("label":"5.0")";
+  QTest::newRow("text from boolean") << R"({"label": true})"
+                                     << R"("label":"true")";
+  QTest::newRow("text from list") << R"({"label": [1, "a"]})"
+                                  << R"("label":"[1, a]")";
+  QTest::newRow("untyped kept") << R"({"extra": {"b": 1, "a": [2]}})"
+                                << R"("extra":{"b":1,"a":[2]})";
+  QTest::newRow("strict string") << R"({"code": "7"})"
+                                 << R"("code":"7")";
+  QTest::newRow("exact integer") << R"({"orderIndex": 3})"
+                                 << R"("orderIndex":3)";
+  QTest::newRow("values written empty") << R"({"tags": [1, 2]})"
+                                        << R"("tags":[])";
 }
 
 void RecordEngineTest::readsEachKind() {
@@ -79,25 +81,36 @@ void RecordEngineTest::readsEachKind() {
   QFETCH(QString, written);
   Sample s;
   s.fromJson(Json::parse(input.toStdString()));
-  QVERIFY2(QString::fromStdString(s.toJson().dump()).contains(written),
-           s.toJson().dump().c_str());
+  QVERIFY2(QString::fromStdString(s.toJson().dump()).contains(written), s.toJson().dump().c_str());
 }
 
 void RecordEngineTest::wrongKindFailsNamingRecordAndKey_data() {
   QTest::addColumn<QString>("input");
   QTest::addColumn<QString>("key");
-  QTest::newRow("integer from text") << R"({"count": "2"})" << "count";
-  QTest::newRow("integer from boolean") << R"({"count": true})" << "count";
-  QTest::newRow("integer out of range") << R"({"count": 1e300})" << "count";
-  QTest::newRow("real from text") << R"({"price": "1.5"})" << "price";
-  QTest::newRow("boolean from text") << R"({"enabled": "true"})" << "enabled";
-  QTest::newRow("strict string from number") << R"({"code": 7})" << "code";
-  QTest::newRow("exact integer from 2.0") << R"({"orderIndex": 2.0})" << "orderIndex";
-  QTest::newRow("exact integer from text") << R"({"orderIndex": "2"})" << "orderIndex";
-  QTest::newRow("list from object") << R"({"leaves": {}})" << "leaves";
-  QTest::newRow("list element not an object") << R"({"leaves": [1]})" << "leaves";
-  QTest::newRow("values from text") << R"({"tags": "a"})" << "tags";
-  QTest::newRow("nested from array") << R"({"main": []})" << "main";
+  QTest::newRow("integer from text") << R"({"count": "2"})"
+                                     << "count";
+  QTest::newRow("integer from boolean") << R"({"count": true})"
+                                        << "count";
+  QTest::newRow("integer out of range") << R"({"count": 1e300})"
+                                        << "count";
+  QTest::newRow("real from text") << R"({"price": "1.5"})"
+                                  << "price";
+  QTest::newRow("boolean from text") << R"({"enabled": "true"})"
+                                     << "enabled";
+  QTest::newRow("strict string from number") << R"({"code": 7})"
+                                             << "code";
+  QTest::newRow("exact integer from 2.0") << R"({"orderIndex": 2.0})"
+                                          << "orderIndex";
+  QTest::newRow("exact integer from text") << R"({"orderIndex": "2"})"
+                                           << "orderIndex";
+  QTest::newRow("list from object") << R"({"leaves": {}})"
+                                    << "leaves";
+  QTest::newRow("list element not an object") << R"({"leaves": [1]})"
+                                              << "leaves";
+  QTest::newRow("values from text") << R"({"tags": "a"})"
+                                    << "tags";
+  QTest::newRow("nested from array") << R"({"main": []})"
+                                     << "main";
 }
 
 void RecordEngineTest::wrongKindFailsNamingRecordAndKey() {
@@ -200,15 +213,16 @@ void RecordEngineTest::absentJson() {
 }
 
 void RecordEngineTest::buildsByName() {
-  const JsonConvert::NameTable table({JsonConvert::nameEntry<Leaf>(),
-                                      JsonConvert::nameEntry<Unread>()});
+  const JsonConvert::NameTable table(
+      {JsonConvert::nameEntry<Leaf>(), JsonConvert::nameEntry<Unread>()});
   auto leaf = table.fromJsonAsT<Leaf>(Json::parse(R"({"id": 4})"));
   QVERIFY(leaf);
   QCOMPARE(*leaf->id, 4);
   QVERIFY(!table.fromJsonAsT<Sample>(Json::object()));
   QVERIFY_THROWS_EXCEPTION(JsonReadError, table.fromJsonAsT<Leaf>(Json::array()));
 
-  auto list = table.fromJsonAsT<std::vector<rec::Ptr<Leaf>>>(Json::parse(R"([{"id": 1}, {"id": 2}])"));
+  auto list =
+      table.fromJsonAsT<std::vector<rec::Ptr<Leaf>>>(Json::parse(R"([{"id": 1}, {"id": 2}])"));
   QVERIFY(list);
   QCOMPARE(list->size(), std::size_t(2));
   QCOMPARE(*list->at(1)->id, 2);

@@ -18,7 +18,7 @@ struct AndroidPrinter {
   // Reads the four keys as texts; throws JsonReadError on a value that is not one.
   static AndroidPrinter read(const Json& json) {
     AndroidPrinter printer;
-    rec::readPattern(printer, json);
+    rec::Io<AndroidPrinter>::read(printer, json);
     return printer;
   }
 };

@@ -6,67 +6,60 @@
 // clang-format off
 
 // The QR-payment proxy's records. They stay outside the registry: the requests have only a
-// writer, the answer a reader and a writer, all following the record pattern.
-
-// Members and field table of a record, without the registry's fromJson and toJson.
-#define CITCON_RECORD_FIELDS(Type, ...)                 \
-  using Self = Type;                                    \
-  static constexpr std::string_view typeName = #Type;   \
-  REC_FOR_EACH(REC_DECLARE, __VA_ARGS__)                \
-  static constexpr auto fields() { return std::tuple{REC_FOR_EACH_LIST(REC_FIELD, __VA_ARGS__)}; }
+// writer, the answer a reader and a writer, all following the record pattern (instantiated in
+// generated/json/citcon_records_helper.cpp).
 
 // The pay request (body of "/pay"); every key is written, an unset one as null.
 struct CitconRequest {
   static constexpr unsigned registryTables = rec::OwnWriter;
-  CITCON_RECORD_FIELDS(CitconRequest,
-                       (rec::Text, barcode),
-                       (rec::Text, currency),
-                       (rec::Text, localTime),
-                       (rec::Text, note),
-                       (rec::Text, orderId),
-                       (rec::Real, total),
-                       (rec::Text, merchant))
+  RECORD_FIELDS(CitconRequest,
+                (rec::Text, barcode),
+                (rec::Text, currency),
+                (rec::Text, localTime),
+                (rec::Text, note),
+                (rec::Text, orderId),
+                (rec::Real, total),
+                (rec::Text, merchant))
 
-  Json toJson() const { return rec::writePattern(*this); }
+  Json toJson() const { return rec::Io<Self>::write(*this); }
 };
 
 // The inquiry and cancel request (body of "/inquiry" and "/cancel").
 struct CitconInquiryRequest {
   static constexpr unsigned registryTables = rec::OwnWriter;
-  CITCON_RECORD_FIELDS(CitconInquiryRequest,
-                       (rec::Text, localTime),
-                       (rec::Text, note),
-                       (rec::Text, transactionId),
-                       (rec::Text, merchant))
+  RECORD_FIELDS(CitconInquiryRequest,
+                (rec::Text, localTime),
+                (rec::Text, note),
+                (rec::Text, transactionId),
+                (rec::Text, merchant))
 
-  Json toJson() const { return rec::writePattern(*this); }
+  Json toJson() const { return rec::Io<Self>::write(*this); }
 };
 
 // The proxy's answer: twelve texts, each taken only as a JSON string.
 struct CitconResponse {
   static constexpr unsigned registryTables = rec::OwnReader | rec::OwnWriter;
-  CITCON_RECORD_FIELDS(CitconResponse,
-                       (rec::Text, code, rec::Strict),
-                       (rec::Text, error_message, rec::Strict),
-                       (rec::Text, merchant_id, rec::Strict),
-                       (rec::Text, method, rec::Strict),
-                       (rec::Text, pos_local_time, rec::Strict),
-                       (rec::Text, reference, rec::Strict),
-                       (rec::Text, result, rec::Strict),
-                       (rec::Text, subTotal, rec::Strict),
-                       (rec::Text, terminal_id, rec::Strict),
-                       (rec::Text, tip, rec::Strict),
-                       (rec::Text, total, rec::Strict),
-                       (rec::Text, transaction_id, rec::Strict))
+  RECORD_FIELDS(CitconResponse,
+                (rec::Text, code, rec::Strict),
+                (rec::Text, error_message, rec::Strict),
+                (rec::Text, merchant_id, rec::Strict),
+                (rec::Text, method, rec::Strict),
+                (rec::Text, pos_local_time, rec::Strict),
+                (rec::Text, reference, rec::Strict),
+                (rec::Text, result, rec::Strict),
+                (rec::Text, subTotal, rec::Strict),
+                (rec::Text, terminal_id, rec::Strict),
+                (rec::Text, tip, rec::Strict),
+                (rec::Text, total, rec::Strict),
+                (rec::Text, transaction_id, rec::Strict))
 
   // A new answer read from a JSON object; throws JsonReadError on a value that is not a text.
   static CitconResponse fromJson(const Json& json) {
     CitconResponse response;
-    rec::readPattern(response, json);
+    rec::Io<CitconResponse>::read(response, json);
     return response;
   }
-  Json toJson() const { return rec::writePattern(*this); }
+  Json toJson() const { return rec::Io<Self>::write(*this); }
 };
 
-#undef CITCON_RECORD_FIELDS
 // clang-format on

@@ -128,9 +128,7 @@ struct ItemModifierGroup {
 // A value that is checked as an integer when read and then dropped.
 struct DroppedInteger {
   static void read(std::monostate&, const Json& value, std::string_view type,
-                   std::string_view key) {
-    rec::detail::readInteger(value, false, type, key);
-  }
+                   std::string_view key);
 };
 
 // A menu item's link to a promotion: read, never written. "menuItemID" is checked as an integer

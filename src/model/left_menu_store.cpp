@@ -1,5 +1,6 @@
 #include "model/left_menu_store.h"
 
+#include "generated/json/base/record_engine.h"
 #include "services/iso_date_time.h"
 
 namespace {

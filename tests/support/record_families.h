@@ -1,7 +1,8 @@
 #pragma once
-// Record types looked up by name in table-driven record tests, and the checks those tests share:
-// a JSON text read into a new record and written back, a reading that fails on a wrong kind, and
-// the registry building each type by name.
+// Record types looked up by name in table-driven record tests, taken from the record families'
+// lists, and the checks those tests share: a JSON text read into a new record and written back, a
+// reading that fails on a wrong kind, and the registry building each type by name. The records'
+// engine is the one instantiated in their family units.
 
 #include <QString>
 #include <QTest>
@@ -12,20 +13,49 @@
 #include "generated/json/base/json_convert.h"
 
 struct RecordFamily {
-  std::function<Json(const Json&)> readWrite;     // read into a new record, written back
-  std::function<bool(const Json&)> buildsByName;  // empty for a type outside the registry
+  // Read into a new record as the record reads itself (its fromJson, or its own pattern reader
+  // outside the reader table), written back; empty for a record without a reader or a writer.
+  std::function<Json(const Json&)> readWrite;
+  std::function<Json()> writeNew;                 // a new record written; empty without a writer
+  std::function<bool(const Json&)> buildsByName;  // empty for a type outside the name table
 };
 
 using RecordFamilies = std::map<QString, RecordFamily>;
 
 template <class T>
 RecordFamily recordFamily() {
-  return {[](const Json& json) {
-            T record;
-            record.fromJson(json);
-            return record.toJson();
-          },
-          [](const Json& json) { return JsonConvert::fromJsonAsT<T>(json) != nullptr; }};
+  RecordFamily f;
+  if constexpr (rec::hasWriter<T>) {
+    if constexpr ((rec::tablesOf<T>() & rec::ReaderTable) != 0) {
+      f.readWrite = [](const Json& json) {
+        T record;
+        record.fromJson(json);
+        return record.toJson();
+      };
+    } else if constexpr (rec::readsPattern<T>) {
+      f.readWrite = [](const Json& json) {
+        T record;
+        rec::Io<T>::read(record, json);
+        return record.toJson();
+      };
+    }
+    f.writeNew = [] { return T().toJson(); };
+  }
+  if constexpr (rec::inNameTable<T>)
+    f.buildsByName = [](const Json& json) { return JsonConvert::fromJsonAsT<T>(json) != nullptr; };
+  return f;
+}
+
+// Every record of the given families (rec::Family lists), by type name.
+template <class... Families>
+RecordFamilies recordFamilies(Families...) {
+  RecordFamilies all;
+  const auto add = [&all]<class T>(std::type_identity<T>) {
+    all.emplace(QString::fromUtf8(T::typeName.data(), qsizetype(T::typeName.size())),
+                recordFamily<T>());
+  };
+  (Families::forEach(add), ...);
+  return all;
 }
 
 inline QString dumped(const Json& json) { return QString::fromStdString(json.dump()); }

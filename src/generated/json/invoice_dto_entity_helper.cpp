@@ -1,28 +1,10 @@
 #include "generated/json/invoice_dto_entity_helper.h"
 
+#include "generated/json/base/record_engine.h"
+#include "generated/json/order_entity_helper.h"
+
+REC_INSTANTIATE(INVOICE_DTO_ENTITY_RECORDS)
+
 std::vector<JsonConvert::NameEntry> invoiceDtoEntityNameEntries() {
-  using JsonConvert::nameEntry;
-  return {
-      nameEntry<InvoiceDtoEntity>(),
-      nameEntry<InvoiceDtoOrder>(),
-      nameEntry<InvoiceDtoOrderTaxList>(),
-      nameEntry<InvoiceDtoOrderDiscountList>(),
-      nameEntry<InvoiceDtoOrderDetailsList>(),
-      nameEntry<InvoiceDtoOrderDetailsListTaxList>(),
-      nameEntry<InvoiceDtoOrderDetailsListDiscountList>(),
-      nameEntry<InvoiceDtoOrderDetailsListModifierList>(),
-      nameEntry<InvoiceDtoOrderDetailsListVariantList>(),
-      nameEntry<InvoiceDtoOrderDetailsListPromotionList>(),
-      nameEntry<InvoiceDtoInvoice>(),
-      nameEntry<InvoiceDtoInvoicesPaymantList>(),
-      nameEntry<InvoiceDtoInvoicesPaymantListCreditCardTransactions>(),
-      nameEntry<InvoiceDtoInvoicesDetailsList>(),
-      nameEntry<InvoiceDtoInvoicesDetailsListModifierList>(),
-      nameEntry<InvoiceDtoInvoicesDetailsListDiscountList>(),
-      nameEntry<InvoiceDtoInvoicesDetailsListTaxList>(),
-      nameEntry<InvoiceDtoInvoicesDetailsListVariantList>(),
-      nameEntry<InvoiceDtoInvoicesDetailsListPromotionList>(),
-      nameEntry<InvoiceDtoInvoicesDiscountList>(),
-      nameEntry<InvoiceDtoInvoicesTaxList>(),
-  };
+  return JsonConvert::nameEntries(InvoiceDtoEntityFamily{});
 }

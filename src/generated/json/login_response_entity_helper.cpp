@@ -1,10 +1,9 @@
 #include "generated/json/login_response_entity_helper.h"
 
+#include "generated/json/base/record_engine.h"
+
+REC_INSTANTIATE(LOGIN_RESPONSE_ENTITY_RECORDS)
+
 std::vector<JsonConvert::NameEntry> loginResponseEntityNameEntries() {
-  using JsonConvert::nameEntry;
-  return {
-      nameEntry<LoginResponseEntity>(),
-      nameEntry<LoginResponseData>(),
-      nameEntry<LoginResponseDataAvailableBranch>(),
-  };
+  return JsonConvert::nameEntries(LoginResponseEntityFamily{});
 }

@@ -1,11 +1,9 @@
 #include "generated/json/member_confirm_model_entity_helper.h"
 
+#include "generated/json/base/record_engine.h"
+
+REC_INSTANTIATE(MEMBER_CONFIRM_MODEL_ENTITY_RECORDS)
+
 std::vector<JsonConvert::NameEntry> memberConfirmModelEntityNameEntries() {
-  using JsonConvert::nameEntry;
-  return {
-      nameEntry<MemberConfirmModelEntity>(),
-      nameEntry<MemberConfirmModelData>(),
-      nameEntry<MemberConfirmModelDataData>(),
-      nameEntry<MemberConfirmModelDataDataPhoneNumber>(),
-  };
+  return JsonConvert::nameEntries(MemberConfirmModelEntityFamily{});
 }

@@ -1,16 +1,9 @@
 #include "generated/json/order_entity_helper.h"
 
+#include "generated/json/base/record_engine.h"
+
+REC_INSTANTIATE(ORDER_ENTITY_RECORDS)
+
 std::vector<JsonConvert::NameEntry> orderEntityNameEntries() {
-  using JsonConvert::nameEntry;
-  return {
-      nameEntry<OrderEntity>(),
-      nameEntry<OrderTaxList>(),
-      nameEntry<OrderDiscountList>(),
-      nameEntry<OrderDetailsList>(),
-      nameEntry<OrderDetailsListTaxList>(),
-      nameEntry<OrderDetailsListDiscountList>(),
-      nameEntry<OrderDetailsListModifierList>(),
-      nameEntry<OrderDetailsListVariantList>(),
-      nameEntry<OrderDetailsListPromotionList>(),
-  };
+  return JsonConvert::nameEntries(OrderEntityFamily{});
 }

@@ -1,12 +1,10 @@
 #include "generated/json/order_printer_model_entity_helper.h"
 
+#include "generated/json/base/record_engine.h"
+#include "generated/json/order_entity_helper.h"
+
+REC_INSTANTIATE(ORDER_PRINTER_MODEL_ENTITY_RECORDS)
+
 std::vector<JsonConvert::NameEntry> orderPrinterModelEntityNameEntries() {
-  using JsonConvert::nameEntry;
-  return {
-      nameEntry<OrderPrinterModelEntity>(),
-      nameEntry<OrderPrinterModelOrder>(),
-      nameEntry<OrderPrinterModelOrderDetailsList>(),
-      nameEntry<OrderPrinterModelOrderDetailsListModifierList>(),
-      nameEntry<OrderPrinterModelOrderDetailsListVariantList>(),
-  };
+  return JsonConvert::nameEntries(OrderPrinterModelEntityFamily{});
 }

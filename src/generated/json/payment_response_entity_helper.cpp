@@ -1,9 +1,9 @@
 #include "generated/json/payment_response_entity_helper.h"
 
+#include "generated/json/base/record_engine.h"
+
+REC_INSTANTIATE(PAYMENT_RESPONSE_ENTITY_RECORDS)
+
 std::vector<JsonConvert::NameEntry> paymentResponseEntityNameEntries() {
-  using JsonConvert::nameEntry;
-  return {
-      nameEntry<PaymentResponseEntity>(),
-      nameEntry<PaymentResponseData>(),
-  };
+  return JsonConvert::nameEntries(PaymentResponseEntityFamily{});
 }

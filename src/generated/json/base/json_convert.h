@@ -3,14 +3,14 @@
 // The conversion registry: every record's reader and writer, and the building of records by
 // type name from the decoded answers of the servers.
 
-#include "generated/json/base/record.h"
-
 #include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <typeinfo>
 #include <vector>
+
+#include "generated/json/base/record.h"
 
 namespace JsonConvert {
 
@@ -20,10 +20,7 @@ R& fromJson(R& record, const Json& json) {
 }
 
 template <class R>
-  requires rec::hasWriter<R>
-Json toJson(const R& record) {
-  return rec::writePattern(record);
-}
+requires rec::hasWriter<R> Json toJson(const R& record) { return rec::Io<R>::write(record); }
 
 // One entry of the name table: a type name and the building of a new record of that type.
 struct NameEntry {
@@ -34,12 +31,23 @@ struct NameEntry {
 
 template <class R>
 NameEntry nameEntry() {
-  static_assert((rec::tablesOf<R>() & rec::NameTable) != 0, "type is not in the name table");
+  static_assert(rec::inNameTable<R>, "type is not in the name table");
   return {R::typeName, &typeid(R), [](const Json& json) -> std::shared_ptr<void> {
             auto record = std::make_shared<R>();
-            rec::readPattern(*record, json);
+            rec::Io<R>::read(*record, json);
             return record;
           }};
+}
+
+// The entries of a family's records that are in the name table, in family order.
+template <class... R>
+std::vector<NameEntry> nameEntries(rec::Family<R...>) {
+  std::vector<NameEntry> entries;
+  entries.reserve(sizeof...(R));
+  rec::Family<R...>::forEach([&entries]<class T>(std::type_identity<T>) {
+    if constexpr (rec::inNameTable<T>) entries.push_back(nameEntry<T>());
+  });
+  return entries;
 }
 
 // The name and list tables (they hold the same names). Lookup is by exact, case-sensitive name.

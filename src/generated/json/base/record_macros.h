@@ -22,25 +22,59 @@
   macro a1 __VA_OPT__(, REC_FOR_EACH_LIST_AGAIN REC_PARENS(macro, __VA_ARGS__))
 #define REC_FOR_EACH_LIST_AGAIN() REC_FOR_EACH_LIST_HELPER
 
-#define REC_DECLARE(kind, name, ...) kind name{};
-#define REC_FIELD(kind, name, ...) ::rec::field(#name, &Self::name __VA_OPT__(, ) __VA_ARGS__)
+// The same over bare names: REC_FOR_EACH_NAME(macro, A, B) gives macro(A) macro(B).
+#define REC_FOR_EACH_NAME(macro, ...) \
+  __VA_OPT__(REC_EXPAND(REC_FOR_EACH_NAME_HELPER(macro, __VA_ARGS__)))
+#define REC_FOR_EACH_NAME_HELPER(macro, a1, ...) \
+  macro(a1) __VA_OPT__(REC_FOR_EACH_NAME_AGAIN REC_PARENS(macro, __VA_ARGS__))
+#define REC_FOR_EACH_NAME_AGAIN() REC_FOR_EACH_NAME_HELPER
 
-#define RECORD(Type, ...)                                                                 \
-  using Self = Type;                                                                      \
-  static constexpr std::string_view typeName = #Type;                                     \
-  REC_FOR_EACH(REC_DECLARE, __VA_ARGS__)                                                  \
-  static constexpr auto fields() { return std::tuple{REC_FOR_EACH_LIST(REC_FIELD, __VA_ARGS__)}; } \
-  Self& fromJson(const Json& json) { return ::rec::fromJson(*this, json); }               \
-  template <class S = Self>                                                               \
-    requires ::rec::hasWriter<S>                                                          \
-  Json toJson() const {                                                                   \
-    return ::rec::writePattern(static_cast<const S&>(*this));                             \
+#define REC_DECLARE(kind, name, ...) kind name = ::rec::initial<kind>(__VA_ARGS__);
+#define REC_FIELD(kind, name, ...) ::rec::field(#name, &S::name __VA_OPT__(, ) __VA_ARGS__)
+
+// The field table, analysed only where the engine instantiates it (S is the record).
+#define REC_FIELDS(...)                                                 \
+  template <class S = Self>                                             \
+  static constexpr auto fields() {                                      \
+    return ::rec::fieldList(REC_FOR_EACH_LIST(REC_FIELD, __VA_ARGS__)); \
   }
 
+// fromJson and toJson call the engine's instantiation in the record's family unit.
+#define REC_READ_WRITE                                    \
+  template <class S = Self>                               \
+  S& fromJson(const Json& json) {                         \
+    return ::rec::fromJson(static_cast<S&>(*this), json); \
+  }                                                       \
+  template <class S = Self>                               \
+  requires ::rec::hasWriter<S> Json toJson()              \
+  const { return ::rec::Io<S>::write(static_cast<const S&>(*this)); }
+
+// The members and field table of a record, without fromJson and toJson.
+#define RECORD_FIELDS(Type, ...)                      \
+  using Self = Type;                                  \
+  static constexpr std::string_view typeName = #Type; \
+  REC_FOR_EACH(REC_DECLARE, __VA_ARGS__)              \
+  REC_FIELDS(__VA_ARGS__)
+
+#define RECORD(Type, ...)          \
+  RECORD_FIELDS(Type, __VA_ARGS__) \
+  REC_READ_WRITE
+
 // A record without fields.
-#define RECORD_EMPTY(Type)                                                  \
-  using Self = Type;                                                        \
-  static constexpr std::string_view typeName = #Type;                       \
-  static constexpr auto fields() { return std::tuple<>{}; }                 \
-  Self& fromJson(const Json& json) { return ::rec::fromJson(*this, json); } \
+#define RECORD_EMPTY(Type)                                \
+  using Self = Type;                                      \
+  static constexpr std::string_view typeName = #Type;     \
+  template <class S = Self>                               \
+  static constexpr auto fields() {                        \
+    return ::rec::FieldList<>{};                          \
+  }                                                       \
+  template <class S = Self>                               \
+  S& fromJson(const Json& json) {                         \
+    return ::rec::fromJson(static_cast<S&>(*this), json); \
+  }                                                       \
   Json toJson() const { return Json::object(); }
+
+// Declares that the engine for each named record is instantiated elsewhere (in its family's
+// unit), so units that nest them do not instantiate it again.
+#define REC_EXTERN_ONE(Type) extern template struct ::rec::Io<Type>;
+#define REC_EXTERN(...) REC_FOR_EACH_NAME(REC_EXTERN_ONE, __VA_ARGS__)
