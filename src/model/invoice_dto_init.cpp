@@ -34,16 +34,9 @@ std::int64_t seqNumber(const rec::Text& seqNum) {
   return value;
 }
 
-// The elements of a record list; an absent list has none.
-template <class T>
-std::span<const std::shared_ptr<T>> each(const rec::List<T>& list) {
-  if (!list) return {};
-  return *list;
-}
-
 template <class Out, class In, class Fill>
 void appendEach(rec::List<Out>& out, const rec::List<In>& in, Fill fill) {
-  for (const auto& source : each(in)) {
+  for (const auto& source : rec::elements(in)) {
     if (!source) continue;
     auto record = std::make_shared<Out>();
     fill(*record, *source);
@@ -278,9 +271,9 @@ InvoiceDtoInvoicesPaymantList InvoiceDtoInvoicesPaymantList::withInvoice(
 }
 
 void InvoiceDtoInvoice::updateInvoiceNumToChild() {
-  for (const auto& payment : each(paymentList))
+  for (const auto& payment : rec::elements(paymentList))
     if (payment)
-      for (const auto& transaction : each(payment->creditCardTransactions))
+      for (const auto& transaction : rec::elements(payment->creditCardTransactions))
         if (transaction) transaction->invoiceNumber = invoiceNum;
 }
 

@@ -144,8 +144,7 @@ std::shared_ptr<Payment> InvoiceDtoInvoice::makePayment(
     else if (paymentType == kQrPayment)
       payment = maker.makeAlipay(paid);
     if (payment) {
-      if (!paymentList) paymentList.emplace();
-      paymentList->push_back(payment);
+      rec::ensure(paymentList).push_back(payment);
     }
   }
   calculatePaymentTotals();

@@ -24,13 +24,9 @@ OrderDetailsListPromotionList::OrderDetailsListPromotionList()
 OrderDetailsListPromotionList::OrderDetailsListPromotionList(
     const Args& args, std::span<const std::shared_ptr<LeftmanuDataPromotions>> promotions) {
   id = newId();
-  amt = 0.0;
   orderDetailsID = args.orderDetailsID;
   promotionID = args.promotionID;
-  if (!promotionID) return;
-  const auto found = std::find_if(promotions.begin(), promotions.end(),
-                                  [&](const auto& p) { return p && p->id == promotionID; });
-  if (found != promotions.end()) promotion = *found;
+  promotion = rec::findById(promotions, promotionID);
 }
 
 // ---- combo modifier entry ------------------------------------------------------------------
@@ -65,28 +61,10 @@ OrderDetailsListComboDetailList::OrderDetailsListComboDetailList(const Args& arg
   menuItem = args.menuItem;
   orderIndex = args.orderIndex;
   if (menuItem) menuItemID = menuItem->id;
-  subtotalAmt = 0.0;
-  taxAmt = 0.0;
-  totalAmt = 0.0;
-  totalTaxAmt = 0.0;
-  taxList = emptyList<ComboDetailListTaxList>();
-  modifierList = emptyList<ComboDetailListModifierList>();
   addedTime = localTimeText(Clock::instance().now());
 }
 
 // ---- order line ----------------------------------------------------------------------------
-
-OrderDetailsList::OrderDetailsList() {
-  seat = 0;
-  itemCost = 0.0;
-  isOpenItem = false;
-  totalDiscountAmt = 0.0;
-  isCakeOrder = false;
-  isUsingDesignFee = false;
-  designFee = 0.0;
-  weight = 0;
-  status = 0;
-}
 
 std::shared_ptr<OrderDetailsList> OrderDetailsList::origin(
     rec::Text orderID, rec::Int orderTypeID, std::shared_ptr<LeftmanuDatamanuItems> menuItem,
@@ -128,25 +106,6 @@ std::shared_ptr<OrderDetailsList> OrderDetailsList::origin(
 }
 
 // ---- order ---------------------------------------------------------------------------------
-
-OrderEntity::OrderEntity() {
-  numOfGuest = 1;
-  tipsPercentage = 0.0;
-  tipsAmt = 0.0;
-  serviceChargeAmt = 0.0;
-  deliveryFee = 0.0;
-  subtotalAmt = 0.0;
-  totalAmt = 0.0;
-  totalCost = 0.0;
-  changeAmt = 0.0;
-  totalTaxAmt = 0.0;
-  totalDiscountAmt = 0.0;
-  orderDiscountAmt = 0.0;
-  serviceChargePercentage = 0;
-  isCakeOrder = false;
-  taxExempt = false;
-  seqNum = "0";
-}
 
 std::shared_ptr<OrderEntity> OrderEntity::origin(std::int64_t orderTypeID) {
   auto order = std::make_shared<OrderEntity>();

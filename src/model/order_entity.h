@@ -96,7 +96,7 @@ struct OrderDetailsListPromotionList {
          (rec::Text, orderDetailsID),
          (rec::Int, promotionID),
          (rec::Text, description),
-         (rec::Real, amt))
+         (rec::Real, amt, rec::init(0.0)))
 
   // The store promotion whose id is promotionID, from the promotions given when made.
   std::shared_ptr<LeftmanuDataPromotions> promotion;
@@ -106,7 +106,7 @@ struct OrderDetailsListPromotionList {
     rec::Int promotionID{};
   };
 
-  // A new id, amt 0.0, no promotion.
+  // A new id, no promotion.
   OrderDetailsListPromotionList();
   // Also links the first of `promotions` whose id is args.promotionID.
   OrderDetailsListPromotionList(
@@ -171,14 +171,14 @@ struct OrderDetailsListComboDetailList {
          (rec::Text, menuItemName),
          (rec::Real, price),
          (rec::Real, priceOverride),
-         (rec::Real, subtotalAmt),
-         (rec::Real, taxAmt),
-         (rec::Real, totalAmt),
-         (rec::Real, totalTaxAmt),
+         (rec::Real, subtotalAmt, rec::init(0.0)),
+         (rec::Real, taxAmt, rec::init(0.0)),
+         (rec::Real, totalAmt, rec::init(0.0)),
+         (rec::Real, totalTaxAmt, rec::init(0.0)),
          (rec::Text, addedTime),
          (rec::Text, sendStatus),
-         (rec::List<ComboDetailListTaxList>, taxList),
-         (rec::List<ComboDetailListModifierList>, modifierList))
+         (rec::List<ComboDetailListTaxList>, taxList, rec::emptyList),
+         (rec::List<ComboDetailListModifierList>, modifierList, rec::emptyList))
 
   std::shared_ptr<LeftmanuDatamanuItems> menuItem;
   rec::Int orderIndex;  // the combo section's; the screens sort a line's combo lines by it
@@ -192,7 +192,7 @@ struct OrderDetailsListComboDetailList {
     rec::Int qty{};
   };
 
-  // A new id, amounts 0.0, empty lists and addedTime now.
+  // A new id and addedTime now.
   OrderDetailsListComboDetailList();
   explicit OrderDetailsListComboDetailList(const Args& args);
 };
@@ -205,26 +205,26 @@ struct OrderDetailsList {
          (rec::Text, orderID),
          (rec::Text, companyID),
          (rec::Int, menuItemID),
-         (rec::Int, seat),
+         (rec::Int, seat, rec::init(0)),
          (rec::Int, addedBy),
          (rec::Text, comment),
          (rec::Int, priceOverride),
          (rec::Real, price),
-         (rec::Real, itemCost),
+         (rec::Real, itemCost, rec::init(0.0)),
          (rec::Int, qty),
-         (rec::Bool, isOpenItem),
+         (rec::Bool, isOpenItem, rec::init(false)),
          (rec::Real, subtotalAmt),
          (rec::Real, totalAmt),
          (rec::Real, taxAmt),
-         (rec::Real, totalDiscountAmt),
-         (rec::Bool, isCakeOrder),
-         (rec::Bool, isUsingDesignFee),
-         (rec::Real, designFee),
+         (rec::Real, totalDiscountAmt, rec::init(0.0)),
+         (rec::Bool, isCakeOrder, rec::init(false)),
+         (rec::Bool, isUsingDesignFee, rec::init(false)),
+         (rec::Real, designFee, rec::init(0.0)),
          (rec::Int, menuCategoryId),
          (rec::Int, menuGroupId),
          (rec::Int, salesCategoryId),
-         (rec::Int, weight),
-         (rec::Int, status),
+         (rec::Int, weight, rec::init(0)),
+         (rec::Int, status, rec::init(0)),
          (rec::Int, orderTypeID),
          (rec::List<OrderDetailsListTaxList>, taxList),
          (rec::List<OrderDetailsListDiscountList>, discountList),
@@ -234,8 +234,6 @@ struct OrderDetailsList {
          (rec::List<OrderDetailsListComboDetailList>, comboDetailsList))
 
   std::shared_ptr<LeftmanuDatamanuItems> menuItem;  // the item the line was made from
-
-  OrderDetailsList();
 
   // A line made from a menu item with the fields of a new kiosk line and status 0. Taxes,
   // promotions and totals are left to the pricing.
@@ -253,26 +251,26 @@ struct OrderEntity {
          (rec::Text, companyID),
          (rec::Text, branchID),
          (rec::Int, orderTypeID),
-         (rec::Int, numOfGuest),
+         (rec::Int, numOfGuest, rec::init(1)),
          (rec::Int, createdBy),
          (rec::Text, customerID),
          (rec::Text, checkInTime),
          (rec::Text, toGoTime),
-         (rec::Real, tipsPercentage),
-         (rec::Int, serviceChargePercentage),
-         (rec::Real, tipsAmt),
-         (rec::Real, serviceChargeAmt),
-         (rec::Real, deliveryFee),
+         (rec::Real, tipsPercentage, rec::init(0.0)),
+         (rec::Int, serviceChargePercentage, rec::init(0)),
+         (rec::Real, tipsAmt, rec::init(0.0)),
+         (rec::Real, serviceChargeAmt, rec::init(0.0)),
+         (rec::Real, deliveryFee, rec::init(0.0)),
          (rec::Int, orderStatus),
-         (rec::Real, subtotalAmt),
-         (rec::Real, totalAmt),
-         (rec::Real, totalCost),
+         (rec::Real, subtotalAmt, rec::init(0.0)),
+         (rec::Real, totalAmt, rec::init(0.0)),
+         (rec::Real, totalCost, rec::init(0.0)),
          (rec::Real, paidAmt),
-         (rec::Real, changeAmt),
-         (rec::Real, totalTaxAmt),
-         (rec::Real, totalDiscountAmt),
-         (rec::Real, orderDiscountAmt),
-         (rec::Bool, isCakeOrder),
+         (rec::Real, changeAmt, rec::init(0.0)),
+         (rec::Real, totalTaxAmt, rec::init(0.0)),
+         (rec::Real, totalDiscountAmt, rec::init(0.0)),
+         (rec::Real, orderDiscountAmt, rec::init(0.0)),
+         (rec::Bool, isCakeOrder, rec::init(false)),
          (rec::Text, pickupLocation),
          (rec::Text, note),
          (rec::Text, terminal),
@@ -282,16 +280,14 @@ struct OrderEntity {
          (rec::Text, customerName),
          (rec::Text, tableID),
          (rec::Text, tableName),
-         (rec::Bool, taxExempt),
-         (rec::Text, seqNum, rec::alsoAs("orderNum")),
+         (rec::Bool, taxExempt, rec::init(false)),
+         (rec::Text, seqNum, rec::alsoAs("orderNum"), rec::init("0")),
          (rec::List<OrderTaxList>, taxList),
          (rec::List<OrderDiscountList>, discountList),
          (rec::List<OrderDetailsList>, detailsList))
 
   // At least one store tax is inclusive, as seen when the last line was added.
   bool taxInclusive = false;
-
-  OrderEntity();
 
   // A new kiosk order of the given type (3 take-out, 5 eat-in) from the settings.
   static std::shared_ptr<OrderEntity> origin(std::int64_t orderTypeID);

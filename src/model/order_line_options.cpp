@@ -10,12 +10,6 @@ namespace orders {
 
 namespace {
 
-template <class T>
-std::vector<std::shared_ptr<T>>& listOf(rec::List<T>& list) {
-  if (!list) list.emplace();
-  return *list;
-}
-
 template <class Entry>
 bool inGroup(const Entry& entry, std::int64_t groupId) {
   return entry.modifierItem && entry.modifierItem->modifierGroupID == groupId;
@@ -106,7 +100,7 @@ bool toggleVariant(OrderDetailsList& line,
           linked = true;
     if (!linked) return false;
   }
-  auto& variants = listOf(line.variantList);
+  auto& variants = rec::ensure(line.variantList);
   const bool present = std::any_of(variants.begin(), variants.end(),
                                    [&](const auto& v) { return v && v->variantID == variant->id; });
   if (!present) {
@@ -150,7 +144,7 @@ std::shared_ptr<OrderDetailsListModifierList> toggleModifierItem(
   if (!item) return nullptr;
   const ItemModifierGroup* link = groupLink(line.menuItem.get(), *item);
   if (!link) return nullptr;
-  auto& entries = listOf(line.modifierList);
+  auto& entries = rec::ensure(line.modifierList);
   std::int64_t units = unitsOf(line.modifierList, item->modifierGroupID);
   auto entry = withModifierItem(line.id, line.qty, item);
   const std::int64_t max = maxOf(link->modifierGroup.get());
@@ -195,7 +189,7 @@ std::shared_ptr<OrderDetailsListComboDetailList> toggleComboItem(OrderDetailsLis
                                                                  const ComboItem& item,
                                                                  const ComboSection& section,
                                                                  const PricingContext& ctx) {
-  auto& combos = listOf(line.comboDetailsList);
+  auto& combos = rec::ensure(line.comboDetailsList);
   const auto chosenOf = [&] { return _getComboItemsInDetails(line, section.id.value_or("")); };
   auto chosen = chosenOf();
   auto combo = newComboLine({.comboSectionID = item.sectionId,
@@ -266,7 +260,7 @@ std::shared_ptr<ComboDetailListModifierList> toggleModifierItem(
   if (!item) return nullptr;
   const ItemModifierGroup* link = groupLink(combo.menuItem.get(), *item);
   if (!link) return nullptr;
-  auto& entries = listOf(combo.modifierList);
+  auto& entries = rec::ensure(combo.modifierList);
   auto chosen = entriesOf(combo.modifierList, *item->modifierGroupID);
   auto entry = std::make_shared<ComboDetailListModifierList>(ComboDetailListModifierList::Args{
       .detailsID = combo.id, .menuItemQty = combo.qty, .modifierItem = item, .qty = 1});

@@ -14,12 +14,6 @@ namespace orders {
 
 namespace {
 
-template <class T>
-std::vector<std::shared_ptr<T>>& listOf(rec::List<T>& list) {
-  if (!list) list.emplace();
-  return *list;
-}
-
 // Whether the tax's exclusion list names the order type.
 bool excludes(const LeftmanuDataTaxes& tax, std::optional<std::int64_t> orderTypeID) {
   if (!tax.excludedOrderTypes || !orderTypeID) return false;
@@ -98,14 +92,14 @@ const LeftmanuDatamanuItemsPriceList* matchingPrice(const LeftmanuDatamanuItems&
 
 void _initTaxes(OrderDetailsList& line, const PricingContext& ctx) {
   if (!line.menuItem) return;
-  chooseTaxes(*line.menuItem, line.orderTypeID, ctx, listOf(line.taxList),
+  chooseTaxes(*line.menuItem, line.orderTypeID, ctx, rec::ensure(line.taxList),
               [&](OrderDetailsListTaxList& tax) { tax.orderDetailsID = line.id; });
 }
 
 void _initTaxes(OrderDetailsListComboDetailList& combo, std::optional<std::int64_t> orderTypeID,
                 const PricingContext& ctx) {
   if (!combo.menuItem) return;
-  chooseTaxes(*combo.menuItem, orderTypeID, ctx, listOf(combo.taxList),
+  chooseTaxes(*combo.menuItem, orderTypeID, ctx, rec::ensure(combo.taxList),
               [&](ComboDetailListTaxList& tax) { tax.detailsID = combo.id; });
 }
 
@@ -114,7 +108,7 @@ void _initPromotions(OrderDetailsList& line, const PricingContext& ctx) {
   auto& links = *line.menuItem->promotionList;
   for (const auto& link : links)
     if (link) link->promotion = link->promotionID ? ctx.promotion(*link->promotionID) : nullptr;
-  auto& entries = listOf(line.promotionList);
+  auto& entries = rec::ensure(line.promotionList);
   for (const auto& link : links) {
     if (!link || !link->promotion) continue;  // a link to no store promotion gives nothing
     if (link->promotion->type == 3 || !link->promotion->isActive(ctx.now)) continue;
@@ -280,7 +274,7 @@ void prefetchForTotals(std::span<const std::shared_ptr<OrderDetailsList>> lines,
 // the order of first appearance, amounts summed unrounded.
 class OrderTaxes {
  public:
-  explicit OrderTaxes(OrderEntity& order) : order_(order), taxes_(listOf(order.taxList)) {
+  explicit OrderTaxes(OrderEntity& order) : order_(order), taxes_(rec::ensure(order.taxList)) {
     taxes_.clear();
   }
 

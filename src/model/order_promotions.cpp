@@ -181,8 +181,7 @@ void PromotionRefresh::shareOut(std::span<const std::shared_ptr<OrderDetailsList
       auto entry = entryFor(c.index, line, p);
       updatePromotion(*entry, base, qty, true);
       given_[c.index] = entry.get();
-      if (!line.promotionList) line.promotionList.emplace();
-      line.promotionList->push_back(std::move(entry));
+      rec::ensure(line.promotionList).push_back(std::move(entry));
       facts.partBogo = true;  // it holds a buy-and-get entry now
     };
 

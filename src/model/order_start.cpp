@@ -22,8 +22,7 @@ std::shared_ptr<OrderDetailsList> createOrderDetailList(
     OrderEntity& order, std::shared_ptr<LeftmanuDatamanuItems> menuItem, rec::Int menuGroupId,
     const PricingContext& ctx) {
   if (!menuItem) return nullptr;
-  if (!order.detailsList) order.detailsList.emplace();
-  if (order.detailsList->empty()) order.checkInTime = localTimeText(ctx.now);
+  if (rec::ensure(order.detailsList).empty()) order.checkInTime = localTimeText(ctx.now);
   if (menuItem->isUsingPickUpDate.value_or(false) && !order.toGoTime)
     order.toGoTime = localTimeText(ctx.now.addSecs(24 * 60 * 60));
   auto line = newOrderLine(order, std::move(menuItem), menuGroupId, ctx);

@@ -4,34 +4,29 @@
 
 std::optional<std::int64_t> kioskCreatorId(const LeftMenuData& data,
                                            std::optional<std::int64_t> current) {
-  if (data.staffs)
-    for (const auto& staff : *data.staffs)
-      if (staff && staff->nickName == kioskStaffNickName) current = staff->id;
+  for (const auto& staff : rec::elements(data.staffs))
+    if (staff && staff->nickName == kioskStaffNickName) current = staff->id;
   return current;
 }
 
 std::vector<std::shared_ptr<LeftmanuDataPrinters>> kioskPrinters(const LeftMenuData& data) {
   std::vector<std::shared_ptr<LeftmanuDataPrinters>> out;
-  if (data.printers)
-    for (const auto& printer : *data.printers)
-      if (printer && printer->quillFernPrinter.value_or(false)) out.push_back(printer);
+  for (const auto& printer : rec::elements(data.printers))
+    if (printer && printer->quillFernPrinter.value_or(false)) out.push_back(printer);
   return out;
 }
 
 std::vector<std::string> adImageUrls(const LeftMenuDataQuillFernSetting& setting,
                                      std::int64_t type) {
   std::vector<std::string> out;
-  if (setting.kioskADImagesList)
-    for (const auto& image : *setting.kioskADImagesList)
-      if (image && image->type == type && image->url) out.push_back(*image->url);
+  for (const auto& image : rec::elements(setting.kioskADImagesList))
+    if (image && image->type == type && image->url) out.push_back(*image->url);
   return out;
 }
 
 std::optional<std::string> imageUrl(const LeftMenuData& data, std::optional<std::int64_t> id) {
-  if (!id || !data.images) return std::nullopt;
-  for (const auto& image : *data.images)
-    if (image && image->id == id) return image->imageUrl;
-  return std::nullopt;
+  const auto image = rec::findById(data.images, id);
+  return image ? image->imageUrl : std::nullopt;
 }
 
 std::optional<std::string> companyLogoUrl(const LeftMenuData& data) {
@@ -42,8 +37,5 @@ std::optional<std::string> companyLogoUrl(const LeftMenuData& data) {
 }
 
 std::shared_ptr<LeftmanuDataBranches> branchById(const LeftMenuData& data, const std::string& id) {
-  if (data.branches)
-    for (const auto& branch : *data.branches)
-      if (branch && branch->id == id) return branch;
-  return nullptr;
+  return rec::findById(data.branches, id);
 }

@@ -6,7 +6,6 @@
 
 #include <QString>
 #include <QTest>
-#include <functional>
 #include <map>
 
 #include "generated/json/base/json.h"
@@ -15,9 +14,9 @@
 struct RecordFamily {
   // Read into a new record as the record reads itself (its fromJson, or its own pattern reader
   // outside the reader table), written back; empty for a record without a reader or a writer.
-  std::function<Json(const Json&)> readWrite;
-  std::function<Json()> writeNew;                 // a new record written; empty without a writer
-  std::function<bool(const Json&)> buildsByName;  // empty for a type outside the name table
+  Json (*readWrite)(const Json&) = nullptr;
+  Json (*writeNew)() = nullptr;                 // a new record written; empty without a writer
+  bool (*buildsByName)(const Json&) = nullptr;  // empty for a type outside the name table
 };
 
 using RecordFamilies = std::map<QString, RecordFamily>;

@@ -283,7 +283,8 @@ std::vector<std::shared_ptr<T>>& ensure(List<T>& list) {
 // The first element whose id is `id`, or nullptr; an absent id finds nothing.
 template <class T, class Id>
 std::shared_ptr<T> findById(std::span<const std::shared_ptr<T>> list, const Id& id) {
-  if (!id) return nullptr;
+  if constexpr (requires { id.has_value(); })
+    if (!id.has_value()) return nullptr;
   for (const auto& e : list)
     if (e && e->id == id) return e;
   return nullptr;

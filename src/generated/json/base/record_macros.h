@@ -29,7 +29,8 @@
   macro(a1) __VA_OPT__(REC_FOR_EACH_NAME_AGAIN REC_PARENS(macro, __VA_ARGS__))
 #define REC_FOR_EACH_NAME_AGAIN() REC_FOR_EACH_NAME_HELPER
 
-#define REC_DECLARE(kind, name, ...) kind name = ::rec::initial<kind>(__VA_ARGS__);
+// A member without options is default-constructed (every kind is a class type).
+#define REC_DECLARE(kind, name, ...) kind name __VA_OPT__(= ::rec::initial<kind>(__VA_ARGS__));
 #define REC_FIELD(kind, name, ...) ::rec::field(#name, &S::name __VA_OPT__(, ) __VA_ARGS__)
 
 // The field table, analysed only where the engine instantiates it (S is the record).
