@@ -7,6 +7,7 @@
 
 #include "coro_test.h"
 #include "fakes/fake_server.h"
+#include "generated/json/base/json_text.h"
 #include "loopback.h"
 #include "test_clock.h"
 
@@ -15,6 +16,9 @@ namespace {
 const QHostAddress host = testHost(2);
 constexpr quint16 kPort = 5000;  // a fixed service port, free on this test's own address
 constexpr quint16 kClosedPort = 5009;
+constexpr quint16 kOtherPort = 5001;
+constexpr quint16 kStalledPort = 5003;
+const QHostAddress otherHost = testHost(6);
 
 QUrl at(const QString& path) {
   QUrl url;
@@ -29,9 +33,49 @@ QByteArray dumped(const Json& value) { return QByteArray::fromStdString(value.du
 
 enum class BodyKind { None, Json, Text };
 
+// Where a redirect points.
+enum class Target { SameServer, OtherHost, OtherPort, OtherScheme };
+
+QUrl targetUrl(Target target) {
+  QUrl url = at("/moved");
+  if (target == Target::OtherHost) url.setHost(otherHost.toString());
+  if (target == Target::OtherPort) url.setPort(kOtherPort);
+  if (target == Target::OtherScheme) url.setScheme("https");
+  return url;
+}
+
+// GET, POST (with a JSON body), PUT, and "POST-" for a POST without body.
+QCoro::Task<ApiResponse> request(const QByteArray& method, const QUrl& url,
+                                 ApiTimeouts timeouts = {}) {
+  if (method == "GET") return apiClient().get(url, {}, timeouts);
+  if (method == "PUT") return apiClient().put(url, Json{{"a", 1}}, {}, timeouts);
+  if (method == "POST-") return apiClient().postWithoutBody(url, {}, timeouts);
+  return apiClient().post(url, Json{{"a", 1}}, {}, timeouts);
+}
+
+QByteArray wireMethod(const QByteArray& method) { return method == "POST-" ? "POST" : method; }
+
+// The answer of a request that ended with one: its value or its error's.
+std::optional<ApiResponse> answerOf(const TaskRun<ApiResponse>& run) {
+  if (run.value()) return run.value();
+  if (const auto* error = run.errorAs<ApiError>()) return error->response();
+  return std::nullopt;
+}
+
+Json nestedLists(int depth) {
+  Json value = Json::array();
+  Json* inner = &value;
+  for (int i = 1; i < depth; ++i) {
+    inner->push_back(Json::array());
+    inner = &inner->back();
+  }
+  return value;
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(BodyKind)
+Q_DECLARE_METATYPE(Target)
 Q_DECLARE_METATYPE(FakeReply)
 Q_DECLARE_METATYPE(ApiHeaders)
 Q_DECLARE_METATYPE(ApiTimeouts)
@@ -43,8 +87,16 @@ class ApiClientTest : public QObject {
   void initTestCase() {
     server_ = std::make_unique<FakeServer>(host, kPort);
     QVERIFY2(server_->listen(), qPrintable(server_->errorString()));
+    otherHost_ = std::make_unique<FakeServer>(otherHost, kPort);
+    QVERIFY2(otherHost_->listen(), qPrintable(otherHost_->errorString()));
+    otherPort_ = std::make_unique<FakeServer>(host, kOtherPort);
+    QVERIFY2(otherPort_->listen(), qPrintable(otherPort_->errorString()));
   }
-  void init() { server_->reset(); }
+  void init() {
+    server_->reset();
+    otherHost_->reset();
+    otherPort_->reset();
+  }
   void cleanup() { QTRY_COMPARE(apiClient().pending(), 0); }
 
   void sendsMethodHeadersAndBody_data() {
@@ -186,6 +238,9 @@ class ApiClientTest : public QObject {
     QCOMPARE(error->status(), status);
     QVERIFY(error->response());
     QVERIFY(!error->response()->statusText.isEmpty());
+    // Method, address and status; the server's own words stay in the answer.
+    QCOMPARE(QString(error->what()),
+             QString("POST %1: HTTP %2").arg(at("/pay").toString()).arg(status));
     if (status / 100 == 3) return;  // Qt keeps no body of a redirect
     QCOMPARE(error->response()->raw, reply.body);
     QCOMPARE(dumped(error->response()->data), reply.contentType.startsWith("application/json")
@@ -246,7 +301,12 @@ class ApiClientTest : public QObject {
         << QByteArray("POST") << 900 << ApiTimeouts{1000, 1000} << false;
     QTest::newRow("post send time-out ends once sent")
         << QByteArray("POST") << 500 << ApiTimeouts{100, 0} << false;
-    QTest::newRow("no time-out waits") << QByteArray("POST") << 60000 << ApiTimeouts{} << false;
+    // No request waits without limit: the default, also for a phase given as 0.
+    QTest::newRow("default time-out ends a long wait")
+        << QByteArray("POST") << 60000 << ApiTimeouts{} << true;
+    QTest::newRow("zero takes the default")
+        << QByteArray("GET") << 30000 << ApiTimeouts{0, 0} << true;
+    QTest::newRow("default waits 30 s") << QByteArray("GET") << 29999 << ApiTimeouts{} << false;
   }
   void receiveTimeout() {
     QFETCH(QByteArray, method);
@@ -261,9 +321,8 @@ class ApiClientTest : public QObject {
     TaskRun run(method == "GET" ? apiClient().get(at("/slow"), {}, timeouts)
                                 : apiClient().post(at("/slow"), Json{{"a", 1}}, {}, timeouts));
     QVERIFY(spinUntil([&] { return server_->requests().size() == 1; }));
-    // The body is sent once only the receive time-out (if any) and the server's delay wait.
-    const int waiting = 1 + (timeouts.receiveMs > 0 ? 1 : 0);
-    QVERIFY(spinUntil([&] { return clock.pending() == waiting; }));
+    // The body is sent once only the receive time-out and the server's delay wait.
+    QVERIFY(spinUntil([&] { return apiClient().sending() == 0 && clock.pending() == 2; }));
     QVERIFY(!run.done());
     clock.advance(delayMs);
     QVERIFY(run.wait());
@@ -332,18 +391,257 @@ class ApiClientTest : public QObject {
     }
   }
 
-  // Refusing an https -> http redirect is Qt's policy; proving it on the wire would need a TLS
-  // server with a trusted certificate, so the request is checked to carry that policy.
+  // Qt follows no redirect: the client checks each one itself (see redirectPolicy).
   void requestPolicy() {
     const QNetworkRequest plain = ApiClient::buildRequest(at("/x"), {}, false);
     QCOMPARE(plain.attribute(QNetworkRequest::RedirectPolicyAttribute).toInt(),
-             int(QNetworkRequest::NoLessSafeRedirectPolicy));
+             int(QNetworkRequest::ManualRedirectPolicy));
     QCOMPARE(plain.maximumRedirectsAllowed(), 5);
     QVERIFY(!plain.hasRawHeader("Content-Type"));
 
     const QNetworkRequest own =
         ApiClient::buildRequest(at("/x"), {{"Content-Type", "text/plain"}}, true);
     QCOMPARE(own.rawHeader("Content-Type"), QByteArray("text/plain"));
+  }
+
+  void redirectPolicy_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("follows");
+    for (const int status : {301, 302, 303, 307, 308}) {
+      for (const char* method : {"POST", "PUT", "POST-"}) {
+        QTest::addRow("%s %d same server", method, status)
+            << QByteArray(method) << status << Target::SameServer << false;
+        QTest::addRow("%s %d other host", method, status)
+            << QByteArray(method) << status << Target::OtherHost << false;
+      }
+      QTest::addRow("GET %d same server", status)
+          << QByteArray("GET") << status << Target::SameServer << true;
+      QTest::addRow("GET %d other host", status)
+          << QByteArray("GET") << status << Target::OtherHost << false;
+      QTest::addRow("GET %d other port", status)
+          << QByteArray("GET") << status << Target::OtherPort << false;
+      QTest::addRow("GET %d other scheme", status)
+          << QByteArray("GET") << status << Target::OtherScheme << false;
+    }
+  }
+  void redirectPolicy() {
+    QFETCH(QByteArray, method);
+    QFETCH(int, status);
+    QFETCH(Target, target);
+    QFETCH(bool, follows);
+    server_->answer(wireMethod(method), "/from", FakeReply::redirect(targetUrl(target), status));
+    for (FakeServer* server : {server_.get(), otherHost_.get(), otherPort_.get()}) {
+      for (const QByteArray verb : {"GET", "POST", "PUT"})
+        server->answer(verb, "/moved", FakeReply::json({{"arrived", true}}));
+    }
+
+    TaskRun run(request(method, at("/from")));
+    QVERIFY(run.wait());
+    if (follows) {
+      QVERIFY(run.value());
+      QCOMPARE(dumped(run.value()->data), R"({"arrived":true})");
+      QCOMPARE(server_->requests().size(), 2u);
+      QCOMPARE(server_->requests()[1].method, QByteArray("GET"));
+      return;
+    }
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(error, run.value() ? "followed" : "no ApiError");
+    QVERIFY2(error->kind() == ApiError::Kind::Status, error->what());
+    QCOMPARE(error->status(), status);
+    // Nothing reached the address redirected to.
+    QCOMPARE(server_->requests().size(), 1u);
+    QVERIFY(otherHost_->requests().empty());
+    QVERIFY(otherPort_->requests().empty());
+  }
+
+  // A server that accepts and never answers ends every kind of request with a time-out.
+  void silentServerTimesOut_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<ApiTimeouts>("timeouts");
+    QTest::addColumn<int>("expiresMs");
+    for (const char* method : {"GET", "POST", "PUT", "POST-"})
+      QTest::addRow("%s default", method) << QByteArray(method) << ApiTimeouts{} << 30000;
+    QTest::newRow("GET download") << QByteArray("GET") << ApiTimeouts::download << 60000;
+    QTest::newRow("POST filing") << QByteArray("POST") << ApiTimeouts::filing << 30000;
+    QTest::newRow("PUT filing") << QByteArray("PUT") << ApiTimeouts::filing << 30000;
+    QTest::newRow("POST print") << QByteArray("POST") << ApiTimeouts::print << 30000;
+    QTest::newRow("POST message") << QByteArray("POST") << ApiTimeouts::message << 30000;
+    QTest::newRow("POST qr pay") << QByteArray("POST") << ApiTimeouts::qrPay << 30000;
+    QTest::newRow("POST card sale") << QByteArray("POST") << ApiTimeouts::cardSale << 120000;
+    QTest::newRow("POST log") << QByteArray("POST") << ApiTimeouts::log << 5000;
+    QTest::newRow("GET own") << QByteArray("GET") << ApiTimeouts{0, 1500} << 1500;
+  }
+  void silentServerTimesOut() {
+    QFETCH(QByteArray, method);
+    QFETCH(ApiTimeouts, timeouts);
+    QFETCH(int, expiresMs);
+    TestClock clock;
+    server_->answer(wireMethod(method), "/silent", FakeReply::silence());
+    QUrl url = at("/silent");
+    url.setQuery("token=secret-1");
+
+    TaskRun run(request(method, url, timeouts));
+    QVERIFY(spinUntil([&] {
+      return server_->requests().size() == 1 && apiClient().sending() == 0 && clock.pending() == 1;
+    }));
+    clock.advance(expiresMs - 1);
+    QVERIFY(!spinUntil([&] { return run.done(); }, 50));
+    clock.advance(1);
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Timeout);
+    QCOMPARE(QString(error->what()),
+             QString("%1 %2: timed out").arg(wireMethod(method), at("/silent").toString()));
+    QCOMPARE(clock.pending(), 0);
+  }
+
+  // A server that never reads: the upload stalls in the buffers, and a time-out ends it.
+  void stalledUploadTimesOut() {
+    TestClock clock;
+    FakeStalledServer stalled;
+    QVERIFY(stalled.listen(host, kStalledPort));
+    QUrl url = at("/upload");
+    url.setPort(kStalledPort);
+    const ApiTimeouts timeouts{2000, 500};
+    TaskRun run(apiClient().post(url, ApiBody::text(QByteArray(64 << 20, 'x')), {}, timeouts));
+    QVERIFY(spinUntil([&] { return clock.pending() == 1; }));
+    QVERIFY(!spinUntil([&] { return run.done(); }, 200));
+    clock.advance(std::max(timeouts.sendMs, timeouts.receiveMs));
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Timeout);
+    QCOMPARE(apiClient().sending(), 0);
+    QCOMPARE(clock.pending(), 0);
+  }
+
+  // Half an answer and a closed connection is a failure, never a short success.
+  void halfAnswerFails_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<FakeReply>("reply");
+    FakeReply half = FakeReply::json({{"seqNum", 1001}, {"status", "booked"}});
+    half.halfBody = true;
+    FakeReply empty = FakeReply::json(nullptr);
+    empty.body.clear();
+    empty.halfBody = true;
+    QTest::newRow("GET") << QByteArray("GET") << half;
+    QTest::newRow("POST") << QByteArray("POST") << half;
+    QTest::newRow("POST nothing of it") << QByteArray("POST") << empty;
+  }
+  void halfAnswerFails() {
+    QFETCH(QByteArray, method);
+    QFETCH(FakeReply, reply);
+    server_->answer(method, "/half", reply);
+    TaskRun run(request(method, at("/half")));
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(error, "a half answer succeeded");
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
+    QCOMPARE(server_->requests().size(), 1u);
+  }
+
+  // An answer nested deeper than maxJsonDepth is kept as text, so it can be copied and written.
+  void deepAnswerKeptAsText_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<bool>("decoded");
+    const FakeReply deep = FakeReply::deepJson(300000);
+    FakeReply unclosed;
+    unclosed.body = QByteArray(300000, '[');
+    FakeReply failed = deep;
+    failed.status = 500;
+    FakeReply inText;
+    inText.body = "[\"" + QByteArray(300000, '[') + "\"]";
+    QTest::newRow("GET 300000 nested") << QByteArray("GET") << deep << false;
+    QTest::newRow("POST 300000 nested") << QByteArray("POST") << deep << false;
+    QTest::newRow("GET 300000 unclosed") << QByteArray("GET") << unclosed << false;
+    QTest::newRow("POST 300000 unclosed") << QByteArray("POST") << unclosed << false;
+    QTest::newRow("POST error status nested") << QByteArray("POST") << failed << false;
+    QTest::newRow("GET 129 levels") << QByteArray("GET") << FakeReply::deepJson(129) << false;
+    QTest::newRow("GET 128 levels decoded")
+        << QByteArray("GET") << FakeReply::deepJson(128) << true;
+    QTest::newRow("brackets in a text do not count") << QByteArray("GET") << inText << true;
+  }
+  void deepAnswerKeptAsText() {
+    QFETCH(QByteArray, method);
+    QFETCH(FakeReply, reply);
+    QFETCH(bool, decoded);
+    server_->answer(method, "/deep", reply);
+    TaskRun run(request(method, at("/deep")));
+    QVERIFY(run.wait());
+    QCOMPARE(bool(run.value()), reply.status == 200);
+    const std::optional<ApiResponse> answer = answerOf(run);
+    QVERIFY(answer);
+    QCOMPARE(answer->raw, reply.body);
+    QCOMPARE(answer->data.is_array(), decoded);
+    if (!decoded) QCOMPARE(QByteArray::fromStdString(answer->data.get<std::string>()), reply.body);
+    // Copied, written and described without recursing through the answer.
+    const std::vector<ApiResponse> copies(3, *answer);
+    QVERIFY(!jsonText(copies.back().data).empty());
+    QCOMPARE(QString::fromStdString(copies.back().describeForLog()),
+             QString("HTTP %1, %2 bytes").arg(reply.status).arg(reply.body.size()));
+  }
+
+  void deepBodyRefused() {
+    TaskRun run(apiClient().post(at("/deep"), ApiBody::json(nestedLists(300000))));
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
+    QVERIFY(QByteArray(error->what()).contains("nested too deeply"));
+    QVERIFY(server_->requests().empty());
+
+    // At the bound it goes out.
+    server_->answer("POST", "/deep", FakeReply::json(true));
+    QVERIFY(runTask(apiClient().post(at("/deep"), ApiBody::json(nestedLists(128)))));
+    QCOMPARE(server_->requests().front().body.count('['), 128);
+  }
+
+  // Error texts name the method and the address without user info, query and fragment; never
+  // the answer. describeForLog adds only the answer's length.
+  void errorTextsForLogs_data() {
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("forLog");
+    QUrl failing = at("/fail");
+    failing.setQuery("phoneNumber=5551234");
+    failing.setFragment("token-frag");
+    failing.setUserInfo("staff:secret-pw");
+    QUrl closed = at("/x");
+    closed.setPort(kClosedPort);
+    closed.setQuery("token=secret-2");
+    const QString base = at("/fail").toString();
+    QTest::newRow("error status") << failing << "GET " + base + ": HTTP 500"
+                                  << "GET " + base + ": HTTP 500 (18 bytes)";
+    QTest::newRow("nothing listening")
+        << closed << "GET " + closed.toString(QUrl::RemoveQuery) + ": ConnectionRefusedError"
+        << "GET " + closed.toString(QUrl::RemoveQuery) + ": ConnectionRefusedError";
+    QTest::newRow("invalid address with a query")
+        << QUrl("http://[::1/x?token=secret-3") << "GET (invalid address): invalid address"
+        << "GET (invalid address): invalid address";
+    QTest::newRow("no host") << QUrl("http:///x?token=secret-4") << "GET http:///x: invalid address"
+                             << "GET http:///x: invalid address";
+    QTest::newRow("empty") << QUrl() << "GET (invalid address): invalid address"
+                           << "GET (invalid address): invalid address";
+  }
+  void errorTextsForLogs() {
+    QFETCH(QUrl, url);
+    QFETCH(QString, what);
+    QFETCH(QString, forLog);
+    server_->answer("GET", "/fail", FakeReply::text("secret-answer-body", 500));
+    TaskRun run(apiClient().get(url));
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(QString(error->what()), what);
+    QCOMPARE(QString::fromStdString(error->describeForLog()), forLog);
+    if (error->response()) {
+      QCOMPARE(QString::fromStdString(error->response()->describeForLog()),
+               QString("HTTP 500, 18 bytes"));
+    }
   }
 
   void callerMayGoAway() {
@@ -398,6 +696,8 @@ class ApiClientTest : public QObject {
 
  private:
   std::unique_ptr<FakeServer> server_;
+  std::unique_ptr<FakeServer> otherHost_;
+  std::unique_ptr<FakeServer> otherPort_;
 };
 
 QTEST_GUILESS_MAIN(ApiClientTest)

@@ -64,6 +64,7 @@ class FakeServersTest : public QObject {
   void localServerFaults_data();
   void localServerFaults();
   void localServerSlowAnswersOnTheClock();
+  void localServerSilentUntilTheTimeOut();
   void printServerAnswersBase64Png_data();
   void printServerAnswersBase64Png();
   void printServerRefusals();
@@ -146,6 +147,8 @@ void FakeServersTest::localServerFaults_data() {
   QTest::newRow("server error") << FakeFault::ServerError << 500;
   QTest::newRow("drop") << FakeFault::Drop << 0;
   QTest::newRow("garbage") << FakeFault::Garbage << 200;
+  QTest::newRow("half body") << FakeFault::HalfBody << 200;
+  QTest::newRow("deep") << FakeFault::Deep << 200;
 }
 
 void FakeServersTest::localServerFaults() {
@@ -164,6 +167,7 @@ void FakeServersTest::localServerFaults() {
   const Outcome created = run(apiClient().post(local.url("/api/Orders"), order("x")));
   QCOMPARE(created.response ? created.response->status : 0, status);
   if (status == 200) QVERIFY(!created.response->data.is_number());
+  if (fault == FakeFault::HalfBody) QVERIFY(created.error == ApiError::Kind::Connection);
   QVERIFY(local.orders().empty());  // a failed creation files nothing
   // Other routes are untouched.
   QCOMPARE(run(apiClient().get(local.url("/api/datas/quillfern/b"))).response->status, 200);
@@ -186,6 +190,24 @@ void FakeServersTest::localServerSlowAnswersOnTheClock() {
   clock.advance(1);
   QVERIFY(request.wait());
   QCOMPARE(request.value()->status, 200);
+}
+
+void FakeServersTest::localServerSilentUntilTheTimeOut() {
+  TestClock clock;
+  FakeLocalServer local(testHost(51));
+  QVERIFY(local.listen());
+  local.setFault(FakeLocalServer::Route::Store, FakeFault::Silent);
+  TaskRun<ApiResponse> request(
+      apiClient().get(local.url("/api/datas/quillfern/b"), {}, ApiTimeouts::download));
+  QVERIFY(spinUntil([&] { return local.requests().size() == 1 && clock.pending() == 1; }));
+  clock.advance(ApiTimeouts::download.receiveMs - 1);
+  QVERIFY(!spinUntil([&] { return request.done(); }, 50));
+  clock.advance(1);
+  QVERIFY(request.wait());
+  const auto* error = request.errorAs<ApiError>();
+  QVERIFY(error && error->kind() == ApiError::Kind::Timeout);
+  // Only that route is silent.
+  QCOMPARE(run(apiClient().post(local.url("/api/Orders"), order("s"))).response->status, 200);
 }
 
 void FakeServersTest::printServerAnswersBase64Png_data() {

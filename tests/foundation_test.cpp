@@ -1,3 +1,9 @@
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <set>
+
 #include "generated/json/base/json_text.h"
 #include "services/base_url.h"
 #include "services/ids.h"
@@ -5,12 +11,6 @@
 #include "services/math_helper.h"
 #include "services/name_helper.h"
 #include "services/sp_util.h"
-
-#include <QRegularExpression>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <set>
 
 namespace {
 struct NameEntry {
@@ -48,7 +48,14 @@ class FoundationTest : public QObject {
   void storedHostCannotChangeTheAddress_data();
   void storedHostCannotChangeTheAddress();
   void joinEncodesSegmentsAndQuery();
+  void joinKeepsEachSegmentOne_data();
+  void joinKeepsEachSegmentOne();
   void overridesOfOutsideServices();
+  void unusableOverrideFails_data();
+  void unusableOverrideFails();
+  void jsonDepth_data();
+  void jsonDepth();
+  void jsonTextStopsAtTheDepthBound();
 
  private:
   QTemporaryDir dir_;
@@ -62,6 +69,8 @@ void FoundationTest::initTestCase() {
 void FoundationTest::cleanup() {
   AppLanguage::set("en");
   SpUtil::putString("localServerIP", "");
+  for (const char* key : {"cloudApiServer", "messageApiServer", "qrPaymentProxyServer"})
+    SpUtil::putString(key, "");
 }
 
 void FoundationTest::roundDouble_data() {
@@ -144,6 +153,8 @@ void FoundationTest::localTime() {
 void FoundationTest::localAddresses() {
   QVERIFY(!BaseUrl::checkLocalServer());
   QVERIFY(!BaseUrl::localServer().isValid() || BaseUrl::localServer().host().isEmpty());
+  QVERIFY(!BaseUrl::localServer().isValid());
+  QVERIFY(!BaseUrl::join(BaseUrl::printServer(), {"api", "print"}).isValid());
   SpUtil::putString("localServerIP", "192.0.2.7");
   QVERIFY(BaseUrl::checkLocalServer());
   QCOMPARE(BaseUrl::localServer().toString(), QStringLiteral("http://192.0.2.7:5000/"));
@@ -159,6 +170,8 @@ void FoundationTest::storedHostCannotChangeTheAddress_data() {
   QTest::newRow("user") << "user@evil.test";
   QTest::newRow("port") << "evil.test:8080";
   QTest::newRow("fragment") << "host#frag";
+  QTest::newRow("blank") << "pos local";
+  QTest::newRow("scheme") << "http://pos.local";
 }
 
 void FoundationTest::storedHostCannotChangeTheAddress() {
@@ -166,12 +179,14 @@ void FoundationTest::storedHostCannotChangeTheAddress() {
   SpUtil::putString("localServerIP", host.toStdString());
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
   QVERIFY2(!url.isValid() || url.host().isEmpty(), qPrintable(url.toString()));
+  QVERIFY2(!url.isValid(), qPrintable(url.toString()));
 }
 
 void FoundationTest::joinEncodesSegmentsAndQuery() {
   SpUtil::putString("localServerIP", "127.0.0.1");
   QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders", "a/b?c"});
-  QCOMPARE(url.toString(QUrl::FullyEncoded), QStringLiteral("http://127.0.0.1:5000/api/Orders/a%2Fb%3Fc"));
+  QCOMPARE(url.toString(QUrl::FullyEncoded),
+           QStringLiteral("http://127.0.0.1:5000/api/Orders/a%2Fb%3Fc"));
   QUrlQuery query;
   query.addQueryItem("computer_name", "kiosk&1=2");
   url = BaseUrl::join(BaseUrl::localServer(), {"api", "Data", "terminal"}, query);
@@ -186,14 +201,168 @@ void FoundationTest::overridesOfOutsideServices() {
   QCOMPARE(BaseUrl::qrPaymentProxy().scheme(), QStringLiteral("https"));
   SpUtil::putString("cloudApiServer", "http://127.0.0.9:8080/");
   QCOMPARE(BaseUrl::getCloudUrl().toString(), QStringLiteral("http://127.0.0.9:8080/"));
-  QCOMPARE(BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "login", "quill-fern", "pre"}).path(),
-           QStringLiteral("/api/v1/login/quill-fern/pre"));
+  QCOMPARE(
+      BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "login", "quill-fern", "pre"}).path(),
+      QStringLiteral("/api/v1/login/quill-fern/pre"));
+  // A set but unusable override no longer falls back to the built-in address.
+  QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"cloudApiServer\" is not an absolute"));
   SpUtil::putString("cloudApiServer", "file:///etc/passwd");
-  QCOMPARE(BaseUrl::getCloudUrl().toString(), QString::fromUtf8(BaseUrl::defaultCloudApi()));
+  QVERIFY(!BaseUrl::getCloudUrl().isValid());
   SpUtil::putString("cloudApiServer", "");
   SpUtil::putString("messageApiServer", "http://127.0.0.9:8081/send");
   QCOMPARE(BaseUrl::messageApi().toString(), QStringLiteral("http://127.0.0.9:8081/send"));
   SpUtil::putString("messageApiServer", "");
+}
+
+// A segment stays one segment: "/" and "?" inside it stay encoded, and a segment of only dots
+// (which QUrl would send as a step up or a no-op) gives no address at all.
+void FoundationTest::joinKeepsEachSegmentOne_data() {
+  QTest::addColumn<QString>("segment");
+  QTest::addColumn<QString>("path");  // fully encoded; empty: no address
+  QTest::newRow("plain") << "branch-1"
+                         << "/api/datas/quillfern/branch-1";
+  QTest::newRow("slash and query") << "a/b?c"
+                                   << "/api/datas/quillfern/a%2Fb%3Fc";
+  QTest::newRow("dot") << "."
+                       << "";
+  QTest::newRow("two dots") << ".."
+                            << "";
+  QTest::newRow("three dots") << "..."
+                              << "/api/datas/quillfern/...";
+  QTest::newRow("leading dot") << ".hidden"
+                               << "/api/datas/quillfern/.hidden";
+  QTest::newRow("dots inside") << "a..b"
+                               << "/api/datas/quillfern/a..b";
+  QTest::newRow("dots and slash") << "../x"
+                                  << "/api/datas/quillfern/..%2Fx";
+  QTest::newRow("encoded dots as text") << "%2E%2E"
+                                        << "/api/datas/quillfern/%252E%252E";
+  QTest::newRow("blank and hash") << "a b#c"
+                                  << "/api/datas/quillfern/a%20b%23c";
+}
+
+void FoundationTest::joinKeepsEachSegmentOne() {
+  QFETCH(QString, segment);
+  QFETCH(QString, path);
+  SpUtil::putString("localServerIP", "127.0.0.1");
+  if (path.isEmpty()) QTest::ignoreMessage(QtWarningMsg, "a path segment of only dots is refused");
+  const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "datas", "quillfern", segment});
+  if (path.isEmpty()) {
+    QVERIFY2(!url.isValid(), qPrintable(url.toString()));
+    return;
+  }
+  QCOMPARE(url.path(QUrl::FullyEncoded), path);
+  QCOMPARE(url.adjusted(QUrl::NormalizePathSegments).path(QUrl::FullyEncoded), path);
+  QCOMPARE(url.host(), QStringLiteral("127.0.0.1"));
+}
+
+// Only an empty override means the built-in address; one that is set but unusable gives an
+// invalid address (which every request refuses) and a warning.
+void FoundationTest::unusableOverrideFails_data() {
+  QTest::addColumn<QString>("key");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("address");  // empty: invalid
+  struct Service {
+    const char* key;
+    const char* builtIn;
+  };
+  const Service services[] = {{"cloudApiServer", BaseUrl::defaultCloudApi()},
+                              {"messageApiServer", BaseUrl::defaultMessageApi()},
+                              {"qrPaymentProxyServer", BaseUrl::defaultQrPaymentProxy()}};
+  for (const Service& service : services) {
+    const auto row = [&](const char* name, const QString& value, const QString& address) {
+      QTest::addRow("%s %s", service.key, name) << QString(service.key) << value << address;
+    };
+    row("empty", "", service.builtIn);
+    row("http", "http://127.0.0.9:8080/", "http://127.0.0.9:8080/");
+    row("https with path", "https://test.example/api/", "https://test.example/api/");
+    row("no scheme", "test.example/api/", "");
+    row("no scheme with port", "test.example:8080/", "");
+    row("leading blank", " https://test.example/", "");
+    row("trailing blank", "https://test.example/ ", "");
+    row("blank in host", "https://test example/", "");
+    row("other scheme", "ftp://test.example/", "");
+    row("file", "file:///etc/hostname", "");
+    row("no host", "https:///api/", "");
+    row("blank", " ", "");
+  }
+}
+
+void FoundationTest::unusableOverrideFails() {
+  QFETCH(QString, key);
+  QFETCH(QString, value);
+  QFETCH(QString, address);
+  const std::map<QString, std::function<QUrl()>> readers{
+      {"cloudApiServer", &BaseUrl::getCloudUrl},
+      {"messageApiServer", &BaseUrl::messageApi},
+      {"qrPaymentProxyServer", &BaseUrl::qrPaymentProxy}};
+  SpUtil::putString(key.toStdString(), value.toStdString());
+  if (address.isEmpty()) {
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("setting \"%1\" is not an absolute "
+                                                          "http(s) address; its requests fail")
+                                                      .arg(key)));
+  }
+  const QUrl url = readers.at(key)();
+  if (address.isEmpty()) {
+    QVERIFY2(!url.isValid(), qPrintable(url.toString()));
+    QVERIFY(!BaseUrl::join(url, {"api", "v1", "pay"}).isValid());
+  } else {
+    QCOMPARE(url.toString(), address);
+  }
+}
+
+void FoundationTest::jsonDepth_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<bool>("tooDeep");
+  const auto nested = [](int depth, char open, const QByteArray& inner, const QByteArray& close) {
+    QByteArray out;
+    for (int i = 0; i < depth; ++i) out += open == '[' ? "[" : "{\"k\":";
+    out += inner;
+    for (int i = 0; i < depth; ++i) out += close;
+    return out;
+  };
+  QTest::newRow("scalar") << QByteArray("5") << false;
+  QTest::newRow("128 lists") << nested(128, '[', "", "]") << false;
+  QTest::newRow("129 lists") << nested(129, '[', "", "]") << true;
+  QTest::newRow("128 maps") << nested(127, '{', "{}", "}") << false;
+  QTest::newRow("129 maps") << nested(128, '{', "{}", "}") << true;
+  QTest::newRow("wide, not deep") << "[" + QByteArray("[1],").repeated(1000) + "[]]" << false;
+  QTest::newRow("brackets in texts") << "[\"" + QByteArray(500, '[') + "\\\"[[\"]" << false;
+  QTest::newRow("300000 lists") << nested(300000, '[', "", "]") << true;
+}
+
+// The bound is the same on text and on values: 128 levels pass, 129 do not.
+void FoundationTest::jsonDepth() {
+  QFETCH(QByteArray, text);
+  QFETCH(bool, tooDeep);
+  QCOMPARE(jsonTextDeeperThan(std::string_view(text.constData(), size_t(text.size()))), tooDeep);
+  // The library parses without recursing and frees iteratively; only copies and writers recurse.
+  const Json value = Json::parse(text.constData(), text.constData() + text.size());
+  QCOMPARE(jsonDeeperThan(value), tooDeep);
+}
+
+void FoundationTest::jsonTextStopsAtTheDepthBound() {
+  Json deep = Json::array();
+  Json* inner = &deep;
+  for (int i = 1; i < 300000; ++i) {
+    inner->push_back(Json::object({{"k", Json::array()}}));
+    inner = &inner->back()["k"];
+  }
+  const std::string text = jsonText(deep);
+  QVERIFY(text.size() < 2000);
+  QVERIFY(text.starts_with("[{k: [{k: "));
+  QVERIFY(text.find("...") != std::string::npos);
+
+  Json lists = Json::array();
+  inner = &lists;
+  for (std::size_t i = 1; i < maxJsonDepth + 1; ++i) {
+    inner->push_back(Json::array());
+    inner = &inner->back();
+  }
+  // 129 levels: the innermost is cut, the 128 around it are written.
+  QCOMPARE(jsonText(lists),
+           std::string(maxJsonDepth, '[') + "..." + std::string(maxJsonDepth, ']'));
+  QCOMPARE(jsonText(lists[0]), std::string(maxJsonDepth, '[') + std::string(maxJsonDepth, ']'));
 }
 
 QTEST_GUILESS_MAIN(FoundationTest)

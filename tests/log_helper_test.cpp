@@ -1,12 +1,14 @@
-#include "fakes/fake_server.h"
-#include "loopback.h"
-#include "coro_test.h"
-#include "services/api_client.h"
 #include "services/log_helper.h"
-#include "services/sp_util.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "coro_test.h"
+#include "fakes/fake_server.h"
+#include "loopback.h"
+#include "services/api_client.h"
+#include "services/sp_util.h"
+#include "test_clock.h"
 
 // Remote log lines: fire and forget, posted to the local server as JSON.
 class LogHelperTest : public QObject {
@@ -18,6 +20,7 @@ class LogHelperTest : public QObject {
   void textGoesAsJsonStringAndRecordAsObject();
   void followsTheCurrentLocalServer();
   void unreachableServerLeavesNoTrace();
+  void silentServerPostsEndSoon();
 
  private:
   QTemporaryDir dir_;
@@ -29,7 +32,9 @@ void LogHelperTest::initTestCase() {
 }
 
 // Every post runs to its end before the next case, so none is cut off at exit.
-void LogHelperTest::cleanup() { QVERIFY(spinUntil([] { return apiClient().pending() == 0; })); }
+void LogHelperTest::cleanup() {
+  QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+}
 
 void LogHelperTest::textGoesAsJsonStringAndRecordAsObject() {
   FakeServer server(testHost(3), 5000);
@@ -42,8 +47,8 @@ void LogHelperTest::textGoesAsJsonStringAndRecordAsObject() {
   LogHelper::logError(Json::parse(R"({"statusID": 5, "amount": 1.0})"));
   QVERIFY(spinUntil([&] { return server.requests().size() == 2; }));
 
-  const auto& info = server.requests()[0].path == "/api/log/info" ? server.requests()[0]
-                                                                 : server.requests()[1];
+  const auto& info =
+      server.requests()[0].path == "/api/log/info" ? server.requests()[0] : server.requests()[1];
   const auto& error = &info == &server.requests()[0] ? server.requests()[1] : server.requests()[0];
   QCOMPARE(info.body, QByteArray(R"("start new order click")"));
   QCOMPARE(error.path, QStringLiteral("/api/log/error"));
@@ -74,6 +79,25 @@ void LogHelperTest::unreachableServerLeavesNoTrace() {
   SpUtil::putString("localServerIP", "127.0.0.5");
   LogHelper::logInfo("after");
   QVERIFY(spinUntil([&] { return !marker.requests().empty(); }));
+}
+
+// Posts to a server that accepts and never answers end with the short log time-out, so they
+// never pile up.
+void LogHelperTest::silentServerPostsEndSoon() {
+  TestClock clock;
+  FakeServer server(testHost(3), 5000);
+  QVERIFY(server.listen());
+  server.answer("POST", "/api/log/info", FakeReply::silence());
+  SpUtil::putString("localServerIP", "127.0.0.3");
+  for (int i = 0; i < 3; ++i) LogHelper::logInfo("unheard");
+  QVERIFY(spinUntil([&] {
+    return server.requests().size() == 3 && apiClient().sending() == 0 && clock.pending() == 3;
+  }));
+  clock.advance(ApiTimeouts::log.receiveMs - 1);
+  QVERIFY(!spinUntil([] { return apiClient().pending() < 3; }, 50));
+  clock.advance(1);
+  QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+  QCOMPARE(clock.pending(), 0);
 }
 
 QTEST_GUILESS_MAIN(LogHelperTest)

@@ -7,10 +7,14 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
+#include <string_view>
 
+#include "generated/json/base/json_text.h"
 #include "services/clock.h"
 
 namespace {
@@ -24,11 +28,29 @@ bool hasLineBreakOrNul(const QByteArray& text) {
   return text.contains('\r') || text.contains('\n') || text.contains('\0');
 }
 
-// Address without user info and query, so error texts never carry credentials or tokens.
+// Address without user info, query and fragment, so error texts never carry credentials or
+// tokens.
 std::string describe(const QByteArray& verb, const QUrl& url) {
-  return (verb + ' ' + url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery).toUtf8())
-      .toStdString();
+  const QString address =
+      url.isValid() ? url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+                    : QStringLiteral("(invalid address)");
+  return (verb + ' ' + address.toUtf8()).toStdString();
 }
+
+// Same scheme, host and port: where a GET may be redirected.
+bool sameOrigin(const QUrl& from, const QUrl& to) {
+  const int defaultPort =
+      from.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80;
+  return from.scheme().compare(to.scheme(), Qt::CaseInsensitive) == 0 &&
+         from.host().compare(to.host(), Qt::CaseInsensitive) == 0 &&
+         from.port(defaultPort) == to.port(defaultPort);
+}
+
+bool isRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+int orDefault(int ms, int fallback) { return ms > 0 ? ms : fallback; }
 
 ApiResponse readResponse(QNetworkReply& reply) {
   ApiResponse response;
@@ -38,7 +60,10 @@ ApiResponse readResponse(QNetworkReply& reply) {
   response.contentType = reply.rawHeader("Content-Type");
   response.raw = reply.readAll();
   if (response.raw.isEmpty()) return response;
-  if (isJsonType(response.contentType)) {
+  // Too deep a document is kept as text: copying or writing it would exhaust the stack.
+  if (isJsonType(response.contentType) &&
+      !jsonTextDeeperThan(
+          std::string_view(response.raw.constData(), size_t(response.raw.size())))) {
     Json parsed = Json::parse(response.raw.cbegin(), response.raw.cend(), nullptr, false);
     if (!parsed.is_discarded()) {
       response.data = std::move(parsed);
@@ -66,7 +91,10 @@ class Deadline {
  public:
   // sendingCount counts the requests in the send phase while this one is in it.
   Deadline(QNetworkReply* reply, ApiTimeouts timeouts, int& sendingCount)
-      : reply_(reply), timeouts_(timeouts), sendingCount_(sendingCount) {}
+      : reply_(reply),
+        timeouts_{orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
+                  orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs)},
+        sendingCount_(sendingCount) {}
   ~Deadline() { finish(); }
 
   bool timedOut() const { return timedOut_; }
@@ -107,7 +135,6 @@ class Deadline {
 
   void arm(int ms) {
     stop();
-    if (ms <= 0) return;
     clock_ = &Clock::instance();
     QPointer<QNetworkReply> reply = reply_;
     timer_ = clock_->schedule(ms, &context_, [this, reply] {
@@ -163,8 +190,24 @@ struct DeleteLater {
 
 }  // namespace
 
+std::string ApiResponse::describeForLog() const {
+  return "HTTP " + std::to_string(status) + ", " + std::to_string(raw.size()) + " bytes";
+}
+
+std::string ApiError::describeForLog() const {
+  std::string text = what();
+  if (response_) text += " (" + std::to_string(response_->raw.size()) + " bytes)";
+  return text;
+}
+
+bool ApiBody::tooDeep() const {
+  const auto* json = std::get_if<Json>(&content);
+  return json && jsonDeeperThan(*json);
+}
+
 QByteArray ApiBody::encoded() const {
   if (const auto* json = std::get_if<Json>(&content)) {
+    if (jsonDeeperThan(*json)) throw std::length_error("JSON body nested too deeply");
     const std::string text = json->dump(-1, ' ', false, Json::error_handler_t::replace);
     return QByteArray(text.data(), qsizetype(text.size()));
   }
@@ -185,8 +228,9 @@ ApiClient::~ApiClient() {
 
 QNetworkRequest ApiClient::buildRequest(const QUrl& url, const ApiHeaders& headers, bool hasBody) {
   QNetworkRequest request(url);
+  // Redirects are followed by send, which checks each one.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::NoLessSafeRedirectPolicy);
+                       QNetworkRequest::ManualRedirectPolicy);
   request.setMaximumRedirectsAllowed(maxRedirects);
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -219,32 +263,68 @@ QCoro::Task<ApiResponse> ApiClient::put(QUrl url, ApiBody body, ApiHeaders heade
 
 QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optional<ApiBody> body,
                                          ApiHeaders headers, ApiTimeouts timeouts) {
+  const std::string where = describe(verb, url);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
-    throw ApiError(ApiError::Kind::Connection, describe(verb, url) + ": invalid address");
+    throw ApiError(ApiError::Kind::Connection, where + ": invalid address");
   }
   for (const auto& [name, value] : headers) {
     if (name.isEmpty() || hasLineBreakOrNul(name) || hasLineBreakOrNul(value)) {
-      throw ApiError(ApiError::Kind::Connection, describe(verb, url) + ": invalid header");
+      throw ApiError(ApiError::Kind::Connection, where + ": invalid header");
     }
   }
+  if (body && body->tooDeep()) {
+    throw ApiError(ApiError::Kind::Connection, where + ": body nested too deeply");
+  }
 
-  const QByteArray data = body ? body->encoded() : QByteArray();
-  QNetworkRequest request = buildRequest(url, headers, body.has_value());
+  const std::optional<QByteArray> data =
+      body ? std::optional<QByteArray>(body->encoded()) : std::nullopt;
+  ++pending_;
+  const auto done = qScopeGuard([this] { --pending_; });
+  QUrl current = url;
+  for (int hop = 0;; ++hop) {
+    auto [response, location] = co_await exchange(verb, current, data, headers, timeouts, where);
+    const int status = response.status;
+    if (status >= 200 && status <= 299) co_return std::move(response);
+    // A redirected POST or PUT would arrive as a GET without its body, or at another server,
+    // and report success: only a GET follows, and only on its own server.
+    if (verb == "GET" && isRedirect(status) && location.isValid()) {
+      if (hop == maxRedirects) {
+        throw ApiError(ApiError::Kind::Connection, where + ": too many redirects");
+      }
+      const QUrl next = current.resolved(location);
+      if (sameOrigin(url, next)) {
+        current = next;
+        continue;
+      }
+      throw ApiError(
+          ApiError::Kind::Status,
+          where + ": HTTP " + std::to_string(status) + ", redirect to another server refused",
+          std::move(response));
+    }
+    // The status text is the server's own words: kept in the answer, not in the message.
+    throw ApiError(ApiError::Kind::Status, where + ": HTTP " + std::to_string(status),
+                   std::move(response));
+  }
+}
+
+QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
+    const QByteArray& verb, const QUrl& url, const std::optional<QByteArray>& data,
+    const ApiHeaders& headers, ApiTimeouts timeouts, const std::string& where) {
+  QNetworkRequest request = buildRequest(url, headers, data.has_value());
   QNetworkReply* started = nullptr;
-  if (!body) {
+  if (!data) {
     started = verb == "GET" ? manager_.get(request) : manager_.sendCustomRequest(request, verb);
-  } else if (verb == "POST" && !data.isEmpty()) {
-    request.setHeader(QNetworkRequest::ContentLengthHeader, data.size());
+  } else if (verb == "POST" && !data->isEmpty()) {
+    request.setHeader(QNetworkRequest::ContentLengthHeader, data->size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto* device = new OneShotBody(data, nullptr);
+    auto* device = new OneShotBody(*data, nullptr);
     started = manager_.sendCustomRequest(request, verb, device);
     device->setParent(started);
   } else {
-    started = manager_.sendCustomRequest(request, verb, data);
+    started = manager_.sendCustomRequest(request, verb, *data);
   }
   std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
-  ++pending_;
 
   Deadline deadline(reply.get(), timeouts, sending_);
   {
@@ -255,7 +335,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
                      [&deadline] { deadline.dataArrived(); });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &watch,
                      [&deadline] { deadline.dataArrived(); });
-    if (data.isEmpty())
+    if (!data || data->isEmpty())
       deadline.startReceive();
     else
       deadline.startSend();
@@ -263,10 +343,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
     co_await reply.get();
     deadline.finish();
   }
-  --pending_;
 
   const QNetworkReply::NetworkError error = reply->error();
-  const std::string where = describe(verb, url);
   if (deadline.timedOut()) throw ApiError(ApiError::Kind::Timeout, where + ": timed out");
 
   ApiResponse response = readResponse(*reply);
@@ -275,13 +353,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
     if (response.status != 0) answer = std::move(response);
     throw ApiError(ApiError::Kind::Connection, where + ": " + errorName(error), std::move(answer));
   }
-  if (response.status < 200 || response.status > 299) {
-    const std::string status = std::to_string(response.status);
-    const std::string text = response.statusText.toStdString();
-    throw ApiError(ApiError::Kind::Status, where + ": HTTP " + status + " " + text,
-                   std::move(response));
-  }
-  co_return response;
+  QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
+  co_return std::pair{std::move(response), std::move(location)};
 }
 
 ApiClient& apiClient() {

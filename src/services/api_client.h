@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "generated/json/base/json.h"
+#include "services/api_timeouts.h"
 
 using ApiHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 
@@ -28,27 +29,26 @@ struct ApiBody {
   static ApiBody json(Json json) { return ApiBody(std::move(json)); }
   static ApiBody text(QByteArray text) { return ApiBody(std::move(text)); }
 
-  // The bytes put on the wire.
+  // The bytes put on the wire; throws std::length_error for a value nested too deeply.
   QByteArray encoded() const;
+  // A JSON value nested deeper than maxJsonDepth (json_text.h): refused, never written.
+  bool tooDeep() const;
 
   std::variant<Json, QByteArray> content;
-};
-
-// Per-request time-outs in milliseconds; 0 waits without limit. The send time-out runs until
-// the request body is sent, the receive time-out from then on and restarts whenever data arrives.
-struct ApiTimeouts {
-  int sendMs = 0;
-  int receiveMs = 0;
 };
 
 struct ApiResponse {
   int status = 0;
   QString statusText;
-  // JSON answers decoded; any other answer (or JSON that does not parse) as a JSON string;
-  // null for an empty body.
+  // JSON answers decoded; any other answer, JSON that does not parse and JSON nested deeper than
+  // maxJsonDepth (json_text.h) as a JSON string of the text; null for an empty body. So data
+  // is never deeper than that bound and can be copied and written out safely.
   Json data;
   QByteArray raw;
   QByteArray contentType;
+
+  // The answer for a log line: status and length only, never outside text ("HTTP 200, 12 bytes").
+  std::string describeForLog() const;
 };
 
 class ApiError : public std::runtime_error {
@@ -62,6 +62,9 @@ class ApiError : public std::runtime_error {
   // The answer, when one arrived (always for Status).
   const std::optional<ApiResponse>& response() const { return response_; }
   int status() const { return response_ ? response_->status : 0; }
+  // what() (method and address without user info and query, never the answer) and, when an
+  // answer arrived, its length: fit for a log line.
+  std::string describeForLog() const;
 
  private:
   Kind kind_;
@@ -69,7 +72,9 @@ class ApiError : public std::runtime_error {
 };
 
 // The one HTTP client of the kiosk. Every address is absolute; any number of requests may
-// overlap. Results arrive as ApiResponse, failures as ApiError.
+// overlap. Results arrive as ApiResponse, failures as ApiError. Every request has a time-out
+// (ApiTimeouts, by default 10 s to send and 30 s of silence while receiving); an invalid
+// address, a bad header or a body nested too deeply fail at once with Kind::Connection.
 class ApiClient : public QObject {
   Q_OBJECT
  public:
@@ -90,13 +95,24 @@ class ApiClient : public QObject {
   // Of those, the ones still sending their body (under the send time-out).
   int sending() const { return sending_; }
 
-  // The request as it goes to the network: headers, redirect and cookie policy.
+  // The request as it goes to the network: headers, redirect and cookie policy. Qt follows no
+  // redirect; the client does (see maxRedirects).
   static QNetworkRequest buildRequest(const QUrl& url, const ApiHeaders& headers, bool hasBody);
+  // A GET follows up to this many redirects (301, 302, 303, 307, 308), each only to the same
+  // scheme, host and port; one elsewhere fails as Kind::Status with its status, too many as
+  // Kind::Connection. A POST or PUT follows none: a 3xx answer fails as Kind::Status.
   static constexpr int maxRedirects = 5;
 
  private:
   QCoro::Task<ApiResponse> send(QByteArray verb, QUrl url, std::optional<ApiBody> body,
                                 ApiHeaders headers, ApiTimeouts timeouts);
+  // One request and its answer of any status, with the answer's Location; a time-out or a
+  // failed connection throws.
+  QCoro::Task<std::pair<ApiResponse, QUrl>> exchange(const QByteArray& verb, const QUrl& url,
+                                                     const std::optional<QByteArray>& data,
+                                                     const ApiHeaders& headers,
+                                                     ApiTimeouts timeouts,
+                                                     const std::string& where);
 
   QNetworkAccessManager manager_;
   int pending_ = 0;

@@ -1,29 +1,54 @@
 #include "services/base_url.h"
 
+#include <QSet>
+
+#include "services/log_categories.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
 
+// An empty or unusable host gives an invalid address, which every request refuses.
 QUrl local(int port) {
+  const QString host = BaseUrl::getIP();
+  if (host.isEmpty()) return {};
   QUrl url;
   url.setScheme(QStringLiteral("http"));
-  url.setHost(BaseUrl::getIP(), QUrl::StrictMode);  // an unusable host leaves the URL invalid
+  url.setHost(host, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty()) return {};
   url.setPort(port);
   url.setPath(QStringLiteral("/"));
   return url;
 }
 
-// A configured override when it is an absolute http(s) address, else the built-in one.
+bool usable(const QUrl& url) {
+  return url.isValid() && !url.host().isEmpty() &&
+         (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"));
+}
+
+// The built-in address when the setting is empty, else the setting. A set but unusable value
+// (no scheme, a blank, another scheme) gives an invalid address, so its requests fail instead of
+// reaching the built-in (production) servers.
 QUrl overridable(std::string_view key, const char* builtIn) {
   const QString text = QString::fromStdString(SpUtil::getString(key));
-  if (!text.isEmpty()) {
-    QUrl url(text, QUrl::StrictMode);
-    if (url.isValid() && !url.host().isEmpty() &&
-        (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
-      return url;
+  if (text.isEmpty()) return QUrl(QString::fromUtf8(builtIn));
+  QUrl url(text, QUrl::StrictMode);
+  if (usable(url)) return url;
+  // Once per value; the value itself may carry credentials.
+  static QSet<QString> reported;
+  const QString keyText = QString::fromLatin1(key.data(), qsizetype(key.size()));
+  if (!reported.contains(keyText + QLatin1Char('\n') + text)) {
+    reported.insert(keyText + QLatin1Char('\n') + text);
+    qCWarning(kioskLog, "setting \"%s\" is not an absolute http(s) address; its requests fail",
+              qPrintable(keyText));
   }
-  return QUrl(QString::fromUtf8(builtIn));
+  return {};
+}
+
+// A segment of only "." or ".." would be taken as a step in the path; QUrl always decodes
+// "%2E" back into a dot, so such a segment cannot be sent as one.
+bool isDotSegment(const QString& segment) {
+  return segment == QLatin1String(".") || segment == QLatin1String("..");
 }
 
 }  // namespace
@@ -50,6 +75,13 @@ QUrl BaseUrl::qrPaymentProxy() {
 
 QUrl BaseUrl::join(const QUrl& base, std::initializer_list<QString> segments,
                    const QUrlQuery& query) {
+  if (!base.isValid()) return {};
+  for (const QString& segment : segments) {
+    if (isDotSegment(segment)) {
+      qCWarning(kioskLog, "a path segment of only dots is refused");
+      return {};
+    }
+  }
   QUrl url = base;
   QString path = base.path(QUrl::FullyEncoded);
   if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');

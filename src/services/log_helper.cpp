@@ -7,7 +7,8 @@ namespace {
 
 QCoro::Task<> post(QUrl url, Json message) {
   try {
-    co_await apiClient().post(std::move(url), ApiBody::json(std::move(message)));
+    co_await apiClient().post(std::move(url), ApiBody::json(std::move(message)), {},
+                              ApiTimeouts::log);
   } catch (...) {
     // Lost without a trace: no queue, no retry.
   }

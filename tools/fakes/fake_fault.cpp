@@ -15,8 +15,13 @@ std::optional<FakeReply> faultReply(FakeFault fault) {
       reply.contentType = "text/html; charset=utf-8";
       return reply;
     }
+    case FakeFault::Silent:
+      return FakeReply::silence();
+    case FakeFault::Deep:
+      return FakeReply::deepJson(kFakeDeepNesting);
     case FakeFault::None:
     case FakeFault::Slow:
+    case FakeFault::HalfBody:
       break;
   }
   return std::nullopt;
@@ -25,5 +30,6 @@ std::optional<FakeReply> faultReply(FakeFault fault) {
 FakeReply withFault(FakeFault fault, FakeReply normal, int slowDelayMs) {
   if (auto replaced = faultReply(fault)) return *replaced;
   if (fault == FakeFault::Slow) normal.delayMs = slowDelayMs;
+  if (fault == FakeFault::HalfBody) normal.halfBody = true;
   return normal;
 }

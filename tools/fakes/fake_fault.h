@@ -11,10 +11,16 @@ enum class FakeFault {
   Drop,         // closes the connection without answering
   Slow,         // answers normally, but only after the fake's slow delay (on the kiosk clock)
   Garbage,      // status 200 with a body that is not JSON
+  Silent,       // accepts the request and never answers; the connection stays open
+  HalfBody,     // announces the normal answer, sends half of it and closes
+  Deep,         // status 200 with JSON nested far too deeply to decode
 };
 
-// The answer a fault gives in place of the normal one; nullopt for None and Slow (Slow delays
-// the normal answer instead, see withFault).
+// The depth of the Deep fault's answer.
+inline constexpr int kFakeDeepNesting = 300000;
+
+// The answer a fault gives in place of the normal one; nullopt for None, Slow and HalfBody
+// (they change the normal answer instead, see withFault).
 std::optional<FakeReply> faultReply(FakeFault fault);
 
 // The normal answer, or what the fault turns it into.

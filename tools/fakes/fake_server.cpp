@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -118,6 +119,18 @@ FakeReply FakeReply::redirect(const QUrl& location, int status) {
   return reply;
 }
 
+FakeReply FakeReply::deepJson(int depth) {
+  FakeReply reply;
+  reply.body = QByteArray(depth, '[') + QByteArray(depth, ']');
+  return reply;
+}
+
+FakeReply FakeReply::silence() {
+  FakeReply reply;
+  reply.silent = true;
+  return reply;
+}
+
 FakeServer::FakeServer(QHostAddress address, quint16 port, QObject* parent)
     : QAbstractHttpServer(parent), address_(std::move(address)), port_(port) {}
 
@@ -203,6 +216,7 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     reply = FakeReply::json({{"error", "handler failed"}}, 500);
   }
 
+  if (reply.silent) return true;  // the connection stays open until the client gives up
   if (reply.delayMs <= 0 && !reply.drop) {
     respond(socket, reply);
     return true;
@@ -234,11 +248,15 @@ void FakeServer::respond(QTcpSocket* socket, const FakeReply& reply) {
   QByteArray head =
       "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
   if (!reply.contentType.isEmpty()) head += "Content-Type: " + reply.contentType + "\r\n";
-  head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+  const QByteArray body =
+      reply.halfBody ? reply.body.left(std::min(reply.body.size() / 2, reply.body.size() - 1))
+                     : reply.body;
+  const qsizetype announced = std::max(reply.body.size(), body.size() + (reply.halfBody ? 1 : 0));
+  head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
   // One request per connection: the client never finds a connection that this server (or a
   // server that bound the same address before it) has closed meanwhile.
   head += "Connection: close\r\n\r\n";
-  socket->write(head + reply.body);
+  socket->write(head + body);
   socket->disconnectFromHost();
 }

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QString>
+#include <QTcpServer>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstddef>
@@ -36,13 +37,19 @@ struct FakeReply {
   int status = 200;
   QByteArray body;
   QByteArray contentType = "application/json";
-  int delayMs = 0;                                   // waited on the kiosk clock before answering
-  bool drop = false;                                 // close the connection without answering
+  int delayMs = 0;        // waited on the kiosk clock before answering
+  bool drop = false;      // close the connection without answering
+  bool silent = false;    // keep the connection open and never answer
+  bool halfBody = false;  // announce the whole body, send half of it (at least a byte short), close
   QList<std::pair<QByteArray, QByteArray>> headers;  // extra answer headers
 
   static FakeReply json(const Json& value, int status = 200);
   static FakeReply text(QByteArray body, int status = 200);
+  // A 3xx answer with a Location header and no body.
   static FakeReply redirect(const QUrl& location, int status = 302);
+  // Well-formed JSON of depth nested lists: "[[...]]".
+  static FakeReply deepJson(int depth);
+  static FakeReply silence();
 };
 
 // An HTTP server on a loopback address that answers from a script and records every request.
@@ -98,4 +105,17 @@ class FakeServer : public QAbstractHttpServer {
   std::map<std::pair<QByteArray, QString>, Handler> routes_;
   std::vector<RecordedRequest> requests_;
   std::size_t recordLimit_ = 10000;
+};
+
+// A listener that never takes its connections: the system completes them, but nothing is read or
+// answered, so a request waits for ever and a large upload stalls once the buffers fill.
+class FakeStalledServer : public QTcpServer {
+  Q_OBJECT
+ public:
+  using QTcpServer::QTcpServer;
+  bool listen(const QHostAddress& address, quint16 port) {
+    if (!QTcpServer::listen(address, port)) return false;
+    pauseAccepting();
+    return true;
+  }
 };

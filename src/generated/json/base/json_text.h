@@ -1,11 +1,24 @@
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <string_view>
+
 #include "generated/json/base/json.h"
 
-#include <string>
+// The deepest nesting of arrays and objects the kiosk decodes, writes or copies: the JSON
+// library's copies and writers recurse once per level. A scalar has depth 0, "[]" depth 1.
+inline constexpr std::size_t maxJsonDepth = 128;
+
+// Whether the value nests deeper than maxDepth. Walks without recursing.
+bool jsonDeeperThan(const Json& value, std::size_t maxDepth = maxJsonDepth);
+// The same for JSON text, without parsing it: brackets outside strings are counted, so a
+// broken text is judged by its brackets.
+bool jsonTextDeeperThan(std::string_view text, std::size_t maxDepth = maxJsonDepth);
 
 // Text form of a JSON value as the kiosk shows and logs it: texts unquoted, whole reals with
 // ".0" (5.0 gives "5.0", 105 gives "105"), lists as "[a, b]" and maps as "{key: value, ...}".
+// A list or map nested deeper than maxJsonDepth is written as "..." instead.
 std::string jsonText(const Json& value);
 
 // Shortest decimal text that reads back as the same double, ".0" for whole values.
