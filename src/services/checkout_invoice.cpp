@@ -1,0 +1,213 @@
+// The invoice of a paid order, built with its payment and posted to the local server, and the
+// receipt message.
+
+#include <exception>
+#include <span>
+
+#include "generated/json/base/json_text.h"
+#include "model/left_menu_promotions.h"
+#include "model/left_menu_store.h"
+#include "model/log_redaction.h"
+#include "model/money_text.h"
+#include "model/order_pricing.h"
+#include "services/api_client.h"
+#include "services/base_url.h"
+#include "services/cart_log_records.h"
+#include "services/cart_provider.h"
+#include "services/checkout_payment.h"
+#include "services/checkout_service.h"
+#include "services/clock.h"
+#include "services/kiosk_origin.h"
+#include "services/log_helper.h"
+#include "services/settings_keys.h"
+#include "services/sp_util.h"
+
+namespace {
+
+constexpr std::int64_t kOrderOpen = 1;
+constexpr std::int64_t kOrderPaid = 2;
+constexpr int kInvoiceAttempts = 2;
+constexpr int kInvoiceRetryAfterMs = 2000;
+// The local server answers within seconds; a post left hanging is sent again.
+constexpr ApiTimeouts kInvoiceTimeouts{10000, 30000};
+
+// Failures that may not have reached the server's books: sent again.
+bool worthRetrying(const ApiError& error) {
+  switch (error.kind()) {
+    case ApiError::Kind::Timeout:
+    case ApiError::Kind::Connection:
+      return true;
+    case ApiError::Kind::Status:
+      return error.status() >= 500;
+  }
+  return false;
+}
+
+std::string statusMessageJson(const ApiError& error) {
+  const auto& response = error.response();
+  if (!response || response->statusText.isEmpty()) return "null";
+  return Json(response->statusText.toStdString()).dump();
+}
+
+std::string textOrNull(const rec::Text& text) { return text ? *text : std::string("null"); }
+
+}  // namespace
+
+// ---- invoice -------------------------------------------------------------------------------
+
+void CheckoutService::_initInvoice(CheckoutPayment& payment) {
+  OrderEntity& order = *payment.order;
+  payment.invoices.clear();
+  orders::calculateTotals(order, cart_.pricing());
+  std::span<const std::shared_ptr<LeftmanuDataTaxes>> taxes;
+  if (cart_.taxes()) taxes = *cart_.taxes();
+  payment.invoice = InvoiceDtoInvoice::init(order, orders::anyInclusiveTax(taxes), kioskOrigin());
+  payment.invoices.push_back(payment.invoice);
+  payment.invoice->calculateTotals();
+}
+
+void CheckoutService::_finalizeOrderStatus(
+    OrderEntity& order, const std::vector<std::shared_ptr<InvoiceDtoInvoice>>& invoices) {
+  for (const auto& invoice : invoices)
+    if (invoice && invoice->status == InvoiceDtoInvoice::kOpen) return;
+  order.orderStatus = kOrderPaid;
+}
+
+QCoro::Task<bool> CheckoutService::completePayment(std::int64_t paymentType,
+                                                   std::optional<std::string> signature) {
+  return completePaymentFor(paymentOfCart(), paymentType, std::move(signature));
+}
+
+// Everything it needs from the checkout and the cart is taken before the first wait; from then on
+// it touches only its own payment, so it may run on after the cart has moved to the next order.
+QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPayment> payment,
+                                                      std::int64_t paymentType,
+                                                      std::optional<std::string> signature) {
+  if (!payment) co_return false;
+  const auto order = payment->order;
+  const auto transaction = payment->creditCardTransaction;
+  if (paymentType == InvoiceDtoInvoice::kCardPayment && !transaction) {
+    LogHelper::logError("create invoice API: no card transaction for the card payment");
+    co_return false;
+  }
+  std::shared_ptr<InvoiceDtoEntity> dto;
+  try {
+    _initInvoice(*payment);
+    const auto invoice = payment->invoice;
+    if (paymentType == InvoiceDtoInvoice::kCardPayment) {
+      transaction->signature = std::move(signature);
+      transaction->invoiceId = invoice->id;
+      transaction->invoiceNumber = order->seqNum;
+      transaction->paymentId = "3";
+      transaction->staffId = invoice->createdBy;
+      transaction->invoiceType = invoice->status;
+      transaction->creditTerminalType =
+          SpUtil::getString(SettingsKeys::ccTerminalType) == "pax" ? 2 : 1;
+      invoice->makePayment(paymentType, transaction->totalAmount.value_or(0.0), transaction);
+    } else {
+      invoice->makePayment(paymentType, order->totalAmt.value_or(0.0));
+    }
+    _finalizeOrderStatus(*order, payment->invoices);
+    payment->invoiceDto = dto = InvoiceDtoEntity::init(order, payment->invoices);
+    lastInvoiced_ = payment;
+  } catch (const std::exception& e) {
+    LogHelper::logError(std::string("create invoice API exception: ") + e.what());
+    co_return false;
+  }
+  LogHelper::logInfo("create invoice API:" + invoiceDtoForLog(*dto).dump());
+
+  // The same bytes on every attempt: the ids in them let the server book the invoice only once.
+  const QByteArray body = ApiBody::json(dto->toJson()).encoded();
+  const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
+  const ApiHeaders headers{
+      {"company_id", QByteArray::fromStdString(cart_.companyId())},
+      {"pos_id", QByteArray::fromStdString(SpUtil::getString(SettingsKeys::deviceId))}};
+
+  std::optional<ApiResponse> response;
+  for (int attempt = 1; attempt <= kInvoiceAttempts && !response; ++attempt) {
+    bool retry = false;
+    try {
+      response = co_await apiClient().post(url, ApiBody::text(body), headers, kInvoiceTimeouts);
+    } catch (const ApiError& error) {
+      LogHelper::logError("error send invoice API:" + statusMessageJson(error));
+      retry = worthRetrying(error);
+    } catch (...) {
+      LogHelper::logError("error send invoice API:null");
+    }
+    if (!response && (!retry || attempt == kInvoiceAttempts)) break;
+    if (!response) co_await Clock::instance().sleep(kInvoiceRetryAfterMs);
+  }
+
+  if (response) {
+    LogHelper::logInfo("done payment call invoice API:" + jsonText(response->data));
+    if (response->status == 200) {
+      if (order->orderStatus == kOrderPaid) {
+        SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
+        co_return true;
+      }
+      if (order->orderStatus == kOrderOpen) {
+        SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
+        LogHelper::logInfo("Order not pay in full");
+      }
+      co_return false;
+    }
+    LogHelper::logError("error send invoice API:" +
+                        Json(response->statusText.toStdString()).dump());
+  }
+
+  // The payment was taken but no invoice was booked: name it so staff can reconcile it.
+  Json unbooked = Json::object();
+  unbooked["invoiceId"] = dto->invoices && !dto->invoices->empty() && dto->invoices->front()
+                              ? Json(dto->invoices->front()->id.value_or(""))
+                              : Json();
+  unbooked["orderSeqNum"] = order->seqNum.value_or("");
+  unbooked["paymentType"] = paymentType;
+  if (paymentType == InvoiceDtoInvoice::kCardPayment)
+    unbooked["transaction"] = redactedForLog(*transaction);
+  else if (payment->citconResponse)
+    unbooked["transaction_id"] = payment->citconResponse->transaction_id.value_or("");
+  unbooked["amount"] = order->totalAmt.value_or(0.0);
+  LogHelper::logError("invoice not booked for a taken payment: " + jsonText(unbooked));
+  co_return false;
+}
+
+// ---- receipt message -----------------------------------------------------------------------
+
+std::string CheckoutService::receiptMessage(const OrderEntity& order,
+                                            const LeftmanuDataBranches& branch) {
+  std::string items;
+  for (const auto& line : order.getNonDeletedDetails())
+    items += std::to_string(line->qty.value_or(0)) + "x " + textOrNull(line->name) + "\n ";
+  const auto amount = [](const rec::Real& value) { return fixed2Text(value.value_or(0.0)); };
+  const std::string hyphens(18, '-');
+  return "Thank you for visiting " + textOrNull(branch.name) + " \n \n Order# " +
+         textOrNull(order.seqNum) + " \n \n " + items + " " + hyphens + "\n Subtotal: $ " +
+         amount(order.subtotalAmt) + " \n Tax: $ " + amount(order.totalTaxAmt) + " \n Tips: $ " +
+         amount(order.tipsAmt) + " \n Total: $ " + amount(order.totalAmt) + " \n " + hyphens +
+         "\n " + textOrNull(branch.name) + ".\n " + textOrNull(branch.street) + " \n " +
+         textOrNull(branch.phone);
+}
+
+QCoro::Task<> CheckoutService::sendReceipt(QString recipient, QString type) {
+  const auto order = cart_.order();
+  if (!order) co_return;
+  try {
+    const auto branch = SpUtil::getObj([](const Json& json) {
+      LeftmanuDataBranches record;
+      record.fromJson(json);
+      return record;
+    });
+    if (!branch) co_return;
+    Json body = Json::object();
+    body["type"] = type.toStdString();
+    body["to"] = recipient.toStdString();
+    body["message"] = receiptMessage(*order, *branch);
+    body["subject"] = " Sales receipt";
+    co_await apiClient().post(BaseUrl::messageApi(), ApiBody::json(std::move(body)));
+  } catch (const ApiError& error) {
+    // The recipient stays out of the log.
+    LogHelper::logError("error send receipt API:" + statusMessageJson(error));
+  } catch (const std::exception& error) {
+    LogHelper::logError(std::string("error send receipt: ") + error.what());
+  }
+}
