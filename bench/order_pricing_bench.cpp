@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "model/left_menu_entity.h"
+#include "model/order_origin.h"
 #include "model/order_pricing.h"
 #include "model/order_start.h"
 
@@ -69,7 +70,7 @@ Store makeStore() {
 }
 
 std::shared_ptr<OrderEntity> makeOrder(const Store& store, int lines) {
-  auto order = OrderEntity::origin(5);
+  auto order = OrderEntity::origin(5, OrderOrigin{});
   const auto ctx = store.ctx();
   for (int n = 0; n < lines; ++n) {
     const auto& item = store.items[std::size_t(n) % store.items.size()];

@@ -14,12 +14,15 @@
 #include "model/invoice_print_entity.h"
 #include "model/log_redaction.h"
 #include "model/order_entity.h"
+#include "model/order_origin.h"
 #include "model/payment_response_entity.h"
 #include "services/local_time.h"
-#include "services/sp_util.h"
 #include "test_clock.h"
 
 namespace {
+
+// Where the records are made: company "c1", branch "b1", at the test clock's moment.
+OrderOrigin origin() { return {"c1", "b1", "T1", Clock::instance().now()}; }
 
 bool isNewId(const rec::Text& id) {
   static const QRegularExpression hex32(QStringLiteral("^[0-9a-f]{32}$"));
@@ -39,7 +42,7 @@ std::shared_ptr<T> add(rec::List<T>& list) {
 
 // An order as the cart leaves it before the payment: one line, one tax of 8 %.
 std::shared_ptr<OrderEntity> makeOrder(double subtotal, double tax, double tips) {
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, origin());
   order->seqNum = "57";
   order->createdBy = 7;
   order->customerName = "Jane";
@@ -54,7 +57,7 @@ std::shared_ptr<OrderEntity> makeOrder(double subtotal, double tax, double tips)
   orderTax->taxRate = 8.0;
   orderTax->amt = tax;
 
-  auto line = OrderDetailsList::origin(order->id, 3, nullptr, 1);
+  auto line = OrderDetailsList::origin(order->id, 3, nullptr, 1, order->companyID);
   line->id = "line-1";
   line->menuItemID = 11;
   line->price = subtotal;
@@ -96,12 +99,13 @@ struct Completed {
 
 Completed complete(std::shared_ptr<OrderEntity> order, bool storeHasInclusiveTax, int type,
                    double amount, double reportedTip) {
-  Completed c{order, InvoiceDtoInvoice::init(*order, storeHasInclusiveTax), nullptr, nullptr};
+  Completed c{order, InvoiceDtoInvoice::init(*order, storeHasInclusiveTax, origin()), nullptr,
+              nullptr};
   c.invoice->calculateTotals();
   std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions> transaction;
   if (type == 3) {
     transaction = InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(
-        cardAnswer(amount, reportedTip), order->totalTaxAmt);
+        cardAnswer(amount, reportedTip), order->totalTaxAmt, origin(), true);
     transaction->signature = "data:image/png;base64,SIGNATURE";
     transaction->invoiceId = c.invoice->id;
     transaction->invoiceNumber = order->seqNum;
@@ -122,7 +126,6 @@ class InvoicePaymentTest : public QObject {
  private Q_SLOTS:
   void initTestCase();
   void cleanupTestCase();
-  void init();
 
   void invoiceIsBuiltFromTheOrder();
   void removedLinesAreLeftOut();
@@ -141,31 +144,20 @@ class InvoicePaymentTest : public QObject {
   void redactedForLogCarriesNoSecrets();
 
  private:
-  QTemporaryDir dir_;
   std::unique_ptr<TestClock> clock_;
 };
 
 void InvoicePaymentTest::initTestCase() {
-  SpUtil::unload();
-  SpUtil::useStoreFile(dir_.filePath("settings.json"));
-  SpUtil::getInstance();
-  SpUtil::putString("companyId", "c1");
-  SpUtil::putString("branchId", "b1");
   clock_ = std::make_unique<TestClock>(QDateTime(QDate(2026, 3, 4), QTime(12, 0, 5, 250)));
 }
 
-void InvoicePaymentTest::cleanupTestCase() {
-  clock_.reset();
-  SpUtil::unload();
-}
-
-void InvoicePaymentTest::init() { SpUtil::putString("ccTerminalType", "pax"); }
+void InvoicePaymentTest::cleanupTestCase() { clock_.reset(); }
 
 void InvoicePaymentTest::invoiceIsBuiltFromTheOrder() {
   auto order = makeOrder(20.0, 1.6, 3.0);
   order->orderDiscountAmt = 4.0;
   order->totalTaxAmt = 99.0;  // not taken: the invoice sums its own tax records
-  const auto invoice = InvoiceDtoInvoice::init(*order, false);
+  const auto invoice = InvoiceDtoInvoice::init(*order, false, origin());
 
   QVERIFY(isNewId(invoice->id));
   QCOMPARE(*invoice->companyID, std::string("c1"));
@@ -214,7 +206,7 @@ void InvoicePaymentTest::invoiceIsBuiltFromTheOrder() {
   QVERIFY(json["detailsList"][0]["promotionList"] == Json::array());
 
   // A second invoice of the same order shares no id.
-  const auto again = InvoiceDtoInvoice::init(*order, false);
+  const auto again = InvoiceDtoInvoice::init(*order, false, origin());
   QVERIFY(*again->id != *invoice->id);
   QVERIFY(*again->taxList->at(0)->id != *tax.id);
   QVERIFY(*again->detailsList->at(0)->id != *line.id);
@@ -223,20 +215,20 @@ void InvoicePaymentTest::invoiceIsBuiltFromTheOrder() {
 void InvoicePaymentTest::removedLinesAreLeftOut() {
   auto order = makeOrder(20.0, 1.6, 0.0);
   for (auto [status, qty] : {std::pair{3, 1}, {4, 1}, {0, 0}}) {
-    auto removed = OrderDetailsList::origin(order->id, 3, nullptr, 1);
+    auto removed = OrderDetailsList::origin(order->id, 3, nullptr, 1, order->companyID);
     removed->status = status;
     removed->qty = qty;
     auto modifier = add(removed->modifierList);
     modifier->modifierItemID = 5;
     order->detailsList->push_back(removed);
   }
-  auto withOptions = OrderDetailsList::origin(order->id, 3, nullptr, 1);
+  auto withOptions = OrderDetailsList::origin(order->id, 3, nullptr, 1, order->companyID);
   add(withOptions->modifierList)->modifierItemID = 5;
   add(withOptions->variantList)->variantID = 6;
   add(withOptions->promotionList)->promotionID = 8;
   order->detailsList->push_back(withOptions);
 
-  const auto invoice = InvoiceDtoInvoice::init(*order, false);
+  const auto invoice = InvoiceDtoInvoice::init(*order, false, origin());
   QCOMPARE(invoice->detailsList->size(), std::size_t(2));
   QCOMPARE(invoice->taxList->size(), std::size_t(1));
   QCOMPARE(*invoice->taxList->at(0)->amt, 1.6);  // still the order's own tax total
@@ -269,14 +261,15 @@ void InvoicePaymentTest::sequenceNumberMustBeAnInteger() {
   auto order = makeOrder(10.0, 0.8, 0.0);
   order->seqNum = absent ? rec::Text() : rec::Text(seqNum.toStdString());
   if (expected < 0) {
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, InvoiceDtoInvoice::init(*order, false));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             InvoiceDtoInvoice::init(*order, false, origin()));
     order->seqNum = "5";
-    auto invoice = InvoiceDtoInvoice::init(*order, false);
+    auto invoice = InvoiceDtoInvoice::init(*order, false, origin());
     order->seqNum = absent ? rec::Text() : rec::Text(seqNum.toStdString());
     QVERIFY_THROWS_EXCEPTION(std::invalid_argument, InvoiceDtoEntity::init(order, {invoice}));
     return;
   }
-  const auto invoice = InvoiceDtoInvoice::init(*order, false);
+  const auto invoice = InvoiceDtoInvoice::init(*order, false, origin());
   QCOMPARE(*invoice->orderSeqNum, expected);
   QCOMPARE(*invoice->invoiceNum, seqNum.toStdString());
   const auto entity = InvoiceDtoEntity::init(order, {invoice});
@@ -306,13 +299,13 @@ void InvoicePaymentTest::cardTransactionFromTheAnswer() {
   QFETCH(QString, terminalType);
   QFETCH(int, cardTypeID);
   QFETCH(QString, port);
-  SpUtil::putString("ccTerminalType", terminalType.toStdString());
   auto answer = cardAnswer(24.6, 3.0);
   answer.cardType = cardType.toStdString();
   answer.statusID = 0;  // a repeated sale is booked the same way
   answer.terminalIP = "10.0.0.9";
 
-  const auto t = InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(answer, 1.6);
+  const auto t = InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(
+      answer, 1.6, origin(), terminalType == QLatin1String("pax"));
   QVERIFY(isNewId(t->id));
   QCOMPARE(*t->companyID, std::string("c1"));
   QCOMPARE(*t->branchID, std::string("b1"));

@@ -14,6 +14,7 @@
 #include "model/left_menu_entity.h"
 #include "model/tip_selection.h"
 #include "record_families.h"
+#include "services/kiosk_origin.h"
 #include "services/sp_util.h"
 #include "test_clock.h"
 
@@ -96,8 +97,8 @@ void OrderEntityTest::kioskOrderGoldenJson() {
   auto sauce = parsed<LeftmanuDataModificationGroupsModifierItems>(
       R"({"id": 77, "modifierGroupID": 8, "price": 1.5, "orderIndex": 3})");
 
-  auto order = OrderEntity::origin(3);
-  auto line = OrderDetailsList::origin(order->id, order->orderTypeID, item, 12);
+  auto order = OrderEntity::origin(3, kioskOrigin());
+  auto line = OrderDetailsList::origin(order->id, order->orderTypeID, item, 12, order->companyID);
   auto tax = std::make_shared<OrderDetailsListTaxList>();
   tax->orderDetailsID = line->id;
   tax->taxID = 1;
@@ -335,29 +336,30 @@ void OrderEntityTest::newRecordsWrite() {
 
 void OrderEntityTest::newOrderWithoutSettingsHasEmptyTexts() {
   loadSettings("empty.json", {});
-  auto order = OrderEntity::origin(5);
+  auto order = OrderEntity::origin(5, kioskOrigin());
   const Json json = order->toJson();
   for (const char* key : {"companyID", "branchID", "pickupLocation", "terminal"})
     QCOMPARE(dumped(json[key]), QStringLiteral(R"("")"));
   QCOMPARE(dumped(json["orderTypeID"]), QStringLiteral("5"));
-  auto line = OrderDetailsList::origin(order->id, order->orderTypeID, nullptr, 1);
+  auto line = OrderDetailsList::origin(order->id, order->orderTypeID, nullptr, 1, order->companyID);
   QCOMPARE(dumped(line->toJson()["companyID"]), QStringLiteral(R"("")"));
   loadSettings("settings.json", {});
-  QCOMPARE(dumped(OrderEntity::origin(3)->toJson()["terminal"]), QStringLiteral(R"("K2")"));
+  QCOMPARE(dumped(OrderEntity::origin(3, kioskOrigin())->toJson()["terminal"]),
+           QStringLiteral(R"("K2")"));
 }
 
 void OrderEntityTest::lineFromMenuItem() {
   // No English name: the line has none; the keyless menuItem is kept and never written.
   auto item = parsed<LeftmanuDatamanuItems>(
       R"({"id": 5, "nameList": [{"languageID": 2, "localName": "x"}], "defaultPrice": 2})");
-  auto line = OrderDetailsList::origin("o", 3, item, 7);
+  auto line = OrderDetailsList::origin("o", 3, item, 7, kioskOrigin().companyId);
   QVERIFY(!line->name);
   QCOMPARE(*line->price, 2.0);
   QCOMPARE(line->menuItem, item);
   QCOMPARE(line->toJson().size(), std::size_t(32));
 
   // Without a menu item only the item's fields stay absent.
-  auto bare = OrderDetailsList::origin("o", 3, nullptr, 7);
+  auto bare = OrderDetailsList::origin("o", 3, nullptr, 7, kioskOrigin().companyId);
   QVERIFY(isNewId(*bare->id));
   QVERIFY(*bare->id != *line->id);
   QVERIFY(!bare->menuItemID && !bare->price && !bare->name);

@@ -4,6 +4,7 @@
 #include <map>
 #include <numeric>
 
+#include "model/order_origin.h"
 #include "model/order_pricing.h"
 #include "model/order_start.h"
 #include "order_test_store.h"
@@ -130,7 +131,7 @@ void OrderLineOptionsTest::lineModifiers() {
   ModifierFixture f(maxSelections);
   auto item = menuItemOf({.price = 1.0, .modifierGroupIds = {10}});
   linkGroups(*item, {f.group});
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, item, 1, store.ctx());
   line->qty = 2;
   run(
@@ -256,7 +257,7 @@ void OrderLineOptionsTest::comboSections() {
     comboItems[name] = section->items->at(std::size_t(i));
     comboItems[name]->menuItem = menuItems[name];
   }
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, menuItemOf({.price = 5.0}), 1, store.ctx());
   const auto comboOf = [&](QChar name) -> std::shared_ptr<OrderDetailsListComboDetailList> {
     for (const auto& c : *line->comboDetailsList)
@@ -301,7 +302,7 @@ void OrderLineOptionsTest::modifierOutsideLinkedGroups() {
   TestStore store;
   ModifierFixture f(0);
   auto item = menuItemOf({.price = 1.0});  // links no group
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, item, 1, store.ctx());
   QVERIFY(!toggleModifierItem(*line, f.items.at('A'), store.ctx()));
   QVERIFY(line->modifierList->empty());
@@ -314,7 +315,7 @@ void OrderLineOptionsTest::modifiersKeptInSortOrder() {
       modificationGroupOf(11, 0, {{.id = 2, .orderIndex = 7}, {.id = 3, .orderIndex = 7}}, 0);
   auto item = menuItemOf({.price = 1.0, .modifierGroupIds = {10, 11}});
   linkGroups(*item, {late, early});
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, item, 1, store.ctx());
   toggleModifierItem(*line, late->modifierItems->front(), store.ctx());
   toggleModifierItem(*line, early->modifierItems->at(1), store.ctx());
@@ -330,7 +331,7 @@ void OrderLineOptionsTest::modifierChangeMarksLine() {
   ModifierFixture f(0);
   auto item = menuItemOf({.price = 1.0, .modifierGroupIds = {10}});
   linkGroups(*item, {f.group});
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, item, 1, store.ctx());
   toggleModifierItem(*line, f.items.at('A'), store.ctx());
   QCOMPARE(*line->status, 0);  // a new line stays new
@@ -353,7 +354,7 @@ void OrderLineOptionsTest::variants() {
        {"variantList",
         Json::array({{{"id", 3}, {"variantGroupID", 60}}, {{"id", 4}, {"variantGroupID", 60}}})}});
   const Json priceList = Json::array({{{"variantIds", "3,2"}, {"price", 4.5}}});
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(
       *order, menuItemOf({.price = 3.0, .variantGroupIds = {50, 60}, .priceList = priceList}), 1,
       store.ctx());
@@ -386,7 +387,7 @@ void OrderLineOptionsTest::deletedVariants() {
   TestStore store;
   auto variant = recordOf<LeftmanuDataVariantGroupsVariantList>(
       {{"id", 9}, {"variantGroupID", group}, {"isDeleted", true}});
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, menuItemOf({.variantGroupIds = {50}}), 1, store.ctx());
   QCOMPARE(toggleVariant(*line, variant, store.ctx()), taken);
   QCOMPARE(line->variantList->size(), std::size_t(taken ? 1 : 0));

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "model/money_text.h"
+#include "model/order_origin.h"
 #include "model/order_promotions.h"
 #include "model/order_start.h"
 #include "order_test_store.h"
@@ -197,7 +198,7 @@ void OrderPricingTest::singleLineOrder() {
     store.promotions = {storePromotion({.id = 9, .type = 2, .pValue = percentOff})};
     shape.promotionIds = {9};
   }
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, menuItemOf(shape), 1, store.ctx());
   line->qty = qty;
   if (modifier > 0) line->modifierList->push_back(modifierEntry(modifier));
@@ -317,7 +318,7 @@ void OrderPricingTest::buyAndGet() {
   TestStore store;
   store.promotions = {storePromotion(
       {.id = 30, .type = 3, .pValue = pValue, .isDollar = isDollar, .buyAmt = buy, .getAmt = get})};
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   std::vector<std::shared_ptr<OrderDetailsList>> made;
   std::int64_t id = 1;
   for (auto [price, qty] : parseLines(lines)) {
@@ -367,7 +368,7 @@ void OrderPricingTest::variantPrice() {
                                       {{"variantIds", "12"}, {"price", 6.0}},
                                       {{"variantIds", "12,15"}, {"price", 8.0}},
                                       {{"variantIds", "12,15"}, {"price", 9.0}}});
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, menuItemOf({.price = 5.0, .priceList = priceList}), 1,
                                     store.ctx());
   for (const QString& id : chosen.split(',', Qt::SkipEmptyParts)) {
@@ -383,7 +384,7 @@ void OrderPricingTest::variantPrice() {
 
 void OrderPricingTest::priceListPriceStays() {
   TestStore store;
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(
       *order,
       menuItemOf({.price = 5.0, .priceList = Json::array({{{"variantIds", "1"}, {"price", 6.5}}})}),
@@ -401,7 +402,7 @@ void OrderPricingTest::priceListPriceStays() {
 
 void OrderPricingTest::priceOverride() {
   TestStore store;
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(*order, menuItemOf({.price = 5.0}), 1, store.ctx());
   line->priceOverride = 3;
   line->qty = 2;
@@ -424,7 +425,7 @@ void OrderPricingTest::linesThatDoNotCount() {
   QFETCH(int, status);
   TestStore store;
   store.taxes = {storeTax(1, 10.0), storeTax(2, 5.0)};
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   createOrderDetailList(*order, menuItemOf({.id = 1, .price = 4.0, .taxIds = {1}}), 1, store.ctx());
   auto gone = createOrderDetailList(*order, menuItemOf({.id = 2, .price = 6.0, .taxIds = {2}}), 1,
                                     store.ctx());
@@ -451,7 +452,7 @@ void OrderPricingTest::excludedOrderType() {
   QFETCH(int, taxes);
   TestStore store;
   store.taxes = {storeTax(1, 10.0, false, {3}), storeTax(2, 5.0, false, {}, false)};
-  auto order = OrderEntity::origin(orderType);
+  auto order = OrderEntity::origin(orderType, OrderOrigin{});
   auto comboItem = menuItemOf({.id = 2, .price = 1.0, .taxIds = {1, 2}});
   auto line = createOrderDetailList(
       *order, menuItemOf({.id = 1, .price = 4.0, .taxIds = {1, 2, 99}}), 1, store.ctx());
@@ -470,7 +471,7 @@ void OrderPricingTest::excludedOrderType() {
 void OrderPricingTest::comboLine() {
   TestStore store;
   store.taxes = {storeTax(1, 10.0)};
-  auto order = OrderEntity::origin(5);
+  auto order = OrderEntity::origin(5, OrderOrigin{});
   auto line = createOrderDetailList(*order, menuItemOf({.id = 1, .price = 5.0}), 1, store.ctx());
   auto combo = newComboLine(comboArgs({.menuItem = menuItemOf({.id = 2, .taxIds = {1}}),
                                        .orderDetailsID = line->id,
@@ -497,7 +498,7 @@ void OrderPricingTest::comboLine() {
 
 void OrderPricingTest::soldByWeight() {
   TestStore store;
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line =
       createOrderDetailList(*order, menuItemOf({.price = 5.0, .useScale = true}), 1, store.ctx());
   line->modifierList->push_back(modifierEntry(0.75));
@@ -511,7 +512,7 @@ void OrderPricingTest::soldByWeight() {
 void OrderPricingTest::sameTaxMerges() {
   TestStore store;
   store.taxes = {storeTax(1, 8.25), storeTax(2, 1.0)};
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   createOrderDetailList(*order, menuItemOf({.id = 1, .price = 10.0, .taxIds = {1}}), 1,
                         store.ctx());
   createOrderDetailList(*order, menuItemOf({.id = 2, .price = 1.01, .taxIds = {2, 1}}), 1,
@@ -547,7 +548,7 @@ void OrderPricingTest::orderDiscount() {
   QFETCH(double, orderDiscount);
   QFETCH(double, total);
   TestStore store;
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   createOrderDetailList(*order, menuItemOf({.price = 10.0}), 1, store.ctx());
   auto discount = std::make_shared<OrderDiscountList>();
   discount->isAmtDiscount = isAmount;
@@ -564,7 +565,7 @@ void OrderPricingTest::orderDiscount() {
 void OrderPricingTest::emptyOrder() {
   TestStore store;
   store.taxes = {storeTax(1, 8.25)};
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   order->serviceChargeAmt = 1.25;
   order->tipsAmt = 2.0;
   calculateTotals(*order, store.ctx());
@@ -580,7 +581,7 @@ void OrderPricingTest::emptyOrder() {
 void OrderPricingTest::discountsCappedAtSubtotal() {
   TestStore store;
   store.taxes = {storeTax(1, 10.0)};
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line =
       createOrderDetailList(*order, menuItemOf({.price = 1.234, .taxIds = {1}}), 1, store.ctx());
   auto discount = std::make_shared<OrderDetailsListDiscountList>();
@@ -599,7 +600,7 @@ void OrderPricingTest::smallestOrdinaryPromotionDropped() {
                       storePromotion({.id = 2, .type = 2, .pValue = 2.0, .isDollar = true}),
                       storePromotion({.id = 3, .type = 2, .pValue = 0.5, .isDollar = true}),
                       storePromotion({.id = 4, .type = 2, .pValue = 2.0, .isDollar = true})};
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto two = createOrderDetailList(
       *order, menuItemOf({.id = 1, .price = 10.0, .promotionIds = {1, 2}}), 1, store.ctx());
   // made and priced with the order: the 1.0 entry has gone already
@@ -627,7 +628,7 @@ void OrderPricingTest::expiredBuyAndGetKeepsLineOut() {
   auto expired = storePromotion({.id = 31, .type = 3, .pValue = 100.0, .buyAmt = 1, .getAmt = 1});
   auto other = storePromotion({.id = 32, .type = 3, .pValue = 100.0, .buyAmt = 1, .getAmt = 1});
   store.promotions = {expired, other};
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = createOrderDetailList(
       *order, menuItemOf({.id = 1, .price = 2.0, .promotionIds = {31, 32}}), 1, store.ctx());
   line->qty = 2;
@@ -649,7 +650,7 @@ void OrderPricingTest::initialPromotions() {
       storePromotion({.id = 3, .type = 2, .pValue = 1.0, .startDate = "2026-04-01T00:00:00"}),
       storePromotion({.id = 4, .type = 1, .pValue = 1.0})};
   auto item = menuItemOf({.price = 3.0, .promotionIds = {1, 2, 3, 4, 77}});
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   auto line = newOrderLine(*order, item, 1, store.ctx());
   // in force and not buy-and-get: 1 and 4; the link to no promotion gives nothing
   QCOMPARE(line->promotionList->size(), std::size_t(2));
@@ -664,7 +665,7 @@ void OrderPricingTest::initialPromotions() {
 
 void OrderPricingTest::newLineStamps() {
   TestStore store;
-  auto order = OrderEntity::origin(5);
+  auto order = OrderEntity::origin(5, OrderOrigin{});
   QVERIFY(!createOrderDetailList(*order, nullptr, 1, store.ctx()));
   QVERIFY(!order->checkInTime);
   createOrderDetailList(*order, menuItemOf({.id = 1, .price = 1.0}), 4, store.ctx());
@@ -690,7 +691,7 @@ void OrderPricingTest::newLineStamps() {
 void OrderPricingTest::firstLineOfInclusiveStore() {
   TestStore store;
   store.taxes = {storeTax(1, 8.25, true)};
-  auto order = OrderEntity::origin(3);
+  auto order = OrderEntity::origin(3, OrderOrigin{});
   QVERIFY(!order->taxInclusive);
   createOrderDetailList(*order, menuItemOf({.price = 10.0, .taxIds = {1}}), 1, store.ctx());
   QVERIFY(order->taxInclusive);
@@ -778,7 +779,7 @@ std::shared_ptr<OrderEntity> drawnOrder(const TestStore& store, unsigned seed) {
          .promotionIds = promotions,
          .priceList = Json::array({{{"variantIds", "7"}, {"price", 4.5 + i}}})}));
   }
-  auto order = OrderEntity::origin(pick(2) ? 3 : 4);
+  auto order = OrderEntity::origin(pick(2) ? 3 : 4, OrderOrigin{});
   order->taxInclusive = pick(4) == 0;
   const auto ctx = store.ctx();
   for (int n = 0, lines = 5 + pick(40); n < lines; ++n) {

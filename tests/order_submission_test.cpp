@@ -45,6 +45,7 @@ class OrderSubmissionTest : public QObject {
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
+  CheckoutService& checkout() { return CheckoutService::instance(); }
   // A filed order with an approved card sale.
   void paidByCard();
   std::vector<RecordedRequest> invoicePosts() const {
@@ -76,9 +77,9 @@ void OrderSubmissionTest::cleanup() {
 }
 
 void OrderSubmissionTest::paidByCard() {
-  const auto result = runTask(cart().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment());
   QVERIFY(result && result->success);
-  QVERIFY(cart().creditCardTransaction());
+  QVERIFY(checkout().creditCardTransaction());
 }
 
 void OrderSubmissionTest::cardCompletion_data() {
@@ -96,7 +97,7 @@ void OrderSubmissionTest::cardCompletion() {
   QFETCH(int, terminalType);
   SpUtil::putString("ccTerminalType", terminal.toStdString());
   paidByCard();
-  const auto answer = runTask(cart().completePayment(3, watchdog ? "" : kSignature));
+  const auto answer = runTask(checkout().completePayment(3, watchdog ? "" : kSignature));
   QCOMPARE(answer, std::optional<bool>(true));
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(2));
   QCOMPARE(SpUtil::getString("orderNo"), std::string("1001"));
@@ -110,7 +111,7 @@ void OrderSubmissionTest::cardCompletion() {
   QCOMPARE_JSON(body["isNewOrder"], false);
   QCOMPARE_JSON(body["order"]["orderStatus"], 2);
   const Json& invoice = body["invoices"][0];
-  QCOMPARE_JSON(invoice["id"], Json(*cart().invoice()->id));
+  QCOMPARE_JSON(invoice["id"], Json(*checkout().invoice()->id));
   const Json& tx = invoice["paymentList"][0]["creditCardTransactions"][0];
   QCOMPARE_JSON(tx["signature"], watchdog ? Json("") : Json(kSignature));
   QCOMPARE_JSON(tx["paymentId"], "3");
@@ -119,8 +120,8 @@ void OrderSubmissionTest::cardCompletion() {
   QCOMPARE_JSON(tx["creditTerminalType"], terminalType);
   QCOMPARE_JSON(tx["status"], "Approved");
   // The receipt printing reads what was posted.
-  QVERIFY(cart().invoiceDto());
-  QCOMPARE(cart().invoices().size(), std::size_t(1));
+  QVERIFY(checkout().invoiceDto());
+  QCOMPARE(checkout().invoices().size(), std::size_t(1));
   QVERIFY(roads_->waitForLog("create invoice API:{"));
   QVERIFY(roads_->waitForLog("done payment call invoice API:1001"));
 }
@@ -129,9 +130,9 @@ void OrderSubmissionTest::notPaidInFull() {
   paidByCard();
   // A tip added after the sale leaves a balance on the invoice.
   cart().inputTip(2.0);
-  const auto answer = runTask(cart().completePayment(3, kSignature));
+  const auto answer = runTask(checkout().completePayment(3, kSignature));
   QCOMPARE(answer, std::optional<bool>(false));
-  QCOMPARE(cart().invoice()->status, std::optional<std::int64_t>(3));
+  QCOMPARE(checkout().invoice()->status, std::optional<std::int64_t>(3));
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
   QCOMPARE(SpUtil::getString("orderNo"), std::string("1001"));
   QCOMPARE(invoicePosts().size(), std::size_t(1));
@@ -142,7 +143,7 @@ void OrderSubmissionTest::invoiceRefusedIsNotRetried() {
   paidByCard();
   roads_->local.server().answer("POST", "/api/invoices",
                                 FakeReply::json({{"message", "Invoice rejected"}}, 400));
-  TaskRun run(cart().completePayment(3, kSignature));
+  TaskRun run(checkout().completePayment(3, kSignature));
   QVERIFY(driveClock(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(false));
   QCOMPARE(invoicePosts().size(), std::size_t(1));
@@ -170,7 +171,7 @@ void OrderSubmissionTest::invoiceRetriedOnce() {
                      if (invoicePosts().size() == 2)
                        roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
                    });
-  TaskRun run(cart().completePayment(3, kSignature));
+  TaskRun run(checkout().completePayment(3, kSignature));
   QVERIFY(driveClock(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(true));
   const auto posts = invoicePosts();
@@ -190,7 +191,7 @@ void OrderSubmissionTest::invoiceRetriedOnce() {
 void OrderSubmissionTest::invoiceFailsTwice() {
   paidByCard();
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
-  TaskRun run(cart().completePayment(3, kSignature));
+  TaskRun run(checkout().completePayment(3, kSignature));
   QVERIFY(driveClock(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(false));
   QCOMPARE(invoicePosts().size(), std::size_t(2));
@@ -201,9 +202,9 @@ void OrderSubmissionTest::invoiceFailsTwice() {
   for (const auto& text : roads_->logTexts())
     if (text.rfind("invoice not booked", 0) == 0) line = text;
   // Names the approved transaction without its card data.
-  QVERIFY(line.find(*cart().creditCardTransaction()->id) != std::string::npos);
+  QVERIFY(line.find(*checkout().creditCardTransaction()->id) != std::string::npos);
   QVERIFY(line.find("****4242") != std::string::npos);
-  QVERIFY(line.find(*cart().invoice()->id) != std::string::npos);
+  QVERIFY(line.find(*checkout().invoice()->id) != std::string::npos);
   for (const char* bad :
        {"************", "authCode", "expDate", "nameOnCard", "signature", "SIGNATURE", "DOE/JANE"})
     QVERIFY2(line.find(bad) == std::string::npos, bad);
@@ -227,9 +228,10 @@ void OrderSubmissionTest::receiptMessage() {
   cart().setItemQty(0);  // still in the order's lines, quantity 0
   QCOMPARE(cart().order()->detailsList->size(), std::size_t(3));
   cart().inputTip(1.5);
-  QCOMPARE(runTask(cart().doCashPayment()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
 
-  TaskRun run(completed(cart().sendReceipt(QStringLiteral("5550100200"), QStringLiteral("text"))));
+  TaskRun run(
+      completed(checkout().sendReceipt(QStringLiteral("5550100200"), QStringLiteral("text"))));
   QVERIFY(run.wait());
   QVERIFY(spinUntil([&] { return roads_->messaging.sent().size() == 1; }));
   const auto& order = *cart().order();
@@ -239,7 +241,7 @@ void OrderSubmissionTest::receiptMessage() {
       " ------------------\n Subtotal: $ 22.50 \n Tax: $ 1.87 \n Tips: $ 1.50 \n Total: $ 25.87"
       " \n ------------------\n Quill Cafe.\n 1 Main St \n 555-0100";
   QCOMPARE(
-      CartProvider::receiptMessage(order, LeftmanuDataBranches().fromJson(*SpUtil::getObject())),
+      CheckoutService::receiptMessage(order, LeftmanuDataBranches().fromJson(*SpUtil::getObject())),
       expected);
   const auto& requests = roads_->messaging.requests();
   QCOMPARE(requests.size(), std::size_t(1));
@@ -257,7 +259,7 @@ void OrderSubmissionTest::receiptMessage() {
 void OrderSubmissionTest::receiptWithoutBranchSendsNothing() {
   SpUtil::putString("branch", "");
   TaskRun run(
-      completed(cart().sendReceipt(QStringLiteral("a@b.example"), QStringLiteral("email"))));
+      completed(checkout().sendReceipt(QStringLiteral("a@b.example"), QStringLiteral("email"))));
   QVERIFY(run.wait());
   spinUntil([] { return apiClient().pending() == 0; });
   QVERIFY(roads_->messaging.requests().empty());

@@ -66,10 +66,12 @@ class PaymentRoadsTest : public QObject {
   void qrPendingUntilTheLimit();
   void qrSuccessWithOtherCodeNotBooked();
   void qrCancelDuringInquiry();
+  void qrBookingKeepsItsOwnPayment();
   void logsCarryNoSecrets();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
+  CheckoutService& checkout() { return CheckoutService::instance(); }
 
   QTemporaryDir dir_;
   TestClock clock_;
@@ -103,7 +105,7 @@ void PaymentRoadsTest::cleanup() {
 }
 
 void PaymentRoadsTest::cancelWithoutAnswerSendsNothing() {
-  const auto answer = runTask(cart().citconCancel());
+  const auto answer = runTask(checkout().citconCancel());
   QVERIFY(answer.has_value());
   QVERIFY(!answer->has_value());
   QVERIFY(roads_->qr.requests().empty());
@@ -159,16 +161,16 @@ void PaymentRoadsTest::cardRoads() {
   SpUtil::putString("ccTerminalType", terminal.toStdString());
   roads_->payment.setMode(FakePaymentServer::Mode(mode));
   roads_->payment.setDuplicateStatusId(duplicateStatus);
-  const auto before = cart().creditCardTransaction();
+  const auto before = checkout().creditCardTransaction();
 
-  const auto result = runTask(cart().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment());
   QVERIFY(result);
   QCOMPARE(result->success, success);
   QCOMPARE(result->message.value_or(QString()), message);
   QCOMPARE(roads_->payment.sales().size(), std::size_t(1));
   QVERIFY(roads_->waitForLog(logLine.toStdString()));
   if (success) {
-    const auto& tx = cart().creditCardTransaction();
+    const auto& tx = checkout().creditCardTransaction();
     QVERIFY(tx && tx != before);
     QCOMPARE(tx->status, std::optional<std::string>("Approved"));
     QCOMPARE(tx->cardNum, std::optional<std::string>("************4242"));
@@ -177,7 +179,7 @@ void PaymentRoadsTest::cardRoads() {
                  duplicateStatus == 3 && mode == int(FakePaymentServer::Mode::Duplicate) ? 3 : 5));
   } else {
     // A failed attempt leaves the previous transaction in place.
-    QCOMPARE(cart().creditCardTransaction(), before);
+    QCOMPARE(checkout().creditCardTransaction(), before);
   }
 }
 
@@ -210,7 +212,7 @@ void PaymentRoadsTest::cardAddresses() {
   SpUtil::putString("ccTerminalType", terminal.toStdString());
   SpUtil::putString("terminalModel", model.toStdString());
   SpUtil::putBool("CreditCardTestingMode", testing);
-  const auto result = runTask(cart().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment());
   QVERIFY(result && result->success);
   QCOMPARE(roads_->payment.sales().size(), std::size_t(1));
   const auto& sale = roads_->payment.sales().front();
@@ -236,7 +238,7 @@ void PaymentRoadsTest::cardAmount() {
   QFETCH(double, tip);
   const auto order = freshOrder(inclusive);
   cart().inputTip(tip);
-  QVERIFY(runTask(cart().doCCPayment()));
+  QVERIFY(runTask(checkout().doCCPayment()));
   QCOMPARE(roads_->payment.sales().size(), std::size_t(1));
   const Json& body = roads_->payment.sales().front().request;
   QVERIFY(body["amount"].is_number_float() && body["tip"].is_number_float());
@@ -252,8 +254,8 @@ void PaymentRoadsTest::cardAmount() {
 
 void PaymentRoadsTest::cardTimesOut() {
   roads_->payment.setMode(FakePaymentServer::Mode::Slow);
-  const auto before = cart().creditCardTransaction();
-  TaskRun run(cart().doCCPayment());
+  const auto before = checkout().creditCardTransaction();
+  TaskRun run(checkout().doCCPayment());
   QVERIFY(spinUntil([&] { return roads_->payment.sales().size() == 1; }));
   // The body is out only once the client says so; until then the short send time-out applies.
   QVERIFY(spinUntil([] { return apiClient().sending() == 0; }));
@@ -265,7 +267,7 @@ void PaymentRoadsTest::cardTimesOut() {
   QVERIFY(run.value());
   QVERIFY(!run.value()->success);
   QCOMPARE(run.value()->message.value_or(QString()), cardText("ccProcessing.somthingWrong"));
-  QCOMPARE(cart().creditCardTransaction(), before);
+  QCOMPARE(checkout().creditCardTransaction(), before);
   QVERIFY(roads_->waitForLog("payment API exception: null"));
 }
 
@@ -282,7 +284,7 @@ void PaymentRoadsTest::cardNameOnCard() {
   QFETCH(bool, replaces);
   cart().order()->customerName = "Walk-in";
   roads_->payment.setNameOnCard(nameOnCard);
-  const auto result = runTask(cart().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment());
   QVERIFY(result && result->success);
   QCOMPARE(*cart().order()->customerName,
            replaces ? nameOnCard.toStdString() : std::string("Walk-in"));
@@ -290,14 +292,14 @@ void PaymentRoadsTest::cardNameOnCard() {
 
 void PaymentRoadsTest::secondAttemptUpdates() {
   roads_->payment.setModes({FakePaymentServer::Mode::Decline, FakePaymentServer::Mode::Approve});
-  const auto first = runTask(cart().doCCPayment());
+  const auto first = runTask(checkout().doCCPayment());
   QVERIFY(first && !first->success);
   QCOMPARE(*cart().order()->seqNum, std::string("1001"));
   QVERIFY(roads_->waitForLog("success to create order by credit card payment1001"));
-  const auto second = runTask(cart().doCCPayment());
+  const auto second = runTask(checkout().doCCPayment());
   QVERIFY(second && second->success);
   // The cashier road afterwards files the same order again, as an update.
-  QCOMPARE(runTask(cart().doCashPayment()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
 
   const auto& requests = roads_->local.requests();
   QCOMPARE(ServerRoads::to(requests, "POST", "/api/Orders").size(), std::size_t(1));
@@ -325,7 +327,7 @@ void PaymentRoadsTest::cardOrderNotFiled() {
   QFETCH(int, fault);
   roads_->local.setRefuseOrders(refuse);
   roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault(fault));
-  const auto result = runTask(cart().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment());
   QVERIFY(result);
   QVERIFY(!result->success);
   QCOMPARE(result->message.value_or(QString()), QStringLiteral("Something wrong with your order"));
@@ -339,7 +341,7 @@ void PaymentRoadsTest::cardOrderNotFiled() {
 void PaymentRoadsTest::cardOrderClearedWhileFiling() {
   roads_->local.setSlowDelayMs(5000);
   roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault::Slow);
-  TaskRun run(cart().doCCPayment());
+  TaskRun run(checkout().doCCPayment());
   QVERIFY(spinUntil([&] { return !roads_->local.requests().empty(); }));
   cart().clearCart();
   QVERIFY(driveClock(run, clock_));
@@ -371,7 +373,7 @@ void PaymentRoadsTest::cashierFiling() {
   roads_->local.setRefuseOrders(refuse);
   roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault(fault));
   std::exception_ptr error;
-  const auto answer = runTask(alipay ? cart().doAlipay() : cart().doCashPayment(), &error);
+  const auto answer = runTask(alipay ? checkout().doAlipay() : checkout().doCashPayment(), &error);
   QVERIFY2(!error, "the filing error escaped the road");
   QCOMPARE(answer, std::optional<bool>(filed));
   QCOMPARE(*cart().order()->seqNum, std::string(filed ? "1001" : "0"));
@@ -412,10 +414,10 @@ void PaymentRoadsTest::qrRoads() {
   QFETCH(QString, message);
   QFETCH(int, inquiries);
   roads_->qr.setMode(FakeQrProxy::Mode(mode));
-  QCOMPARE(runTask(cart().doAlipay()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
   const QDateTime start = clock_.now();
 
-  TaskRun run(cart().proccessingCitconPayment(kCode));
+  TaskRun run(checkout().proccessingCitconPayment(kCode));
   QVERIFY(driveClock(run, clock_));
   QVERIFY(run.value());
   QCOMPARE(run.value()->success, success);
@@ -439,7 +441,7 @@ void PaymentRoadsTest::qrRoads() {
   QVERIFY(pay["note"].is_null() && pay["orderId"].is_null());
   QCOMPARE_JSON(pay["total"], Json(*cart().order()->totalAmt));
   QCOMPARE_JSON(pay["merchant"], Json("branch-1"));
-  QVERIFY(cart().citconResponse());
+  QVERIFY(checkout().citconResponse());
 
   const auto asked = ServerRoads::to(requests, "POST", "/inquiry");
   QCOMPARE(int(asked.size()), inquiries);
@@ -447,7 +449,7 @@ void PaymentRoadsTest::qrRoads() {
     // Every 2 s, the same request each time.
     QCOMPARE(start.msecsTo(clock_.now()) / 1000 >= 2 * inquiries, true);
     QCOMPARE_JSON(asked.front().json()["transactionId"],
-                  Json(*cart().citconResponse()->transaction_id));
+                  Json(*checkout().citconResponse()->transaction_id));
     QCOMPARE_JSON(asked.front().json(), asked.back().json());
     QVERIFY(roads_->waitForLog("citcon inquiry api response: "));
   }
@@ -471,9 +473,9 @@ void PaymentRoadsTest::qrRoads() {
 
 void PaymentRoadsTest::qrPendingUntilTheLimit() {
   roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
-  QCOMPARE(runTask(cart().doAlipay()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
   const QDateTime start = clock_.now();
-  TaskRun run(cart().proccessingCitconPayment(kCode));
+  TaskRun run(checkout().proccessingCitconPayment(kCode));
   QVERIFY(driveClock(run, clock_));
   QVERIFY(run.value());
   QVERIFY(!run.value()->success);
@@ -496,13 +498,13 @@ void PaymentRoadsTest::qrPendingUntilTheLimit() {
 }
 
 void PaymentRoadsTest::qrSuccessWithOtherCodeNotBooked() {
-  QCOMPARE(runTask(cart().doAlipay()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
   Json answer = {{"code", "01"},
                  {"error_message", "Risk control"},
                  {"result", "success"},
                  {"transaction_id", "ctxn9"}};
   roads_->qr.server().answer("POST", "/pay", FakeReply::json(answer));
-  const auto result = runTask(cart().proccessingCitconPayment(kCode));
+  const auto result = runTask(checkout().proccessingCitconPayment(kCode));
   QVERIFY(result);
   QVERIFY(!result->success);
   QCOMPARE(result->message.value_or(QString()), QStringLiteral("01"));
@@ -513,15 +515,15 @@ void PaymentRoadsTest::qrSuccessWithOtherCodeNotBooked() {
 
 void PaymentRoadsTest::qrCancelDuringInquiry() {
   roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
-  QCOMPARE(runTask(cart().doAlipay()), std::optional<bool>(true));
-  TaskRun run(cart().proccessingCitconPayment(kCode));
+  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  TaskRun run(checkout().proccessingCitconPayment(kCode));
   // The pay answer is in once its log line has arrived; the first inquiry waits 2 s.
   QVERIFY(roads_->waitForLog("citcon api response: "));
   clock_.advance(2000);
   QVERIFY(spinUntil(
       [&] { return !ServerRoads::to(roads_->qr.requests(), "POST", "/inquiry").empty(); }));
   // The customer gives up: the screen cancels without waiting; the next inquiry sees it.
-  TaskRun cancel(cart().citconCancel());
+  TaskRun cancel(checkout().citconCancel());
   QVERIFY(cancel.wait());
   QVERIFY(cancel.value() && cancel.value()->has_value());
   QCOMPARE((*cancel.value())->result, std::optional<std::string>("cancelled"));
@@ -534,6 +536,85 @@ void PaymentRoadsTest::qrCancelDuringInquiry() {
   QCOMPARE_JSON(body["transactionId"], Json("ctxn1"));
   QCOMPARE_JSON(body["merchant"], Json("branch-1"));
   QVERIFY(body["localTime"].is_null() && body["note"].is_null());
+}
+
+// A QR booking still posting its invoice after the cart moved on books its own order, and the
+// next order's payment neither sees nor disturbs it.
+void PaymentRoadsTest::qrBookingKeepsItsOwnPayment() {
+  const auto invoicePosts = [&] { return roads_->local.invoices(); };
+  // The first customer pays by QR code; the local server holds the invoice back.
+  roads_->qr.setMode(FakeQrProxy::Mode::Success);
+  roads_->local.setSlowDelayMs(5000);
+  roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::Slow);
+  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  const auto orderA = cart().order();
+  const auto paidA = runTask(checkout().proccessingCitconPayment(kCode));
+  QVERIFY(paidA && paidA->success);
+  const auto paymentA = checkout().payment();
+  QVERIFY(paymentA && paymentA->order == orderA && paymentA->citconResponse);
+  const auto dtoA = paymentA->invoiceDto;
+  const auto invoiceA = paymentA->invoice;
+  QVERIFY(dtoA && invoiceA);
+  QVERIFY(spinUntil([&] { return invoicePosts().size() == 1; }));
+  QVERIFY(apiClient().pending() > 0);  // still waiting for its answer
+
+  // The next customer orders two burgers and pays by card while that post is held.
+  cart().clearCart();
+  freshOrder();
+  cart().addQty();
+  const auto orderB = cart().order();
+  QVERIFY(orderB != orderA);
+  QVERIFY(*orderB->totalAmt != *orderA->totalAmt);
+  QVERIFY(!checkout().payment());
+  QVERIFY(!checkout().citconResponse() && !checkout().invoice() &&
+          !checkout().creditCardTransaction());
+  roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
+  const auto paidB = runTask(checkout().doCCPayment());
+  QVERIFY(paidB && paidB->success);
+  const auto paymentB = checkout().payment();
+  QVERIFY(paymentB && paymentB != paymentA && paymentB->order == orderB);
+  QVERIFY(paymentB->creditCardTransaction && !paymentB->citconResponse);
+  QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
+           std::optional<bool>(true));
+  QCOMPARE(invoicePosts().size(), std::size_t(2));
+  QCOMPARE(checkout().invoiceDto(), paymentB->invoiceDto);
+  // The held booking's payment is as it left it.
+  QCOMPARE(paymentA->invoiceDto, dtoA);
+  QCOMPARE(paymentA->invoice, invoiceA);
+  QCOMPARE(paymentA->invoices.size(), std::size_t(1));
+  QVERIFY(!paymentA->creditCardTransaction);
+
+  // Now the first post is answered.
+  const auto dtoB = paymentB->invoiceDto;
+  const auto invoiceB = paymentB->invoice;
+  clock_.advance(5000);
+  QVERIFY(roads_->waitForLog("done payment call invoice API:", 2));
+  QCOMPARE(invoicePosts().size(), std::size_t(2));
+  QCOMPARE(roads_->logCount("invoice not booked"), 0);
+
+  // Each post carries its own order, invoice, payment and amounts.
+  const Json postA = invoicePosts()[0];
+  const Json postB = invoicePosts()[1];
+  QCOMPARE_JSON(postA["order"]["id"], Json(*orderA->id));
+  QCOMPARE_JSON(postA["invoices"][0]["id"], Json(*invoiceA->id));
+  QCOMPARE_JSON(postA["invoices"][0]["paymentList"][0]["paymentTypeID"], Json(11));
+  const auto cents = [](const Json& amount, const rec::Real& expected) {
+    return amount.is_number() && qAbs(amount.get<double>() - expected.value_or(-1)) < 0.005;
+  };
+  QVERIFY(cents(postA["invoices"][0]["paymentList"][0]["paidAmt"], orderA->totalAmt));
+  QVERIFY(cents(postA["invoices"][0]["totalAmt"], orderA->totalAmt));
+  QCOMPARE_JSON(postB["order"]["id"], Json(*orderB->id));
+  QCOMPARE_JSON(postB["invoices"][0]["id"], Json(*invoiceB->id));
+  QCOMPARE_JSON(postB["invoices"][0]["paymentList"][0]["paymentTypeID"], Json(3));
+  QVERIFY(cents(postB["invoices"][0]["totalAmt"], orderB->totalAmt));
+  QCOMPARE(*orderA->orderStatus, std::int64_t(2));
+  QCOMPARE(*orderB->orderStatus, std::int64_t(2));
+  // The second order's payment is untouched by the first booking's end.
+  QCOMPARE(checkout().payment(), std::shared_ptr<const CheckoutPayment>(paymentB));
+  QCOMPARE(paymentB->invoiceDto, dtoB);
+  QCOMPARE(paymentB->invoice, invoiceB);
+  QVERIFY(!paymentB->citconResponse);
+  QCOMPARE(checkout().invoiceDto(), dtoB);
 }
 
 // Every log line of this file: prefixes kept, no card or payment-code data, no contact data.

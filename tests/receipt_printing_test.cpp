@@ -12,6 +12,7 @@
 #include "platform/usb_printer.h"
 #include "server_roads_fixture.h"
 #include "services/notifier.h"
+#include "services/receipt_printer.h"
 
 namespace {
 
@@ -79,16 +80,19 @@ class ReceiptPrintingTest : public QObject {
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
+  // The cart's checkout printing through this test's printer.
+  CheckoutService& checkout() { return checkout_; }
   bool print(bool receipt) {
-    TaskRun run(completed(receipt ? cart().printInvoiceReceipt() : cart().printOrderReceipt()));
+    TaskRun run(
+        completed(receipt ? checkout().printInvoiceReceipt() : checkout().printOrderReceipt()));
     const bool done = run.wait();
     spinUntil([] { return apiClient().pending() == 0; });
     return done;
   }
   // A filed order whose QR payment is invoiced.
   void invoiced() {
-    QCOMPARE(runTask(cart().doAlipay()), std::optional<bool>(true));
-    QCOMPARE(runTask(cart().completePayment(11)), std::optional<bool>(true));
+    QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+    QCOMPARE(runTask(checkout().completePayment(11)), std::optional<bool>(true));
   }
 
   QTemporaryDir dir_;
@@ -98,6 +102,12 @@ class ReceiptPrintingTest : public QObject {
   RecordingNotifier notifier_;
   std::vector<QString> printerNames_;
   QString pdfPath_;
+  // System-printer output goes to the PDF file, and the printer names are recorded.
+  ReceiptPrinter printer_{[this](const QImage& image, const QString& name) {
+    printerNames_.push_back(name);
+    return SystemPrinter::writePdf(image, pdfPath_);
+  }};
+  CheckoutService checkout_{CartProvider::instance(), printer_};
 };
 
 void ReceiptPrintingTest::initTestCase() {
@@ -107,10 +117,7 @@ void ReceiptPrintingTest::initTestCase() {
   pdfPath_ = dir_.filePath(QStringLiteral("receipt.pdf"));
 }
 
-void ReceiptPrintingTest::cleanupTestCase() {
-  UserNotifier::install(nullptr);
-  CartProvider::setSystemPrint(nullptr);
-}
+void ReceiptPrintingTest::cleanupTestCase() { UserNotifier::install(nullptr); }
 
 void ReceiptPrintingTest::init() {
   roads_ = std::make_unique<ServerRoads>(kLocalHost, kOutsideHost);
@@ -122,10 +129,6 @@ void ReceiptPrintingTest::init() {
   notifier_.toasts.clear();
   printerNames_.clear();
   QFile::remove(pdfPath_);
-  CartProvider::setSystemPrint([this](const QImage& image, const QString& name) {
-    printerNames_.push_back(name);
-    return SystemPrinter::writePdf(image, pdfPath_);
-  });
   SpUtil::putString("printerName", "Front Counter");
   SpUtil::putString("androidPrinter", "");
   freshOrder();
@@ -137,7 +140,7 @@ void ReceiptPrintingTest::cleanup() {
 }
 
 void ReceiptPrintingTest::receiptBeforeAnyPaymentSendsNothing() {
-  QVERIFY(!cart().invoiceDto());
+  QVERIFY(!checkout().invoiceDto());
   QVERIFY(print(true));
   QVERIFY(roads_->print.requests().empty());
   QVERIFY(printerNames_.empty());
@@ -165,7 +168,7 @@ void ReceiptPrintingTest::toPdfPrinter() {
     QCOMPARE(keys,
              (std::vector<std::string>{"PrinterID", "Invoice", "includeCCDetails", "isQuillFern"}));
     QVERIFY(body["includeCCDetails"] == Json(true) && body["isQuillFern"] == Json(true));
-    QVERIFY(body["Invoice"]["id"] == Json(*cart().invoice()->id));
+    QVERIFY(body["Invoice"]["id"] == Json(*checkout().invoice()->id));
   } else {
     QCOMPARE(keys, (std::vector<std::string>{"PrinterID", "order"}));
     QVERIFY(body["order"]["id"] == Json(*cart().order()->id));
@@ -255,7 +258,7 @@ void ReceiptPrintingTest::usbProblems() {
   QFETCH(int, connects);
   invoiced();
   const auto order = cart().order();
-  const auto dto = cart().invoiceDto();
+  const auto dto = checkout().invoiceDto();
   SpUtil::putString("androidPrinter", setting.toStdString());
   usb_->attached = attached;
   usb_->failWrites = failWrites;
@@ -273,7 +276,7 @@ void ReceiptPrintingTest::usbProblems() {
   if (failWrites) QVERIFY(roads_->waitForLog("Android printer exception: transfer stalled"));
   // Nothing else is lost: the order and the invoice stay, and printing again works.
   QCOMPARE(cart().order(), order);
-  QCOMPARE(cart().invoiceDto(), dto);
+  QCOMPARE(checkout().invoiceDto(), dto);
   SpUtil::putString("androidPrinter", kUsbPrinter);
   usb_->attached = true;
   usb_->failWrites = false;
@@ -282,9 +285,11 @@ void ReceiptPrintingTest::usbProblems() {
 }
 
 void ReceiptPrintingTest::missingSystemPrinter() {
-  CartProvider::setSystemPrint(nullptr);  // the system's own printers
+  ReceiptPrinter systemPrinters;  // the system's own printers
   SpUtil::putString("printerName", "No Such Printer");
-  QVERIFY(print(false));
+  TaskRun run(completed(systemPrinters.printOrderReceipt(cart().order(), cart().printerId())));
+  QVERIFY(run.wait());
+  spinUntil([] { return apiClient().pending() == 0; });
   QCOMPARE(roads_->print.printed().size(), std::size_t(1));
   QVERIFY(notifier_.toasts.empty());
   QVERIFY(cart().order());

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +58,9 @@ class StoreProvidersTest : public QObject {
   void tipPresets_data();
   void tipPresets();
   void imageUrl();
+  void downloadAnnounces_data();
+  void downloadAnnounces();
+  void settersAnnounce();
 
  private:
   bool loaded(SettingsProvider& provider) { return runTask(load(provider)).value_or(false); }
@@ -282,6 +286,58 @@ void StoreProvidersTest::imageUrl() {
   for (const Json& image : sample_["images"])
     QCOMPARE(provider.getImageUrl(image["id"]), std::optional<std::string>(image["imageUrl"]));
   QVERIFY(!provider.getImageUrl(-1));
+}
+
+void StoreProvidersTest::downloadAnnounces_data() {
+  QTest::addColumn<QString>("answer");
+  QTest::addColumn<int>("announcements");
+  QTest::addColumn<bool>("toast");
+  QTest::newRow("stored") << "sample" << 1 << false;
+  QTest::newRow("without kiosk settings, partly stored") << "withoutSetting" << 1 << true;
+  QTest::newRow("server error") << "status" << 0 << true;
+  QTest::newRow("not a store download") << "array" << 0 << true;
+  QTest::newRow("value of the wrong kind") << "kind" << 0 << true;
+}
+
+// One announcement per download that stored anything, none when nothing changed.
+void StoreProvidersTest::downloadAnnounces() {
+  QFETCH(QString, answer);
+  QFETCH(int, announcements);
+  QFETCH(bool, toast);
+  Json body = sample_;
+  if (answer == "withoutSetting") body.erase("quillFernSetting");
+  if (answer == "array") body = Json::array({sample_});
+  if (answer == "kind") body["quillFernSetting"]["kioskADImagesList"] = "none";
+  server_.answer("GET", kStorePath, FakeReply::json(body, answer == "status" ? 500 : 200));
+  SettingsProvider provider;
+  QSignalSpy spy(&provider, &SettingsProvider::changed);
+  QVERIFY(loaded(provider));
+  QCOMPARE(spy.count(), announcements);
+  QCOMPARE(notifier_.toasts.size(), toast ? 1 : 0);
+}
+
+void StoreProvidersTest::settersAnnounce() {
+  SettingsProvider settings;
+  QSignalSpy settingsSpy(&settings, &SettingsProvider::changed);
+  settings.setTipsSetting(recordOf<LeftMenuDataTipsSetting>({{"tipsThreshold", 15.0}}));
+  QCOMPARE(settingsSpy.count(), 1);
+  settings.setTopAdImageUrls({"t1"});
+  QCOMPARE(settingsSpy.count(), 2);
+  settings.setBottomAdImageUrls({"b1"});
+  QCOMPARE(settingsSpy.count(), 3);
+  settings.setCompanyLogoUrl("logo.png");
+  QCOMPARE(settingsSpy.count(), 4);
+  QCOMPARE(settings.topAdImageUrls(), std::vector<std::string>{"t1"});
+  QCOMPARE(settings.companyLogoUrl(), std::string("logo.png"));
+
+  MyOrderProvider myOrder;
+  QSignalSpy myOrderSpy(&myOrder, &MyOrderProvider::changed);
+  auto data = recordOf<LeftMenuData>(sample_);
+  myOrder.setMenuItems(*data->menuItems);
+  QCOMPARE(myOrderSpy.count(), 1);
+  myOrder.setImages(*data->images);
+  QCOMPARE(myOrderSpy.count(), 2);
+  QCOMPARE(myOrder.menuItems().size(), sample_["menuItems"].size());
 }
 
 QTEST_GUILESS_MAIN(StoreProvidersTest)

@@ -6,6 +6,8 @@
 #include "generated/json/base/record.h"
 #include "model/order_entity.h"
 
+struct OrderOrigin;
+
 // Record fields stay one per line, in key order.
 // clang-format off
 
@@ -273,10 +275,12 @@ struct InvoiceDtoInvoicesDetailsList {
          (rec::List<InvoiceDtoInvoicesDetailsListVariantList>, variantList),
          (rec::List<InvoiceDtoInvoicesDetailsListPromotionList>, promotionList))
 
-  // A new line of the invoice from an order line, its totals computed.
+  // A new line of the invoice from an order line for the origin's company and branch, its totals
+  // computed.
   static std::shared_ptr<InvoiceDtoInvoicesDetailsList> init(const rec::Text& invoiceId,
                                                              const rec::Text& invoiceTime,
-                                                             const OrderDetailsList& line);
+                                                             const OrderDetailsList& line,
+                                                             const OrderOrigin& from);
   // Discounts (capped at the subtotal), taxes on the discounted amount, total to the cent.
   void calculateTotals();
 };
@@ -315,9 +319,11 @@ struct InvoiceDtoInvoicesPaymantListCreditCardTransactions {
          (rec::Text, terminalPort),
          (rec::Text, invoiceNumber, rec::NoRead))
 
-  // Fills a transaction from the sale's answer; taxAmount is the order's total tax.
+  // Fills a transaction from the sale's answer for the origin's company and branch; taxAmount is
+  // the order's total tax, paxTerminal whether the card terminal is a "pax" one.
   static std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions> init(
-      const PaymentResponseData& answer, rec::Real taxAmount);
+      const PaymentResponseData& answer, rec::Real taxAmount, const OrderOrigin& from,
+      bool paxTerminal);
   // The brand code of a card type text ("VISA" 4, ...), absent for any other text.
   static rec::Int cardTypeIdOf(const rec::Text& cardType);
 };
@@ -358,8 +364,8 @@ struct InvoiceDtoInvoicesPaymantList {
 
   using Transaction = InvoiceDtoInvoicesPaymantListCreditCardTransactions;
 
-  // A new payment of the invoice with that id.
-  static std::shared_ptr<InvoiceDtoInvoicesPaymantList> init(const rec::Text& invoiceId);
+  // A new payment of the invoice, with its company, branch and time.
+  static std::shared_ptr<InvoiceDtoInvoicesPaymantList> init(const InvoiceDtoInvoice& invoice);
   // A payment maker bound to the invoice; never added to it.
   static InvoiceDtoInvoicesPaymantList withInvoice(InvoiceDtoInvoice& invoice);
   // On a maker: a card (3) or QR (11) payment of the amount, or nullptr when it is not above 0.
@@ -431,10 +437,12 @@ struct InvoiceDtoInvoice {
   static constexpr std::int64_t kCardPayment = 3;
   static constexpr std::int64_t kQrPayment = 11;
 
-  // A new open invoice of the order. storeHasInclusiveTax: any tax of the store's tax list is
-  // inclusive. Throws std::invalid_argument when the order's seqNum is not a decimal integer.
+  // A new open invoice of the order, made where and when the origin says. storeHasInclusiveTax:
+  // any tax of the store's tax list is inclusive. Throws std::invalid_argument when the order's
+  // seqNum is not a decimal integer.
   static std::shared_ptr<InvoiceDtoInvoice> init(const OrderEntity& order,
-                                                 bool storeHasInclusiveTax);
+                                                 bool storeHasInclusiveTax,
+                                                 const OrderOrigin& from);
 
   // Line totals, discounts, total tax, total and balance.
   void calculateTotals();

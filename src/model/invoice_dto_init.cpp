@@ -1,4 +1,4 @@
-// Building the invoice records from the order, the settings, the clock and fresh ids.
+// Building the invoice records from the order, its origin and fresh ids.
 
 #include <array>
 #include <charconv>
@@ -9,18 +9,12 @@
 
 #include "model/invoice_dto_entity.h"
 #include "model/order_entity.h"
+#include "model/order_origin.h"
 #include "model/payment_response_entity.h"
-#include "services/clock.h"
 #include "services/ids.h"
 #include "services/local_time.h"
-#include "services/settings_keys.h"
-#include "services/sp_util.h"
 
 namespace {
-
-std::string now() { return localTimeText(Clock::instance().now()); }
-std::string settingCompanyId() { return SpUtil::getString(SettingsKeys::companyId); }
-std::string settingBranchId() { return SpUtil::getString(SettingsKeys::branchId); }
 
 // The order's sequence number as a decimal integer.
 std::int64_t seqNumber(const rec::Text& seqNum) {
@@ -68,7 +62,8 @@ void copyDiscount(To& to, const From& from) {
 }  // namespace
 
 std::shared_ptr<InvoiceDtoInvoicesDetailsList> InvoiceDtoInvoicesDetailsList::init(
-    const rec::Text& invoiceId, const rec::Text& invoiceTime, const OrderDetailsList& line) {
+    const rec::Text& invoiceId, const rec::Text& invoiceTime, const OrderDetailsList& line,
+    const OrderOrigin& from) {
   auto l = std::make_shared<InvoiceDtoInvoicesDetailsList>();
   l->menuItemID = l->qty = l->menuCategoryId = l->menuGroupId = l->salesCategoryId = l->weight =
       l->status = 0;
@@ -81,8 +76,8 @@ std::shared_ptr<InvoiceDtoInvoicesDetailsList> InvoiceDtoInvoicesDetailsList::in
   l->promotionList.emplace();
 
   l->id = newId();
-  l->companyID = settingCompanyId();
-  l->branchId = settingBranchId();
+  l->companyID = from.companyId;
+  l->branchId = from.branchId;
   l->invoiceID = invoiceId;
   l->invoiceTime = invoiceTime;
 
@@ -136,7 +131,8 @@ std::shared_ptr<InvoiceDtoInvoicesDetailsList> InvoiceDtoInvoicesDetailsList::in
 }
 
 std::shared_ptr<InvoiceDtoInvoice> InvoiceDtoInvoice::init(const OrderEntity& order,
-                                                           bool storeHasInclusiveTax) {
+                                                           bool storeHasInclusiveTax,
+                                                           const OrderOrigin& from) {
   const std::int64_t seq = seqNumber(order.seqNum);
   auto inv = std::make_shared<InvoiceDtoInvoice>();
 
@@ -150,12 +146,12 @@ std::shared_ptr<InvoiceDtoInvoice> InvoiceDtoInvoice::init(const OrderEntity& or
   inv->taxList.emplace();
 
   inv->id = newId();
-  inv->companyID = settingCompanyId();
-  inv->branchID = settingBranchId();
+  inv->companyID = from.companyId;
+  inv->branchID = from.branchId;
   inv->orderSeqNum = seq;
   inv->orderID = order.id;
   inv->numOfGuest = order.numOfGuest;
-  inv->invoiceTime = now();
+  inv->invoiceTime = localTimeText(from.moment);
   inv->status = kOpen;
   inv->orderBy = order.createdBy;
   inv->createdBy = order.createdBy;
@@ -189,7 +185,7 @@ std::shared_ptr<InvoiceDtoInvoice> InvoiceDtoInvoice::init(const OrderEntity& or
   for (const auto& line : order.getNonDeletedDetails())
     if (line)
       inv->detailsList->push_back(
-          InvoiceDtoInvoicesDetailsList::init(invoiceId, inv->invoiceTime, *line));
+          InvoiceDtoInvoicesDetailsList::init(invoiceId, inv->invoiceTime, *line, from));
   appendEach(inv->discountList, order.discountList, [&](auto& d, const auto& from) {
     copyDiscount(d, from);
     d.invoiceID = invoiceId;
@@ -212,12 +208,13 @@ rec::Int InvoiceDtoInvoicesPaymantListCreditCardTransactions::cardTypeIdOf(
 
 std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions>
 InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(const PaymentResponseData& answer,
-                                                          rec::Real taxAmount) {
+                                                          rec::Real taxAmount,
+                                                          const OrderOrigin& from,
+                                                          bool paxTerminal) {
   auto t = std::make_shared<InvoiceDtoInvoicesPaymantListCreditCardTransactions>();
-  const bool pax = SpUtil::getString(SettingsKeys::ccTerminalType) == "pax";
   t->id = newId();
-  t->companyID = settingCompanyId();
-  t->branchID = settingBranchId();
+  t->companyID = from.companyId;
+  t->branchID = from.branchId;
   t->saleAmount = answer.saleAmount;
   t->totalAmount = answer.totalAmount;
   t->authCode = answer.authCode;
@@ -237,21 +234,21 @@ InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(const PaymentResponseD
   t->creditTerminalType = 2;
   t->posName = "quillfern";
   t->terminalIP = answer.terminalIP;
-  t->terminalPort = pax ? "10009" : "8443";
+  t->terminalPort = paxTerminal ? "10009" : "8443";
   return t;
 }
 
 std::shared_ptr<InvoiceDtoInvoicesPaymantList> InvoiceDtoInvoicesPaymantList::init(
-    const rec::Text& invoiceId) {
+    const InvoiceDtoInvoice& invoice) {
   auto p = std::make_shared<InvoiceDtoInvoicesPaymantList>();
   p->id = newId();
-  p->invoiceID = invoiceId;
+  p->invoiceID = invoice.id;
   p->staffName = "Quill fern";
   p->paymentTypeID = InvoiceDtoInvoice::kCardPayment;
   p->paidAmt = 0.0;
-  p->companyID = settingCompanyId();
-  p->branchId = settingBranchId();
-  p->invoiceTime = now();
+  p->companyID = invoice.companyID;
+  p->branchId = invoice.branchID;
+  p->invoiceTime = invoice.invoiceTime;
   p->isVoided = p->isDeposit = p->isCouponRate = false;
   p->couponAmt = 0;
   p->creditCardTransactions.emplace();

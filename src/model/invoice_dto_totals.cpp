@@ -100,7 +100,7 @@ void InvoiceDtoInvoice::calculateTotals() {
 std::shared_ptr<Payment> Payment::makeCCPayment(
     double amount, const std::shared_ptr<Transaction>& transaction) const {
   if (!invoice) return nullptr;
-  auto payment = init(invoice->id);
+  auto payment = init(*invoice);
   if (transaction) {
     payment->creditCardTransactions->push_back(transaction);
     payment->cardNumber = transaction->cardNum;
@@ -114,7 +114,7 @@ std::shared_ptr<Payment> Payment::makeCCPayment(
 
 std::shared_ptr<Payment> Payment::makeAlipay(double amount) const {
   if (!invoice) return nullptr;
-  auto payment = init(invoice->id);
+  auto payment = init(*invoice);
   payment->orderAmt = payment->paidAmt = invoice->totalAmt;
   payment->taxAmt = invoice->totalTaxAmt;
   payment->tipsAmt = invoice->tipsAmt;

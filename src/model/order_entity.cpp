@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "model/left_menu_entity.h"
+#include "model/order_origin.h"
 #include "services/clock.h"
 #include "services/ids.h"
 #include "services/local_time.h"
-#include "services/settings_keys.h"
-#include "services/sp_util.h"
 
 namespace {
 template <class T>
@@ -68,13 +67,13 @@ OrderDetailsListComboDetailList::OrderDetailsListComboDetailList(const Args& arg
 
 std::shared_ptr<OrderDetailsList> OrderDetailsList::origin(
     rec::Text orderID, rec::Int orderTypeID, std::shared_ptr<LeftmanuDatamanuItems> menuItem,
-    rec::Int menuGroupId) {
+    rec::Int menuGroupId, rec::Text companyID) {
   auto line = std::make_shared<OrderDetailsList>();
   line->id = newId();
   line->orderID = std::move(orderID);
   line->orderTypeID = orderTypeID;
   line->menuGroupId = menuGroupId;
-  line->companyID = SpUtil::getString(SettingsKeys::companyId);
+  line->companyID = std::move(companyID);
   line->qty = 1;
   line->comment = "";
   line->addedBy = 0;
@@ -107,13 +106,14 @@ std::shared_ptr<OrderDetailsList> OrderDetailsList::origin(
 
 // ---- order ---------------------------------------------------------------------------------
 
-std::shared_ptr<OrderEntity> OrderEntity::origin(std::int64_t orderTypeID) {
+std::shared_ptr<OrderEntity> OrderEntity::origin(std::int64_t orderTypeID,
+                                                 const OrderOrigin& from) {
   auto order = std::make_shared<OrderEntity>();
   order->id = newId();
-  order->companyID = SpUtil::getString(SettingsKeys::companyId);
-  order->branchID = SpUtil::getString(SettingsKeys::branchId);
-  order->pickupLocation = SpUtil::getString(SettingsKeys::branchId);
-  order->terminal = SpUtil::getString(SettingsKeys::terminalName);
+  order->companyID = from.companyId;
+  order->branchID = from.branchId;
+  order->pickupLocation = from.branchId;
+  order->terminal = from.terminal;
   order->orderTypeID = orderTypeID;
   order->createdBy = 0;
   order->orderStatus = 1;

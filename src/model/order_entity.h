@@ -15,6 +15,7 @@ struct LeftmanuDatamanuItems;
 struct LeftmanuDataModificationGroupsModifierItems;
 struct LeftmanuDataVariantGroupsVariantList;
 struct LeftmanuDataPromotions;
+struct OrderOrigin;
 
 // Record fields stay one per line, in key order.
 // clang-format off
@@ -239,7 +240,7 @@ struct OrderDetailsList {
   // promotions and totals are left to the pricing.
   static std::shared_ptr<OrderDetailsList> origin(rec::Text orderID, rec::Int orderTypeID,
                                                   std::shared_ptr<LeftmanuDatamanuItems> menuItem,
-                                                  rec::Int menuGroupId);
+                                                  rec::Int menuGroupId, rec::Text companyID);
 
   void _maskAsNew() { status = 0; }
 };
@@ -289,8 +290,8 @@ struct OrderEntity {
   // At least one store tax is inclusive, as seen when the last line was added.
   bool taxInclusive = false;
 
-  // A new kiosk order of the given type (3 take-out, 5 eat-in) from the settings.
-  static std::shared_ptr<OrderEntity> origin(std::int64_t orderTypeID);
+  // A new kiosk order of the given type (3 take-out, 5 eat-in) made where the origin says.
+  static std::shared_ptr<OrderEntity> origin(std::int64_t orderTypeID, const OrderOrigin& from);
 
   // The lines that count, in order: qty above 0 and status neither 3 nor 4.
   std::vector<std::shared_ptr<OrderDetailsList>> getNonDeletedDetails() const;

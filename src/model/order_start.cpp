@@ -9,8 +9,8 @@ namespace orders {
 std::shared_ptr<OrderDetailsList> newOrderLine(const OrderEntity& order,
                                                std::shared_ptr<LeftmanuDatamanuItems> menuItem,
                                                rec::Int menuGroupId, const PricingContext& ctx) {
-  auto line =
-      OrderDetailsList::origin(order.id, order.orderTypeID, std::move(menuItem), menuGroupId);
+  auto line = OrderDetailsList::origin(order.id, order.orderTypeID, std::move(menuItem),
+                                       menuGroupId, order.companyID);
   _initTaxes(*line, ctx);
   _initPromotions(*line, ctx);
   line->_maskAsNew();

@@ -11,8 +11,8 @@
 
 namespace orders {
 
-// A line made from the menu item (OrderDetailsList::origin), with its taxes and promotion
-// entries chosen, status 0, and priced.
+// A line made from the menu item (OrderDetailsList::origin) for the order's company, with its
+// taxes and promotion entries chosen, status 0, and priced.
 std::shared_ptr<OrderDetailsList> newOrderLine(const OrderEntity& order,
                                                std::shared_ptr<LeftmanuDatamanuItems> menuItem,
                                                rec::Int menuGroupId, const PricingContext& ctx);

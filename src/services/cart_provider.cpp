@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "model/left_menu_entity.h"
+#include "model/order_entity.h"
 #include "model/order_line_options.h"
 #include "model/order_pricing.h"
 #include "model/order_start.h"
 #include "services/cart_log_records.h"
 #include "services/clock.h"
+#include "services/kiosk_origin.h"
 #include "services/log_categories.h"
 #include "services/math_helper.h"
 #include "services/settings_keys.h"
@@ -15,13 +18,13 @@
 namespace {
 
 template <class T>
-std::span<const std::shared_ptr<T>> spanOf(const rec::List<T>& list) {
+std::span<const std::shared_ptr<T>> spanOf(const CartProvider::List<T>& list) {
   if (!list) return {};
   return {list->data(), list->size()};
 }
 
 template <class Entry>
-std::shared_ptr<Entry> entryOfItem(const rec::List<Entry>& entries,
+std::shared_ptr<Entry> entryOfItem(const CartProvider::List<Entry>& entries,
                                    const LeftmanuDataModificationGroupsModifierItems& item) {
   if (!entries || !item.id) return nullptr;
   for (const auto& e : *entries)
@@ -56,7 +59,7 @@ void CartProvider::refreshCopy(const QString& changed) {
     printerId_ = SpUtil::getString(SettingsKeys::printerId);
 }
 
-void CartProvider::setModificationGroups(rec::List<LeftmanuDataModificationGroups> groups) {
+void CartProvider::setModificationGroups(List<LeftmanuDataModificationGroups> groups) {
   if (groups)
     for (const auto& group : *groups) {
       if (!group || !group->modifierItems) continue;
@@ -123,7 +126,7 @@ void CartProvider::repriceSelected() {
 // ---- order lifecycle -----------------------------------------------------------------------
 
 void CartProvider::initOrder(std::int64_t orderTypeID) {
-  auto order = OrderEntity::origin(orderTypeID);
+  auto order = OrderEntity::origin(orderTypeID, kioskOrigin());
   qCDebug(cartLog).noquote() << "init order:" << QString::fromStdString(orderForLog(*order).dump());
   cartLines_ = order->getNonDeletedDetails();
   linesAreOrderLines_ = false;

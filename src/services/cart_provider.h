@@ -1,57 +1,66 @@
 #pragma once
 
-#include <qcoro/qcorotask.h>
-
 #include <QObject>
-#include <QString>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "model/citcon_records.h"
-#include "model/invoice_dto_entity.h"
-#include "model/left_menu_entity.h"
-#include "model/left_menu_store.h"
-#include "model/order_entity.h"
 #include "model/pricing_context.h"
 #include "model/tip_selection.h"
-#include "services/payment_process_result.h"
 
-class QImage;
+struct ComboDetailListModifierList;
+struct ComboItem;
+struct ComboItemPrice;
+struct ComboSection;
+struct LeftmanuDataModificationGroups;
+struct LeftmanuDataModificationGroupsModifierItems;
+struct LeftmanuDataPromotions;
+struct LeftmanuDataTaxes;
+struct LeftmanuDataVariantGroups;
+struct LeftmanuDataVariantGroupsVariantList;
+struct LeftmanuDatamanuItems;
+struct LeftmanuDatamanus;
+struct OrderDetailsList;
+struct OrderDetailsListComboDetailList;
+struct OrderDetailsListModifierList;
+struct OrderEntity;
 
 // The one shared state object through which the ordering and checkout screens change the current
 // order. Every operation that changes what the screens show ends with the repricing it needs and
 // exactly one changed() signal; initOrder, setItemQty, setModifierQty, setDefaultVariant, the
-// lookup setters and the plain setters announce nothing.
+// lookup setters and the plain setters announce nothing. Paying for the order is the checkout
+// service's (checkout_service.h), printing the receipt printer's (receipt_printer.h).
 class CartProvider : public QObject {
   Q_OBJECT
  public:
   using Lines = std::vector<std::shared_ptr<OrderDetailsList>>;
+  // The store lookups as the records hold lists (rec::List).
+  template <class T>
+  using List = std::optional<std::vector<std::shared_ptr<T>>>;
 
   // The one instance, made on first use.
   static CartProvider& instance();
 
   // ---- store lookups, handed over after each menu download (no announcement) --------------
-  const rec::List<LeftmanuDataTaxes>& taxes() const { return taxes_; }
-  void setTaxes(rec::List<LeftmanuDataTaxes> taxes) { taxes_ = std::move(taxes); }
+  const List<LeftmanuDataTaxes>& taxes() const { return taxes_; }
+  void setTaxes(List<LeftmanuDataTaxes> taxes) { taxes_ = std::move(taxes); }
   const std::vector<std::shared_ptr<LeftmanuDataPromotions>>& promotions() const {
     return promotions_;
   }
   void setPromotions(std::vector<std::shared_ptr<LeftmanuDataPromotions>> promotions) {
     promotions_ = std::move(promotions);
   }
-  const rec::List<LeftmanuDataVariantGroups>& variantGroups() const { return variantGroups_; }
-  void setVariantGroups(rec::List<LeftmanuDataVariantGroups> groups) {
+  const List<LeftmanuDataVariantGroups>& variantGroups() const { return variantGroups_; }
+  void setVariantGroups(List<LeftmanuDataVariantGroups> groups) {
     variantGroups_ = std::move(groups);
   }
-  const rec::List<LeftmanuDataModificationGroups>& modificationGroups() const {
+  const List<LeftmanuDataModificationGroups>& modificationGroups() const {
     return modificationGroups_;
   }
   // Also links every modifier item of every group to its group.
-  void setModificationGroups(rec::List<LeftmanuDataModificationGroups> groups);
+  void setModificationGroups(List<LeftmanuDataModificationGroups> groups);
   const std::shared_ptr<LeftmanuDatamanus>& menu() const { return menu_; }
   void setMenu(std::shared_ptr<LeftmanuDatamanus> menu) { menu_ = std::move(menu); }
 
@@ -149,84 +158,6 @@ class CartProvider : public QObject {
   // A typed amount, taken as given.
   void inputTip(double amount);
 
-  // The payment, order submission, invoice, printing and receipt operations join here.
-
-  // ---- payment roads (cart_payments.cpp) -------------------------------------------------
-  // Each files the order first: created while its seqNum is "0", updated afterwards.
-  // The card sale; success keeps creditCardTransaction until the customer has signed.
-  QCoro::Task<PaymentProcessResult> doCCPayment();
-  // Payment at the cashier: only files the order. False when it could not be filed.
-  QCoro::Task<bool> doCashPayment();
-  // Files the order before a QR payment. False when it could not be filed.
-  QCoro::Task<bool> doAlipay();
-  // Pays with the scanned code; a pending payment is asked after every 2 s for up to 60 s, then
-  // cancelled. Success completes the invoice in the background.
-  QCoro::Task<PaymentProcessResult> proccessingCitconPayment(QString code);
-  QCoro::Task<PaymentProcessResult> citconInquiry(CitconResponse answer);
-  // Cancels the transaction of the latest QR pay answer; nothing is sent without one.
-  QCoro::Task<std::optional<CitconResponse>> citconCancel();
-  QCoro::Task<PaymentProcessResult> _processCreditCard();
-
-  // ---- order filing, invoice and receipt message (cart_submission.cpp) -------------------
-  // The order's sequence number from the local server; 0 when it was not created.
-  QCoro::Task<std::int64_t> _createOrder();
-  QCoro::Task<std::int64_t> _updateOrder();
-  // Builds the invoice with its payment (3 card, 11 QR) and posts it. True when the server took
-  // it and the order is paid in full. A post that does not reach the server or gets a server
-  // error is sent once more, unchanged.
-  QCoro::Task<bool> completePayment(std::int64_t paymentType,
-                                    std::optional<std::string> signature = std::nullopt);
-  // The plain-text receipt by text message ("text") or e-mail ("email").
-  QCoro::Task<> sendReceipt(QString recipient, QString type);
-  // The receipt message of the order for the branch.
-  static std::string receiptMessage(const OrderEntity& order, const LeftmanuDataBranches& branch);
-
-  // ---- receipt printing (cart_printing.cpp) ----------------------------------------------
-  QCoro::Task<> printOrderReceipt();
-  QCoro::Task<> printInvoiceReceipt();
-  // The Base64 receipt image to the USB printer of "androidPrinter" when one is chosen, else to
-  // the system printer named by "printerName".
-  QCoro::Task<> _printToPrinter(QString base64Image);
-  // Where system-printer output goes: SystemPrinter::printImage unless replaced (tests).
-  using SystemPrintFn = std::function<bool(const QImage& image, const QString& printerName)>;
-  static void setSystemPrint(SystemPrintFn print);
-
-  // ---- payment and invoice state ---------------------------------------------------------
-  const std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions>&
-  creditCardTransaction() const {
-    return creditCardTransaction_;
-  }
-  const std::optional<CitconResponse>& citconResponse() const { return citconResponse_; }
-  const std::vector<std::shared_ptr<InvoiceDtoInvoice>>& invoices() const { return invoices_; }
-  const std::shared_ptr<InvoiceDtoInvoice>& invoice() const { return invoice_; }
-  const std::shared_ptr<InvoiceDtoEntity>& invoiceDto() const { return invoiceDto_; }
-
- private:
-  enum class Road { Card, Cash, Alipay };
-  // Files the order for a road; the error of a failed request propagates.
-  QCoro::Task<bool> fileOrder(std::shared_ptr<OrderEntity> order, Road road);
-  QCoro::Task<std::int64_t> createOrderOf(std::shared_ptr<OrderEntity> order);
-  QCoro::Task<std::int64_t> updateOrderOf(std::shared_ptr<OrderEntity> order);
-  QCoro::Task<bool> fileForCashier(Road road);
-  QCoro::Task<PaymentProcessResult> processCreditCardFor(std::shared_ptr<OrderEntity> order);
-  QCoro::Task<PaymentProcessResult> inquiryFor(std::shared_ptr<OrderEntity> order,
-                                               CitconResponse answer);
-  QCoro::Task<bool> completePaymentFor(std::shared_ptr<OrderEntity> order, std::int64_t paymentType,
-                                       std::optional<std::string> signature);
-  void qrPaid(const std::shared_ptr<OrderEntity>& order);
-  void _initInvoice(OrderEntity& order);
-  static void _finalizeOrderStatus(OrderEntity& order,
-                                   const std::vector<std::shared_ptr<InvoiceDtoInvoice>>& invoices);
-  QCoro::Task<> printRequest(QString path, Json body);
-  QCoro::Task<> _printToWindowPrinter(QString base64Image);
-  QCoro::Task<> _printToAndroidPrinter(QString base64Image);
-
-  std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions> creditCardTransaction_;
-  std::optional<CitconResponse> citconResponse_;
-  std::vector<std::shared_ptr<InvoiceDtoInvoice>> invoices_;
-  std::shared_ptr<InvoiceDtoInvoice> invoice_;
-  std::shared_ptr<InvoiceDtoEntity> invoiceDto_;
-
  Q_SIGNALS:
   void changed();
 
@@ -243,9 +174,9 @@ class CartProvider : public QObject {
 
   // lookups
   std::shared_ptr<LeftmanuDatamanus> menu_;
-  rec::List<LeftmanuDataModificationGroups> modificationGroups_;
-  rec::List<LeftmanuDataVariantGroups> variantGroups_;
-  rec::List<LeftmanuDataTaxes> taxes_;
+  List<LeftmanuDataModificationGroups> modificationGroups_;
+  List<LeftmanuDataVariantGroups> variantGroups_;
+  List<LeftmanuDataTaxes> taxes_;
   std::vector<std::shared_ptr<LeftmanuDataPromotions>> promotions_;
   std::string branchId_, companyId_, posId_, printerId_;
 

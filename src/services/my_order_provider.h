@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "model/left_menu_entity.h"
+struct LeftmanuDataImages;
+struct LeftmanuDatamanuItems;
 
 // An order kept by the menu tile's order list; the list is never filled.
 struct MyOrder {};
 
 // Every menu item and image of the last menu download, for the screens. Filled after each menu
-// download; it announces nothing.
+// download; each setter announces the change with changed().
 class MyOrderProvider : public QObject {
   Q_OBJECT
  public:
@@ -21,17 +22,16 @@ class MyOrderProvider : public QObject {
   const std::vector<std::shared_ptr<LeftmanuDatamanuItems>>& menuItems() const {
     return menuItems_;
   }
-  void setMenuItems(std::vector<std::shared_ptr<LeftmanuDatamanuItems>> items) {
-    menuItems_ = std::move(items);
-  }
+  void setMenuItems(std::vector<std::shared_ptr<LeftmanuDatamanuItems>> items);
   const std::vector<std::shared_ptr<LeftmanuDataImages>>& images() const { return images_; }
-  void setImages(std::vector<std::shared_ptr<LeftmanuDataImages>> images) {
-    images_ = std::move(images);
-  }
+  void setImages(std::vector<std::shared_ptr<LeftmanuDataImages>> images);
   const std::vector<MyOrder>& orderList() const { return orderList_; }
 
   // The address of the first image with the id; nothing when no image has it.
   std::optional<std::string> getImageUrl(std::int64_t imageId) const;
+
+ Q_SIGNALS:
+  void changed();
 
  private:
   std::vector<std::shared_ptr<LeftmanuDatamanuItems>> menuItems_;

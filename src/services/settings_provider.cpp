@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "generated/json/base/json_convert.h"
+#include "model/left_menu_entity.h"
+#include "model/order_entity.h"
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/notifier.h"
@@ -46,20 +48,24 @@ void showFailure() {
 QCoro::Task<> SettingsProvider::setSetting() {
   QPointer<SettingsProvider> self(this);
   bool failed = false;
+  bool touched = false;
   try {
     const StoreRequest request = storeRequest();
     const ApiResponse answer = co_await apiClient().get(request.url, request.headers);
     if (!self) co_return;
-    failed = !store(answer.data);
+    failed = !store(answer.data, touched);
   } catch (const std::exception&) {
     failed = true;
   }
-  if (failed && self) showFailure();
+  if (!self) co_return;
+  if (touched) Q_EMIT changed();
+  if (failed) showFailure();
 }
 
-bool SettingsProvider::store(const Json& answer) {
+bool SettingsProvider::store(const Json& answer, bool& touched) {
   const auto data = JsonConvert::fromJsonAsT<LeftMenuData>(answer);
   if (!data) return false;
+  touched = true;
   _getCompanyLogo(*data);
   kioskSetting_ = data->quillFernSetting;
   if (!kioskSetting_) return false;
@@ -92,6 +98,26 @@ void SettingsProvider::_getAdImages(const rec::List<KioskAdImageList>& images) {
     }
   topAdImageUrls_ = std::move(top);
   bottomAdImageUrls_ = std::move(bottom);
+}
+
+void SettingsProvider::setTipsSetting(std::shared_ptr<LeftMenuDataTipsSetting> setting) {
+  tipsSetting_ = std::move(setting);
+  Q_EMIT changed();
+}
+
+void SettingsProvider::setTopAdImageUrls(std::vector<std::string> urls) {
+  topAdImageUrls_ = std::move(urls);
+  Q_EMIT changed();
+}
+
+void SettingsProvider::setBottomAdImageUrls(std::vector<std::string> urls) {
+  bottomAdImageUrls_ = std::move(urls);
+  Q_EMIT changed();
+}
+
+void SettingsProvider::setCompanyLogoUrl(std::string url) {
+  companyLogoUrl_ = std::move(url);
+  Q_EMIT changed();
 }
 
 std::vector<TipSelection> SettingsProvider::getTipsSetting(const OrderEntity& order) const {

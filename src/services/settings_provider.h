@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "model/left_menu_entity.h"
-#include "model/order_entity.h"
+#include "generated/json/base/json.h"
+#include "model/left_menu_store.h"
 #include "model/tip_selection.h"
 
+struct LeftMenuData;
+struct OrderEntity;
+
 // The store's kiosk settings, tips setting, banner and logo addresses for the screens. Filled
-// before the screens that read it open; it announces nothing.
+// before the screens that read it open; every change is announced by changed(): once per
+// download that stored anything, once per setter call.
 class SettingsProvider : public QObject {
   Q_OBJECT
  public:
@@ -31,20 +35,21 @@ class SettingsProvider : public QObject {
     return kioskSetting_;
   }
   const std::shared_ptr<LeftMenuDataTipsSetting>& tipsSetting() const { return tipsSetting_; }
-  void setTipsSetting(std::shared_ptr<LeftMenuDataTipsSetting> setting) {
-    tipsSetting_ = std::move(setting);
-  }
+  void setTipsSetting(std::shared_ptr<LeftMenuDataTipsSetting> setting);
   const std::vector<std::string>& topAdImageUrls() const { return topAdImageUrls_; }
-  void setTopAdImageUrls(std::vector<std::string> urls) { topAdImageUrls_ = std::move(urls); }
+  void setTopAdImageUrls(std::vector<std::string> urls);
   const std::vector<std::string>& bottomAdImageUrls() const { return bottomAdImageUrls_; }
-  void setBottomAdImageUrls(std::vector<std::string> urls) { bottomAdImageUrls_ = std::move(urls); }
+  void setBottomAdImageUrls(std::vector<std::string> urls);
   const std::string& companyLogoUrl() const { return companyLogoUrl_; }
-  void setCompanyLogoUrl(std::string url) { companyLogoUrl_ = std::move(url); }
+  void setCompanyLogoUrl(std::string url);
+
+ Q_SIGNALS:
+  void changed();
 
  private:
   // Stores what the answer carries; false when it is no store download with kiosk settings.
-  // Throws on a download that cannot be read.
-  bool store(const Json& answer);
+  // `touched` tells whether anything was stored. Throws on a download that cannot be read.
+  bool store(const Json& answer, bool& touched);
   void _getCompanyLogo(const LeftMenuData& data);
   void _getAdImages(const rec::List<KioskAdImageList>& images);
 

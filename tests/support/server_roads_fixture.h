@@ -2,7 +2,8 @@
 
 // The outside servers of the payment, invoice and printing roads, faked on two loopback
 // addresses (the local services on ports 5000-5002 of the first, the QR proxy and the messaging
-// service on the second), and the cart pointed at them with a small priced order.
+// service on the second), and the cart and its checkout pointed at them with a small priced
+// order.
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -21,6 +22,8 @@
 #include "order_test_store.h"
 #include "services/api_client.h"
 #include "services/cart_provider.h"
+#include "services/checkout_payment.h"
+#include "services/checkout_service.h"
 #include "services/sp_util.h"
 #include "test_clock.h"
 

@@ -1,10 +1,12 @@
-// Filing the order on the local server, the invoice post and the receipt message.
+// The invoice of a paid order, built with its payment and posted to the local server, and the
+// receipt message.
 
 #include <exception>
 #include <span>
-#include <stdexcept>
 
 #include "generated/json/base/json_text.h"
+#include "model/left_menu_promotions.h"
+#include "model/left_menu_store.h"
 #include "model/log_redaction.h"
 #include "model/money_text.h"
 #include "model/order_pricing.h"
@@ -12,7 +14,10 @@
 #include "services/base_url.h"
 #include "services/cart_log_records.h"
 #include "services/cart_provider.h"
+#include "services/checkout_payment.h"
+#include "services/checkout_service.h"
 #include "services/clock.h"
+#include "services/kiosk_origin.h"
 #include "services/log_helper.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
@@ -25,16 +30,6 @@ constexpr int kInvoiceAttempts = 2;
 constexpr int kInvoiceRetryAfterMs = 2000;
 // The local server answers within seconds; a post left hanging is sent again.
 constexpr ApiTimeouts kInvoiceTimeouts{10000, 30000};
-
-// A whole JSON number; anything else means the server's answer cannot be trusted.
-std::int64_t orderNumberOf(const Json& answer) {
-  if (answer.is_number_integer()) return answer.get<std::int64_t>();
-  if (answer.is_number_float()) {
-    const double value = answer.get<double>();
-    if (value == double(std::int64_t(value))) return std::int64_t(value);
-  }
-  throw std::runtime_error("the order answer is not a number: " + jsonText(answer));
-}
 
 // Failures that may not have reached the server's books: sent again.
 bool worthRetrying(const ApiError& error) {
@@ -58,75 +53,47 @@ std::string textOrNull(const rec::Text& text) { return text ? *text : std::strin
 
 }  // namespace
 
-// ---- order requests ----------------------------------------------------------------------
+// ---- invoice -------------------------------------------------------------------------------
 
-QCoro::Task<std::int64_t> CartProvider::_createOrder() {
-  const auto order = order_;
-  if (!order) throw std::logic_error("no order");
-  co_return co_await createOrderOf(order);
-}
-
-QCoro::Task<std::int64_t> CartProvider::_updateOrder() {
-  const auto order = order_;
-  if (!order) throw std::logic_error("no order");
-  co_return co_await updateOrderOf(order);
-}
-
-QCoro::Task<std::int64_t> CartProvider::createOrderOf(std::shared_ptr<OrderEntity> order) {
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders"});
-  const ApiResponse response = co_await apiClient().post(url, ApiBody::json(order->toJson()));
-  LogHelper::logInfo("create order API response: " + jsonText(response.data));
-  co_return orderNumberOf(response.data);
-}
-
-QCoro::Task<std::int64_t> CartProvider::updateOrderOf(std::shared_ptr<OrderEntity> order) {
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(),
-                                 {"api", "Orders", QString::fromStdString(order->id.value_or(""))});
-  const ApiHeaders headers{{"company_id", QByteArray::fromStdString(companyId_)},
-                           {"pos_id", QByteArray::fromStdString(posId_)}};
-  const ApiResponse response =
-      co_await apiClient().put(url, ApiBody::json(order->toJson()), headers);
-  LogHelper::logInfo("update order API respone: " + jsonText(response.data));
-  co_return orderNumberOf(response.data);
-}
-
-// ---- invoice -----------------------------------------------------------------------------
-
-void CartProvider::_initInvoice(OrderEntity& order) {
-  invoices_.clear();
-  orders::calculateTotals(order, pricing());
+void CheckoutService::_initInvoice(CheckoutPayment& payment) {
+  OrderEntity& order = *payment.order;
+  payment.invoices.clear();
+  orders::calculateTotals(order, cart_.pricing());
   std::span<const std::shared_ptr<LeftmanuDataTaxes>> taxes;
-  if (taxes_) taxes = *taxes_;
-  invoice_ = InvoiceDtoInvoice::init(order, orders::anyInclusiveTax(taxes));
-  invoices_.push_back(invoice_);
-  invoice_->calculateTotals();
+  if (cart_.taxes()) taxes = *cart_.taxes();
+  payment.invoice = InvoiceDtoInvoice::init(order, orders::anyInclusiveTax(taxes), kioskOrigin());
+  payment.invoices.push_back(payment.invoice);
+  payment.invoice->calculateTotals();
 }
 
-void CartProvider::_finalizeOrderStatus(
+void CheckoutService::_finalizeOrderStatus(
     OrderEntity& order, const std::vector<std::shared_ptr<InvoiceDtoInvoice>>& invoices) {
   for (const auto& invoice : invoices)
     if (invoice && invoice->status == InvoiceDtoInvoice::kOpen) return;
   order.orderStatus = kOrderPaid;
 }
 
-QCoro::Task<bool> CartProvider::completePayment(std::int64_t paymentType,
-                                                std::optional<std::string> signature) {
-  return completePaymentFor(order_, paymentType, std::move(signature));
+QCoro::Task<bool> CheckoutService::completePayment(std::int64_t paymentType,
+                                                   std::optional<std::string> signature) {
+  return completePaymentFor(paymentOfCart(), paymentType, std::move(signature));
 }
 
-QCoro::Task<bool> CartProvider::completePaymentFor(std::shared_ptr<OrderEntity> order,
-                                                   std::int64_t paymentType,
-                                                   std::optional<std::string> signature) {
-  if (!order) co_return false;
-  const auto transaction = creditCardTransaction_;
+// Everything it needs from the checkout and the cart is taken before the first wait; from then on
+// it touches only its own payment, so it may run on after the cart has moved to the next order.
+QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPayment> payment,
+                                                      std::int64_t paymentType,
+                                                      std::optional<std::string> signature) {
+  if (!payment) co_return false;
+  const auto order = payment->order;
+  const auto transaction = payment->creditCardTransaction;
   if (paymentType == InvoiceDtoInvoice::kCardPayment && !transaction) {
     LogHelper::logError("create invoice API: no card transaction for the card payment");
     co_return false;
   }
   std::shared_ptr<InvoiceDtoEntity> dto;
   try {
-    _initInvoice(*order);
-    const auto invoice = invoice_;
+    _initInvoice(*payment);
+    const auto invoice = payment->invoice;
     if (paymentType == InvoiceDtoInvoice::kCardPayment) {
       transaction->signature = std::move(signature);
       transaction->invoiceId = invoice->id;
@@ -140,8 +107,9 @@ QCoro::Task<bool> CartProvider::completePaymentFor(std::shared_ptr<OrderEntity> 
     } else {
       invoice->makePayment(paymentType, order->totalAmt.value_or(0.0));
     }
-    _finalizeOrderStatus(*order, invoices_);
-    invoiceDto_ = dto = InvoiceDtoEntity::init(order, invoices_);
+    _finalizeOrderStatus(*order, payment->invoices);
+    payment->invoiceDto = dto = InvoiceDtoEntity::init(order, payment->invoices);
+    lastInvoiced_ = payment;
   } catch (const std::exception& e) {
     LogHelper::logError(std::string("create invoice API exception: ") + e.what());
     co_return false;
@@ -152,7 +120,7 @@ QCoro::Task<bool> CartProvider::completePaymentFor(std::shared_ptr<OrderEntity> 
   const QByteArray body = ApiBody::json(dto->toJson()).encoded();
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
   const ApiHeaders headers{
-      {"company_id", QByteArray::fromStdString(companyId_)},
+      {"company_id", QByteArray::fromStdString(cart_.companyId())},
       {"pos_id", QByteArray::fromStdString(SpUtil::getString(SettingsKeys::deviceId))}};
 
   std::optional<ApiResponse> response;
@@ -196,17 +164,17 @@ QCoro::Task<bool> CartProvider::completePaymentFor(std::shared_ptr<OrderEntity> 
   unbooked["paymentType"] = paymentType;
   if (paymentType == InvoiceDtoInvoice::kCardPayment)
     unbooked["transaction"] = redactedForLog(*transaction);
-  else if (citconResponse_)
-    unbooked["transaction_id"] = citconResponse_->transaction_id.value_or("");
+  else if (payment->citconResponse)
+    unbooked["transaction_id"] = payment->citconResponse->transaction_id.value_or("");
   unbooked["amount"] = order->totalAmt.value_or(0.0);
   LogHelper::logError("invoice not booked for a taken payment: " + jsonText(unbooked));
   co_return false;
 }
 
-// ---- receipt message ---------------------------------------------------------------------
+// ---- receipt message -----------------------------------------------------------------------
 
-std::string CartProvider::receiptMessage(const OrderEntity& order,
-                                         const LeftmanuDataBranches& branch) {
+std::string CheckoutService::receiptMessage(const OrderEntity& order,
+                                            const LeftmanuDataBranches& branch) {
   std::string items;
   for (const auto& line : order.getNonDeletedDetails())
     items += std::to_string(line->qty.value_or(0)) + "x " + textOrNull(line->name) + "\n ";
@@ -220,8 +188,8 @@ std::string CartProvider::receiptMessage(const OrderEntity& order,
          textOrNull(branch.phone);
 }
 
-QCoro::Task<> CartProvider::sendReceipt(QString recipient, QString type) {
-  const auto order = order_;
+QCoro::Task<> CheckoutService::sendReceipt(QString recipient, QString type) {
+  const auto order = cart_.order();
   if (!order) co_return;
   try {
     const auto branch = SpUtil::getObj([](const Json& json) {

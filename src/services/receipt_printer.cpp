@@ -1,5 +1,4 @@
-// Receipt printing: the print server renders the order slip or the receipt as an image, which
-// goes to the chosen USB printer as ESC/POS bytes or to the named system printer.
+#include "services/receipt_printer.h"
 
 #include <QImage>
 #include <charconv>
@@ -7,6 +6,7 @@
 
 #include "generated/json/base/json_convert.h"
 #include "model/android_printer.h"
+#include "model/invoice_dto_entity.h"
 #include "model/invoice_print_entity.h"
 #include "model/order_printer_model_entity.h"
 #include "model/response_entity.h"
@@ -15,18 +15,12 @@
 #include "platform/usb_printer.h"
 #include "services/api_client.h"
 #include "services/base_url.h"
-#include "services/cart_provider.h"
 #include "services/log_helper.h"
 #include "services/notifier.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 
 namespace {
-
-CartProvider::SystemPrintFn& systemPrint() {
-  static CartProvider::SystemPrintFn print = SystemPrinter::printImage;
-  return print;
-}
 
 void printerNotFound() {
   UserNotifier::instance().toast(QStringLiteral("Printer not found!!!"),
@@ -51,61 +45,64 @@ QImage decodeImage(const QString& base64) {
   return QImage::fromData(*decoded);
 }
 
-}  // namespace
-
-void CartProvider::setSystemPrint(SystemPrintFn print) {
-  systemPrint() = print ? std::move(print) : SystemPrintFn(SystemPrinter::printImage);
-}
-
-QCoro::Task<> CartProvider::printOrderReceipt() {
-  if (!order_) co_return;
-  OrderPrinterModelEntity request;
-  request.PrinterID = printerId_;
-  request.order = order_;
-  co_await printRequest(QStringLiteral("order"), request.toJson());
-}
-
-QCoro::Task<> CartProvider::printInvoiceReceipt() {
-  const auto dto = invoiceDto_;
-  if (!dto || !dto->invoices || dto->invoices->empty() || !dto->invoices->front()) co_return;
-  InvoicePrintEntity request;
-  request.PrinterID = printerId_;
-  request.Invoice = dto->invoices->front();
-  request.includeCCDetails = true;
-  request.isQuillFern = true;
-  co_await printRequest(QStringLiteral("invoice"), request.toJson());
-}
-
-// Any failure ends the printing without a word: nothing is printed, nothing is shown.
-QCoro::Task<> CartProvider::printRequest(QString kind, Json body) {
-  QString image;
+// The print server's Base64 image for the request; nothing on any failure.
+QCoro::Task<std::optional<QString>> renderedImage(QString kind, Json body) {
   try {
     const QUrl url = BaseUrl::join(BaseUrl::printServer(), {"api", "print", kind, "image"});
     const ApiResponse response = co_await apiClient().post(url, ApiBody::json(std::move(body)));
     const auto envelope = JsonConvert::fromJsonAsT<ResponseData>(response.data);
-    if (!envelope || !envelope->data.is_string()) co_return;
-    image = QString::fromStdString(envelope->data.get<std::string>());
+    if (!envelope || !envelope->data.is_string()) co_return std::nullopt;
+    co_return QString::fromStdString(envelope->data.get<std::string>());
   } catch (...) {
-    co_return;
+    co_return std::nullopt;
   }
-  co_await _printToPrinter(std::move(image));
 }
 
-QCoro::Task<> CartProvider::_printToPrinter(QString base64Image) {
+}  // namespace
+
+ReceiptPrinter::ReceiptPrinter(SystemPrintFn systemPrint)
+    : systemPrint_(systemPrint ? std::move(systemPrint)
+                               : SystemPrintFn(SystemPrinter::printImage)) {}
+
+QCoro::Task<> ReceiptPrinter::printOrderReceipt(std::shared_ptr<OrderEntity> order,
+                                                std::string printerId) {
+  if (!order) co_return;
+  OrderPrinterModelEntity request;
+  request.PrinterID = std::move(printerId);
+  request.order = std::move(order);
+  auto image = co_await renderedImage(QStringLiteral("order"), request.toJson());
+  if (image) co_await _printToPrinter(std::move(*image));
+}
+
+QCoro::Task<> ReceiptPrinter::printInvoiceReceipt(std::shared_ptr<InvoiceDtoEntity> invoiceDto,
+                                                  std::string printerId) {
+  if (!invoiceDto || !invoiceDto->invoices || invoiceDto->invoices->empty() ||
+      !invoiceDto->invoices->front())
+    co_return;
+  InvoicePrintEntity request;
+  request.PrinterID = std::move(printerId);
+  request.Invoice = invoiceDto->invoices->front();
+  request.includeCCDetails = true;
+  request.isQuillFern = true;
+  auto image = co_await renderedImage(QStringLiteral("invoice"), request.toJson());
+  if (image) co_await _printToPrinter(std::move(*image));
+}
+
+QCoro::Task<> ReceiptPrinter::_printToPrinter(QString base64Image) {
   if (!SpUtil::getString(SettingsKeys::androidPrinter).empty())
     co_await _printToAndroidPrinter(std::move(base64Image));
   else
     co_await _printToWindowPrinter(std::move(base64Image));
 }
 
-QCoro::Task<> CartProvider::_printToWindowPrinter(QString base64Image) {
+QCoro::Task<> ReceiptPrinter::_printToWindowPrinter(QString base64Image) {
   const QImage image = decodeImage(base64Image);
   if (image.isNull()) co_return;
   // No printer of that name: nothing is printed, nothing is shown.
-  systemPrint()(image, QString::fromStdString(SpUtil::getString(SettingsKeys::printerName)));
+  systemPrint_(image, QString::fromStdString(SpUtil::getString(SettingsKeys::printerName)));
 }
 
-QCoro::Task<> CartProvider::_printToAndroidPrinter(QString base64Image) {
+QCoro::Task<> ReceiptPrinter::_printToAndroidPrinter(QString base64Image) {
   const std::string setting = SpUtil::getString(SettingsKeys::androidPrinter);
   LogHelper::logInfo("found android printer: " + setting);
   const Json json = Json::parse(setting, nullptr, false);

@@ -1,0 +1,154 @@
+// The card road: the order filed, then the sale on the payment terminal through the payment
+// server.
+
+#include <exception>
+
+#include "generated/json/base/json_convert.h"
+#include "generated/json/base/json_text.h"
+#include "model/log_redaction.h"
+#include "model/payment_response_entity.h"
+#include "services/api_client.h"
+#include "services/base_url.h"
+#include "services/cart_provider.h"
+#include "services/checkout_payment.h"
+#include "services/checkout_service.h"
+#include "services/kiosk_origin.h"
+#include "services/log_helper.h"
+#include "services/math_helper.h"
+#include "services/settings_keys.h"
+#include "services/sp_util.h"
+#include "services/translation_service.h"
+
+namespace {
+
+constexpr std::int64_t kApproved = 5;
+constexpr std::int64_t kDuplicate = 3;  // the payment server's answer for a repeated sale
+
+const char* const kOrderProblem = "Something wrong with your order";
+
+PaymentProcessResult orderProblem() { return {false, QString::fromLatin1(kOrderProblem)}; }
+
+PaymentProcessResult cardFailure(const char* key) {
+  return {false, TranslationService::instance().translate(QString::fromLatin1(key))};
+}
+
+bool contains(const rec::Text& text, std::string_view part) {
+  return text && text->find(part) != std::string::npos;
+}
+
+// An error answer of the payment server as a log line may show it.
+Json redactedAnswerBody(Json body) {
+  if (!body.is_object()) return body;
+  for (const char* key : {"authCode", "nameOnCard", "expDate", "signature"}) body.erase(key);
+  if (body.contains("cardNum")) {
+    const auto masked =
+        maskedCardNumber(body["cardNum"].is_string() ? rec::Text(body["cardNum"].get<std::string>())
+                                                     : rec::Text(""));
+    body["cardNum"] = *masked;
+  }
+  return body;
+}
+
+// The card road's result for a failed sale request.
+PaymentProcessResult cardErrorResult(const ApiError& error) {
+  const auto& answer = error.response();
+  if (error.kind() == ApiError::Kind::Status && answer && answer->status == 400 &&
+      answer->data.is_object()) {
+    const auto it = answer->data.find("message");
+    if (it != answer->data.end() && it->is_string()) {
+      const std::string message = it->get<std::string>();
+      if (message == "ABORTED" || message == "Canceled")
+        return cardFailure("ccProcessing.ccCancelled");
+      if (message == "POSLINK COMMUNICATION ERROR: CONNECT ERROR")
+        return cardFailure("ccProcessing.cantReach");
+    }
+  }
+  return cardFailure("ccProcessing.somthingWrong");
+}
+
+}  // namespace
+
+QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment() {
+  LogHelper::logInfo("credit card payment pressed on tip page");
+  const auto payment = paymentOfCart();
+  if (!payment) co_return orderProblem();
+  bool filed = false;
+  try {
+    filed = co_await fileOrder(payment->order, Road::Card);
+  } catch (const std::exception& e) {
+    LogHelper::logError(std::string("order filing exception: ") + e.what());
+  }
+  if (!filed) co_return orderProblem();
+  // The cart moved on while the order was being filed: no sale for an order nobody sees.
+  if (cart_.order() != payment->order) co_return orderProblem();
+  co_return co_await processCreditCardFor(payment);
+}
+
+QCoro::Task<PaymentProcessResult> CheckoutService::_processCreditCard() {
+  const auto payment = paymentOfCart();
+  if (!payment) co_return orderProblem();
+  co_return co_await processCreditCardFor(payment);
+}
+
+QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
+    std::shared_ptr<CheckoutPayment> payment) {
+  const auto order = payment->order;
+  const std::string type = SpUtil::getString(SettingsKeys::ccTerminalType);
+  const std::string terminalIp = SpUtil::getString(SettingsKeys::terminalIp);
+  const bool testing = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
+  const std::string model = SpUtil::getString(SettingsKeys::terminalModel);
+
+  QUrl url;
+  if (testing)
+    url = BaseUrl::join(BaseUrl::paymentServer(), {"api", "demo", "pay"});
+  else if (model == "sp30" && type == "pax")
+    url = BaseUrl::join(BaseUrl::paymentServer(), {"api", "pax", "pay", "obsolete"});
+  else
+    url = BaseUrl::join(BaseUrl::paymentServer(), {"api", QString::fromStdString(type), "pay"});
+
+  const double tax = order->taxInclusive ? 0.0 : order->totalTaxAmt.value_or(0.0);
+  Json body = Json::object();
+  body["tip"] = order->tipsAmt.value_or(0.0);
+  body["amount"] = MathHelper::roundDouble(order->subtotalAmt.value_or(0.0) + tax, 2);
+  body["terminalip"] = terminalIp;
+  body["port"] = type == "pax" ? "10009" : "8443";
+  body["eCRRefNum"] = order->id.value_or(std::string()).substr(0, 16);
+  LogHelper::logInfo("payment API: " + jsonText(body));
+
+  std::shared_ptr<PaymentResponseData> answer;
+  try {
+    const ApiResponse response =
+        co_await apiClient().post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts{60, 120000});
+    answer = JsonConvert::fromJsonAsT<PaymentResponseData>(response.data);
+    if (!answer) throw JsonReadError("PaymentResponseData", "", "not in the registry");
+  } catch (const ApiError& error) {
+    const auto& response = error.response();
+    LogHelper::logError("payment API exception: " +
+                        (response ? jsonText(redactedAnswerBody(response->data)) : "null"));
+    co_return cardErrorResult(error);
+  } catch (const std::exception& error) {
+    // An unreadable answer: the reason names the key, never the answer's values.
+    LogHelper::logError(std::string("payment API exception: ") + error.what());
+    co_return cardFailure("ccProcessing.somthingWrong");
+  }
+  LogHelper::logInfo("payment API response: " + jsonText(redactedForLog(*answer)));
+
+  const std::int64_t status = answer->statusID.value_or(-1);
+  if (status != kApproved && status != kDuplicate) {
+    // Neither approved nor the repeated sale: nothing was paid that the kiosk can book.
+    LogHelper::logError("payment API exception: unexpected statusID " +
+                        (answer->statusID ? std::to_string(status) : std::string("null")));
+    co_return cardFailure("ccProcessing.somthingWrong");
+  }
+  if (answer->nameOnCard && !answer->nameOnCard->empty() &&
+      !contains(answer->nameOnCard, "CARDHOLDER"))
+    order->customerName = answer->nameOnCard;
+  LogHelper::logInfo(status == kApproved
+                         ? "credit card payment go through, go to signature page"
+                         : "credit card payment got duplcate transaction, go to signature page");
+  payment->creditCardTransaction = InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(
+      *answer, order->totalTaxAmt, kioskOrigin(),
+      SpUtil::getString(SettingsKeys::ccTerminalType) == "pax");
+  if (status != kApproved) LogHelper::logInfo(redactedForLog(*answer));
+  co_return PaymentProcessResult{true, std::nullopt};
+}

@@ -1,0 +1,105 @@
+// The QR road: the scanned code paid through the Citcon proxy, a pending payment asked after
+// until it ends, and the invoice of a paid one completed in the background.
+
+#include "generated/json/base/json_text.h"
+#include "services/cart_provider.h"
+#include "services/checkout_payment.h"
+#include "services/checkout_service.h"
+#include "services/citcon_payment_provider.h"
+#include "services/clock.h"
+#include "services/detached_task.h"
+#include "services/log_helper.h"
+
+namespace {
+
+constexpr int kInquiryEveryMs = 2000;
+constexpr int kInquiryLimitMs = 60000;
+constexpr std::int64_t kOrderPaid = 2;
+
+PaymentProcessResult failure(std::optional<QString> message) { return {false, std::move(message)}; }
+
+std::optional<QString> textOf(const rec::Text& text) {
+  if (!text) return std::nullopt;
+  return QString::fromStdString(*text);
+}
+
+QCoro::Task<> ignoreAnswer(QCoro::Task<bool> task) { co_await std::move(task); }
+
+}  // namespace
+
+// The invoice post runs on by itself with the payment it was started for; the customer's screen
+// moves on meanwhile.
+void CheckoutService::qrPaid(const std::shared_ptr<CheckoutPayment>& payment) {
+  payment->order->orderStatus = kOrderPaid;
+  runDetached(
+      nullptr, "QR payment invoice",
+      ignoreAnswer(completePaymentFor(payment, InvoiceDtoInvoice::kQrPayment, std::nullopt)));
+}
+
+QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(QString code) {
+  const auto payment = paymentOfCart();
+  if (!payment) co_return failure(std::nullopt);
+  CitconRequest request;
+  request.barcode = code.toStdString();
+  request.currency = "USD";
+  request.localTime = CitconPaymentProvider::localTime(Clock::instance().now());
+  request.total = payment->order->totalAmt;
+  request.merchant = cart_.branchId();
+  const CitconResponse answer = co_await CitconPaymentProvider::pay(std::move(request));
+  payment->citconResponse = answer;
+
+  if (answer.result == "success") {
+    // Paid only with code "00"; any other code is not booked.
+    if (answer.code == "00") {
+      qrPaid(payment);
+      co_return PaymentProcessResult{true, std::nullopt};
+    }
+    co_return failure(textOf(answer.code));
+  }
+  if (answer.code != "09") co_return failure(textOf(answer.code));
+  co_return co_await inquiryFor(payment, answer);
+}
+
+QCoro::Task<PaymentProcessResult> CheckoutService::citconInquiry(CitconResponse answer) {
+  const auto payment = paymentOfCart();
+  if (!payment) co_return failure(std::nullopt);
+  co_return co_await inquiryFor(payment, std::move(answer));
+}
+
+QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(
+    std::shared_ptr<CheckoutPayment> payment, CitconResponse answer) {
+  CitconInquiryRequest request;
+  request.localTime = CitconPaymentProvider::localTime(Clock::instance().now());
+  request.transactionId = answer.transaction_id;
+  request.merchant = cart_.branchId();
+
+  auto expired = std::make_shared<bool>(false);
+  Clock::instance().schedule(kInquiryLimitMs, nullptr, [expired] { *expired = true; });
+  CitconResponse last;
+  do {
+    co_await Clock::instance().sleep(kInquiryEveryMs);
+    last = co_await CitconPaymentProvider::inquiry(request);
+  } while (last.code == "09" && last.result != "success" && !*expired);
+  LogHelper::logInfo("citcon inquiry api response: " + jsonText(last.toJson()));
+
+  if (last.result == "success") {
+    if (last.code == "00") {
+      qrPaid(payment);
+      co_return PaymentProcessResult{true, std::nullopt};
+    }
+    co_return failure(textOf(last.code));
+  }
+  if (last.result == "cancelled") co_return failure(QStringLiteral("CANCELLED"));
+  if (last.code != "09") co_return failure(textOf(last.error_message));
+  const CitconResponse cancelled = co_await CitconPaymentProvider::cancel(request);
+  co_return failure(textOf(cancelled.error_message));
+}
+
+QCoro::Task<std::optional<CitconResponse>> CheckoutService::citconCancel() {
+  const auto paid = payment();
+  if (!paid || !paid->citconResponse) co_return std::nullopt;
+  CitconInquiryRequest request;
+  request.transactionId = paid->citconResponse->transaction_id;
+  request.merchant = cart_.branchId();
+  co_return co_await CitconPaymentProvider::cancel(std::move(request));
+}

@@ -1,0 +1,187 @@
+// The checkout's state, order filing on the local server, the cashier road and the QR set-up,
+// and the receipt printing of the cart's order and of the latest invoice.
+
+#include "services/checkout_service.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "generated/json/base/json_text.h"
+#include "services/api_client.h"
+#include "services/base_url.h"
+#include "services/cart_log_records.h"
+#include "services/cart_provider.h"
+#include "services/checkout_payment.h"
+#include "services/log_helper.h"
+#include "services/receipt_printer.h"
+
+namespace {
+
+struct RoadTexts {
+  const char* create;
+  const char* createFailed;
+  const char* created;
+};
+
+// A whole JSON number; anything else means the server's answer cannot be trusted.
+std::int64_t orderNumberOf(const Json& answer) {
+  if (answer.is_number_integer()) return answer.get<std::int64_t>();
+  if (answer.is_number_float()) {
+    const double value = answer.get<double>();
+    if (value == double(std::int64_t(value))) return std::int64_t(value);
+  }
+  throw std::runtime_error("the order answer is not a number: " + jsonText(answer));
+}
+
+}  // namespace
+
+CheckoutService::CheckoutService(CartProvider& cart, ReceiptPrinter& printer)
+    : cart_(cart), printer_(printer) {}
+
+CheckoutService::~CheckoutService() = default;
+
+CheckoutService& CheckoutService::instance() {
+  // Both live to the end of the process, as the cart does.
+  static ReceiptPrinter* printer = new ReceiptPrinter;
+  static CheckoutService* checkout = new CheckoutService(CartProvider::instance(), *printer);
+  return *checkout;
+}
+
+// ---- payment state -------------------------------------------------------------------------
+
+std::shared_ptr<CheckoutPayment> CheckoutService::paymentOfCart() {
+  const auto& order = cart_.order();
+  if (!order) return nullptr;
+  if (!current_ || current_->order != order) {
+    current_ = std::make_shared<CheckoutPayment>();
+    current_->order = order;
+  }
+  return current_;
+}
+
+std::shared_ptr<const CheckoutPayment> CheckoutService::payment() const {
+  const auto& order = cart_.order();
+  if (!order || !current_ || current_->order != order) return nullptr;
+  return current_;
+}
+
+std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions>
+CheckoutService::creditCardTransaction() const {
+  const auto p = payment();
+  return p ? p->creditCardTransaction : nullptr;
+}
+
+std::optional<CitconResponse> CheckoutService::citconResponse() const {
+  const auto p = payment();
+  return p ? p->citconResponse : std::nullopt;
+}
+
+std::vector<std::shared_ptr<InvoiceDtoInvoice>> CheckoutService::invoices() const {
+  const auto p = payment();
+  return p ? p->invoices : std::vector<std::shared_ptr<InvoiceDtoInvoice>>{};
+}
+
+std::shared_ptr<InvoiceDtoInvoice> CheckoutService::invoice() const {
+  const auto p = payment();
+  return p ? p->invoice : nullptr;
+}
+
+std::shared_ptr<InvoiceDtoEntity> CheckoutService::invoiceDto() const {
+  return lastInvoiced_ ? lastInvoiced_->invoiceDto : nullptr;
+}
+
+// ---- receipt printing ----------------------------------------------------------------------
+
+QCoro::Task<> CheckoutService::printOrderReceipt() {
+  return printer_.printOrderReceipt(cart_.order(), cart_.printerId());
+}
+
+QCoro::Task<> CheckoutService::printInvoiceReceipt() {
+  return printer_.printInvoiceReceipt(invoiceDto(), cart_.printerId());
+}
+
+// ---- order requests ------------------------------------------------------------------------
+
+QCoro::Task<std::int64_t> CheckoutService::_createOrder() {
+  const auto order = cart_.order();
+  if (!order) throw std::logic_error("no order");
+  co_return co_await createOrderOf(order);
+}
+
+QCoro::Task<std::int64_t> CheckoutService::_updateOrder() {
+  const auto order = cart_.order();
+  if (!order) throw std::logic_error("no order");
+  co_return co_await updateOrderOf(order);
+}
+
+QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEntity> order) {
+  const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders"});
+  const ApiResponse response = co_await apiClient().post(url, ApiBody::json(order->toJson()));
+  LogHelper::logInfo("create order API response: " + jsonText(response.data));
+  co_return orderNumberOf(response.data);
+}
+
+QCoro::Task<std::int64_t> CheckoutService::updateOrderOf(std::shared_ptr<OrderEntity> order) {
+  const QUrl url = BaseUrl::join(BaseUrl::localServer(),
+                                 {"api", "Orders", QString::fromStdString(order->id.value_or(""))});
+  const ApiHeaders headers{{"company_id", QByteArray::fromStdString(cart_.companyId())},
+                           {"pos_id", QByteArray::fromStdString(cart_.posId())}};
+  const ApiResponse response =
+      co_await apiClient().put(url, ApiBody::json(order->toJson()), headers);
+  LogHelper::logInfo("update order API respone: " + jsonText(response.data));
+  co_return orderNumberOf(response.data);
+}
+
+// ---- order filing --------------------------------------------------------------------------
+
+QCoro::Task<bool> CheckoutService::fileOrder(std::shared_ptr<OrderEntity> order, Road road) {
+  static const RoadTexts card{
+      "create order by credit card payment: ",
+      "error to create order credit card payment: order status = 1 and print out receipt",
+      "success to create order by credit card payment"};
+  static const RoadTexts cash{
+      "create order by cash payment: ",
+      "error to create order cash payment: order status = 1 and print out receipt",
+      "success to create order by cash payment and print receipt seq num"};
+  static const RoadTexts alipay{
+      "create order by alipay: ",
+      "error to create order alipay: order status = 1 and print out receipt",
+      "success to create order by alipay and print receipt seq num"};
+  const RoadTexts& texts = road == Road::Card ? card : road == Road::Cash ? cash : alipay;
+
+  if (order->seqNum == "0") {
+    LogHelper::logInfo(texts.create + orderForLog(*order).dump());
+    const std::int64_t seq = co_await createOrderOf(order);
+    if (seq == 0) {
+      LogHelper::logInfo(texts.createFailed);
+      co_return false;
+    }
+    order->seqNum = std::to_string(seq);
+    LogHelper::logInfo(texts.created + *order->seqNum);
+  } else {
+    if (road == Road::Card)
+      LogHelper::logInfo("update order by credit card payment: " + orderForLog(*order).dump());
+    co_await updateOrderOf(order);
+  }
+  co_return true;
+}
+
+// The cashier road and the QR set-up: a failed filing request is logged and answered false.
+QCoro::Task<bool> CheckoutService::fileForCashier(Road road) {
+  LogHelper::logInfo(road == Road::Cash ? "cash payment pressed on payment page"
+                                        : "alipay pressed on payment page");
+  const auto order = cart_.order();
+  if (!order) co_return false;
+  try {
+    co_return co_await fileOrder(order, road);
+  } catch (const std::exception& e) {
+    LogHelper::logError(std::string("order filing exception: ") + e.what());
+  } catch (...) {
+    LogHelper::logError("order filing exception");
+  }
+  co_return false;
+}
+
+QCoro::Task<bool> CheckoutService::doCashPayment() { return fileForCashier(Road::Cash); }
+
+QCoro::Task<bool> CheckoutService::doAlipay() { return fileForCashier(Road::Alipay); }

@@ -1,0 +1,10 @@
+#include "services/kiosk_origin.h"
+
+#include "services/clock.h"
+#include "services/settings_keys.h"
+#include "services/sp_util.h"
+
+OrderOrigin kioskOrigin() {
+  return {SpUtil::getString(SettingsKeys::companyId), SpUtil::getString(SettingsKeys::branchId),
+          SpUtil::getString(SettingsKeys::terminalName), Clock::instance().now()};
+}
