@@ -39,8 +39,8 @@ AppShell::AppShell(QWidget* parent)
   palette.setColor(QPalette::Window, Qt::black);
   setPalette(palette);
 
-  Routes::configureRoutes(Routes::router());
   host_ = new ScreenHost(Routes::generator(), this);
+  host_->navigator()->setRouter(Routes::router());
   host_->setAutoFillBackground(true);
   QPalette hostPalette = host_->palette();
   hostPalette.setColor(QPalette::Window, Qt::white);
