@@ -31,6 +31,7 @@ namespace {
 
 // A page that counts the base's calls.
 class CountingPage : public Page {
+  Q_OBJECT
  public:
   explicit CountingPage(const QString& name) : Page(name) {
     label_ = plainLabel(QString(), this);
@@ -302,7 +303,7 @@ class PagePatternTest : public QObject {
     row.show();
     QVERIFY(QTest::qWaitForWindowExposed(&row));
     QSignalSpy chosen(&group, &QButtonGroup::idClicked);
-    QTest::mouseClick(&row, Qt::LeftButton, {}, QPoint(150, 50));
+    QTest::mouseClick(row.windowHandle(), Qt::LeftButton, {}, QPoint(150, 50));
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen.at(0).at(0).toInt(), 1);
     QVERIFY(chinese->isChecked());
@@ -344,6 +345,7 @@ class PagePatternTest : public QObject {
     list.resize(600, 890);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.rowRect(0).width(), 600);
     list.viewport()->repaint();
     const int capacity = list.visibleRowCapacity();
     QCOMPARE(capacity, 890 / 88 + 2);
@@ -367,12 +369,21 @@ class PagePatternTest : public QObject {
     // A tap on a row names it.
     QSignalSpy tapped(&list, &ListView::rowTapped);
     const QRect row = list.rowRect(2502);
-    QVERIFY(list.viewport()->rect().contains(row));
+    QVERIFY2(list.viewport()->rect().contains(row),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(row.x())
+                            .arg(row.y())
+                            .arg(row.width())
+                            .arg(row.height())
+                            .arg(list.viewport()->width())
+                            .arg(list.viewport()->height())));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
     QCOMPARE(tapped.size(), 1);
     QCOMPARE(tapped.at(0).at(0).toInt(), 2502);
 
-    // Rows follow the design scale.
+    // Rows follow the width and the design scale.
+    list.resize(500, 890);
+    QCOMPARE(list.rowRect(0).width(), 500);
     DesignScale::setWindowSize(QSizeF(540, 960));
     list.doItemsLayout();
     QCOMPARE(list.rowRect(0).height(), 44);

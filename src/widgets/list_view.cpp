@@ -19,8 +19,11 @@ ListView::ListView(QWidget* parent) : QListView(parent) {
   setFrameShape(QFrame::NoFrame);
   setUniformItemSizes(true);  // one row's size stands for all: no pass over the whole model
   setLayoutMode(QListView::SinglePass);
+  setResizeMode(QListView::Adjust);  // rows follow the viewport's width
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Scrolled by the finger: no bars, so the rows always span the whole width.
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::NoFocus);
@@ -46,6 +49,16 @@ void ListView::setRowDelegate(RowDelegate* delegate) {
   delegate->setParent(this);
   delegate_ = delegate;
   setItemDelegate(delegate);
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+  QListView::resizeEvent(event);
+  doItemsLayout();  // the rows' width is the viewport's
+}
+
+void ListView::initViewItemOption(QStyleOptionViewItem* option) const {
+  QListView::initViewItemOption(option);
+  option->rect.setWidth(viewport()->width());
 }
 
 QRect ListView::rowRect(int row) const {

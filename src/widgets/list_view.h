@@ -23,7 +23,7 @@ class RowDelegate : public QStyledItemDelegate {
 // A list for long lists (the menu grid, the order review, the branch choice): a view over a
 // model that asks for and paints only the rows in sight, however many the model holds; no
 // widget per row. Rows are the same height (the delegate's), scrolled per pixel with the finger
-// (kinetic, QScroller) as well as the wheel; a tap on a row emits rowTapped.
+// (kinetic, QScroller; no scroll bars) as well as the wheel; a tap on a row emits rowTapped.
 class ListView : public QListView {
   Q_OBJECT
  public:
@@ -39,6 +39,11 @@ class ListView : public QListView {
 
  Q_SIGNALS:
   void rowTapped(int row);
+
+ protected:
+  // Rows span the viewport's width.
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   RowDelegate* delegate_ = nullptr;
