@@ -249,6 +249,10 @@ class PagePatternTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     QVERIFY(qobject_cast<QAbstractButton*>(&area));
     QCOMPARE(area.focusPolicy(), Qt::NoFocus);
+    // What lies inside draws in window colours, not the button's.
+    QLabel* label = plainLabel("Back", &area);
+    setLabelColor(label, Qt::red);
+    QCOMPARE(label->palette().color(label->foregroundRole()), QColor(Qt::red));
     QSignalSpy clicks(&area, &QAbstractButton::clicked);
     QSignalSpy taps(&area, &TapArea::tapped);
     QTest::mouseClick(&area, Qt::LeftButton, {}, QPoint(50, 50));

@@ -7,6 +7,9 @@
 TapArea::TapArea(QWidget* parent) : QAbstractButton(parent), repeat_(new ClockTimer(this)) {
   setFocusPolicy(Qt::NoFocus);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  // Plain window roles, not the button's: the labels and faces inside keep their own colours.
+  setBackgroundRole(QPalette::Window);
+  setForegroundRole(QPalette::WindowText);
   connect(this, &QAbstractButton::clicked, this, &TapArea::tapped);
   connect(repeat_, &ClockTimer::timeout, this, &TapArea::onRepeat);
 }
