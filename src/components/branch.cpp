@@ -17,6 +17,7 @@
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
+#include "ui/fill_colour.h"
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
@@ -58,10 +59,7 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
       list_(new ListView(this)) {
   setObjectName(QStringLiteral("Branch"));
   header_->setObjectName(QStringLiteral("branchHeader"));
-  header_->setAutoFillBackground(true);
-  QPalette headerPalette = header_->palette();
-  headerPalette.setColor(QPalette::Window, AppTheme::primary);
-  header_->setPalette(headerPalette);
+  setFillColour(header_, AppTheme::primary);
   title_->setObjectName(QStringLiteral("branchTitle"));
   title_->setAlignment(Qt::AlignCenter);
   setLabelColor(title_, Qt::white);

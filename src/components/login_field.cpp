@@ -6,6 +6,7 @@
 
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "ui/fill_colour.h"
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
 
@@ -28,10 +29,7 @@ LoginField::LoginField(Options options, QWidget* parent)
       hint_(plainLabel(options_.hint, box_)),
       error_(plainLabel(QString(), this)) {
   box_->setObjectName(QStringLiteral("fieldBox"));
-  box_->setAutoFillBackground(true);
-  QPalette boxPalette = box_->palette();
-  boxPalette.setColor(QPalette::Window, Qt::white);
-  box_->setPalette(boxPalette);
+  setFillColour(box_, Qt::white);
   icon_->setObjectName(QStringLiteral("fieldIcon"));
   edit_->setObjectName(QStringLiteral("fieldEdit"));
   hint_->setObjectName(QStringLiteral("fieldHint"));

@@ -13,6 +13,7 @@
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "ui/fill_colour.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/network_image.h"
@@ -33,10 +34,7 @@ StartPage::PassCodeHandler& passCodeHandler() {
 
 QWidget* filled(QWidget* parent, QColor color) {
   auto* widget = new QWidget(parent);
-  widget->setAutoFillBackground(true);
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, color);
-  widget->setPalette(palette);
+  setFillColour(widget, color);
   widget->setAttribute(Qt::WA_TransparentForMouseEvents);
   return widget;
 }

@@ -4,15 +4,13 @@
 
 #include "services/translation_service.h"
 #include "ui/design_scale.h"
+#include "ui/fill_colour.h"
 #include "ui/navigator.h"
 #include "ui/scaled_layout.h"
 
 Page::Page(const QString& objectName, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
+  setFillColour(this, Qt::white);
   connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
           &Page::onLocaleChanged);
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &Page::relayoutIfChanged);

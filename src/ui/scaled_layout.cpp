@@ -29,6 +29,16 @@ void DesignUnits::fixSize(QWidget* widget, double widthUnits, double heightUnits
   });
 }
 
+void DesignUnits::setMargins(double left, double top, double right, double bottom) {
+  add([this, left, top, right, bottom] {
+    layout_->setContentsMargins(pixels(left), pixels(top), pixels(right), pixels(bottom));
+  });
+}
+
+void DesignUnits::setSpacing(double units) {
+  add([this, units] { layout_->setSpacing(pixels(units)); });
+}
+
 void DesignUnits::rescale() {
   if (applied_ == DesignScale::factor()) return;
   applied_ = DesignScale::factor();
@@ -43,14 +53,10 @@ ScaledBoxLayout::ScaledBoxLayout(Direction direction, QWidget* parent)
 }
 
 void ScaledBoxLayout::setMargins(double left, double top, double right, double bottom) {
-  units_->add([this, left, top, right, bottom] {
-    setContentsMargins(pixels(left), pixels(top), pixels(right), pixels(bottom));
-  });
+  units_->setMargins(left, top, right, bottom);
 }
 
-void ScaledBoxLayout::setGap(double units) {
-  units_->add([this, units] { setSpacing(pixels(units)); });
-}
+void ScaledBoxLayout::setGap(double units) { units_->setSpacing(units); }
 
 void ScaledBoxLayout::addGap(double units) {
   auto* spacer = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -75,14 +81,10 @@ ScaledGrid::ScaledGrid(QWidget* parent) : QGridLayout(parent), units_(new Design
 }
 
 void ScaledGrid::setMargins(double left, double top, double right, double bottom) {
-  units_->add([this, left, top, right, bottom] {
-    setContentsMargins(pixels(left), pixels(top), pixels(right), pixels(bottom));
-  });
+  units_->setMargins(left, top, right, bottom);
 }
 
-void ScaledGrid::setGap(double units) {
-  units_->add([this, units] { setSpacing(pixels(units)); });
-}
+void ScaledGrid::setGap(double units) { units_->setSpacing(units); }
 
 void ScaledGrid::setRowHeight(int row, double units) {
   units_->add([this, row, units] { setRowMinimumHeight(row, pixels(units)); });

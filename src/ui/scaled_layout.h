@@ -17,6 +17,9 @@ class DesignUnits : public QObject {
 
   // Applies now and on every later rescale.
   void add(std::function<void()> apply);
+  // The layout's margins and the gap between its items.
+  void setMargins(double left, double top, double right, double bottom);
+  void setSpacing(double units);
   // A widget's fixed width and height in design units; a length of 0 or less is left free.
   void fixSize(QWidget* widget, double widthUnits, double heightUnits);
   // Re-applies every value when the factor differs from the one last applied.
