@@ -9,7 +9,6 @@
 #include "pages/home_page.h"
 #include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
-#include "route/routes.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
 #include "widgets/image_carousel.h"
@@ -109,13 +108,13 @@ class AppShellTest : public QObject {
     fx_.navigator()->push("/home");
     QVERIFY(qobject_cast<HomePage*>(fx_.navigator()->currentPage()));
 
-    // The router: "/" is the attract screen, an unknown path the "Invalid URL" page.
-    std::unique_ptr<QWidget> start(Routes::router().build("/", {}));
+    // The navigator's router: "/" is the attract screen, an unknown path the "Invalid URL" page.
+    std::unique_ptr<QWidget> start(fx_.navigator()->router().build("/", {}));
     QVERIFY(qobject_cast<StartPage*>(start.get()));
-    std::unique_ptr<QWidget> home(Routes::router().build("/home", {}));
+    std::unique_ptr<QWidget> home(fx_.navigator()->router().build("/home", {}));
     QVERIFY(qobject_cast<HomePage*>(home.get()));
     QTest::ignoreMessage(QtWarningMsg, "ERROR====>ROUTE WAS NOT FONUND!!!");
-    std::unique_ptr<QWidget> missing(Routes::router().build("/combo-option", {}));
+    std::unique_ptr<QWidget> missing(fx_.navigator()->router().build("/combo-option", {}));
     QVERIFY(missing);
     auto* text = missing->findChild<QLabel*>();
     QVERIFY(text);
@@ -297,6 +296,9 @@ class AppShellTest : public QObject {
     QCOMPARE(fx_.navigator()->depth(), 1);
     QVERIFY(!CartProvider::instance().order());
     QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));  // kept
+    auto* start = qobject_cast<StartPage*>(fx_.navigator()->currentPage());
+    QVERIFY(start);
+    QCOMPARE(start->languageIndex(), 1);  // the language row shows it
   }
 
  private:

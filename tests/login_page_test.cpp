@@ -3,8 +3,8 @@
 
 #include "pages/login_page.h"
 
+#include <QAbstractScrollArea>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,6 +20,7 @@
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
 #include "widgets/button.h"
+#include "widgets/list_view.h"
 
 namespace {
 
@@ -133,6 +134,9 @@ class LoginPageTest : public QObject {
   }
   FakeCloudApi& cloud() const { return *cloudServer_; }
   Branch* branchDialog() const { return fx_.find<Branch>("Branch"); }
+  void tapRow(Branch* branch, int row) {
+    fx_.tap(branch->list()->viewport(), branch->list()->rowRect(row).center());
+  }
   // Logs in with an accepted account and waits for the branch choice.
   Branch* logInToBranchChoice(LoginPage* page) {
     type(page->userNameField(), "staff@example.com");
@@ -291,7 +295,7 @@ void LoginPageTest::branchChoiceSize() {
   QVERIFY(branch);
   QCOMPARE(Branch::designSize(std::size_t(branches)), QSizeF(606, height));
   QCOMPARE(branch->size(), DesignScale::size(606, height));
-  auto* list = branch->findChild<QScrollArea*>("branchList");
+  auto* list = branch->findChild<QAbstractScrollArea*>("branchList");
   QCOMPARE(list->height(), DesignScale::px(listHeight));
   QCOMPARE(list->verticalScrollBar()->maximum() > 0, branches > 10);
   // Centred in the window.
@@ -305,7 +309,7 @@ void LoginPageTest::chosenBranchIsStored() {
   QVERIFY(spinUntil([&] { return page->platformStateReady(); }));
   Branch* branch = logInToBranchChoice(page);
   QVERIFY(branch);
-  fx_.tap(branch->row(1));
+  tapRow(branch, 1);
   QVERIFY(fx_.settleOn("StartPage"));
   QCOMPARE(QString::fromStdString(SpUtil::getString("branchId")), QString("branch-2"));
   QCOMPARE(QString::fromStdString(SpUtil::getString("companyId")), QString("company-1"));
@@ -336,7 +340,7 @@ void LoginPageTest::refusedBranchKeepsTheDialog() {
   QVERIFY(page);
   Branch* branch = logInToBranchChoice(page);
   QVERIFY(branch);
-  fx_.tap(branch->row(0));
+  tapRow(branch, 0);
   QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
   QCOMPARE(ToastService::toastText(), QString("No more kiosks can be registered for this branch"));
   QCOMPARE(ToastService::toastOptions().position, ToastPosition::Top);
@@ -346,7 +350,7 @@ void LoginPageTest::refusedBranchKeepsTheDialog() {
   // A failing server: no message, nothing stored, still open for another choice.
   cloud().setFault(FakeCloudApi::Route::Confirm, FakeFault::Drop);
   ToastService::dismiss();
-  fx_.tap(branch->row(1));
+  tapRow(branch, 1);
   QVERIFY(spinUntil([&] { return cloudRequests("quill-fern/post").size() == 2; }));
   for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
   QVERIFY(!ToastService::isToastShowing());

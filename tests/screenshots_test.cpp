@@ -1,13 +1,41 @@
-// Renders every screen of the shell at the 1080 x 1920 design size, in English and Chinese, to
-// PNG files in <build>/screenshots, so layouts can be checked by eye.
+// Renders every screen of the shell at the 1080 x 1920 design size, at 1920 x 1080 (letterboxed)
+// and at 540 x 960, in English and Chinese, to PNG files in <build>/screenshots, so layouts can
+// be checked by eye; and checks at each size that no named control is cut by its parent and that
+// the maker's footer shows its mark whole.
 
+#include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
 
 #include "pages/home.h"
 #include "route/inactivity_watchdog.h"
 #include "shell_fixture.h"
+#include "ui/design_scale.h"
 #include "widgets/image_carousel.h"
+#include "widgets/powered_by_velmix.h"
+
+namespace {
+// Named controls that stick out of their parent, as "name: geometry in parent".
+QStringList cutControls(QWidget* root) {
+  QStringList cut;
+  for (QWidget* widget : root->findChildren<QWidget*>()) {
+    if (widget->objectName().isEmpty() || !widget->isVisible() || widget->isWindow()) continue;
+    QWidget* parent = widget->parentWidget();
+    if (qobject_cast<QAbstractScrollArea*>(parent ? parent->parentWidget() : nullptr))
+      continue;  // content of a scroll area: larger by design
+    if (!parent->rect().contains(widget->geometry()))
+      cut << QStringLiteral("%1: %2,%3 %4x%5 in %6x%7")
+                 .arg(widget->objectName())
+                 .arg(widget->x())
+                 .arg(widget->y())
+                 .arg(widget->width())
+                 .arg(widget->height())
+                 .arg(parent->width())
+                 .arg(parent->height());
+  }
+  return cut;
+}
+}  // namespace
 
 class ScreenshotsTest : public QObject {
   Q_OBJECT
@@ -27,15 +55,24 @@ class ScreenshotsTest : public QObject {
 
   void screens_data() {
     QTest::addColumn<QString>("locale");
-    QTest::newRow("en") << "en_US";
-    QTest::newRow("zh") << "zh_CH";
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : {QSize(1080, 1920), QSize(1920, 1080), QSize(540, 960)}) {
+      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
+      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
+    }
   }
   void screens() {
     QFETCH(QString, locale);
-    const QString suffix = locale == "en_US" ? "en" : "zh";
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = QStringLiteral("%1x%2_%3")
+                               .arg(window.width())
+                               .arg(window.height())
+                               .arg(locale == "en_US" ? "en" : "zh");
 
     // The start-up check's spinner.
-    fx_.makeShell(QSize(1080, 1920));
+    fx_.makeShell(window);
     TranslationService::instance().setLocale(locale);
     fx_.shell()->start();
     QVERIFY(qobject_cast<Home*>(fx_.navigator()->currentPage()));
@@ -61,7 +98,7 @@ class ScreenshotsTest : public QObject {
     Json store = fx_.store();
     store["quillFernSetting"]["kioskADImagesList"] = Json::array();
     fx_.setStore(store);
-    fx_.makeShell(QSize(1080, 1920));
+    fx_.makeShell(window);
     TranslationService::instance().setLocale(locale);
     QVERIFY(fx_.startOnAttractScreen());
     auto* logo = fx_.find<NetworkImage>("companyLogo");
@@ -71,7 +108,7 @@ class ScreenshotsTest : public QObject {
 
     // The staff log-in of a kiosk not set up yet (English only), its checks failed.
     fx_.useEmptyKiosk();
-    fx_.makeShell(QSize(1080, 1920));
+    fx_.makeShell(window);
     fx_.shell()->start();
     QVERIFY(fx_.settleOn("LoginPage"));
     fx_.clock().advance(3000);
@@ -82,14 +119,23 @@ class ScreenshotsTest : public QObject {
 
  private:
   void save(const QString& name, const QString& suffix) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = cutControls(fx_.shell());
+    QVERIFY2(cut.isEmpty(), qPrintable(name + ": " + cut.join("; ")));
+    for (auto* footer : fx_.shell()->findChildren<PoweredByVELMIX*>()) {
+      if (!footer->isVisible()) continue;
+      QVERIFY2(footer->rect().contains(footer->iconRect()), qPrintable(name + ": footer mark cut"));
+      QVERIFY(footer->height() >= DesignScale::px(PoweredByVELMIX::kIconUnits));
+    }
     const QImage image = fx_.shell()->grab().toImage();
-    QCOMPARE(image.size(), QSize(1080, 1920));
+    QCOMPARE(image.size(), window_);
     const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
     QVERIFY2(image.save(path), qPrintable(path));
   }
 
   ShellFixture fx_{62};
   QString dir_;
+  QSize window_;
 };
 
 QTEST_MAIN(ScreenshotsTest)

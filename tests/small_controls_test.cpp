@@ -82,6 +82,34 @@ class SmallControlsTest : public QObject {
         primary = image.pixelColor(x, y) == AppTheme::primary;
     QVERIFY(primary);
   }
+
+  // The mark scales with the row, so no window cuts it: 1920 x 1080 letterboxed is the shortest.
+  void poweredByMarkFitsTheRow_data() {
+    QTest::addColumn<QSizeF>("window");
+    QTest::newRow("1920 x 1080") << QSizeF(1920, 1080);
+    QTest::newRow("540 x 960") << QSizeF(540, 960);
+    QTest::newRow("1080 x 1920") << QSizeF(1080, 1920);
+  }
+  void poweredByMarkFitsTheRow() {
+    QFETCH(QSizeF, window);
+    DesignScale::setWindowSize(window);
+    PoweredByVELMIX footer;
+    footer.resize(DesignScale::px(1080), footer.sizeHint().height());
+    const QRect mark = footer.iconRect();
+    QVERIFY(footer.rect().contains(mark));
+    QCOMPARE(mark.height(), DesignScale::px(PoweredByVELMIX::kIconUnits));
+    // The mark's ink lies inside the row: its top and bottom pixel rows are not all blank cuts.
+    const QImage image = footer.grab().toImage();
+    int inkedRows = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = mark.left(); x <= mark.right(); ++x)
+        if (image.pixelColor(x, y) != QColor(Qt::white) && image.pixelColor(x, y).alpha() > 0) {
+          ++inkedRows;
+          break;
+        }
+    QVERIFY(inkedRows > mark.height() / 2);
+    DesignScale::setWindowSize(QSizeF(540, 960));
+  }
 };
 
 QTEST_MAIN(SmallControlsTest)

@@ -4,13 +4,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
+#include <QStringListModel>
 #include <algorithm>
 
 #include "generated/json/base/json_convert.h"
 #include "model/cash_pay_response_entity.h"
-#include "route/routes.h"
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/login_device.h"
@@ -19,37 +17,33 @@
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
+#include "ui/fill_colour.h"
+#include "ui/navigator.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
+#include "ui/scaled_layout.h"
 #include "ui/toast_service.h"
-#include "widgets/tap_area.h"
+#include "widgets/list_view.h"
 
 namespace {
 
 // One branch: its name centred, a thin grey line along the bottom; the whole row is the target.
-class BranchRow : public TapArea {
+class BranchRowDelegate : public RowDelegate {
  public:
-  BranchRow(const QString& name, QWidget* parent) : TapArea(parent) {
-    label_ = plainLabel(name, this);
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setLabelColor(label_, AppTheme::accent);
-  }
-  void relayout() {
-    label_->setFont(DesignScale::font(34, QFont::Bold));
-    label_->setGeometry(rect());
-  }
+  explicit BranchRowDelegate(QObject* parent) : RowDelegate(Branch::kRow, parent) {}
 
- protected:
-  void resizeEvent(QResizeEvent*) override { label_->setGeometry(rect()); }
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setPen(QPen(AppTheme::grey, std::max(0.5, DesignScale::pxF(0.5))));
-    painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    painter->save();
+    painter->setFont(DesignScale::font(34, QFont::Bold));
+    painter->setPen(AppTheme::accent);
+    painter->drawText(option.rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
+    painter->setPen(QPen(AppTheme::grey, std::max(0.5, DesignScale::pxF(0.5))));
+    const double bottom = option.rect.bottom() + 0.5;
+    painter->drawLine(QPointF(option.rect.left(), bottom),
+                      QPointF(option.rect.right() + 1, bottom));
+    painter->restore();
   }
-
- private:
-  QLabel* label_;
 };
 
 }  // namespace
@@ -62,35 +56,31 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
       token_(std::move(token)),
       header_(new QWidget(this)),
       title_(plainLabel(QStringLiteral("Please select a branch"), header_)),
-      list_(new QScrollArea(this)) {
+      list_(new ListView(this)) {
   setObjectName(QStringLiteral("Branch"));
   header_->setObjectName(QStringLiteral("branchHeader"));
-  header_->setAutoFillBackground(true);
-  QPalette headerPalette = header_->palette();
-  headerPalette.setColor(QPalette::Window, AppTheme::primary);
-  header_->setPalette(headerPalette);
+  setFillColour(header_, AppTheme::primary);
   title_->setObjectName(QStringLiteral("branchTitle"));
   title_->setAlignment(Qt::AlignCenter);
   setLabelColor(title_, Qt::white);
+  (new ScaledColumn(header_))->addWidget(title_);
 
+  // The names as plain text: the delegate draws them, never as markup.
+  QStringList names;
+  for (const auto& branch : branches_)
+    names << (branch && branch->name ? QString::fromStdString(*branch->name) : QString());
   list_->setObjectName(QStringLiteral("branchList"));
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  auto* rows = new QWidget;
-  rows->setAutoFillBackground(true);
-  QPalette rowsPalette = rows->palette();
-  rowsPalette.setColor(QPalette::Window, Qt::white);
-  rows->setPalette(rowsPalette);
-  list_->setWidget(rows);
-  for (std::size_t i = 0; i < branches_.size(); ++i) {
-    const auto& branch = branches_[i];
-    const QString name = branch && branch->name ? QString::fromStdString(*branch->name) : QString();
-    auto* row = new BranchRow(name, rows);
-    row->setObjectName(QStringLiteral("branchRow%1").arg(i));
-    connect(row, &TapArea::tapped, this, [this, i] { choose(int(i)); });
-    rows_.push_back(row);
-  }
+  list_->setModel(new QStringListModel(names, list_));
+  list_->setRowDelegate(new BranchRowDelegate(list_));
+  connect(list_, &ListView::rowTapped, this, [this](int row) { choose(row); });
+
+  const QSizeF size = designSize(branches_.size());
+  const double slots = double(std::min<std::size_t>(branches_.size(), kVisibleSlots));
+  auto* column = new ScaledColumn(this);
+  column->addFixed(header_, 0, kHeader);
+  column->addFixed(list_, 0, kSlot * slots);
+  column->addStretch();
+  column->units()->fixSize(this, size.width(), size.height());
 
   auto* shadow = new QGraphicsDropShadowEffect(this);
   shadow->setColor(QColor(0, 0, 0, 90));
@@ -98,6 +88,7 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
   shadow->setOffset(0, 10);
   setGraphicsEffect(shadow);
   relayout();
+  connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &Branch::relayout);
 }
 
 QSizeF Branch::designSize(std::size_t branches) {
@@ -105,37 +96,17 @@ QSizeF Branch::designSize(std::size_t branches) {
   return QSizeF(kWidth, kSlot * slots + kExtra);
 }
 
-QWidget* Branch::row(int index) const {
-  return index >= 0 && index < rowCount() ? rows_[std::size_t(index)] : nullptr;
-}
-
 QSize Branch::sizeHint() const {
   const QSizeF size = designSize(branches_.size());
   return DesignScale::size(size.width(), size.height());
 }
-
-void Branch::resizeEvent(QResizeEvent*) { relayout(); }
 
 void Branch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
 }
 
-void Branch::relayout() {
-  using DS = DesignScale;
-  setFixedSize(sizeHint());
-  header_->setGeometry(0, 0, width(), DS::px(kHeader));
-  title_->setFont(DS::font(28, QFont::Bold));
-  title_->setGeometry(header_->rect());
-  const double slots = double(std::min<std::size_t>(branches_.size(), kVisibleSlots));
-  list_->setGeometry(0, DS::px(kHeader), width(), DS::px(kSlot * slots));
-  const int rowHeight = DS::px(kRow);
-  list_->widget()->setFixedSize(width(), rowHeight * int(rows_.size()));
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
-    rows_[i]->setGeometry(0, int(i) * rowHeight, width(), rowHeight);
-    static_cast<BranchRow*>(rows_[i])->relayout();
-  }
-}
+void Branch::relayout() { title_->setFont(DesignScale::font(28, QFont::Bold)); }
 
 QCoro::Task<> Branch::choose(int index) {
   if (index < 0 || index >= rowCount() || !branches_[std::size_t(index)]) co_return;
@@ -172,7 +143,7 @@ QCoro::Task<> Branch::choose(int index) {
   // The attract screen goes on the screens' own stack, where its openings by name and the
   // watchdog work as after the start-up check; the dialog and the log-in screen go away.
   QWidget* screens = parentWidget() ? parentWidget() : this;
-  QPointer<QWidget> context(Navigator::of(screens));
+  QPointer<Navigator> navigator(Navigator::of(screens));
   DialogLayer::closeDialogOf(this);
-  if (context) Routes::navigateTo(context, RouteNames::start, true, Navigator::Transition::Slide);
+  if (navigator) navigator->navigateTo(RouteNames::start, true, Navigator::Transition::Slide);
 }

@@ -9,13 +9,15 @@
 
 #include "model/login_response_entity.h"
 
+class ListView;
 class QLabel;
-class QScrollArea;
 
 // The branch choice that the staff log-in opens once the cloud has accepted the account: a card
 // with one row per offered branch. A tapped row is confirmed with the cloud; when the cloud
 // agrees the branch and company ids are stored and the attract screen opens. A refused or failed
-// confirmation leaves the dialog open for another choice. The dialog has no close control.
+// confirmation leaves the dialog open for another choice. The dialog has no close control. The
+// rows (88 units high) are painted by a list view, so any number of branches costs the same;
+// the list scrolls once there are more than fit.
 class Branch : public QWidget {
   Q_OBJECT
  public:
@@ -27,8 +29,8 @@ class Branch : public QWidget {
 
   // The card's size in design units: 606 x (178 m + 96), m the branches up to five.
   static QSizeF designSize(std::size_t branches);
-  QWidget* row(int index) const;
-  int rowCount() const { return int(rows_.size()); }
+  int rowCount() const { return int(branches_.size()); }
+  ListView* list() const { return list_; }
 
   // Confirms branch i as a tap on its row does.
   QCoro::Task<> choose(int index);
@@ -36,7 +38,6 @@ class Branch : public QWidget {
   QSize sizeHint() const override;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
@@ -47,6 +48,5 @@ class Branch : public QWidget {
   std::string token_;
   QWidget* header_;
   QLabel* title_;
-  QScrollArea* list_;
-  std::vector<QWidget*> rows_;
+  ListView* list_;
 };

@@ -3,16 +3,19 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "ui/fill_colour.h"
 #include "ui/plain_label.h"
+#include "ui/scaled_layout.h"
 
 namespace {
 
 constexpr double kBoxWidth = 900, kBoxHeight = 80, kIconSize = 40, kIconInset = 36;
-constexpr double kTextSize = 40, kHintSize = 32, kErrorSize = 24, kErrorGap = 8;
+constexpr double kTextSize = 40, kHintSize = 32, kErrorSize = 24, kErrorGap = 8, kErrorInset = 12;
+// The text is centred in the whole box; the icon stands over its left margin.
+constexpr double kTextMargin = kIconInset + kIconSize + 12;
 const QColor kErrorColour(211, 47, 47);
 
 }  // namespace
@@ -20,15 +23,24 @@ const QColor kErrorColour(211, 47, 47);
 LoginField::LoginField(Options options, QWidget* parent)
     : QWidget(parent),
       options_(std::move(options)),
-      icon_(new QLabel(this)),
-      edit_(new QLineEdit(this)),
-      hint_(plainLabel(options_.hint, this)),
+      box_(new QWidget(this)),
+      icon_(new QLabel(box_)),
+      edit_(new QLineEdit(box_)),
+      hint_(plainLabel(options_.hint, box_)),
       error_(plainLabel(QString(), this)) {
+  box_->setObjectName(QStringLiteral("fieldBox"));
+  setFillColour(box_, Qt::white);
+  icon_->setObjectName(QStringLiteral("fieldIcon"));
+  edit_->setObjectName(QStringLiteral("fieldEdit"));
+  hint_->setObjectName(QStringLiteral("fieldHint"));
+  error_->setObjectName(QStringLiteral("fieldError"));
+
   edit_->setFrame(false);
   edit_->setAlignment(Qt::AlignCenter);
   edit_->setEchoMode(options_.obscured ? QLineEdit::Password : QLineEdit::Normal);
   edit_->setAttribute(Qt::WA_MacShowFocusRect, false);
   edit_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+  edit_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   QPalette palette = edit_->palette();
   palette.setColor(QPalette::Text, AppTheme::primary);
   edit_->setPalette(palette);
@@ -41,6 +53,26 @@ LoginField::LoginField(Options options, QWidget* parent)
   error_->hide();
   connect(edit_, &QLineEdit::textChanged, this,
           [this](const QString& text) { hint_->setVisible(text.isEmpty()); });
+
+  // The box: the icon over the left margin, the text and its hint in the middle.
+  auto* box = new ScaledGrid(box_);
+  auto* iconRow = new ScaledRow;
+  iconRow->setMargins(kIconInset, 0, 0, 0);
+  iconRow->addFixed(icon_, kIconSize, kIconSize, Qt::AlignVCenter);
+  iconRow->addStretch();
+  box->addLayout(iconRow, 0, 0);
+  auto* text = new ScaledGrid;
+  text->setMargins(kTextMargin, 0, kTextMargin, 0);
+  text->addWidget(edit_, 0, 0);
+  text->addWidget(hint_, 0, 0);
+  box->addLayout(text, 0, 0);
+  // The field: the box, and the check's message under it once shown.
+  auto* column = new ScaledColumn(this);
+  column->addFixed(box_, kBoxWidth, kBoxHeight);
+  auto* message = new ScaledColumn;
+  message->setMargins(kErrorInset, kErrorGap, kErrorInset, 0);
+  message->addWidget(error_);
+  column->addLayout(message);
   relayout();
 }
 
@@ -54,7 +86,7 @@ bool LoginField::validate() {
   error_->setText(message);
   error_->setVisible(!message.isEmpty());
   if (wasShown != !message.isEmpty()) {
-    place();
+    layout()->activate();  // the message's row (with its gap) counts only while shown
     Q_EMIT heightChanged();
   }
   return message.isEmpty();
@@ -66,36 +98,9 @@ void LoginField::relayout() {
   edit_->setFont(DS::font(kTextSize));
   hint_->setFont(DS::font(kHintSize));
   error_->setFont(DS::font(kErrorSize));
-  place();
-}
-
-void LoginField::place() {
-  using DS = DesignScale;
-  const QSize box = DS::size(kBoxWidth, kBoxHeight);
-  setFixedSize(sizeHint());
-  icon_->setGeometry(DS::px(kIconInset), (box.height() - DS::px(kIconSize)) / 2, DS::px(kIconSize),
-                     DS::px(kIconSize));
-  // The text is centred in the whole box; the icon stands over its left margin.
-  const int margin = DS::px(kIconInset + kIconSize + 12);
-  edit_->setGeometry(margin, 0, box.width() - 2 * margin, box.height());
-  hint_->setGeometry(edit_->geometry());
-  error_->setGeometry(DS::px(12), box.height() + DS::px(kErrorGap), box.width() - DS::px(24),
-                      error_->sizeHint().height());
-}
-
-QSize LoginField::sizeHint() const {
-  const QSize box = DesignScale::size(kBoxWidth, kBoxHeight);
-  if (error_->isHidden()) return box;
-  return QSize(box.width(),
-               box.height() + DesignScale::px(kErrorGap) + error_->sizeHint().height());
 }
 
 bool LoginField::eventFilter(QObject* watched, QEvent* event) {
   if (watched == edit_ && event->type() == QEvent::MouseButtonPress) Q_EMIT tapped();
   return QWidget::eventFilter(watched, event);
-}
-
-void LoginField::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(QRect(QPoint(0, 0), DesignScale::size(kBoxWidth, kBoxHeight)), Qt::white);
 }

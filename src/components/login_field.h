@@ -31,8 +31,8 @@ class LoginField : public QWidget {
   bool validate();
   QString errorText() const;
 
+  // Fonts and the icon at the design scale.
   void relayout();
-  QSize sizeHint() const override;
 
  Q_SIGNALS:
   void tapped();  // a press on the typing area
@@ -40,12 +40,10 @@ class LoginField : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void paintEvent(QPaintEvent* event) override;
 
  private:
-  void place();
-
   Options options_;
+  QWidget* box_;
   QLabel* icon_;
   QLineEdit* edit_;
   QLabel* hint_;

@@ -1,39 +1,24 @@
 #include "pages/home.h"
 
 #include <QPointer>
-#include <QResizeEvent>
 
-#include "route/routes.h"
-#include "route/shared_state.h"
 #include "services/base_url.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
+#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "ui/navigator.h"
 #include "ui/route_names.h"
+#include "ui/scaled_layout.h"
 #include "ui/spinner.h"
 
-namespace {}
-
-Home::Home(QWidget* parent) : QWidget(parent), spinner_(new Spinner(this)) {
-  setObjectName(QStringLiteral("Home"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
+Home::Home(QWidget* parent) : Page(QStringLiteral("Home"), parent), spinner_(new Spinner(this)) {
+  spinner_->setObjectName(QStringLiteral("checkSpinner"));
+  auto* column = new ScaledColumn(this);
+  column->addStretch();
+  column->addFixed(spinner_, 80, 80, Qt::AlignHCenter);
+  column->addStretch();
   _checkLogin();
-}
-
-void Home::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  const QSize size = spinner_->sizeHint();
-  spinner_->setGeometry(
-      QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
-}
-
-bool Home::isTopPage() const {
-  Navigator* navigator = Navigator::of(this);
-  return navigator && navigator->currentPage() == this;
 }
 
 void Home::afterFrame(std::function<void()> step) {
@@ -51,7 +36,7 @@ QCoro::Task<> Home::_checkLogin() {
   if (SpUtil::getString(SettingsKeys::branchId).empty()) {
     afterFrame([this] {
       Q_EMIT decided(RouteNames::login);
-      Navigator::of(this)->pushNamedAndRemoveAll(RouteNames::login);
+      navigator()->pushNamedAndRemoveAll(RouteNames::login);
     });
     co_return;
   }
@@ -61,6 +46,6 @@ QCoro::Task<> Home::_checkLogin() {
   }
   afterFrame([this] {
     Q_EMIT decided(RouteNames::start);
-    Routes::navigateTo(this, RouteNames::start);
+    navigator()->navigateTo(RouteNames::start);
   });
 }

@@ -2,14 +2,16 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QWidget>
+#include <functional>
+
+#include "ui/page.h"
 
 class Spinner;
 
 // The start-up check, the screen of "/" and of every unknown route name: with no branch chosen
 // it opens "/login"; otherwise it refreshes the store settings (when a local server address is
 // set) and shows the attract screen through the router. Meanwhile only a spinner shows.
-class Home : public QWidget {
+class Home : public Page {
   Q_OBJECT
  public:
   explicit Home(QWidget* parent = nullptr);
@@ -18,14 +20,10 @@ class Home : public QWidget {
   // The check has decided; next is "/login" or "/".
   void decided(const QString& next);
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   QCoro::Task<> _checkLogin();
   // Runs after the current frame, while this screen is still the top one.
   void afterFrame(std::function<void()> step);
-  bool isTopPage() const;
 
   Spinner* spinner_;
 };

@@ -4,12 +4,10 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
-#include <QVBoxLayout>
 
-#include "route/shared_state.h"
 #include "services/cart_provider.h"
 #include "services/settings_provider.h"
+#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -17,6 +15,7 @@
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
+#include "ui/scaled_layout.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/tap_area.h"
 
@@ -44,34 +43,37 @@ class Face : public TapArea {
   QColor outline_;
 };
 
-// The tile's icon and label, laid out from the top in design units.
+// The tile's icon and label, in a column from the top in design units.
 class Tile : public Face {
  public:
   Tile(QWidget* parent, uint icon, const QString& labelKey)
       : Face(parent, AppTheme::background, 46), icon_(new QLabel(this)), labelKey_(labelKey) {
     label_ = plainLabel(QString(), this);
     label_->setAlignment(Qt::AlignCenter);
+    setLabelColor(label_, AppTheme::primary);
     for (QLabel* child : {icon_, label_}) child->setAttribute(Qt::WA_TransparentForMouseEvents);
     icon_->setAlignment(Qt::AlignCenter);
     iconCode_ = icon;
+    auto* column = new ScaledColumn(this);
+    column->setMargins(0, 77, 0, 0);
+    column->addFixed(icon_, 0, 188);
+    column->addGap(44);
+    column->addWidget(label_);
+    column->addStretch();
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setColor(QColor(0, 0, 0, 31));
     shadow->setBlurRadius(10);
     shadow->setOffset(-5, 5);
     setGraphicsEffect(shadow);
     retranslate();
+    relayout();
   }
 
   void retranslate() { label_->setText(i18n(labelKey_)); }
 
   void relayout() {
-    using DS = DesignScale;
-    setFixedSize(DS::size(433, 421));
-    icon_->setPixmap(Icons::pixmap(iconCode_, DS::px(188), AppTheme::primary));
-    icon_->setGeometry(0, DS::px(77), width(), DS::px(188));
-    label_->setFont(DS::font(70, QFont::Bold));
-    setLabelColor(label_, AppTheme::primary);
-    label_->setGeometry(0, DS::px(77 + 188 + 44), width(), label_->sizeHint().height());
+    icon_->setPixmap(Icons::pixmap(iconCode_, DesignScale::px(188), AppTheme::primary));
+    label_->setFont(DesignScale::font(70, QFont::Bold));
   }
 
  private:
@@ -81,18 +83,18 @@ class Tile : public Face {
   QString labelKey_;
 };
 
+Tile* tileOf(QWidget* tile) { return static_cast<Tile*>(tile); }
+
 }  // namespace
 
 QWidget* content(QWidget* parent, uint icon, std::function<void()> onTap, const QString& labelKey) {
   auto* tile = new Tile(parent, icon, labelKey);
   if (onTap) QObject::connect(tile, &TapArea::tapped, tile, std::move(onTap));
-  QObject::connect(&TranslationService::instance(), &TranslationService::localeChanged, tile,
-                   [tile] { tile->retranslate(); });
   return tile;
 }
 
 HomePage::HomePage(QWidget* parent)
-    : QWidget(parent),
+    : Page(QStringLiteral("HomePage"), parent),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       welcome_(plainLabel(QString(), this)),
@@ -106,91 +108,80 @@ HomePage::HomePage(QWidget* parent)
       back_(new Face(this, Qt::white, 8, Qt::black)),
       backLabel_(plainLabel(QString(), back_)),
       footer_(new PoweredByVELMIX(this)) {
-  setObjectName(QStringLiteral("HomePage"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
-
   // The advertisement banners go into these slots, full width, as high as they ask.
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  for (QWidget* slot : {topAd_, bottomAd_}) {
-    auto* layout = new QVBoxLayout(slot);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-  }
+  for (QWidget* slot : {topAd_, bottomAd_}) new ScaledColumn(slot);
   toGo_->setObjectName(QStringLiteral("toGoTile"));
   stay_->setObjectName(QStringLiteral("stayTile"));
   back_->setObjectName(QStringLiteral("backButton"));
+  welcome_->setObjectName(QStringLiteral("welcomeText"));
+  where_->setObjectName(QStringLiteral("whereText"));
+  footer_->setObjectName(QStringLiteral("footer"));
   welcome_->setAlignment(Qt::AlignCenter);
   where_->setAlignment(Qt::AlignCenter);
+  setLabelColor(welcome_, AppTheme::primary);
+  setLabelColor(where_, palette().color(QPalette::WindowText));
   backLabel_->setAlignment(Qt::AlignCenter);
   backLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  setLabelColor(backLabel_, AppTheme::text);
+  (new ScaledColumn(back_))->addWidget(backLabel_);
   footer_->setAttribute(Qt::WA_TransparentForMouseEvents);
   connect(back_, &TapArea::tapped, this, &HomePage::_backClick);
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          &HomePage::retranslate);
-  retranslate();
+
+  // The banners at the top and the bottom; the column lies over them.
+  auto* grid = new ScaledGrid(this);
+  auto* banners = new ScaledColumn;
+  banners->addWidget(topAd_);
+  banners->addStretch();
+  banners->addWidget(bottomAd_);
+  grid->addLayout(banners, 0, 0);
+  auto* column = new ScaledColumn;
+  column->addGap(450);
+  column->addWidget(welcome_);
+  column->addGap(71);
+  column->addWidget(where_);
+  column->addGap(71);
+  auto* tiles = new ScaledRow;
+  tiles->setMargins(91, 0, 0, 0);
+  tiles->setGap(30);
+  tiles->addFixed(toGo_, 433, 421);
+  tiles->addFixed(stay_, 433, 421);
+  tiles->addStretch();
+  column->addLayout(tiles);
+  column->addGap(138);
+  column->addFixed(back_, 284, 80, Qt::AlignHCenter);
+  column->addGap(120);
+  column->addWidget(footer_);
+  column->addStretch();
+  grid->addLayout(column, 0, 0);
+  for (QWidget* slot : {topAd_, bottomAd_}) slot->lower();
 }
 
 void HomePage::_orderTypeClick(std::int64_t orderType) {
-  Navigator* navigator = Navigator::of(this);
-  if (!navigator || navigator->currentPage() != this) return;  // already on the way
+  if (!isTopPage()) return;  // already on the way
   SharedState::cart().initOrder(orderType);
   // Without kiosk settings, or without the flag, rewards count as off.
   const auto& setting = SharedState::settings().kioskSetting();
   const bool rewards = setting && setting->enableRewards.value_or(false);
-  navigator->push(rewards ? RouteNames::joinLoyalty : RouteNames::menu);
+  navigator()->push(rewards ? RouteNames::joinLoyalty : RouteNames::menu);
 }
 
 void HomePage::_backClick() {
-  Navigator* navigator = Navigator::of(this);
-  if (!navigator || navigator->currentPage() != this) return;
-  navigator->pushNamedAndRemoveAll(RouteNames::start);
+  if (!isTopPage()) return;
+  navigator()->pushNamedAndRemoveAll(RouteNames::start);
 }
 
 void HomePage::retranslate() {
   welcome_->setText(i18n(QStringLiteral("HomePage.welcome")));
   where_->setText(i18n(QStringLiteral("HomePage.where")));
   backLabel_->setText(i18n(QStringLiteral("back")));
-  relayout();
-}
-
-void HomePage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  relayout();
+  for (QWidget* tile : {toGo_, stay_}) tileOf(tile)->retranslate();
 }
 
 void HomePage::relayout() {
-  using DS = DesignScale;
-  const int w = width();
-  const int topHeight = topAd_->layout()->sizeHint().height();
-  topAd_->setGeometry(0, 0, w, topHeight);
-  const int bottomHeight = bottomAd_->layout()->sizeHint().height();
-  bottomAd_->setGeometry(0, height() - bottomHeight, w, bottomHeight);
-
-  int y = DS::px(450);
-  welcome_->setFont(DS::font(80, QFont::Bold));
-  setLabelColor(welcome_, AppTheme::primary);
-  welcome_->setGeometry(0, y, w, welcome_->sizeHint().height());
-  y += welcome_->height() + DS::px(71);
-  where_->setFont(DS::font(42, QFont::Bold));
-  setLabelColor(where_, palette().color(QPalette::WindowText));
-  where_->setGeometry(0, y, w, where_->sizeHint().height());
-  y += where_->height() + DS::px(71);
-
-  for (QWidget* tile : {toGo_, stay_}) static_cast<Tile*>(tile)->relayout();
-  toGo_->move(DS::px(91), y);
-  stay_->move(DS::px(91 + 433 + 30), y);
-  y += toGo_->height() + DS::px(138);
-
-  const QSize backSize = DS::size(284, 80);
-  back_->setGeometry((w - backSize.width()) / 2, y, backSize.width(), backSize.height());
-  backLabel_->setFont(DS::font(30, QFont::Bold));
-  setLabelColor(backLabel_, AppTheme::text);
-  backLabel_->setGeometry(back_->rect());
-  y += backSize.height() + DS::px(120);
-  footer_->setGeometry(0, y, w, footer_->sizeHint().height());
-  for (QWidget* slot : {topAd_, bottomAd_}) slot->lower();  // the column lies over the banners
+  welcome_->setFont(DesignScale::font(80, QFont::Bold));
+  where_->setFont(DesignScale::font(42, QFont::Bold));
+  backLabel_->setFont(DesignScale::font(30, QFont::Bold));
+  for (QWidget* tile : {toGo_, stay_}) tileOf(tile)->relayout();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 
+#include "ui/page.h"
+
 class QLabel;
-class QVBoxLayout;
 class PoweredByVELMIX;
 class TapArea;
 
@@ -15,7 +15,7 @@ QWidget* content(QWidget* parent, uint icon, std::function<void()> onTap, const 
 
 // The eat-in or take-out screen ("/home"): welcomes the customer and starts the order with the
 // chosen type, 3 take-out or 5 eat-in; back returns to the start.
-class HomePage : public QWidget {
+class HomePage : public Page {
   Q_OBJECT
  public:
   static constexpr std::int64_t kToGo = 3;
@@ -28,13 +28,12 @@ class HomePage : public QWidget {
   QWidget* bottomAdSlot() const { return bottomAd_; }
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  void retranslate() override;
+  void relayout() override;
 
  private:
   void _orderTypeClick(std::int64_t orderType);
   void _backClick();
-  void retranslate();
-  void relayout();
 
   QWidget* topAd_;
   QWidget* bottomAd_;

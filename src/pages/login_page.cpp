@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -25,6 +25,7 @@
 #include "ui/dialog_helper.h"
 #include "ui/fade_animation.h"
 #include "ui/plain_label.h"
+#include "ui/scaled_layout.h"
 #include "ui/toast_service.h"
 #include "widgets/button.h"
 
@@ -74,12 +75,16 @@ QWidget* centred(QWidget* dialog) {
 }  // namespace
 
 LoginPage::LoginPage(QWidget* parent)
-    : QWidget(parent), scroll_(new QScrollArea(this)), form_(new FormBackground) {
-  setObjectName(QStringLiteral("LoginPage"));
+    : Page(QStringLiteral("LoginPage"), parent),
+      scroll_(new QScrollArea(this)),
+      form_(new FormBackground) {
   scroll_->setObjectName(QStringLiteral("loginScroll"));
   scroll_->setFrameShape(QFrame::NoFrame);
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll_->setWidgetResizable(true);
   scroll_->setWidget(form_);
+  form_->setObjectName(QStringLiteral("loginForm"));
+  (new ScaledColumn(this))->addWidget(scroll_);
 
   title_ = plainLabel(QStringLiteral("VELMIX Quill Fern"), form_);
   subtitle_ = plainLabel(QStringLiteral("Please log in with your VELMIX account"), form_);
@@ -99,7 +104,6 @@ LoginPage::LoginPage(QWidget* parent)
     connect(field, &LoginField::tapped, this, [] {
       if (DeviceInfo::isWindows()) WindowsOSK::show();
     });
-    connect(field, &LoginField::heightChanged, this, [this] { relayout(); });
   }
   Button::Options options;
   options.label = QStringLiteral("Log In");
@@ -112,12 +116,13 @@ LoginPage::LoginPage(QWidget* parent)
   footerLogo_ = new QLabel(footer_);
   footerText_ = plainLabel(QStringLiteral("Powered By VELMIX"), footer_);
   setLabelColor(footerText_, Qt::white);
-  auto* footerRow = new QHBoxLayout(footer_);
-  footerRow->setContentsMargins(0, 0, 0, 0);
+  auto* footerRow = new ScaledRow(footer_);
   footerRow->addStretch();
   footerRow->addWidget(footerLogo_);
   footerRow->addWidget(footerText_);
   footerRow->addStretch();
+  footerRow->setGap(24);  // the stretches on both sides take the same spacing: still centred
+  footerRow->units()->fixSize(footerLogo_, 47, 35);
 
   // Each element fades in after its delay, counted in steps of 500 ms.
   const std::pair<double, QWidget*> elements[] = {{1, title_},         {1.2, subtitle_},
@@ -126,52 +131,42 @@ LoginPage::LoginPage(QWidget* parent)
   for (std::size_t i = 0; i < std::size(elements); ++i)
     fades_[i] = new FadeAnimation(elements[i].first, elements[i].second, form_);
 
-  relayout();
-  initPlatformState();
-}
+  // One centred column, top to bottom, with the gaps of the design; the footer row is full
+  // width. The strut beside it keeps the form at least as tall as the screen (relayout).
+  auto* column = new ScaledColumn;
+  column->addGap(569);
+  const double gapsAfter[] = {24, 96, 35, 60, 110, 96};
+  for (std::size_t i = 0; i < std::size(fades_); ++i) {
+    column->addWidget(fades_[i], 0, i + 1 < std::size(fades_) ? Qt::AlignHCenter : Qt::Alignment());
+    column->addGap(gapsAfter[i]);
+  }
+  column->addStretch();
+  auto* form = new QHBoxLayout(form_);
+  form->setContentsMargins(0, 0, 0, 0);
+  form->setSpacing(0);
+  form->addLayout(column, 1);
+  screenStrut_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
+  form->addSpacerItem(screenStrut_);
 
-void LoginPage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  relayout();
+  initPlatformState();
 }
 
 void LoginPage::relayout() {
   using DS = DesignScale;
-  scroll_->setGeometry(rect());
   title_->setFont(DS::font(57, QFont::Bold));
   subtitle_->setFont(DS::font(30, QFont::Bold));
   userName_->relayout();
   password_->relayout();
   logInButton_->setSizes(DS::pxF(896), DS::pxF(80), DS::pxF(36));
   footerText_->setFont(DS::font(28));
-  footerLogo_->setFixedSize(DS::size(47, 35));
   footerLogo_->setPixmap(logo_.isNull() ? QPixmap()
-                                        : logo_.scaled(footerLogo_->size(), Qt::IgnoreAspectRatio,
+                                        : logo_.scaled(DS::size(47, 35), Qt::IgnoreAspectRatio,
                                                        Qt::SmoothTransformation));
-  // The stretches on both sides take the same spacing, so the row stays centred.
-  footer_->layout()->setSpacing(DS::px(24));
-
-  // One centred column, top to bottom, with the gaps of the design.
-  const int width = this->width();
-  int y = DS::px(569);
-  const auto place = [&](FadeAnimation* fade, QWidget* element, int height, double gapAfter) {
-    const int w =
-        std::min(width, element->sizeHint().width() > 0 ? element->sizeHint().width() : width);
-    fade->setGeometry((width - w) / 2, y, w, height);
-    y += height + DS::px(gapAfter);
-  };
-  place(fades_[0], title_, title_->sizeHint().height(), 24);
-  place(fades_[1], subtitle_, subtitle_->sizeHint().height(), 96);
-  place(fades_[2], userName_, userName_->sizeHint().height(), 35);
-  place(fades_[3], password_, password_->sizeHint().height(), 60);
-  place(fades_[4], logInButton_, logInButton_->height(), 110);
-  place(fades_[5], footer_, std::max(footerLogo_->height(), footerText_->sizeHint().height()), 96);
-  fades_[5]->setGeometry(0, fades_[5]->y(), width, fades_[5]->height());
   // As tall as the screen in physical pixels, or the column if that is taller.
   const QWindow* window = this->window()->windowHandle();
   const double ratio = window ? window->devicePixelRatio() : devicePixelRatioF();
-  const int screenHeight = int(height() * ratio);
-  form_->setFixedSize(width, std::max(screenHeight, y));
+  screenStrut_->changeSize(0, int(height() * ratio), QSizePolicy::Fixed, QSizePolicy::Fixed);
+  form_->layout()->invalidate();
 }
 
 QCoro::Task<> LoginPage::initPlatformState() {

@@ -4,14 +4,16 @@
 
 #include <QPixmap>
 #include <QString>
-#include <QWidget>
 #include <optional>
+
+#include "ui/page.h"
 
 class Button;
 class FadeAnimation;
 class LoginField;
 class QLabel;
 class QScrollArea;
+class QSpacerItem;
 
 // What the staff typed, copied from the form when it is saved.
 struct UserLogin {
@@ -22,7 +24,7 @@ struct UserLogin {
 // The staff log-in ("/login"), in English only: the restaurant's cloud account signs in and the
 // branch choice opens over the screen. On start the screen also settles the kiosk's device id
 // ("deviceId") and the device values that both log-in requests send.
-class LoginPage : public QWidget {
+class LoginPage : public Page {
   Q_OBJECT
  public:
   static constexpr const char* kUserNameEmpty = "UserName can not be  null!";
@@ -41,11 +43,10 @@ class LoginPage : public QWidget {
   QCoro::Task<> logIn();
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  void relayout() override;
 
  private:
   QCoro::Task<> initPlatformState();
-  void relayout();
 
   UserLogin userLogin_;
   bool platformReady_ = false;
@@ -61,4 +62,5 @@ class LoginPage : public QWidget {
   QPixmap logo_;
   QLabel* footerText_;
   FadeAnimation* fades_[6];
+  QSpacerItem* screenStrut_;
 };

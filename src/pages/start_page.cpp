@@ -1,24 +1,25 @@
 #include "pages/start_page.h"
 
+#include <QButtonGroup>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QResizeEvent>
-#include <algorithm>
 #include <tuple>
 
-#include "route/shared_state.h"
 #include "services/cart_provider.h"
 #include "services/settings_provider.h"
+#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "ui/fill_colour.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/network_image.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
+#include "ui/scaled_layout.h"
 #include "ui/toast_service.h"
 #include "widgets/image_carousel.h"
 #include "widgets/powered_by_velmix.h"
@@ -33,10 +34,7 @@ StartPage::PassCodeHandler& passCodeHandler() {
 
 QWidget* filled(QWidget* parent, QColor color) {
   auto* widget = new QWidget(parent);
-  widget->setAutoFillBackground(true);
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, color);
-  widget->setPalette(palette);
+  setFillColour(widget, color);
   widget->setAttribute(Qt::WA_TransparentForMouseEvents);
   return widget;
 }
@@ -66,12 +64,12 @@ class SingleBar : public QWidget {
 }  // namespace
 
 StartPage::StartPage(QWidget* parent)
-    : QWidget(parent),
+    : Page(QStringLiteral("StartPage"), parent),
       adArea_(new TapArea(this)),
       carousel_(new ImageCarousel(adArea_)),
       singleBar_(new SingleBar(adArea_)),
       logo_(new NetworkImage(adArea_)),
-      settingsIcon_(new TapArea(this)),
+      settingsIcon_(new TapArea(adArea_)),
       settingsGlyph_(new QLabel(settingsIcon_)),
       panel_(filled(this, Qt::white)),
       english_(new TapArea(panel_)),
@@ -83,13 +81,8 @@ StartPage::StartPage(QWidget* parent)
       divider_(filled(panel_, AppTheme::grey)),
       tapArea_(new TapArea(panel_)),
       tapOrder_(passiveLabel(QString(), tapArea_)),
-      footer_(new PoweredByVELMIX(tapArea_)) {
-  setObjectName(QStringLiteral("StartPage"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  setPalette(palette);
-
+      footer_(new PoweredByVELMIX(tapArea_)),
+      languages_(new QButtonGroup(this)) {
   panel_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
   auto* shadow = new QGraphicsDropShadowEffect(panel_);
   shadow->setColor(QColor(158, 158, 158, 128));
@@ -105,24 +98,77 @@ StartPage::StartPage(QWidget* parent)
   logo_->setFit(NetworkImage::Fit::Contain);
   logo_->setPlaceholderColor(Qt::transparent);
   logo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  singleBar_->setObjectName(QStringLiteral("singleBar"));
   singleBar_->setAttribute(Qt::WA_TransparentForMouseEvents);
   settingsIcon_->setObjectName(QStringLiteral("settingsIcon"));
   settingsGlyph_->setAttribute(Qt::WA_TransparentForMouseEvents);
   settingsGlyph_->setAlignment(Qt::AlignCenter);
   adArea_->setObjectName(QStringLiteral("adArea"));
+  panel_->setObjectName(QStringLiteral("startPanel"));
   english_->setObjectName(QStringLiteral("english"));
   chinese_->setObjectName(QStringLiteral("chinese"));
+  divider_->setObjectName(QStringLiteral("languageDivider"));
   tapArea_->setObjectName(QStringLiteral("tapArea"));
+  tapOrder_->setObjectName(QStringLiteral("tapOrder"));
+  footer_->setObjectName(QStringLiteral("footer"));
   footer_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  for (QLabel* label : {englishLabel_, chineseLabel_}) {
-    label->setFont(DesignScale::font(30, QFont::Bold));
+  setLabelColor(tapOrder_, AppTheme::primary);
+
+  // The advertisements fill their area; the logo, the still image's bar and the settings icon
+  // lie over them.
+  auto* ads = new ScaledGrid(adArea_);
+  ads->addWidget(carousel_, 0, 0);
+  ads->addFixed(logo_, 0, 0, 400, 400, Qt::AlignCenter);
+  auto* bar = new ScaledColumn;
+  bar->addStretch();
+  singleBar_->setFixedSize(16, 4);  // logical pixels, as the carousel's dots
+  bar->addWidget(singleBar_, 0, Qt::AlignHCenter);
+  bar->addSpacing(10);
+  ads->addLayout(bar, 0, 0);
+  auto* corner = new ScaledColumn;
+  corner->setMargins(0, 20, 20, 0);
+  corner->addFixed(settingsIcon_, 50, 50, Qt::AlignRight);
+  corner->addStretch();
+  ads->addLayout(corner, 0, 0);
+  (new ScaledColumn(settingsIcon_))->addWidget(settingsGlyph_);
+  settingsIcon_->raise();
+
+  // The panel: the language row with a rule between its halves, then the tap area.
+  auto* page = new ScaledColumn(this);
+  page->addWidget(adArea_, 1);
+  page->addFixed(panel_, 0, kPanelHeight);
+  auto* panel = new ScaledColumn(panel_);
+  auto* languageRow = new ScaledRow;
+  languageRow->addWidget(english_, 1);
+  languageRow->addFixed(divider_, 0, 40, Qt::AlignVCenter);
+  divider_->setFixedWidth(2);
+  languageRow->addWidget(chinese_, 1);
+  for (QWidget* half : {english_, chinese_})
+    languageRow->units()->fixSize(half, 0, kLanguageRowHeight);
+  panel->addLayout(languageRow);
+  panel->addWidget(tapArea_, 1);
+  for (auto [box, label, underline] : {std::tuple{english_, englishLabel_, englishBar_},
+                                       std::tuple{chinese_, chineseLabel_, chineseBar_}}) {
+    auto* column = new ScaledColumn(box);
+    column->addStretch();
+    column->addWidget(label);
+    column->addFixed(underline, 100, 5, Qt::AlignHCenter);
+    column->addStretch();
+    box->setCheckable(true);
+    languages_->addButton(box, box == english_ ? 0 : 1);
   }
+  languages_->setExclusive(true);
+  auto* tap = new ScaledColumn(tapArea_);
+  tap->addGap(40);
+  tap->addWidget(tapOrder_);
+  tap->addGap(80);
+  tap->addWidget(footer_);
+  tap->addStretch();
 
   connect(adArea_, &TapArea::tapped, this, &StartPage::_startClick);
   connect(carousel_, &ImageCarousel::tapped, this, &StartPage::_startClick);
   connect(tapArea_, &TapArea::tapped, this, &StartPage::_startClick);
-  connect(english_, &TapArea::tapped, this, [this] { _languageSelection(0); });
-  connect(chinese_, &TapArea::tapped, this, [this] { _languageSelection(1); });
+  connect(languages_, &QButtonGroup::idClicked, this, &StartPage::_languageSelection);
   connect(settingsIcon_, &TapArea::tapped, this, [this] {
     _screenSaverView();
     QPointer<StartPage> self(this);
@@ -133,11 +179,8 @@ StartPage::StartPage(QWidget* parent)
         },
         Qt::QueuedConnection);
   });
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          &StartPage::retranslate);
 
   _screenSaverView();
-  retranslate();
   refreshHighlight();
 }
 
@@ -174,8 +217,8 @@ void StartPage::_languageSelection(int index) {
 }
 
 void StartPage::_startClick() {
-  Navigator* navigator = Navigator::of(this);
-  if (!navigator || navigator->currentPage() != this) return;  // already on the way
+  if (!isTopPage()) return;  // already on the way
+  Navigator* navigator = this->navigator();
   const auto& setting = SharedState::settings().kioskSetting();
   if (!setting) {
     ToastService::show(QStringLiteral("Please check your network."));
@@ -191,65 +234,24 @@ void StartPage::_startClick() {
                                                          : RouteNames::menu);
 }
 
-void StartPage::retranslate() { tapOrder_->setText(i18n(QStringLiteral("tapOrder"))); }
+void StartPage::retranslate() {
+  tapOrder_->setText(i18n(QStringLiteral("tapOrder")));
+  // The row shows the language in use, however it was chosen.
+  languageIndex_ = TranslationService::instance().languageCode() == QLatin1String("zh") ? 1 : 0;
+  refreshHighlight();
+}
 
 void StartPage::refreshHighlight() {
   setLabelColor(englishLabel_, languageIndex_ == 0 ? AppTheme::primary : AppTheme::grey);
   setLabelColor(chineseLabel_, languageIndex_ == 1 ? AppTheme::primary : AppTheme::grey);
   englishBar_->setVisible(languageIndex_ == 0);
   chineseBar_->setVisible(languageIndex_ == 1);
-}
-
-void StartPage::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  relayout();
+  if (QAbstractButton* chosen = languages_->button(languageIndex_)) chosen->setChecked(true);
 }
 
 void StartPage::relayout() {
   using DS = DesignScale;
-  const int w = width();
-  const int panelHeight = DS::px(kPanelHeight);
-  const int adHeight = std::max(0, height() - panelHeight);
-
-  adArea_->setGeometry(0, 0, w, adHeight);
-  carousel_->setGeometry(adArea_->rect());
-  const QSize logoSize = DS::size(400, 400);
-  logo_->setGeometry((w - logoSize.width()) / 2, (adHeight - logoSize.height()) / 2,
-                     logoSize.width(), logoSize.height());
-  singleBar_->setGeometry((w - 16) / 2, adHeight - 10 - 4, 16, 4);
-
-  const QSize iconBox = DS::size(50, 50);
-  settingsIcon_->setGeometry(w - DS::px(20) - iconBox.width(), DS::px(20), iconBox.width(),
-                             iconBox.height());
-  settingsGlyph_->setGeometry(settingsIcon_->rect());
   settingsGlyph_->setPixmap(Icons::pixmap(StandardIcon::Settings, DS::px(50), AppTheme::text));
-  settingsIcon_->raise();
-
-  panel_->setGeometry(0, adHeight, w, panelHeight);
-
-  // Language row: two halves with a rule between them.
-  const int rowHeight = DS::px(kLanguageRowHeight);
-  const int half = w / 2;
-  english_->setGeometry(0, 0, half - 1, rowHeight);
-  chinese_->setGeometry(half + 1, 0, w - half - 1, rowHeight);
-  divider_->setGeometry(half - 1, (rowHeight - DS::px(40)) / 2, 2, DS::px(40));
-  const QFont languageFont = DS::font(30, QFont::Bold);
-  for (auto [box, label, bar] : {std::tuple{english_, englishLabel_, englishBar_},
-                                 std::tuple{chinese_, chineseLabel_, chineseBar_}}) {
-    label->setFont(languageFont);
-    const int labelHeight = label->sizeHint().height();
-    const int barHeight = DS::px(5);
-    const int columnHeight = labelHeight + barHeight;
-    const int top = (box->height() - columnHeight) / 2;
-    label->setGeometry(0, top, box->width(), labelHeight);
-    bar->setGeometry((box->width() - DS::px(100)) / 2, top + labelHeight, DS::px(100), barHeight);
-  }
-
-  // The tap area: a gap, the invitation, a gap and the maker's line.
-  tapArea_->setGeometry(0, rowHeight, w, panelHeight - rowHeight);
+  for (QLabel* label : {englishLabel_, chineseLabel_}) label->setFont(DS::font(30, QFont::Bold));
   tapOrder_->setFont(DS::font(80, QFont::ExtraBold));
-  setLabelColor(tapOrder_, AppTheme::primary);
-  const int tapHeight = tapOrder_->sizeHint().height();
-  tapOrder_->setGeometry(0, DS::px(40), w, tapHeight);
-  footer_->setGeometry(0, DS::px(40) + tapHeight + DS::px(80), w, footer_->sizeHint().height());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QStringList>
-#include <QWidget>
 #include <functional>
 
+#include "ui/page.h"
+
 class ImageCarousel;
+class QButtonGroup;
 class NetworkImage;
 class PoweredByVELMIX;
 class QLabel;
@@ -13,7 +15,7 @@ class TapArea;
 // The attract screen: the store's advertisements (or the company logo) above a panel with the
 // English / Chinese choice and the invitation to tap; a tap on either starts an order. A small
 // settings icon in the top right corner leads staff to the passcode dialog.
-class StartPage : public QWidget {
+class StartPage : public Page {
   Q_OBJECT
  public:
   static constexpr double kPanelHeight = 400;
@@ -38,14 +40,13 @@ class StartPage : public QWidget {
   void passCode();
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
+  void retranslate() override;
+  void relayout() override;
 
  private:
   void _screenSaverView();
   void _languageSelection(int index);
   void _startClick();
-  void retranslate();
-  void relayout();
   void refreshHighlight();
 
   int languageIndex_ = 0;
@@ -67,4 +68,5 @@ class StartPage : public QWidget {
   TapArea* tapArea_;
   QLabel* tapOrder_;
   PoweredByVELMIX* footer_;
+  QButtonGroup* languages_;  // English 0, Chinese 1: checkable, one at a time
 };

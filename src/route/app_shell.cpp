@@ -12,6 +12,7 @@
 #include "services/translation_service.h"
 #include "ui/app_fonts.h"
 #include "ui/design_scale.h"
+#include "ui/fill_colour.h"
 #include "ui/navigator.h"
 #include "ui/route_names.h"
 #include "ui/screen_host.h"
@@ -34,17 +35,11 @@ AppShell::AppShell(QWidget* parent)
     : QWidget(parent), notifier_(std::make_unique<ToastNotifier>()) {
   setObjectName(QStringLiteral("AppShell"));
   setWindowTitle(QStringLiteral("Kiosk"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  setPalette(palette);
+  setFillColour(this, Qt::black);
 
-  Routes::configureRoutes(Routes::router());
   host_ = new ScreenHost(Routes::generator(), this);
-  host_->setAutoFillBackground(true);
-  QPalette hostPalette = host_->palette();
-  hostPalette.setColor(QPalette::Window, Qt::white);
-  host_->setPalette(hostPalette);
+  host_->navigator()->setRouter(Routes::router());
+  setFillColour(host_, Qt::white);
   watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), this);
   UserNotifier::install(notifier_.get());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));

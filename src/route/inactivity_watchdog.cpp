@@ -7,9 +7,9 @@
 #include <QPainterPath>
 
 #include "model/tip_selection.h"
-#include "route/shared_state.h"
 #include "services/cart_provider.h"
 #include "services/log_helper.h"
+#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"

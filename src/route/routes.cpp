@@ -1,13 +1,15 @@
 #include "route/routes.h"
 
-#include <QVBoxLayout>
+#include <QLabel>
 
 #include "pages/home.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
 #include "pages/start_page.h"
+#include "ui/page.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
+#include "ui/scaled_layout.h"
 
 namespace {
 
@@ -18,15 +20,11 @@ RouteFactory make() {
 
 QWidget* notFoundPage(const QVariant&) {
   qWarning("ERROR====>ROUTE WAS NOT FONUND!!!");
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("InvalidUrlPage"));
-  page->setAutoFillBackground(true);
-  QPalette palette = page->palette();
-  palette.setColor(QPalette::Window, Qt::white);
-  page->setPalette(palette);
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(plainLabel(QString::fromLatin1(Routes::kNotFoundText),
-                               LabelStyle{30, QFont::Normal, {}, Qt::AlignCenter}, page));
+  auto* page = new Page(QStringLiteral("InvalidUrlPage"));
+  QLabel* text = plainLabel(QString::fromLatin1(Routes::kNotFoundText),
+                            LabelStyle{30, QFont::Normal, {}, Qt::AlignCenter}, page);
+  text->setObjectName(QStringLiteral("invalidUrlText"));
+  (new ScaledColumn(page))->addWidget(text);
   return page;
 }
 
@@ -40,24 +38,11 @@ RouteTable Routes::generator() {
   return table;
 }
 
-void Routes::configureRoutes(RouteTable& router) {
-  router = RouteTable();
+RouteTable Routes::router() {
+  RouteTable router;
   router.setFallback(&notFoundPage);
   router.add(RouteNames::start, make<StartPage>());
   router.add(RouteNames::login, make<LoginPage>());
   router.add(RouteNames::home, make<HomePage>());
-}
-
-RouteTable& Routes::router() {
-  static RouteTable table;
-  return table;
-}
-
-QCoro::Task<QVariant> Routes::navigateTo(QWidget* context, const QString& path, bool clearStack,
-                                         Navigator::Transition transition) {
-  Navigator* navigator = Navigator::of(context);
-  QWidget* page = navigator ? router().build(path, {}) : nullptr;
-  if (!page) return [](QVariant none) -> QCoro::Task<QVariant> { co_return none; }(QVariant());
-  return clearStack ? navigator->pushPageAndRemoveAll(page, transition)
-                    : navigator->pushPage(page, transition);
+  return router;
 }

@@ -14,6 +14,22 @@ void DesignScale::prepareApplication() {
 void DesignScale::setWindowSize(QSizeF logical) {
   if (logical.width() <= 0 || logical.height() <= 0) return;
   factor_ = std::min(logical.width() / kDesignWidth, logical.height() / kDesignHeight);
+  if (holds_ == 0) announce();
+}
+
+DesignScaleNotifier& DesignScale::notifier() {
+  static DesignScaleNotifier notifier;
+  return notifier;
+}
+
+DesignScale::Hold::~Hold() {
+  if (--holds_ == 0) announce();
+}
+
+void DesignScale::announce() {
+  if (factor_ == announced_) return;
+  announced_ = factor_;
+  Q_EMIT notifier().changed(factor_);
 }
 
 int DesignScale::px(double units) {

@@ -46,6 +46,12 @@ void FadeAnimation::showEvent(QShowEvent* event) {
   animation_.forward();
 }
 
+bool FadeAnimation::event(QEvent* event) {
+  // The child's size hint changed: the layout that places this widget hears of it.
+  if (event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QWidget::event(event);
+}
+
 void FadeAnimation::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   apply();

@@ -29,6 +29,7 @@ class FadeAnimation : public QWidget {
   int heightForWidth(int width) const override;
 
  protected:
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -60,6 +60,12 @@ QCoro::Task<QVariant> Navigator::pushNamedAndRemoveAll(QString name, QVariant ar
   return awaitResult(openNamed(name, arguments, Removal::All, {}, {}, transition));
 }
 
+QCoro::Task<QVariant> Navigator::navigateTo(QString path, bool clearStack, Transition transition) {
+  QWidget* page = destroying_ ? nullptr : router_.build(path, {});
+  if (!page) return awaitResult(open(nullptr, QString(), Removal::None, {}, {}, transition));
+  return clearStack ? pushPageAndRemoveAll(page, transition) : pushPage(page, transition);
+}
+
 QCoro::Task<QVariant> Navigator::pushPage(QWidget* page, Transition transition) {
   return awaitResult(open(page, QString(), Removal::None, {}, {}, transition));
 }

@@ -29,8 +29,17 @@ class Navigator : public QWidget {
   explicit Navigator(RouteTable routes = {}, QWidget* parent = nullptr);
   ~Navigator() override;
 
+  // The routes of the openings by name below; each records its name.
   void setRoutes(RouteTable routes) { routes_ = std::move(routes); }
   const RouteTable& routes() const { return routes_; }
+  // The router: the paths of navigateTo, which leave currentRouteName() as it is.
+  void setRouter(RouteTable router) { router_ = std::move(router); }
+  const RouteTable& router() const { return router_; }
+
+  // Opens a router path with the stack cleared, or on top; currentRouteName() stays. A path the
+  // router builds nothing for opens nothing (the task gives a null QVariant).
+  QCoro::Task<QVariant> navigateTo(QString path, bool clearStack = true,
+                                   Transition transition = Transition::Slide);
 
   // Openings by name; each records the name as currentRouteName() before the page is built.
   QCoro::Task<QVariant> push(QString name, QVariant arguments = {},
@@ -97,6 +106,7 @@ class Navigator : public QWidget {
   void onPageDestroyed(QObject* object);
 
   RouteTable routes_;
+  RouteTable router_;
   std::vector<Entry> stack_;
   QString currentRouteName_;
   ClockAnimation transition_;

@@ -30,6 +30,8 @@ ScreenHost* ScreenHost::instance() { return current(); }
 
 void ScreenHost::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  // The screens take the new size and scale together; the scale is announced afterwards.
+  const DesignScale::Hold hold;
   DesignScale::setWindowSize(event->size());
   navigator_->setGeometry(rect());
   dialogs_->setGeometry(rect());

@@ -1,6 +1,7 @@
 #include "ui/toast_service.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -15,6 +16,9 @@
 namespace {
 
 enum class Kind { None, Toast, Busy };
+
+// The widest a box gets, as a share of the window's width; longer texts wrap.
+constexpr double kMaxWidthShare = 0.8;
 
 // The rounded dark box that holds the toast text or the spinner.
 class OverlayBox : public QWidget {
@@ -78,7 +82,7 @@ class OverlayWidget : public QWidget {
   void relayout() {
     auto* host = parentWidget();
     setGeometry(host->rect());
-    const int width = std::min(box_->sizeHint().width(), int(host->width() * 0.8));
+    const int width = std::min(naturalWidth(), int(host->width() * kMaxWidthShare));
     const int height = box_->layout()->hasHeightForWidth() ? box_->layout()->heightForWidth(width)
                                                            : box_->sizeHint().height();
     QRect area(0, 0, width, std::min(height, host->height()));
@@ -87,6 +91,19 @@ class OverlayWidget : public QWidget {
     if (position_ == ToastPosition::Top) area.moveTop(edge);
     if (position_ == ToastPosition::Bottom) area.moveBottom(this->height() - edge);
     box_->setGeometry(area);
+  }
+
+  // The box's width with the text on as few lines as its line breaks allow.
+  int naturalWidth() const {
+    int width = box_->sizeHint().width();
+    if (!label_) return width;
+    const QFontMetrics metrics(label_->font());
+    int line = 0;
+    for (const QString& part : label_->text().split(QLatin1Char('\n')))
+      line = std::max(line, metrics.horizontalAdvance(part));
+    const QMargins margins = box_->layout()->contentsMargins();
+    // A few pixels beyond the advance, so rounding never breaks the last word off.
+    return std::max(width, line + 4 + margins.left() + margins.right());
   }
 
   ToastPosition position_;

@@ -1,14 +1,16 @@
 #include "widgets/button.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
 
 #include "ui/app_theme.h"
 
-Button::Button(Options options, QWidget* parent) : QWidget(parent), options_(std::move(options)) {
+Button::Button(Options options, QWidget* parent) : TapArea(parent), options_(std::move(options)) {
   setFixedSize(sizeHint());
+  connect(this, &TapArea::tapped, this, [this] {
+    if (options_.onTap) options_.onTap();
+  });
 }
 
 QColor Button::fillColor() const { return options_.color.value_or(AppTheme::primary); }
@@ -42,18 +44,4 @@ void Button::paintEvent(QPaintEvent*) {
   painter.setFont(font);
   painter.setPen(Qt::white);
   painter.drawText(rect(), Qt::AlignCenter, options_.label);
-}
-
-void Button::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  event->accept();
-}
-
-void Button::mouseReleaseEvent(QMouseEvent* event) {
-  const bool tap = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->pos());
-  pressed_ = false;
-  event->accept();
-  if (!tap) return;
-  Q_EMIT tapped();
-  if (options_.onTap) options_.onTap();
 }

@@ -2,13 +2,15 @@
 
 #include <QColor>
 #include <QString>
-#include <QWidget>
 #include <functional>
 #include <optional>
 
+#include "widgets/tap_area.h"
+
 // The plain coloured text button of the administration screens: a filled box with rounded
-// corners and a white label in the middle. No pressed look. Sizes in logical pixels.
-class Button : public QWidget {
+// corners and a white label in the middle. No pressed look. Sizes in logical pixels. A tap emits
+// clicked() and tapped() and runs the options' onTap.
+class Button : public TapArea {
   Q_OBJECT
  public:
   struct Options {
@@ -31,15 +33,9 @@ class Button : public QWidget {
 
   QSize sizeHint() const override;
 
- Q_SIGNALS:
-  void tapped();
-
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   Options options_;
-  bool pressed_ = false;
 };

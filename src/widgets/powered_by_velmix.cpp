@@ -9,29 +9,33 @@
 
 namespace {
 QFont footerFont() { return DesignScale::font(PoweredByVELMIX::kFontUnits, QFont::Medium); }
+int textWidth() { return QFontMetrics(footerFont()).horizontalAdvance(PoweredByVELMIX::text()); }
 }  // namespace
 
 PoweredByVELMIX::PoweredByVELMIX(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QSize PoweredByVELMIX::sizeHint() const {
-  const int textWidth = QFontMetrics(footerFont()).horizontalAdvance(text());
-  return QSize(kIconPx + DesignScale::px(kGapUnits) + textWidth, DesignScale::px(kHeightUnits));
+int PoweredByVELMIX::rowWidth() const {
+  return DesignScale::px(kIconUnits) + DesignScale::px(kGapUnits) + textWidth();
+}
+
+QSize PoweredByVELMIX::sizeHint() const { return QSize(rowWidth(), DesignScale::px(kHeightUnits)); }
+
+QRect PoweredByVELMIX::iconRect() const {
+  const int icon = DesignScale::px(kIconUnits);
+  return QRect((width() - rowWidth()) / 2, (height() - icon) / 2, icon, icon);
 }
 
 void PoweredByVELMIX::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QFont font = footerFont();
-  const int textWidth = QFontMetrics(font).horizontalAdvance(text());
-  const int gap = DesignScale::px(kGapUnits);
-  const int rowWidth = kIconPx + gap + textWidth;
-  const int x = (width() - rowWidth) / 2;
-  const int iconTop = (height() - kIconPx) / 2;
-  painter.drawPixmap(x, iconTop, Icons::pixmap(KelIcon::poweredBy, kIconPx, AppTheme::primary));
-  painter.setFont(font);
+  const QRect icon = iconRect();
+  painter.drawPixmap(icon.topLeft(),
+                     Icons::pixmap(KelIcon::poweredBy, icon.width(), AppTheme::primary));
+  painter.setFont(footerFont());
   painter.setPen(AppTheme::primary);
-  painter.drawText(QRect(x + kIconPx + gap, 0, textWidth + 1, height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, text());
+  const int textLeft = icon.right() + 1 + DesignScale::px(kGapUnits);
+  painter.drawText(QRect(textLeft, 0, textWidth() + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   text());
 }

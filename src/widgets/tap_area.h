@@ -1,21 +1,44 @@
 #pragma once
 
-#include <QWidget>
+#include <QAbstractButton>
 
-// A plain area that reports a tap: a press and a release inside it. It draws nothing; put the
-// controls that make up the target inside it (they should let the mouse through).
-class TapArea : public QWidget {
+class ClockTimer;
+
+// The base of the kiosk's buttons and tap targets: a QAbstractButton (clicked, checkable,
+// button groups) that takes no keyboard focus and draws nothing itself; put the controls that
+// make up the target inside it (they should let the mouse through), or paint a face in a
+// subclass. A tap is a press and a release inside it; it emits clicked() and tapped().
+//
+// Held down with repeating on, it repeats clicked() on the kiosk's Clock: first after the
+// repeat delay, then every repeat interval, and once more on the release, as QAbstractButton's
+// own auto-repeat does. QAbstractButton::setAutoRepeat must not be used: its timer would run
+// outside the Clock.
+class TapArea : public QAbstractButton {
   Q_OBJECT
  public:
+  static constexpr int kRepeatDelayMs = 300;
+  static constexpr int kRepeatIntervalMs = 100;
+
   explicit TapArea(QWidget* parent = nullptr);
+  ~TapArea() override;
+
+  void setRepeating(bool on, int delayMs = kRepeatDelayMs, int intervalMs = kRepeatIntervalMs);
+  bool isRepeating() const { return repeating_; }
 
  Q_SIGNALS:
   void tapped();
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  bool pressed_ = false;
+  void onRepeat();
+
+  ClockTimer* repeat_;
+  bool repeating_ = false;
+  int repeatDelayMs_ = kRepeatDelayMs;
+  int repeatIntervalMs_ = kRepeatIntervalMs;
 };

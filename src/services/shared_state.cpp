@@ -1,4 +1,4 @@
-#include "route/shared_state.h"
+#include "services/shared_state.h"
 
 #include <memory>
 

@@ -1,0 +1,72 @@
+#include "widgets/list_view.h"
+
+#include <QScrollBar>
+#include <QScroller>
+#include <QScrollerProperties>
+
+#include "ui/design_scale.h"
+
+RowDelegate::RowDelegate(double rowHeightUnits, QObject* parent)
+    : QStyledItemDelegate(parent), rowHeightUnits_(rowHeightUnits) {}
+
+int RowDelegate::rowHeight() const { return DesignScale::px(rowHeightUnits_); }
+
+QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+  return QSize(option.rect.width(), rowHeight());
+}
+
+ListView::ListView(QWidget* parent) : QListView(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setUniformItemSizes(true);  // one row's size stands for all: no pass over the whole model
+  setLayoutMode(QListView::SinglePass);
+  setResizeMode(QListView::Adjust);  // rows follow the viewport's width
+  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Scrolled by the finger: no bars, so the rows always span the whole width.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(false);
+  // A finger drag scrolls with momentum; a press goes to the rows at once, so taps stay taps.
+  QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
+  QScroller* scroller = QScroller::scroller(viewport());
+  QScrollerProperties properties = scroller->scrollerProperties();
+  properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
+  properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                             QScrollerProperties::OvershootAlwaysOff);
+  properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                             QScrollerProperties::OvershootAlwaysOff);
+  scroller->setScrollerProperties(properties);
+  // The rows' height follows the design scale.
+  connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this,
+          [this] { scheduleDelayedItemsLayout(); });
+  connect(this, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { Q_EMIT rowTapped(index.row()); });
+}
+
+void ListView::setRowDelegate(RowDelegate* delegate) {
+  delegate->setParent(this);
+  delegate_ = delegate;
+  setItemDelegate(delegate);
+}
+
+void ListView::resizeEvent(QResizeEvent* event) {
+  QListView::resizeEvent(event);
+  doItemsLayout();  // the rows' width is the viewport's
+}
+
+void ListView::initViewItemOption(QStyleOptionViewItem* option) const {
+  QListView::initViewItemOption(option);
+  option->rect.setWidth(viewport()->width());
+}
+
+QRect ListView::rowRect(int row) const {
+  if (!model() || row < 0 || row >= model()->rowCount(rootIndex())) return QRect();
+  return visualRect(model()->index(row, 0, rootIndex()));
+}
+
+int ListView::visibleRowCapacity() const {
+  const int height = delegate_ ? delegate_->rowHeight() : sizeHintForRow(0);
+  return height > 0 ? (viewport()->height() + height - 1) / height + 1 : 0;
+}

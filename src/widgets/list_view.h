@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QListView>
+#include <QStyledItemDelegate>
+
+// The row painter of a ListView: every row is the same height, given in design units; a
+// subclass paints one row from the model's data.
+class RowDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  explicit RowDelegate(double rowHeightUnits, QObject* parent = nullptr);
+
+  double rowHeightUnits() const { return rowHeightUnits_; }
+  // The row's height in logical pixels at the current design scale.
+  int rowHeight() const;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  double rowHeightUnits_;
+};
+
+// A list for long lists (the menu grid, the order review, the branch choice): a view over a
+// model that asks for and paints only the rows in sight, however many the model holds; no
+// widget per row. Rows are the same height (the delegate's), scrolled per pixel with the finger
+// (kinetic, QScroller; no scroll bars) as well as the wheel; a tap on a row emits rowTapped.
+class ListView : public QListView {
+  Q_OBJECT
+ public:
+  explicit ListView(QWidget* parent = nullptr);
+
+  // Takes a delegate of the view (parented to it).
+  void setRowDelegate(RowDelegate* delegate);
+  RowDelegate* rowDelegate() const { return delegate_; }
+  // The rectangle of a row in the viewport's coordinates (empty when the row does not exist).
+  QRect rowRect(int row) const;
+  // Rows the view can show at once.
+  int visibleRowCapacity() const;
+
+ Q_SIGNALS:
+  void rowTapped(int row);
+
+ protected:
+  // Rows span the viewport's width.
+  void initViewItemOption(QStyleOptionViewItem* option) const override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  RowDelegate* delegate_ = nullptr;
+};
