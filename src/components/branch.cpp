@@ -8,14 +8,11 @@
 #include <QScrollBar>
 #include <algorithm>
 
-#include "generated/json/base/json_convert.h"
-#include "model/cash_pay_response_entity.h"
 #include "route/routes.h"
-#include "services/api_client.h"
-#include "services/base_url.h"
-#include "services/login_device.h"
+#include "services/detached_task.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
+#include "services/staff_login_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
@@ -88,7 +85,8 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
     const QString name = branch && branch->name ? QString::fromStdString(*branch->name) : QString();
     auto* row = new BranchRow(name, rows);
     row->setObjectName(QStringLiteral("branchRow%1").arg(i));
-    connect(row, &TapArea::tapped, this, [this, i] { choose(int(i)); });
+    connect(row, &TapArea::tapped, this,
+            [this, i] { runDetached(this, "branch confirmation", choose(int(i))); });
     rows_.push_back(row);
   }
 
@@ -142,29 +140,17 @@ QCoro::Task<> Branch::choose(int index) {
   QPointer<Branch> self(this);
   const std::string branchId = branches_[std::size_t(index)]->id.value_or("");
   const std::string companyId = companyId_;
-  const ApiHeaders headers = {
-      {"company_id", QByteArray::fromStdString(companyId)},
-      {"branch_id", QByteArray::fromStdString(branchId)},
-      {"device_id", LoginDevice::idHeader()},
-      {"device_name", LoginDevice::nameHeader()},
-      {"Authorization", "Bearer " + QByteArray::fromStdString(token_)},
-  };
-  std::shared_ptr<CashPayResponseEntity> answer;
-  try {
-    const QUrl url =
-        BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "login", "quill-fern", "post"});
-    const ApiResponse response = co_await apiClient().postWithoutBody(url, headers);
-    if (!response.data.is_object()) co_return;
-    answer = JsonConvert::fromJsonAsT<CashPayResponseEntity>(response.data);
-  } catch (const std::exception& e) {
-    // The dialog stays open for another choice.
-    qWarning("branch confirmation failed: %s", e.what());
-    co_return;
-  }
-  if (!answer) co_return;
-  if (answer->code != 0) {
-    ToastService::show(QString::fromStdString(answer->message.value_or("")), {ToastPosition::Top});
-    co_return;
+  using Outcome = StaffLoginService::ConfirmResult::Outcome;
+  const StaffLoginService::ConfirmResult result =
+      co_await StaffLoginService::confirmBranch(companyId, branchId, token_);
+  switch (result.outcome) {
+    case Outcome::Failed:  // the dialog stays open for another choice
+      co_return;
+    case Outcome::Refused:
+      ToastService::show(result.message, {ToastPosition::Top});
+      co_return;
+    case Outcome::Accepted:
+      break;
   }
   SpUtil::putString(SettingsKeys::branchId, branchId);
   SpUtil::putString(SettingsKeys::companyId, companyId);
@@ -174,5 +160,7 @@ QCoro::Task<> Branch::choose(int index) {
   QWidget* screens = parentWidget() ? parentWidget() : this;
   QPointer<QWidget> context(Navigator::of(screens));
   DialogLayer::closeDialogOf(this);
-  if (context) Routes::navigateTo(context, RouteNames::start, true, Navigator::Transition::Slide);
+  if (context)
+    runDetached(context, "open the attract screen",
+                Routes::navigateTo(context, RouteNames::start, true, Navigator::Transition::Slide));
 }
