@@ -6,6 +6,7 @@
 #include "route/routes.h"
 #include "route/shared_state.h"
 #include "services/base_url.h"
+#include "services/detached_task.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "services/sp_util.h"
@@ -21,7 +22,7 @@ Home::Home(QWidget* parent) : QWidget(parent), spinner_(new Spinner(this)) {
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
-  _checkLogin();
+  runDetached(this, "start-up check", _checkLogin());
 }
 
 void Home::resizeEvent(QResizeEvent* event) {
@@ -51,7 +52,8 @@ QCoro::Task<> Home::_checkLogin() {
   if (SpUtil::getString(SettingsKeys::branchId).empty()) {
     afterFrame([this] {
       Q_EMIT decided(RouteNames::login);
-      Navigator::of(this)->pushNamedAndRemoveAll(RouteNames::login);
+      runDetached(this, "open the log-in",
+                  Navigator::of(this)->pushNamedAndRemoveAll(RouteNames::login));
     });
     co_return;
   }
@@ -61,6 +63,6 @@ QCoro::Task<> Home::_checkLogin() {
   }
   afterFrame([this] {
     Q_EMIT decided(RouteNames::start);
-    Routes::navigateTo(this, RouteNames::start);
+    runDetached(this, "open the attract screen", Routes::navigateTo(this, RouteNames::start));
   });
 }

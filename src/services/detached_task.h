@@ -11,8 +11,9 @@
 // Runs a coroutine that nobody awaits. QCoro tasks start at once; this keeps the task alive
 // until it ends and writes an exception that escapes it to the kiosk log (kioskLog), named by
 // `what` (a literal) and the error's kind, instead of losing it. A task's value is dropped.
-// `then` runs when the task has ended, thrown or not, but only while `owner` still lives; with
-// no owner it always runs. The coroutine itself checks what it touches after each co_await.
+// `then` runs when the task has ended (at once if it already has), thrown or not, but only
+// while `owner` still lives; with no owner it always runs. The coroutine itself checks what it
+// touches after each co_await.
 //
 //   runDetached(this, "print receipt", printInvoiceReceipt());
 //   runDetached(this, "open the menu", navigator->push(RouteNames::menu));
