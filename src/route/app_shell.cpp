@@ -5,9 +5,11 @@
 #include <QScreen>
 #include <cmath>
 
+#include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
 #include "route/routes.h"
 #include "route/toast_notifier.h"
+#include "services/detached_task.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "ui/app_fonts.h"
@@ -46,6 +48,12 @@ AppShell::AppShell(QWidget* parent)
   hostPalette.setColor(QPalette::Window, Qt::white);
   host_->setPalette(hostPalette);
   watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), this);
+  // Each attract screen, however it was opened, reports a tap on its settings icon here.
+  connect(host_->navigator(), &Navigator::currentPageChanged, this, [this](QWidget* page) {
+    if (auto* start = qobject_cast<StartPage*>(page))
+      connect(start, &StartPage::passCodeRequested, this, &AppShell::passCodeRequested,
+              Qt::UniqueConnection);
+  });
   UserNotifier::install(notifier_.get());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }
@@ -57,7 +65,9 @@ AppShell::~AppShell() {
 }
 
 void AppShell::start() {
-  navigator()->pushNamedAndRemoveAll(RouteNames::start, {}, Navigator::Transition::None);
+  runDetached(
+      this, "open the start",
+      navigator()->pushNamedAndRemoveAll(RouteNames::start, {}, Navigator::Transition::None));
 }
 
 Navigator* AppShell::navigator() const { return host_->navigator(); }
