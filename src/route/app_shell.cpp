@@ -10,6 +10,7 @@
 #include "route/routes.h"
 #include "route/toast_notifier.h"
 #include "services/detached_task.h"
+#include "services/log_categories.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "ui/app_fonts.h"
@@ -23,7 +24,7 @@ QCoro::Task<> AppShell::launch(std::unique_ptr<AppShell>* shell) {
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
   AppFonts::install();
   if (!TranslationService::instance().start())
-    qWarning("kiosk: a message table could not be read; its texts show as keys");
+    qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   co_await SpUtil::getInstance();
   *shell = std::make_unique<AppShell>();
   // The whole screen also where no window manager honours the full-screen request.

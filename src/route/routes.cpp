@@ -6,6 +6,7 @@
 #include "pages/home_page.h"
 #include "pages/login_page.h"
 #include "pages/start_page.h"
+#include "services/log_categories.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 
@@ -17,7 +18,7 @@ RouteFactory make() {
 }
 
 QWidget* notFoundPage(const QVariant&) {
-  qWarning("ERROR====>ROUTE WAS NOT FONUND!!!");
+  qCWarning(kioskLog, "ERROR====>ROUTE WAS NOT FONUND!!!");
   auto* page = new QWidget;
   page->setObjectName(QStringLiteral("InvalidUrlPage"));
   page->setAutoFillBackground(true);

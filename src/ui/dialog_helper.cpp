@@ -1,12 +1,13 @@
 #include "ui/dialog_helper.h"
 
+#include "services/log_categories.h"
 #include "ui/dialog_layer.h"
 
 QCoro::Task<QVariant> DialogHelper::show(QWidget* context, QWidget* child,
                                          std::optional<QColor> color) {
   DialogLayer* layer = DialogLayer::of(context);
   if (!layer) {
-    qWarning("DialogHelper::show: no dialog layer for this widget");
+    qCWarning(kioskLog, "DialogHelper::show: no dialog layer for this widget");
     if (child) child->deleteLater();
     return [](QVariant none) -> QCoro::Task<QVariant> { co_return none; }(QVariant());
   }
