@@ -4,7 +4,7 @@
 #include <QPointer>
 
 #include "services/detached_task.h"
-#include "ui/image_cache.h"
+#include "services/image_cache.h"
 
 NetworkImage::NetworkImage(QWidget* parent) : QWidget(parent) {}
 
