@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "route/app_shell.h"
+#include "services/detached_task.h"
 #include "ui/design_scale.h"
 
 int main(int argc, char** argv) {
   DesignScale::prepareApplication();
   QApplication app(argc, argv);
   std::unique_ptr<AppShell> shell;
-  AppShell::launch(&shell);
+  runDetached(&app, "start-up", AppShell::launch(&shell));
   return app.exec();
 }

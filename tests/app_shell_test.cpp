@@ -202,6 +202,32 @@ class AppShellTest : public QObject {
     QCOMPARE(fx_.find("tapArea")->findChild<QLabel*>()->text(), QString("Tap to Order"));
   }
 
+  // The settings icon asks the shell for the passcode dialog, once per tap, also after the
+  // attract screen has come back to the top or been built anew.
+  void settingsIconAsksForThePasscode() {
+    fx_.useSetUpKiosk();
+    fx_.makeShell();
+    QVERIFY(fx_.startOnAttractScreen());
+    QSignalSpy asked(fx_.shell(), &AppShell::passCodeRequested);
+    fx_.tap(fx_.find("settingsIcon"));
+    QVERIFY(spinUntil([&] { return asked.count() == 1; }));
+    QCOMPARE(fx_.navigator()->depth(), 1);  // nothing else opens
+
+    fx_.navigator()->push("/home");
+    QVERIFY(fx_.settleOn("HomePage"));
+    QVERIFY(fx_.navigator()->pop());
+    QVERIFY(fx_.settleOn("StartPage"));
+    fx_.tap(fx_.find("settingsIcon"));
+    QVERIFY(spinUntil([&] { return asked.count() == 2; }));
+
+    fx_.navigator()->pushNamedAndRemoveAll("/");
+    QVERIFY(fx_.settleOn("StartPage"));
+    fx_.tap(fx_.navigator()->currentPage()->findChild<QWidget*>("settingsIcon"));
+    QVERIFY(spinUntil([&] { return asked.count() == 3; }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QCOMPARE(asked.count(), 3);
+  }
+
   void startTapWithoutChoice_data() {
     QTest::addColumn<bool>("rewards");
     QTest::addColumn<QString>("target");

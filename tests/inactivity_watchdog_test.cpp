@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <stdexcept>
 
+#include "log_capture.h"
 #include "pages/start_page.h"
 #include "shell_fixture.h"
 #include "ui/dialog_layer.h"
@@ -36,11 +37,7 @@ class InactivityWatchdogTest : public QObject {
     QVERIFY2(fx_.prepare(&why), qPrintable(why));
     fx_.useSetUpKiosk();
   }
-  void init() { InactivityWatchdog::setSignatureBooking({}); }
-  void cleanup() {
-    InactivityWatchdog::setSignatureBooking({});
-    fx_.dropShell();
-  }
+  void cleanup() { fx_.dropShell(); }
 
   // An order on the eat-in or take-out screen, in Chinese, left alone.
   void idleOrderIsDropped() {
@@ -163,25 +160,28 @@ class InactivityWatchdogTest : public QObject {
   void signatureBookingThenReset() {
     QFETCH(int, kind);
     int calls = 0;
+    onSignatureWithOrder();
+    InactivityWatchdog* watchdog = fx_.shell()->watchdog();
     if (kind == 0 || kind == 1)
-      InactivityWatchdog::setSignatureBooking([&calls, kind] {
+      watchdog->setSignatureBooking([&calls, kind] {
         ++calls;
         return answer(kind == 0);
       });
     if (kind == 2)
-      InactivityWatchdog::setSignatureBooking([&calls] {
+      watchdog->setSignatureBooking([&calls] {
         ++calls;
         return fail();
       });
     if (kind == 3)
-      InactivityWatchdog::setSignatureBooking([&calls]() -> QCoro::Task<bool> {
+      watchdog->setSignatureBooking([&calls]() -> QCoro::Task<bool> {
         ++calls;
         throw std::runtime_error("no pending card transaction");
       });
-    onSignatureWithOrder();
-    InactivityWatchdog* watchdog = fx_.shell()->watchdog();
     QSignalSpy reset(watchdog, &InactivityWatchdog::resetFinished);
+    LogCapture log;
     fx_.clock().advance(kIdle + kAsk);
+    // A failed booking is not lost: the kiosk log names it.
+    QCOMPARE(log.of(QtWarningMsg, "kiosk").size(), kind == 2 || kind == 3 ? 1 : 0);
     QCOMPARE(calls, kind == 4 ? 0 : 1);
     QCOMPARE(reset.count(), 1);
     QVERIFY(!CartProvider::instance().order());
@@ -191,9 +191,9 @@ class InactivityWatchdogTest : public QObject {
 
   void resetWaitsForTheBooking() {
     int calls = 0;
-    InactivityWatchdog::setSignatureBooking([&calls] { return slowBooking(&calls); });
     onSignatureWithOrder();
     InactivityWatchdog* watchdog = fx_.shell()->watchdog();
+    watchdog->setSignatureBooking([&calls] { return slowBooking(&calls); });
     fx_.clock().advance(kIdle + kAsk);
     QCOMPARE(calls, 1);
     QVERIFY(watchdog->isResetting());

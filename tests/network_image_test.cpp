@@ -12,8 +12,8 @@
 #include "coro_test.h"
 #include "fakes/fake_server.h"
 #include "loopback.h"
+#include "services/image_cache.h"
 #include "test_clock.h"
-#include "ui/image_cache.h"
 
 Q_DECLARE_METATYPE(FakeReply)
 
@@ -176,7 +176,6 @@ class NetworkImageTest : public QObject {
   std::unique_ptr<FakeServer> server_;
   std::unique_ptr<QTemporaryDir> cacheDir_;
 };
-
 
 QTEST_MAIN(NetworkImageTest)
 #include "network_image_test.moc"

@@ -7,13 +7,10 @@
 #include <QStringListModel>
 #include <algorithm>
 
-#include "generated/json/base/json_convert.h"
-#include "model/cash_pay_response_entity.h"
-#include "services/api_client.h"
-#include "services/base_url.h"
-#include "services/login_device.h"
+#include "services/detached_task.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
+#include "services/staff_login_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
@@ -72,7 +69,7 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
   list_->setObjectName(QStringLiteral("branchList"));
   list_->setModel(new QStringListModel(names, list_));
   list_->setRowDelegate(new BranchRowDelegate(list_));
-  connect(list_, &ListView::rowTapped, this, [this](int row) { choose(row); });
+  connect(list_, &ListView::rowTapped, this, [this](int row) { runDetached(this, "branch confirmation", choose(row)); });
 
   const QSizeF size = designSize(branches_.size());
   const double slots = double(std::min<std::size_t>(branches_.size(), kVisibleSlots));
@@ -113,29 +110,17 @@ QCoro::Task<> Branch::choose(int index) {
   QPointer<Branch> self(this);
   const std::string branchId = branches_[std::size_t(index)]->id.value_or("");
   const std::string companyId = companyId_;
-  const ApiHeaders headers = {
-      {"company_id", QByteArray::fromStdString(companyId)},
-      {"branch_id", QByteArray::fromStdString(branchId)},
-      {"device_id", LoginDevice::idHeader()},
-      {"device_name", LoginDevice::nameHeader()},
-      {"Authorization", "Bearer " + QByteArray::fromStdString(token_)},
-  };
-  std::shared_ptr<CashPayResponseEntity> answer;
-  try {
-    const QUrl url =
-        BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "login", "quill-fern", "post"});
-    const ApiResponse response = co_await apiClient().postWithoutBody(url, headers);
-    if (!response.data.is_object()) co_return;
-    answer = JsonConvert::fromJsonAsT<CashPayResponseEntity>(response.data);
-  } catch (const std::exception& e) {
-    // The dialog stays open for another choice.
-    qWarning("branch confirmation failed: %s", e.what());
-    co_return;
-  }
-  if (!answer) co_return;
-  if (answer->code != 0) {
-    ToastService::show(QString::fromStdString(answer->message.value_or("")), {ToastPosition::Top});
-    co_return;
+  using Outcome = StaffLoginService::ConfirmResult::Outcome;
+  const StaffLoginService::ConfirmResult result =
+      co_await StaffLoginService::confirmBranch(companyId, branchId, token_);
+  switch (result.outcome) {
+    case Outcome::Failed:  // the dialog stays open for another choice
+      co_return;
+    case Outcome::Refused:
+      ToastService::show(result.message, {ToastPosition::Top});
+      co_return;
+    case Outcome::Accepted:
+      break;
   }
   SpUtil::putString(SettingsKeys::branchId, branchId);
   SpUtil::putString(SettingsKeys::companyId, companyId);
@@ -145,5 +130,7 @@ QCoro::Task<> Branch::choose(int index) {
   QWidget* screens = parentWidget() ? parentWidget() : this;
   QPointer<Navigator> navigator(Navigator::of(screens));
   DialogLayer::closeDialogOf(this);
-  if (navigator) navigator->navigateTo(RouteNames::start, true, Navigator::Transition::Slide);
+  if (navigator)
+    runDetached(navigator, "open the attract screen",
+                navigator->navigateTo(RouteNames::start, true, Navigator::Transition::Slide));
 }

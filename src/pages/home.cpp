@@ -3,6 +3,7 @@
 #include <QPointer>
 
 #include "services/base_url.h"
+#include "services/detached_task.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
@@ -18,7 +19,7 @@ Home::Home(QWidget* parent) : Page(QStringLiteral("Home"), parent), spinner_(new
   column->addStretch();
   column->addFixed(spinner_, 80, 80, Qt::AlignHCenter);
   column->addStretch();
-  _checkLogin();
+  runDetached(this, "start-up check", _checkLogin());
 }
 
 void Home::afterFrame(std::function<void()> step) {
@@ -36,7 +37,7 @@ QCoro::Task<> Home::_checkLogin() {
   if (SpUtil::getString(SettingsKeys::branchId).empty()) {
     afterFrame([this] {
       Q_EMIT decided(RouteNames::login);
-      navigator()->pushNamedAndRemoveAll(RouteNames::login);
+      runDetached(this, "open the log-in", navigator()->pushNamedAndRemoveAll(RouteNames::login));
     });
     co_return;
   }
@@ -46,6 +47,6 @@ QCoro::Task<> Home::_checkLogin() {
   }
   afterFrame([this] {
     Q_EMIT decided(RouteNames::start);
-    navigator()->navigateTo(RouteNames::start);
+    runDetached(this, "open the attract screen", navigator()->navigateTo(RouteNames::start));
   });
 }

@@ -11,16 +11,15 @@
 
 #include "components/branch.h"
 #include "components/login_field.h"
-#include "generated/json/base/json_convert.h"
 #include "model/login_response_entity.h"
 #include "platform/device_info.h"
 #include "platform/windows_osk.h"
-#include "services/api_client.h"
 #include "services/asset_paths.h"
-#include "services/base_url.h"
+#include "services/detached_task.h"
 #include "services/login_device.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
+#include "services/staff_login_service.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
 #include "ui/fade_animation.h"
@@ -107,7 +106,7 @@ LoginPage::LoginPage(QWidget* parent)
   }
   Button::Options options;
   options.label = QStringLiteral("Log In");
-  options.onTap = [this] { logIn(); };
+  options.onTap = [this] { runDetached(this, "staff log-in", logIn()); };
   logInButton_ = new Button(options, form_);
   logInButton_->setObjectName(QStringLiteral("logInButton"));
 
@@ -148,7 +147,7 @@ LoginPage::LoginPage(QWidget* parent)
   screenStrut_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed);
   form->addSpacerItem(screenStrut_);
 
-  initPlatformState();
+  runDetached(this, "device id", initPlatformState());
 }
 
 void LoginPage::relayout() {
@@ -205,39 +204,27 @@ QCoro::Task<> LoginPage::logIn() {
 
   QPointer<LoginPage> self(this);
   ToastService::showBusy(QStringLiteral("loading..."));
-  std::shared_ptr<LoginResponseEntity> answer;
-  try {
-    const QUrl url =
-        BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "login", "quill-fern", "pre"});
-    Json body = Json::object();
-    body["UserName"] = userLogin_.account->toStdString();
-    body["Passcode"] = userLogin_.password->toStdString();
-    const ApiHeaders headers = {{"device_type", "quillfernkiosk"},
-                                {"device_id", LoginDevice::idHeader()},
-                                {"device_name", LoginDevice::nameHeader()}};
-    const ApiResponse response = co_await apiClient().post(url, std::move(body), headers);
-    if (!response.data.is_object()) throw JsonReadError("LoginResponseEntity", "", "not an object");
-    answer = JsonConvert::fromJsonAsT<LoginResponseEntity>(response.data);
-    if (!answer) throw JsonReadError("LoginResponseEntity", "", "not read");
-  } catch (const std::exception& e) {
-    qWarning("staff log-in failed: %s", e.what());
-    ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
-    co_return;
-  }
-  const QString message = QString::fromStdString(answer->message.value_or(""));
-  if (answer->code != 0) {
-    ToastService::show(message, {ToastPosition::Top, 2000, OverlayMask::Black});
-    co_return;
-  }
-  if (!answer->data) {
-    ToastService::show(message, {ToastPosition::Top});
-    co_return;
+  using Outcome = StaffLoginService::LogInResult::Outcome;
+  const StaffLoginService::LogInResult result =
+      co_await StaffLoginService::logIn(*userLogin_.account, *userLogin_.password);
+  switch (result.outcome) {
+    case Outcome::Failed:
+      ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
+      co_return;
+    case Outcome::Refused:
+      ToastService::show(result.message, {ToastPosition::Top, 2000, OverlayMask::Black});
+      co_return;
+    case Outcome::NoData:
+      ToastService::show(result.message, {ToastPosition::Top});
+      co_return;
+    case Outcome::Accepted:
+      break;
   }
   ToastService::hideBusy();
   if (!self) co_return;
-  const LoginResponseData& data = *answer->data;
+  const LoginResponseData& data = *result.data;
   auto* branch =
       new Branch(data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
                  data.companyID.value_or(""), data.token.value_or(""));
-  DialogHelper::show(self.data(), centred(branch));
+  runDetached(self, "branch choice", DialogHelper::show(self.data(), centred(branch)));
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "services/cart_provider.h"
+#include "services/detached_task.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
@@ -26,11 +27,6 @@
 #include "widgets/tap_area.h"
 
 namespace {
-
-StartPage::PassCodeHandler& passCodeHandler() {
-  static StartPage::PassCodeHandler handler;
-  return handler;
-}
 
 QWidget* filled(QWidget* parent, QColor color) {
   auto* widget = new QWidget(parent);
@@ -184,13 +180,7 @@ StartPage::StartPage(QWidget* parent)
   refreshHighlight();
 }
 
-void StartPage::setPassCodeHandler(PassCodeHandler handler) {
-  passCodeHandler() = std::move(handler);
-}
-
-void StartPage::passCode() {
-  if (const auto& handler = passCodeHandler()) handler(this);
-}
+void StartPage::passCode() { Q_EMIT passCodeRequested(); }
 
 void StartPage::_screenSaverView() {
   const SettingsProvider& settings = SharedState::settings();
@@ -226,12 +216,13 @@ void StartPage::_startClick() {
   }
   // An absent flag counts as off.
   if (setting->showStayToGo.value_or(false)) {
-    navigator->push(RouteNames::home);
+    runDetached(this, "open the order type", navigator->push(RouteNames::home));
     return;
   }
   SharedState::cart().initOrder(3);
-  navigator->push(setting->enableRewards.value_or(false) ? RouteNames::joinLoyalty
-                                                         : RouteNames::menu);
+  runDetached(this, "open the order",
+              navigator->push(setting->enableRewards.value_or(false) ? RouteNames::joinLoyalty
+                                                                     : RouteNames::menu));
 }
 
 void StartPage::retranslate() {

@@ -25,11 +25,6 @@ class StartPage : public Page {
 
   explicit StartPage(QWidget* parent = nullptr);
 
-  // What the passcode icon opens; set by the passcode dialog. Without one the icon does
-  // nothing beyond refreshing the screen.
-  using PassCodeHandler = std::function<void(QWidget* context)>;
-  static void setPassCodeHandler(PassCodeHandler handler);
-
   // 0 English, 1 Chinese.
   int languageIndex() const { return languageIndex_; }
   // The advertisement images of type 1 shown now; empty when the logo shows.
@@ -37,7 +32,13 @@ class StartPage : public Page {
   ImageCarousel* carousel() const { return carousel_; }
   NetworkImage* logo() const { return logo_; }
 
+  // Asks for the passcode dialog, as a tap on the settings icon does (after refreshing the
+  // screen).
   void passCode();
+
+ Q_SIGNALS:
+  // The settings icon was tapped; whoever holds the passcode dialog opens it over this screen.
+  void passCodeRequested();
 
  protected:
   void retranslate() override;

@@ -1,7 +1,6 @@
 #include "platform/windows_osk.h"
 
-#include <QtGlobal>
-
+#include "platform/platform_log.h"
 #include "platform/user32.h"
 
 namespace {
@@ -23,9 +22,9 @@ void WindowsOSK::show() {
   const User32::Handle button = keyboardButton(user32);
   if (button == 0) return;
   const auto down = user32.postMessage(button, kButtonDown, kLeftButton, kPointOneOne);
-  qDebug("touch keyboard button down: %d", int(down));
+  qCDebug(platformLog, "touch keyboard button down: %d", int(down));
   const auto up = user32.postMessage(button, kButtonUp, kLeftButton, kPointOneOne);
-  qDebug("touch keyboard button up: %d", int(up));
+  qCDebug(platformLog, "touch keyboard button up: %d", int(up));
 }
 
 void WindowsOSK::close() {
@@ -33,5 +32,5 @@ void WindowsOSK::close() {
   const User32::Handle keyboard = user32.findWindow(u"IPTip_Main_Window");
   if (keyboard <= 0) return;
   const auto result = user32.sendMessage(keyboard, kSysCommand, kClose, 0);
-  qDebug("touch keyboard close: %lld", static_cast<long long>(result));
+  qCDebug(platformLog, "touch keyboard close: %lld", static_cast<long long>(result));
 }

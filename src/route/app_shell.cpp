@@ -5,9 +5,12 @@
 #include <QScreen>
 #include <cmath>
 
+#include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
 #include "route/routes.h"
 #include "route/toast_notifier.h"
+#include "services/detached_task.h"
+#include "services/log_categories.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "ui/app_fonts.h"
@@ -22,7 +25,7 @@ QCoro::Task<> AppShell::launch(std::unique_ptr<AppShell>* shell) {
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
   AppFonts::install();
   if (!TranslationService::instance().start())
-    qWarning("kiosk: a message table could not be read; its texts show as keys");
+    qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   co_await SpUtil::getInstance();
   *shell = std::make_unique<AppShell>();
   // The whole screen also where no window manager honours the full-screen request.
@@ -41,6 +44,12 @@ AppShell::AppShell(QWidget* parent)
   host_->navigator()->setRouter(Routes::router());
   setFillColour(host_, Qt::white);
   watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), this);
+  // Each attract screen, however it was opened, reports a tap on its settings icon here.
+  connect(host_->navigator(), &Navigator::currentPageChanged, this, [this](QWidget* page) {
+    if (auto* start = qobject_cast<StartPage*>(page))
+      connect(start, &StartPage::passCodeRequested, this, &AppShell::passCodeRequested,
+              Qt::UniqueConnection);
+  });
   UserNotifier::install(notifier_.get());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }
@@ -52,7 +61,9 @@ AppShell::~AppShell() {
 }
 
 void AppShell::start() {
-  navigator()->pushNamedAndRemoveAll(RouteNames::start, {}, Navigator::Transition::None);
+  runDetached(
+      this, "open the start",
+      navigator()->pushNamedAndRemoveAll(RouteNames::start, {}, Navigator::Transition::None));
 }
 
 Navigator* AppShell::navigator() const { return host_->navigator(); }

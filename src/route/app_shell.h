@@ -40,6 +40,11 @@ class AppShell : public QWidget {
   // The name of the last route opened by name.
   QString currentRoute() const;
 
+ Q_SIGNALS:
+  // Staff tapped the settings icon of the attract screen (the current page); the passcode
+  // dialog opens from here.
+  void passCodeRequested();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -8,6 +8,9 @@
 
 #include "model/tip_selection.h"
 #include "services/cart_provider.h"
+#include "services/detached_task.h"
+#include "services/error_kind.h"
+#include "services/log_categories.h"
 #include "services/log_helper.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
@@ -20,11 +23,6 @@
 #include "widgets/tap_area.h"
 
 namespace {
-
-InactivityWatchdog::Booking& signatureBooking() {
-  static InactivityWatchdog::Booking booking;
-  return booking;
-}
 
 void paintRounded(QWidget* widget, QColor fill, qreal radius, QColor outline = Qt::transparent,
                   qreal outlineWidth = 0) {
@@ -107,10 +105,6 @@ class IdlePanel : public QWidget {
 
 }  // namespace
 
-void InactivityWatchdog::setSignatureBooking(Booking booking) {
-  signatureBooking() = std::move(booking);
-}
-
 const QStringList& InactivityWatchdog::exemptRoutes() {
   static const QStringList routes = {RouteNames::start, RouteNames::ccProcessing, RouteNames::login,
                                      RouteNames::qrcodePay};
@@ -167,7 +161,7 @@ void InactivityWatchdog::_showIdle() {
   dialogs_->closeKeyedDialog(false);
   auto* panel = new IdlePanel;
   idleDialog_ = panel;
-  awaitIdleDialog(panel);
+  runDetached(this, "idle question", awaitIdleDialog(panel));
   dialogTimer_.start();
   Q_EMIT idleDialogShown();
 }
@@ -187,7 +181,7 @@ QCoro::Task<> InactivityWatchdog::awaitIdleDialog(QWidget* content) {
 void InactivityWatchdog::onDialogTimeout() {
   if (dialogs_ && idleDialog_) dialogs_->close(idleDialog_, false);
   idleDialog_ = nullptr;
-  _handleInactivity();
+  runDetached(this, "inactivity reset", _handleInactivity());
 }
 
 QCoro::Task<> InactivityWatchdog::_handleInactivity() {
@@ -200,13 +194,14 @@ QCoro::Task<> InactivityWatchdog::_handleInactivity() {
   if (route == RouteNames::ccSignature) {
     // The approved card payment is booked without a signature; a failed booking must not keep
     // the kiosk on the signature screen.
-    if (const Booking booking = signatureBooking()) {
+    if (const Booking booking = signatureBooking_) {
       try {
         co_await booking();
       } catch (const std::exception& error) {
-        qWarning("inactivity: booking the card payment failed: %s", error.what());
+        qCWarning(kioskLog, "inactivity: booking the card payment failed: %s",
+                  errorKind(error).c_str());
       } catch (...) {
-        qWarning("inactivity: booking the card payment failed");
+        qCWarning(kioskLog, "inactivity: booking the card payment failed");
       }
     }
     if (!self) co_return;
@@ -215,7 +210,8 @@ QCoro::Task<> InactivityWatchdog::_handleInactivity() {
   idleTimer_.stop();
   CartProvider& cart = SharedState::cart();
   cart.setSelectedTip(TipSelection{});
-  if (navigator_) navigator_->pushNamedAndRemoveAll(RouteNames::start);
+  if (navigator_)
+    runDetached(this, "return to the start", navigator_->pushNamedAndRemoveAll(RouteNames::start));
   TranslationService::instance().setLocale(u"en_US");
   if (cart.order()) cart.clearCart();
   resetting_ = false;

@@ -28,13 +28,15 @@ class InactivityWatchdog : public QObject {
   // Books the approved card payment without a signature; the reset awaits it on
   // "/ccSignature" and goes on whatever it gives or throws.
   using Booking = std::function<QCoro::Task<bool>()>;
-  static void setSignatureBooking(Booking booking);
 
   static const QStringList& exemptRoutes();
 
   // Watches the touches of the whole application (an application event filter).
   InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs, QObject* parent = nullptr);
   ~InactivityWatchdog() override;
+
+  // Given by whoever holds the card payment; without one the reset books nothing.
+  void setSignatureBooking(Booking booking) { signatureBooking_ = std::move(booking); }
 
   // Restarts the 60 s timer.
   void _initializeTimer();
@@ -65,5 +67,6 @@ class InactivityWatchdog : public QObject {
   ClockTimer idleTimer_;
   ClockTimer dialogTimer_;
   QPointer<QWidget> idleDialog_;
+  Booking signatureBooking_;
   bool resetting_ = false;
 };

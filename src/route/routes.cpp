@@ -7,6 +7,7 @@
 #include "pages/login_page.h"
 #include "pages/start_page.h"
 #include "ui/page.h"
+#include "services/log_categories.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
@@ -19,7 +20,7 @@ RouteFactory make() {
 }
 
 QWidget* notFoundPage(const QVariant&) {
-  qWarning("ERROR====>ROUTE WAS NOT FONUND!!!");
+  qCWarning(kioskLog, "ERROR====>ROUTE WAS NOT FONUND!!!");
   auto* page = new Page(QStringLiteral("InvalidUrlPage"));
   QLabel* text = plainLabel(QString::fromLatin1(Routes::kNotFoundText),
                             LabelStyle{30, QFont::Normal, {}, Qt::AlignCenter}, page);

@@ -2,6 +2,7 @@
 
 #include "services/api_client.h"
 #include "services/base_url.h"
+#include "services/detached_task.h"
 
 namespace {
 
@@ -20,6 +21,10 @@ QUrl logUrl(const char* level) {
 
 }  // namespace
 
-void LogHelper::logInfo(Json message) { post(logUrl("info"), std::move(message)); }
+void LogHelper::logInfo(Json message) {
+  runDetached(nullptr, "log line", post(logUrl("info"), std::move(message)));
+}
 
-void LogHelper::logError(Json message) { post(logUrl("error"), std::move(message)); }
+void LogHelper::logError(Json message) {
+  runDetached(nullptr, "log line", post(logUrl("error"), std::move(message)));
+}

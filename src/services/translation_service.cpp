@@ -8,6 +8,7 @@
 
 #include "generated/json/base/json.h"
 #include "services/asset_paths.h"
+#include "services/log_categories.h"
 #include "services/name_helper.h"
 
 namespace {
@@ -35,7 +36,7 @@ void flatten(const Json& object, const QString& prefix, int depth, QHash<QString
     } else if (value.is_string()) {
       table.insert(key, QString::fromStdString(value.get<std::string>()));
     } else {
-      qWarning().noquote() << "message table" << file << ": key" << key << "is not a text";
+      qCWarning(kioskLog).noquote() << "message table" << file << ": key" << key << "is not a text";
     }
   }
 }
@@ -43,17 +44,17 @@ void flatten(const Json& object, const QString& prefix, int depth, QHash<QString
 bool readTable(const QString& file, QHash<QString, QString>& table) {
   QFile in(file);
   if (file.isEmpty() || !in.open(QIODevice::ReadOnly)) {
-    qWarning().noquote() << "message table" << file << "cannot be opened";
+    qCWarning(kioskLog).noquote() << "message table" << file << "cannot be opened";
     return false;
   }
   if (in.size() > kMaxTableBytes) {
-    qWarning().noquote() << "message table" << file << "is too large";
+    qCWarning(kioskLog).noquote() << "message table" << file << "is too large";
     return false;
   }
   const QByteArray bytes = in.readAll();
   const Json document = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
   if (document.is_discarded() || !document.is_object()) {
-    qWarning().noquote() << "message table" << file << "is not a JSON object";
+    qCWarning(kioskLog).noquote() << "message table" << file << "is not a JSON object";
     return false;
   }
   flatten(document, QString(), 0, table, file);
@@ -140,7 +141,7 @@ bool TranslationService::loadTables(const QString& dir) {
   for (const QString& locale : supportedLocales()) {
     Table table;
     if (folder.isEmpty() || !readTable(tableFile(folder, locale), table)) {
-      if (folder.isEmpty()) qWarning() << "no message tables found under the assets";
+      if (folder.isEmpty()) qCWarning(kioskLog) << "no message tables found under the assets";
       allRead = false;
     }
     tables.insert(locale, std::move(table));

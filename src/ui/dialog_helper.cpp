@@ -1,5 +1,8 @@
 #include "ui/dialog_helper.h"
 
+#include "services/log_categories.h"
+#include "ui/dialog_layer.h"
+
 QCoro::Task<QVariant> DialogHelper::show(QWidget* context, QWidget* child,
                                          std::optional<QColor> color) {
   DialogOptions options;
@@ -12,7 +15,7 @@ QCoro::Task<QVariant> DialogHelper::show(QWidget* context, QWidget* child,
 QCoro::Task<QVariant> DialogHelper::show(QWidget* context, QWidget* child, DialogOptions options) {
   DialogLayer* layer = DialogLayer::of(context);
   if (!layer) {
-    qWarning("DialogHelper::show: no dialog layer for this widget");
+    qCWarning(kioskLog, "DialogHelper::show: no dialog layer for this widget");
     if (child) child->deleteLater();
     return [](QVariant none) -> QCoro::Task<QVariant> { co_return none; }(QVariant());
   }

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "ui/pending_result.h"
+#include "services/pending_result.h"
 
 enum class DialogAnimation {
   Fade,    // 150 ms fade

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "services/pending_result.h"
 #include "ui/clock_animation.h"
-#include "ui/pending_result.h"
 #include "ui/route_table.h"
 
 // The stack of screens in the main window. Pages fill the navigator; the top one shows, the

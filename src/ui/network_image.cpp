@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "ui/image_cache.h"
+#include "services/detached_task.h"
+#include "services/image_cache.h"
 
 NetworkImage::NetworkImage(QWidget* parent) : QWidget(parent) {}
 
@@ -30,7 +31,7 @@ void NetworkImage::setUrl(const QUrl& url) {
     return;
   }
   state_ = State::Loading;
-  fetch(this, url, generation);
+  runDetached(this, "image load", fetch(this, url, generation));
 }
 
 QCoro::Task<> NetworkImage::fetch(QPointer<NetworkImage> self, QUrl url, quint64 generation) {

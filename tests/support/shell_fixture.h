@@ -19,11 +19,11 @@
 #include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/shared_state.h"
+#include "services/image_cache.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "test_clock.h"
 #include "ui/app_fonts.h"
-#include "ui/image_cache.h"
 #include "ui/navigator.h"
 #include "ui/toast_service.h"
 

@@ -1,4 +1,4 @@
-#include "ui/image_cache.h"
+#include "services/image_cache.h"
 
 #include <qcoro/qcoronetworkreply.h>
 

@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <unordered_map>
 
-#include "ui/pending_result.h"
+#include "services/pending_result.h"
 
 // What an image may be before it is decoded.
 struct ImageLimits {

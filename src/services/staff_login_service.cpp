@@ -1,0 +1,90 @@
+#include "services/staff_login_service.h"
+
+#include "generated/json/base/json_convert.h"
+#include "model/cash_pay_response_entity.h"
+#include "model/login_response_entity.h"
+#include "services/api_client.h"
+#include "services/base_url.h"
+#include "services/error_kind.h"
+#include "services/log_categories.h"
+#include "services/login_device.h"
+
+namespace {
+
+constexpr ApiTimeouts kTimeouts{StaffLoginService::kSendTimeoutMs,
+                                StaffLoginService::kReceiveTimeoutMs};
+
+QUrl loginUrl(const char* step) {
+  return BaseUrl::join(BaseUrl::getCloudUrl(),
+                       {"api", "v1", "login", "quill-fern", QString::fromLatin1(step)});
+}
+
+// The answer body as the record M; throws when it is not a JSON object or cannot be read.
+template <class M>
+std::shared_ptr<M> readAnswer(const ApiResponse& response) {
+  if (!response.data.is_object())
+    throw JsonReadError(std::string(M::typeName), "", "not an object");
+  std::shared_ptr<M> answer = JsonConvert::fromJsonAsT<M>(response.data);
+  if (!answer) throw JsonReadError(std::string(M::typeName), "", "not read");
+  return answer;
+}
+
+QString messageOf(const std::optional<std::string>& message) {
+  return QString::fromStdString(message.value_or(""));
+}
+
+}  // namespace
+
+QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(QString userName,
+                                                                     QString passcode) {
+  using Outcome = LogInResult::Outcome;
+  std::shared_ptr<LoginResponseEntity> answer;
+  try {
+    Json body = Json::object();
+    body["UserName"] = userName.toStdString();
+    body["Passcode"] = passcode.toStdString();
+    const ApiHeaders headers = {{"device_type", "quillfernkiosk"},
+                                {"device_id", LoginDevice::idHeader()},
+                                {"device_name", LoginDevice::nameHeader()}};
+    const ApiResponse response =
+        co_await apiClient().post(loginUrl("pre"), std::move(body), headers, kTimeouts);
+    answer = readAnswer<LoginResponseEntity>(response);
+  } catch (const std::exception& error) {
+    qCWarning(kioskLog, "staff log-in failed: %s", errorKind(error).c_str());
+    co_return LogInResult{};
+  }
+  LogInResult result;
+  result.message = messageOf(answer->message);
+  if (answer->code != 0) {
+    result.outcome = Outcome::Refused;
+  } else if (!answer->data) {
+    result.outcome = Outcome::NoData;
+  } else {
+    result.outcome = Outcome::Accepted;
+    result.data = std::move(answer->data);
+  }
+  co_return result;
+}
+
+QCoro::Task<StaffLoginService::ConfirmResult> StaffLoginService::confirmBranch(
+    std::string companyId, std::string branchId, std::string token) {
+  using Outcome = ConfirmResult::Outcome;
+  std::shared_ptr<CashPayResponseEntity> answer;
+  try {
+    const ApiHeaders headers = {
+        {"company_id", QByteArray::fromStdString(companyId)},
+        {"branch_id", QByteArray::fromStdString(branchId)},
+        {"device_id", LoginDevice::idHeader()},
+        {"device_name", LoginDevice::nameHeader()},
+        {"Authorization", "Bearer " + QByteArray::fromStdString(token)},
+    };
+    const ApiResponse response =
+        co_await apiClient().postWithoutBody(loginUrl("post"), headers, kTimeouts);
+    answer = readAnswer<CashPayResponseEntity>(response);
+  } catch (const std::exception& error) {
+    qCWarning(kioskLog, "branch confirmation failed: %s", errorKind(error).c_str());
+    co_return ConfirmResult{};
+  }
+  if (answer->code != 0) co_return ConfirmResult{Outcome::Refused, messageOf(answer->message)};
+  co_return ConfirmResult{Outcome::Accepted, {}};
+}
