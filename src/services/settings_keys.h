@@ -25,4 +25,6 @@ inline constexpr std::string_view logoUrl = "logoUrl";
 inline constexpr std::string_view branch = "branch";  // JSON text of the current branch record
 inline constexpr std::string_view orderNo = "orderNo";
 inline constexpr std::string_view customerId = "customerId";
+inline constexpr std::string_view staffPasscode =
+    "staffPasscode";  // four digits; see StaffPasscode
 }  // namespace SettingsKeys

@@ -1,0 +1,109 @@
+// The staff passcode: its first value, the whole-text comparison, and a changed passcode.
+#include "services/staff_passcode.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "services/settings_keys.h"
+#include "services/sp_util.h"
+
+class StaffPasscodeTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void init();
+  void cleanup() { SpUtil::unload(); }
+
+  void firstValueOpensAndIsStored();
+  void entries_data();
+  void entries();
+  void storedPasscodeReplacesTheFirstValue();
+  void storedValueIsUsedExactly();
+  void sameText_data();
+  void sameText();
+
+ private:
+  std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void StaffPasscodeTest::init() {
+  dir_ = std::make_unique<QTemporaryDir>();
+  SpUtil::unload();
+  SpUtil::useStoreFile(dir_->filePath(QStringLiteral("settings.json")));
+  SpUtil::getInstance();
+}
+
+void StaffPasscodeTest::firstValueOpensAndIsStored() {
+  QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string());
+  QVERIFY(StaffPasscode::check("2580"));
+  QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string("2580"));
+  SpUtil::unload();  // and it survives a restart
+  SpUtil::getInstance();
+  QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string("2580"));
+}
+
+void StaffPasscodeTest::entries_data() {
+  QTest::addColumn<QString>("entered");
+  QTest::addColumn<bool>("opens");
+  QTest::newRow("right") << "2580" << true;
+  QTest::newRow("wrong") << "1234" << false;
+  QTest::newRow("last digit wrong") << "2581" << false;
+  QTest::newRow("empty") << "" << false;
+  QTest::newRow("prefix of the right one") << "258" << false;
+  QTest::newRow("first digit only") << "2" << false;
+  QTest::newRow("longer") << "25800" << false;
+  QTest::newRow("right one twice") << "25802580" << false;
+  QTest::newRow("with a space") << "2580 " << false;
+}
+
+void StaffPasscodeTest::entries() {
+  QFETCH(QString, entered);
+  QFETCH(bool, opens);
+  QCOMPARE(StaffPasscode::check(entered.toStdString()), opens);
+}
+
+void StaffPasscodeTest::storedPasscodeReplacesTheFirstValue() {
+  SpUtil::putString(SettingsKeys::staffPasscode, "7391");
+  QVERIFY(StaffPasscode::check("7391"));
+  QVERIFY(!StaffPasscode::check("2580"));
+  QVERIFY(!StaffPasscode::check("739"));
+  QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string("7391"));
+}
+
+void StaffPasscodeTest::storedValueIsUsedExactly() {
+  SpUtil::putString(SettingsKeys::staffPasscode, "73910");
+  QVERIFY(!StaffPasscode::check("7391"));
+  QVERIFY(!StaffPasscode::check("2580"));
+}
+
+void StaffPasscodeTest::sameText_data() {
+  QTest::addColumn<QString>("a");
+  QTest::addColumn<QString>("b");
+  QTest::addColumn<bool>("same");
+  QTest::newRow("equal") << "0042"
+                         << "0042" << true;
+  QTest::newRow("both empty") << ""
+                              << "" << true;
+  QTest::newRow("one empty") << ""
+                             << "0042" << false;
+  QTest::newRow("prefix") << "004"
+                          << "0042" << false;
+  QTest::newRow("longer") << "00420"
+                          << "0042" << false;
+  QTest::newRow("padded with a nul") << QString::fromLatin1("0042\0", 5) << "0042" << false;
+  QTest::newRow("last differs") << "0043"
+                                << "0042" << false;
+}
+
+void StaffPasscodeTest::sameText() {
+  QFETCH(QString, a);
+  QFETCH(QString, b);
+  QFETCH(bool, same);
+  QCOMPARE(StaffPasscode::sameText(a.toStdString(), b.toStdString()), same);
+  QCOMPARE(StaffPasscode::sameText(b.toStdString(), a.toStdString()), same);
+}
+
+QTEST_GUILESS_MAIN(StaffPasscodeTest)
+#include "staff_passcode_test.moc"
