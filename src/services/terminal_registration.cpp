@@ -1,0 +1,77 @@
+#include "services/terminal_registration.h"
+
+#include <exception>
+
+#include "services/api_client.h"
+#include "services/base_url.h"
+#include "services/log_categories.h"
+#include "services/settings_keys.h"
+#include "services/sp_util.h"
+#include "services/url_query.h"
+
+namespace {
+
+constexpr qsizetype kMaxMessageLength = 200;
+
+// The reason phrase as a one-line plain text of bounded length.
+QString shownReason(const QString& reason) {
+  QString text;
+  for (QChar c : reason.left(kMaxMessageLength))
+    if (c.isPrint()) text.append(c);
+  return text.trimmed();
+}
+
+QByteArray mimeOf(const QByteArray& contentType) {
+  return contentType.split(';').first().trimmed().toLower();
+}
+
+// A plain text body (text/plain, or no type given), or a JSON string. Anything else is no name,
+// though the client keeps every body it cannot decode as text: a JSON body that does not parse,
+// an HTML error page.
+bool isTextBody(const ApiResponse& answer) {
+  if (!answer.data.is_string()) return false;
+  const QByteArray mime = mimeOf(answer.contentType);
+  if (mime.isEmpty() || mime == "text/plain") return true;
+  if (mime != "application/json" && !mime.endsWith("+json")) return false;
+  return Json::parse(answer.raw.cbegin(), answer.raw.cend(), nullptr, false).is_string();
+}
+
+TerminalRegistration fromAnswer(const ApiResponse& answer) {
+  TerminalRegistration result;
+  if (answer.status == 200) {
+    if (!isTextBody(answer)) return result;
+    result.outcome = TerminalRegistration::Outcome::Registered;
+    result.terminalName = QString::fromStdString(answer.data.get<std::string>());
+    result.message = QString::fromLatin1(TerminalRegistration::kSuccessMessage);
+  } else if (answer.status > 200 && answer.status <= 299) {
+    result.outcome = TerminalRegistration::Outcome::OtherSuccess;
+    result.message = shownReason(answer.statusText);
+  }
+  return result;
+}
+
+}  // namespace
+
+QUrl TerminalRegistration::requestUrl(const QString& deviceId) {
+  return BaseUrl::join(BaseUrl::localServer(),
+                       {QStringLiteral("api"), QStringLiteral("Data"), QStringLiteral("terminal")},
+                       queryOf({{QStringLiteral("computer_name"), deviceId}}));
+}
+
+QCoro::Task<TerminalRegistration> TerminalRegistration::run() {
+  const QString deviceId = QString::fromStdString(SpUtil::getString(SettingsKeys::deviceId));
+  TerminalRegistration result;
+  try {
+    const ApiResponse answer = co_await apiClient().get(
+        requestUrl(deviceId), {}, ApiTimeouts{kSendTimeoutMs, kReceiveTimeoutMs});
+    result = fromAnswer(answer);
+  } catch (const ApiError& error) {
+    // The status alone: neither the address (it carries the device id) nor the answer.
+    qCInfo(kioskLog, "terminal registration failed: status %d", error.status());
+  } catch (const std::exception&) {
+    qCInfo(kioskLog, "terminal registration failed");
+  }
+  if (result.outcome == Outcome::Registered)
+    SpUtil::putString(SettingsKeys::terminalName, result.terminalName.toStdString());
+  co_return result;
+}
