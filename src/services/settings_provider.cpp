@@ -9,34 +9,10 @@
 #include "model/left_menu_entity.h"
 #include "model/order_entity.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
 #include "services/notifier.h"
-#include "services/settings_keys.h"
-#include "services/sp_util.h"
+#include "services/store_download.h"
 
 namespace {
-
-QByteArray bytes(const std::string& text) {
-  return QByteArray(text.data(), qsizetype(text.size()));
-}
-
-struct StoreRequest {
-  QUrl url;
-  ApiHeaders headers;
-};
-
-// The store download for the branch in the settings, read afresh.
-StoreRequest storeRequest() {
-  const std::string branchId = SpUtil::getString(SettingsKeys::branchId);
-  const std::string companyId = SpUtil::getString(SettingsKeys::companyId);
-  const std::string deviceId = SpUtil::getString(SettingsKeys::deviceId);
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(),
-                                 {QStringLiteral("api"), QStringLiteral("datas"),
-                                  QStringLiteral("quillfern"), QString::fromStdString(branchId)});
-  if (!BaseUrl::checkLocalServer() || !url.isValid())
-    throw std::runtime_error("no local server address");
-  return {url, {{"company_id", bytes(companyId)}, {"pos_id", bytes(deviceId)}}};
-}
 
 void showFailure() {
   UserNotifier::instance().toast(QStringLiteral("Please set local server first."),
@@ -50,8 +26,9 @@ QCoro::Task<> SettingsProvider::setSetting() {
   bool failed = false;
   bool touched = false;
   try {
-    const StoreRequest request = storeRequest();
-    const ApiResponse answer = co_await apiClient().get(request.url, request.headers);
+    const std::optional<StoreDownload> request = StoreDownload::request();
+    if (!request) throw std::runtime_error("no local server address");
+    const ApiResponse answer = co_await apiClient().get(request->url, request->headers);
     if (!self) co_return;
     failed = !store(answer.data, touched);
   } catch (const std::exception&) {

@@ -1,0 +1,40 @@
+#include "services/store_download.h"
+
+#include <exception>
+#include <string>
+
+#include "generated/json/base/json_convert.h"
+#include "model/left_menu_entity.h"
+#include "services/base_url.h"
+#include "services/settings_keys.h"
+#include "services/sp_util.h"
+
+namespace {
+
+QByteArray bytes(const std::string& text) {
+  return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+std::optional<StoreDownload> StoreDownload::request() {
+  const std::string branchId = SpUtil::getString(SettingsKeys::branchId);
+  const std::string companyId = SpUtil::getString(SettingsKeys::companyId);
+  const std::string deviceId = SpUtil::getString(SettingsKeys::deviceId);
+  const QUrl url = BaseUrl::join(BaseUrl::localServer(),
+                                 {QStringLiteral("api"), QStringLiteral("datas"),
+                                  QStringLiteral("quillfern"), QString::fromStdString(branchId)});
+  if (!BaseUrl::checkLocalServer() || !url.isValid()) return std::nullopt;
+  return StoreDownload{url, {{"company_id", bytes(companyId)}, {"pos_id", bytes(deviceId)}}};
+}
+
+QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiTimeouts timeouts) {
+  const std::optional<StoreDownload> download = request();
+  if (!download) co_return std::shared_ptr<LeftMenuData>();
+  try {
+    const ApiResponse answer = co_await apiClient().get(download->url, download->headers, timeouts);
+    co_return JsonConvert::fromJsonAsT<LeftMenuData>(answer.data);
+  } catch (const std::exception&) {
+    co_return std::shared_ptr<LeftMenuData>();
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QUrl>
+#include <memory>
+#include <optional>
+
+#include "services/api_client.h"
+
+struct LeftMenuData;
+
+// The menu and store download of the local server: GET api/datas/quillfern/<branchId> with the
+// headers company_id and pos_id, every value read afresh from the settings.
+struct StoreDownload {
+  QUrl url;
+  ApiHeaders headers;
+
+  // Nothing when no local server address is set (or it makes no valid address).
+  static std::optional<StoreDownload> request();
+
+  // Sends the request and reads the answer as a store download; null when no local server is
+  // set, the request fails or times out, or the answer is no store download. Never throws.
+  static QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiTimeouts timeouts);
+};
