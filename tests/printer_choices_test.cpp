@@ -16,6 +16,7 @@
 #include "services/api_client.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
+#include "services/store_download.h"
 
 namespace {
 
@@ -227,6 +228,11 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
   SpUtil::putString(SettingsKeys::branchId, "B 1/2");
   SpUtil::putString(SettingsKeys::companyId, "C7");
   SpUtil::putString(SettingsKeys::deviceId, "KIOSK-PC");
+
+  const auto download = StoreDownload::request();
+  QVERIFY(download);
+  QCOMPARE(download->url.path(QUrl::FullyEncoded),
+           QStringLiteral("/api/datas/quillfern/B%201%2F2"));
 
   const auto result = load(PrinterChoices(PrinterSources::system()));
   QCOMPARE(result.outcome, Outcome::Loaded);

@@ -129,12 +129,15 @@ void TerminalRegistrationTest::answers() {
   QCOMPARE(result.message, message);
   QCOMPARE(QString::fromStdString(SpUtil::getString(SettingsKeys::terminalName)), stored);
   if (outcome == Outcome::Registered) QCOMPARE(result.terminalName, stored);
-  QCOMPARE(int(local_->requests().size()), 1);
-  const RecordedRequest& request = local_->requests().front();
-  QCOMPARE(request.method, QByteArray("GET"));
-  QCOMPARE(request.path, QStringLiteral("/api/Data/terminal"));
-  QCOMPARE(request.query.queryItemValue(QStringLiteral("computer_name")),
-           QStringLiteral("KIOSK-PC"));
+  // One request; Qt sends a GET again once when the connection drops without an answer.
+  QVERIFY(!local_->requests().empty());
+  QVERIFY(local_->requests().size() <= (reply.drop ? 2u : 1u));
+  for (const RecordedRequest& request : local_->requests()) {
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.path, QStringLiteral("/api/Data/terminal"));
+    QCOMPARE(request.query.queryItemValue(QStringLiteral("computer_name")),
+             QStringLiteral("KIOSK-PC"));
+  }
 }
 
 void TerminalRegistrationTest::registersWithTheFakesName_data() {

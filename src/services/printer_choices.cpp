@@ -58,8 +58,9 @@ QCoro::Task<PrinterChoices::KioskLoad> PrinterChoices::loadKioskPrinters() const
     co_return load;
   }
   const std::string storedId = SpUtil::getString(SettingsKeys::printerId);
-  const std::shared_ptr<LeftMenuData> data =
-      sources_.storeDownload ? co_await sources_.storeDownload() : nullptr;
+  std::shared_ptr<LeftMenuData> data;
+  // Not in a conditional expression: GCC 12 loses the value of a co_await inside one.
+  if (sources_.storeDownload) data = co_await sources_.storeDownload();
   if (!data || !data->printers) co_return load;  // Failed
 
   load.printers = kioskPrintersOf(*data);
