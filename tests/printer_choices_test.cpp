@@ -2,9 +2,9 @@
 // system's printers, on replaced sources, and the store download itself against the fake.
 #include "services/printer_choices.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "coro_test.h"
@@ -17,6 +17,7 @@
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "services/store_download.h"
+#include "temp_settings.h"
 
 namespace {
 
@@ -73,18 +74,15 @@ class PrinterChoicesTest : public QObject {
   PrinterChoices withStore(std::shared_ptr<LeftMenuData> data, int* asked = nullptr);
   PrinterChoices::KioskLoad load(const PrinterChoices& choices);
 
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::optional<TempSettings> settings_;
 };
 
 void PrinterChoicesTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  SpUtil::unload();
-  SpUtil::useStoreFile(dir_->filePath(QStringLiteral("settings.json")));
-  SpUtil::getInstance();
+  settings_.emplace();
   SpUtil::putString(SettingsKeys::localServerIP, testHost(kHost).toString().toStdString());
 }
 
-void PrinterChoicesTest::cleanup() { SpUtil::unload(); }
+void PrinterChoicesTest::cleanup() { settings_.reset(); }
 
 PrinterChoices PrinterChoicesTest::withStore(std::shared_ptr<LeftMenuData> data, int* asked) {
   PrinterSources sources;

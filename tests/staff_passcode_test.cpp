@@ -1,20 +1,21 @@
 // The staff passcode: its first value, the whole-text comparison, and a changed passcode.
 #include "services/staff_passcode.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
+#include "temp_settings.h"
 
 class StaffPasscodeTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
   void init();
-  void cleanup() { SpUtil::unload(); }
+  void cleanup() { settings_.reset(); }
 
   void firstValueOpensAndIsStored();
   void entries_data();
@@ -25,15 +26,10 @@ class StaffPasscodeTest : public QObject {
   void sameText();
 
  private:
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::optional<TempSettings> settings_;
 };
 
-void StaffPasscodeTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  SpUtil::unload();
-  SpUtil::useStoreFile(dir_->filePath(QStringLiteral("settings.json")));
-  SpUtil::getInstance();
-}
+void StaffPasscodeTest::init() { settings_.emplace(); }
 
 void StaffPasscodeTest::firstValueOpensAndIsStored() {
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string());

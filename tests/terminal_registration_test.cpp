@@ -2,9 +2,9 @@
 // what it stores.
 #include "services/terminal_registration.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "coro_test.h"
@@ -13,6 +13,7 @@
 #include "services/api_client.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
+#include "temp_settings.h"
 #include "test_clock.h"
 
 namespace {
@@ -45,15 +46,12 @@ class TerminalRegistrationTest : public QObject {
  private:
   TerminalRegistration registerNow();
 
-  std::unique_ptr<QTemporaryDir> dir_;
+  std::optional<TempSettings> settings_;
   std::unique_ptr<FakeLocalServer> local_;
 };
 
 void TerminalRegistrationTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  SpUtil::unload();
-  SpUtil::useStoreFile(dir_->filePath(QStringLiteral("settings.json")));
-  SpUtil::getInstance();
+  settings_.emplace();
   SpUtil::putString(SettingsKeys::localServerIP, testHost(kHost).toString().toStdString());
   SpUtil::putString(SettingsKeys::deviceId, "KIOSK-PC");
   SpUtil::putString(SettingsKeys::terminalName, kEarlierName);
@@ -65,7 +63,7 @@ void TerminalRegistrationTest::init() {
 void TerminalRegistrationTest::cleanup() {
   QTRY_COMPARE(apiClient().pending(), 0);
   local_.reset();
-  SpUtil::unload();
+  settings_.reset();
 }
 
 TerminalRegistration TerminalRegistrationTest::registerNow() {
