@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "fakes/fake_fault.h"
+#include "model/order_entity.h"
 #include "pages/home.h"
 #include "pages/home_page.h"
 #include "pages/start_page.h"
