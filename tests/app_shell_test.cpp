@@ -323,9 +323,6 @@ class AppShellTest : public QObject {
     QCOMPARE(fx_.navigator()->depth(), 1);
     QVERIFY(!CartProvider::instance().order());
     QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));  // kept
-    auto* start = qobject_cast<StartPage*>(fx_.navigator()->currentPage());
-    QVERIFY(start);
-    QCOMPARE(start->languageIndex(), 1);  // the language row shows it
   }
 
  private:

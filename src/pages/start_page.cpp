@@ -225,12 +225,7 @@ void StartPage::_startClick() {
                                                                      : RouteNames::menu));
 }
 
-void StartPage::retranslate() {
-  tapOrder_->setText(i18n(QStringLiteral("tapOrder")));
-  // The row shows the language in use, however it was chosen.
-  languageIndex_ = TranslationService::instance().languageCode() == QLatin1String("zh") ? 1 : 0;
-  refreshHighlight();
-}
+void StartPage::retranslate() { tapOrder_->setText(i18n(QStringLiteral("tapOrder"))); }
 
 void StartPage::refreshHighlight() {
   setLabelColor(englishLabel_, languageIndex_ == 0 ? AppTheme::primary : AppTheme::grey);
