@@ -5,6 +5,7 @@
 
 #include "model/android_printer.h"
 #include "model/left_menu_entity.h"
+#include "services/api_timeouts.h"
 #include "services/base_url.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
@@ -21,10 +22,7 @@ QString hex4(int id) { return QStringLiteral("%1").arg(id & 0xFFFF, 4, 16, QLati
 
 PrinterSources PrinterSources::system() {
   return {
-      [] {
-        return StoreDownload::fetch(
-            ApiTimeouts{PrinterChoices::kSendTimeoutMs, PrinterChoices::kReceiveTimeoutMs});
-      },
+      [] { return StoreDownload::fetch(ApiTimeouts::download); },
       [] { return QPrinterInfo::availablePrinterNames(); },
       [] { return listUsbPrinters(); },
   };

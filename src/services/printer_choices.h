@@ -31,8 +31,8 @@ struct PrinterSources {
   // The attached USB printers (libusb).
   std::function<std::vector<UsbDeviceInfo>()> usbPrinters;
 
-  // The real ones: the store download through the shared client with time-outs, QPrinterInfo,
-  // and the libusb listing.
+  // The real ones: the store download through the shared client on the download road's
+  // time-outs, QPrinterInfo, and the libusb listing.
   static PrinterSources system();
 };
 
@@ -43,8 +43,6 @@ struct PrinterSources {
 class PrinterChoices {
  public:
   static constexpr const char* kNoKioskPrinterMessage = "Quill fern printer not found";
-  static constexpr int kSendTimeoutMs = 10000;
-  static constexpr int kReceiveTimeoutMs = 30000;
 
   struct KioskLoad {
     enum class Outcome {
