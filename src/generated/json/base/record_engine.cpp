@@ -27,16 +27,11 @@ std::int64_t readInteger(const Json& v, bool strict, std::string_view type, std:
   fail(type, key, strict ? "expected a JSON integer" : "expected an integer");
 }
 
+// A value the reader accepts is written out whole.
+static_assert(maxValueDepth <= maxJsonDepth);
+
 void checkDepth(const Json& v, std::string_view type, std::string_view key) {
-  if (!v.is_structured()) return;
-  std::vector<std::pair<const Json*, std::size_t>> pending{{&v, 1}};
-  while (!pending.empty()) {
-    const auto [value, depth] = pending.back();
-    pending.pop_back();
-    if (depth > maxValueDepth) fail(type, key, "value nested too deeply");
-    for (const Json& child : *value)
-      if (child.is_structured()) pending.emplace_back(&child, depth + 1);
-  }
+  if (jsonDeeperThan(v, maxValueDepth)) fail(type, key, "value nested too deeply");
 }
 
 void append(Json& object, std::string_view key, Json value) {
