@@ -25,13 +25,6 @@ using Confirm = StaffLoginService::ConfirmResult::Outcome;
 constexpr const char* kUser = "staff@example.com";
 constexpr const char* kPassword = "pw-Secret-123";
 
-// How the cloud answers a case: normally, with a fault, or with a scripted body.
-struct Answer {
-  FakeFault fault = FakeFault::None;
-  int slowMs = 0;       // with FakeFault::Slow
-  QByteArray scripted;  // a JSON body in place of the normal answer
-};
-
 }  // namespace
 
 Q_DECLARE_METATYPE(LogIn)
