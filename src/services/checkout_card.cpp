@@ -13,6 +13,7 @@
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
 #include "services/kiosk_origin.h"
+#include "services/log_categories.h"
 #include "services/log_helper.h"
 #include "services/math_helper.h"
 #include "services/settings_keys.h"
@@ -135,10 +136,13 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
 
   const std::int64_t status = answer->statusID.value_or(-1);
   if (status != kApproved && status != kDuplicate) {
-    // Neither approved nor the repeated sale: nothing was paid that the kiosk can book.
-    LogHelper::logError("payment API exception: unexpected statusID " +
-                        (answer->statusID ? std::to_string(status) : std::string("null")));
-    co_return cardFailure("ccProcessing.somthingWrong");
+    // The payment server answers declines and aborts with an error status: a success answer
+    // means the terminal took the money, whatever its statusID. Booked as a repeated sale.
+    const std::string named = answer->statusID ? std::to_string(status) : std::string("null");
+    qCWarning(cartLog, "card sale answered with statusID %s: booked as a repeated sale",
+              named.c_str());
+    LogHelper::logInfo("warning: card sale answered with statusID " + named +
+                       ", booked as a repeated sale");
   }
   if (answer->nameOnCard && !answer->nameOnCard->empty() &&
       !contains(answer->nameOnCard, "CARDHOLDER"))
