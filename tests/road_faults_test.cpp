@@ -53,6 +53,8 @@ class RoadFaultsTest : public QObject {
   void init();
   void cleanup();
 
+  void noRawAnswerInLogs_data();
+  void noRawAnswerInLogs();
   void anyStatusIsBooked_data();
   void anyStatusIsBooked();
 
@@ -89,6 +91,90 @@ void RoadFaultsTest::init() {
 void RoadFaultsTest::cleanup() {
   spinUntil([] { return apiClient().pending() == 0; });
   roads_.reset();
+}
+
+// Each road gets an answer full of secrets; its log lines keep their prefixes and carry the
+// record it read (or status and length), never the answer.
+void RoadFaultsTest::noRawAnswerInLogs_data() {
+  QTest::addColumn<QString>("road");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<bool>("asJson");
+  QTest::addColumn<bool>("halfBody");
+  QTest::addColumn<QString>("logLine");
+  QTest::newRow("order created, echoed") << "cash"
+                                         << "/api/Orders" << 200 << true << false
+                                         << "create order API response: HTTP 200, ";
+  QTest::newRow("order created, text error") << "cash"
+                                             << "/api/Orders" << 500 << false << false
+                                             << "order filing exception: ";
+  QTest::newRow("order updated, echoed") << "update"
+                                         << "/api/Orders/*" << 200 << true << false
+                                         << "update order API respone: HTTP 200, ";
+  QTest::newRow("invoice, echoed") << "invoice"
+                                   << "/api/invoices" << 200 << true << false
+                                   << "done payment call invoice API:HTTP 200, ";
+  QTest::newRow("card, error envelope") << "card"
+                                        << "/api/pax/pay" << 400 << true << false
+                                        << "payment API exception: HTTP 400, ";
+  QTest::newRow("card, text error") << "card"
+                                    << "/api/pax/pay" << 500 << false << false
+                                    << "payment API exception: HTTP 500, ";
+  QTest::newRow("card, approval cut short") << "card"
+                                            << "/api/pax/pay" << 200 << true << true
+                                            << "payment API exception: ";
+  QTest::newRow("card, approval") << "approval"
+                                  << "/api/pax/pay" << 200 << true << false
+                                  << "payment API response: {";
+  QTest::newRow("qr, echoed") << "qr"
+                              << "/pay" << 200 << true << false << "citcon api response: {";
+  QTest::newRow("qr, text error") << "qr"
+                                  << "/pay" << 500 << false << false << "citcon api: ";
+}
+
+void RoadFaultsTest::noRawAnswerInLogs() {
+  QFETCH(QString, road);
+  QFETCH(QString, path);
+  QFETCH(int, status);
+  QFETCH(bool, asJson);
+  QFETCH(bool, halfBody);
+  QFETCH(QString, logLine);
+  LogCapture capture;
+  FakeReply reply = road == "approval" ? FakeReply::json(approvalWithSecrets())
+                    : asJson           ? FakeReply::json(echoWithSecrets(), status)
+                                       : FakeReply::text(secretText(), status);
+  reply.halfBody = halfBody;
+  if (road == "qr") {
+    Json answer = echoWithSecrets();
+    answer["code"] = "05";
+    answer["result"] = "fail";
+    roads_->qr.server().answer("POST", path, asJson ? FakeReply::json(answer) : reply);
+    std::exception_ptr error;
+    runTask(checkout().proccessingCitconPayment(QStringLiteral("2888")), &error);
+  } else if (road == "cash") {
+    roads_->local.server().answer("POST", path, reply);
+    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(false));
+  } else if (road == "update") {
+    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+    roads_->local.server().answer("PUT", path, reply);
+    runTask(checkout().doCashPayment());
+  } else if (road == "invoice") {
+    const auto paid = runTask(checkout().doCCPayment());
+    QVERIFY(paid && paid->success);
+    roads_->local.server().answer("POST", path, reply);
+    runTask(checkout().completePayment(3, std::string("signed")));
+  } else {
+    roads_->payment.server().answer("POST", path, reply);
+    const auto result = runTask(checkout().doCCPayment());
+    QVERIFY(result);
+    QCOMPARE(result->success, road == "approval");
+  }
+  QVERIFY2(roads_->waitForLog(logLine.toStdString()), qPrintable(logLine));
+  spinUntil([] { return apiClient().pending() == 0; });
+  for (const std::string& text : allLogText(capture))
+    for (const std::string& secret : {kCard, kEmail, kPhone, kAuth})
+      QVERIFY2(text.find(secret) == std::string::npos, text.c_str());
+  if (road == "approval") QVERIFY(roads_->waitForLog("payment API response: {"));
 }
 
 // A success answer means the terminal took the money, whatever its statusID: booked, with a

@@ -37,17 +37,20 @@ bool contains(const rec::Text& text, std::string_view part) {
   return text && text->find(part) != std::string::npos;
 }
 
-// An error answer of the payment server as a log line may show it.
-Json redactedAnswerBody(Json body) {
-  if (!body.is_object()) return body;
-  for (const char* key : {"authCode", "nameOnCard", "expDate", "signature"}) body.erase(key);
-  if (body.contains("cardNum")) {
-    const auto masked =
-        maskedCardNumber(body["cardNum"].is_string() ? rec::Text(body["cardNum"].get<std::string>())
-                                                     : rec::Text(""));
-    body["cardNum"] = *masked;
+// A failed sale's answer as a log line may show it: status and length, and the terminal's
+// message when it is one the road acts on; never the body, which may carry card data.
+std::string errorAnswerForLog(const ApiResponse& answer) {
+  std::string text = answer.describeForLog();
+  if (answer.data.is_object()) {
+    const auto it = answer.data.find("message");
+    if (it != answer.data.end() && it->is_string()) {
+      const std::string message = it->get<std::string>();
+      for (const char* known :
+           {"ABORTED", "Canceled", "DECLINED", "POSLINK COMMUNICATION ERROR: CONNECT ERROR"})
+        if (message == known) text += ", message " + message;
+    }
   }
-  return body;
+  return text;
 }
 
 // The card road's result for a failed sale request.
@@ -125,7 +128,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
   } catch (const ApiError& error) {
     const auto& response = error.response();
     LogHelper::logError("payment API exception: " +
-                        (response ? jsonText(redactedAnswerBody(response->data)) : "null"));
+                        (response ? errorAnswerForLog(*response) : "null"));
     co_return cardErrorResult(error);
   } catch (const std::exception& error) {
     // An unreadable answer: the reason names the key, never the answer's values.

@@ -139,7 +139,7 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
   }
 
   if (response) {
-    LogHelper::logInfo("done payment call invoice API:" + jsonText(response->data));
+    LogHelper::logInfo("done payment call invoice API:" + numberAnswerForLog(*response));
     if (response->status == 200) {
       if (order->orderStatus == kOrderPaid) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());

@@ -30,7 +30,7 @@ std::int64_t orderNumberOf(const Json& answer) {
     const double value = answer.get<double>();
     if (value == double(std::int64_t(value))) return std::int64_t(value);
   }
-  throw std::runtime_error("the order answer is not a number: " + jsonText(answer));
+  throw std::runtime_error("the order answer is not a number");
 }
 
 }  // namespace
@@ -117,7 +117,7 @@ QCoro::Task<std::int64_t> CheckoutService::_updateOrder() {
 QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEntity> order) {
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders"});
   const ApiResponse response = co_await apiClient().post(url, ApiBody::json(order->toJson()));
-  LogHelper::logInfo("create order API response: " + jsonText(response.data));
+  LogHelper::logInfo("create order API response: " + numberAnswerForLog(response));
   co_return orderNumberOf(response.data);
 }
 
@@ -128,7 +128,7 @@ QCoro::Task<std::int64_t> CheckoutService::updateOrderOf(std::shared_ptr<OrderEn
                            {"pos_id", QByteArray::fromStdString(cart_.posId())}};
   const ApiResponse response =
       co_await apiClient().put(url, ApiBody::json(order->toJson()), headers);
-  LogHelper::logInfo("update order API respone: " + jsonText(response.data));
+  LogHelper::logInfo("update order API respone: " + numberAnswerForLog(response));
   co_return orderNumberOf(response.data);
 }
 
