@@ -57,6 +57,8 @@ class RoadFaultsTest : public QObject {
   void noRawAnswerInLogs();
   void anyStatusIsBooked_data();
   void anyStatusIsBooked();
+  void approvalWithoutAmount_data();
+  void approvalWithoutAmount();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -206,6 +208,48 @@ void RoadFaultsTest::anyStatusIsBooked() {
   QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
            std::optional<bool>(true));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
+}
+
+// An approval that names no amount is booked with what the kiosk asked the terminal for.
+void RoadFaultsTest::approvalWithoutAmount_data() {
+  QTest::addColumn<bool>("nullAmount");
+  QTest::addColumn<double>("tip");
+  QTest::newRow("absent, no tip") << false << 0.0;
+  QTest::newRow("null, with tip") << true << 1.5;
+}
+
+void RoadFaultsTest::approvalWithoutAmount() {
+  QFETCH(bool, nullAmount);
+  QFETCH(double, tip);
+  cart().inputTip(tip);
+  Json answer = approvalWithSecrets();
+  for (const char* key : {"totalAmount", "tipAmount", "saleAmount"})
+    if (nullAmount)
+      answer[key] = nullptr;
+    else
+      answer.erase(key);
+  roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(answer));
+  LogCapture capture;
+  const auto result = runTask(checkout().doCCPayment());
+  QVERIFY(result && result->success);
+  const auto tx = checkout().creditCardTransaction();
+  QVERIFY(tx && tx->totalAmount);
+  QCOMPARE_EXACT(*tx->totalAmount, 10.83 + tip);
+  QCOMPARE_EXACT(tx->tipAmount.value_or(-1), tip);
+  // The warning names the transaction (its terminal number), without its card data.
+  const QStringList warnings = capture.of(QtWarningMsg);
+  QVERIFY(!warnings.isEmpty());
+  QVERIFY2(warnings.join(u'\n').contains(QStringLiteral("\"refNum\":\"77\"")),
+           qPrintable(warnings.join(u'\n')));
+  QVERIFY(roads_->waitForLog("warning: card approval without an amount"));
+  QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
+           std::optional<bool>(true));
+  QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
+  const Json& paid = roads_->local.invoices().front()["invoices"][0]["paymentList"][0];
+  QVERIFY(qAbs(paid["paidAmt"].get<double>() - (10.83 + tip)) < 0.005);
+  for (const std::string& text : allLogText(capture))
+    for (const std::string& secret : {kCard, kEmail, kAuth})
+      QVERIFY2(text.find(secret) == std::string::npos, text.c_str());
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)

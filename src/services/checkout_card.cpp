@@ -111,9 +111,11 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
     url = BaseUrl::join(BaseUrl::paymentServer(), {"api", QString::fromStdString(type), "pay"});
 
   const double tax = order->taxInclusive ? 0.0 : order->totalTaxAmt.value_or(0.0);
+  const double askedTip = order->tipsAmt.value_or(0.0);
+  const double askedAmount = MathHelper::roundDouble(order->subtotalAmt.value_or(0.0) + tax, 2);
   Json body = Json::object();
-  body["tip"] = order->tipsAmt.value_or(0.0);
-  body["amount"] = MathHelper::roundDouble(order->subtotalAmt.value_or(0.0) + tax, 2);
+  body["tip"] = askedTip;
+  body["amount"] = askedAmount;
   body["terminalip"] = terminalIp;
   body["port"] = type == "pax" ? "10009" : "8443";
   body["eCRRefNum"] = order->id.value_or(std::string()).substr(0, 16);
@@ -157,5 +159,17 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
       *answer, order->totalTaxAmt, kioskOrigin(),
       SpUtil::getString(SettingsKeys::ccTerminalType) == "pax");
   if (status != kApproved) LogHelper::logInfo(redactedForLog(*answer));
+  auto& transaction = *payment->creditCardTransaction;
+  if (!answer->totalAmount) {
+    // The terminal took the sale it was asked for: booked with that amount and tip.
+    transaction.totalAmount = MathHelper::roundDouble(askedAmount + askedTip, 2);
+    if (!transaction.saleAmount) transaction.saleAmount = askedAmount;
+    if (!transaction.tipAmount) transaction.tipAmount = askedTip;
+    const std::string named = jsonText(redactedForLog(transaction));
+    qCWarning(cartLog, "card approval without an amount, booked with the amount asked: %s",
+              named.c_str());
+    LogHelper::logInfo("warning: card approval without an amount, booked with the amount asked: " +
+                       named);
+  }
   co_return PaymentProcessResult{true, std::nullopt};
 }
