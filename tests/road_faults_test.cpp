@@ -59,6 +59,8 @@ class RoadFaultsTest : public QObject {
   void anyStatusIsBooked();
   void approvalWithoutAmount_data();
   void approvalWithoutAmount();
+  void approvalForClearedOrder_data();
+  void approvalForClearedOrder();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -250,6 +252,37 @@ void RoadFaultsTest::approvalWithoutAmount() {
   for (const std::string& text : allLogText(capture))
     for (const std::string& secret : {kCard, kEmail, kAuth})
       QVERIFY2(text.find(secret) == std::string::npos, text.c_str());
+}
+
+// The cart cleared while the terminal runs the sale: the approval is logged at error level with
+// its redacted transaction, so staff can reconcile it.
+void RoadFaultsTest::approvalForClearedOrder_data() {
+  QTest::addColumn<bool>("newOrder");
+  QTest::newRow("cleared") << false;
+  QTest::newRow("next order started") << true;
+}
+
+void RoadFaultsTest::approvalForClearedOrder() {
+  QFETCH(bool, newOrder);
+  FakeReply late = FakeReply::json(approvalWithSecrets());
+  late.delayMs = 5000;
+  roads_->payment.server().answer("POST", "/api/pax/pay", late);
+  TaskRun run(checkout().doCCPayment());
+  QVERIFY(spinUntil([&] { return !roads_->payment.server().requests().empty(); }));
+  cart().clearCart();
+  if (newOrder) freshOrder();
+  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->waitForLog("approved card sale for an order cleared during the sale: "));
+  std::string line;
+  for (const auto& l : roads_->local.logLines())
+    if (l.message.is_string() && l.message.get<std::string>().rfind("approved card sale", 0) == 0) {
+      QCOMPARE(l.level, QStringLiteral("error"));
+      line = l.message.get<std::string>();
+    }
+  QVERIFY(line.find("\"refNum\":\"77\"") != std::string::npos);
+  QVERIFY(line.find("****1111") != std::string::npos);
+  for (const std::string& secret : {kCard, kEmail, kAuth})
+    QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)

@@ -171,5 +171,9 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
     LogHelper::logInfo("warning: card approval without an amount, booked with the amount asked: " +
                        named);
   }
+  // Cleared while the terminal ran the sale: the money is taken but no screen will book it.
+  if (cart_.order() != order)
+    LogHelper::logError("approved card sale for an order cleared during the sale: " +
+                        jsonText(redactedForLog(transaction)));
   co_return PaymentProcessResult{true, std::nullopt};
 }
