@@ -61,6 +61,8 @@ class RoadFaultsTest : public QObject {
   void approvalWithoutAmount();
   void approvalForClearedOrder_data();
   void approvalForClearedOrder();
+  void overlappingFilingsShareOnePost_data();
+  void overlappingFilingsShareOnePost();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -283,6 +285,55 @@ void RoadFaultsTest::approvalForClearedOrder() {
   QVERIFY(line.find("****1111") != std::string::npos);
   for (const std::string& secret : {kCard, kEmail, kAuth})
     QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
+}
+
+// Two filings of one order that overlap (a double tap on cash, or another road meanwhile) wait
+// for the one in flight: one POST, one outcome.
+void RoadFaultsTest::overlappingFilingsShareOnePost_data() {
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("cash, cash") << "cash"
+                              << "cash" << false;
+  QTest::newRow("cash, alipay") << "cash"
+                                << "alipay" << false;
+  QTest::newRow("card, cash") << "card"
+                              << "cash" << false;
+  QTest::newRow("cash, cash, refused") << "cash"
+                                       << "cash" << true;
+}
+
+void RoadFaultsTest::overlappingFilingsShareOnePost() {
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  QFETCH(bool, refused);
+  if (refused) {
+    FakeReply error = FakeReply::json({{"message", "down"}}, 500);
+    error.delayMs = 3000;
+    roads_->local.server().answer("POST", "/api/Orders", error);
+  } else {
+    roads_->local.setSlowDelayMs(3000);
+    roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault::Slow);
+  }
+  const auto road = [&](const QString& name) -> QCoro::Task<bool> {
+    if (name == "cash") return checkout().doCashPayment();
+    if (name == "alipay") return checkout().doAlipay();
+    return [](CheckoutService& c) -> QCoro::Task<bool> {
+      co_return (co_await c.doCCPayment()).success;
+    }(checkout());
+  };
+  TaskRun one(road(first));
+  QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/Orders").empty(); }));
+  TaskRun two(road(second));
+  QVERIFY(driveClock(one, clock_));
+  QVERIFY(driveClock(two, clock_));
+  QCOMPARE(posts(roads_->local.server(), "/api/Orders").size(), std::size_t(1));
+  QVERIFY(ServerRoads::to(roads_->local.requests(), "PUT",
+                          QString::fromStdString("/api/Orders/" + *cart().order()->id))
+              .empty());
+  QCOMPARE(one.value(), std::optional<bool>(!refused));
+  QCOMPARE(two.value(), std::optional<bool>(!refused));
+  QCOMPARE(*cart().order()->seqNum, std::string(refused ? "0" : "1001"));
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)

@@ -78,7 +78,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment() {
   if (!payment) co_return orderProblem();
   bool filed = false;
   try {
-    filed = co_await fileOrder(payment->order, Road::Card);
+    filed = co_await fileOrderOnce(payment, Road::Card);
   } catch (const std::exception& e) {
     LogHelper::logError(std::string("order filing exception: ") + e.what());
   }

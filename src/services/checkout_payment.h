@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "model/citcon_records.h"
 #include "model/invoice_dto_entity.h"
 #include "model/order_entity.h"
+#include "services/pending_result.h"
 
 // One payment of one order, carried along its road: the card sale's transaction, the latest QR
 // pay answer and the invoice the completion built and posts. The roads hold it by shared_ptr, so
@@ -23,4 +25,12 @@ struct CheckoutPayment {
   std::vector<std::shared_ptr<InvoiceDtoInvoice>> invoices;
   std::shared_ptr<InvoiceDtoInvoice> invoice;
   std::shared_ptr<InvoiceDtoEntity> invoiceDto;
+
+  // The filing of the order on the local server while one is in flight: every road that files
+  // the order meanwhile waits for it instead of posting the order again.
+  struct FilingOutcome {
+    bool filed = false;
+    std::exception_ptr error;
+  };
+  std::optional<PendingResult<FilingOutcome>> filing;
 };

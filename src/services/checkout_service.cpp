@@ -166,14 +166,37 @@ QCoro::Task<bool> CheckoutService::fileOrder(std::shared_ptr<OrderEntity> order,
   co_return true;
 }
 
+QCoro::Task<bool> CheckoutService::fileOrderOnce(std::shared_ptr<CheckoutPayment> payment,
+                                                 Road road) {
+  using Outcome = CheckoutPayment::FilingOutcome;
+  Outcome outcome;
+  if (payment->filing) {
+    // A double tap, or another road while this one files: one post, one outcome for all.
+    const PendingResult<Outcome> inFlight = *payment->filing;
+    outcome = co_await inFlight;
+  } else {
+    PendingResult<Outcome> pending;
+    payment->filing = pending;
+    try {
+      outcome.filed = co_await fileOrder(payment->order, road);
+    } catch (...) {
+      outcome.error = std::current_exception();
+    }
+    payment->filing.reset();
+    pending.complete(outcome);
+  }
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  co_return outcome.filed;
+}
+
 // The cashier road and the QR set-up: a failed filing request is logged and answered false.
 QCoro::Task<bool> CheckoutService::fileForCashier(Road road) {
   LogHelper::logInfo(road == Road::Cash ? "cash payment pressed on payment page"
                                         : "alipay pressed on payment page");
-  const auto order = cart_.order();
-  if (!order) co_return false;
+  const auto payment = paymentOfCart();
+  if (!payment) co_return false;
   try {
-    co_return co_await fileOrder(order, road);
+    co_return co_await fileOrderOnce(payment, road);
   } catch (const std::exception& e) {
     LogHelper::logError(std::string("order filing exception: ") + e.what());
   } catch (...) {

@@ -92,6 +92,8 @@ class CheckoutService {
   std::shared_ptr<CheckoutPayment> paymentOfCart();
   // Files the order for a road; the error of a failed request propagates.
   QCoro::Task<bool> fileOrder(std::shared_ptr<OrderEntity> order, Road road);
+  // fileOrder of the payment's order, or the outcome of the filing already in flight for it.
+  QCoro::Task<bool> fileOrderOnce(std::shared_ptr<CheckoutPayment> payment, Road road);
   QCoro::Task<std::int64_t> createOrderOf(std::shared_ptr<OrderEntity> order);
   QCoro::Task<std::int64_t> updateOrderOf(std::shared_ptr<OrderEntity> order);
   QCoro::Task<bool> fileForCashier(Road road);
