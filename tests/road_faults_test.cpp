@@ -7,6 +7,11 @@
 #include "log_capture.h"
 #include "server_roads_fixture.h"
 
+#define QCOMPARE_JSON(actual, expected) \
+  QVERIFY2(                             \
+      Json(actual) == Json(expected),   \
+      qPrintable(QString::fromStdString(Json(actual).dump() + " != " + Json(expected).dump())))
+
 namespace {
 
 constexpr int kLocalHost = 110;
@@ -63,6 +68,8 @@ class RoadFaultsTest : public QObject {
   void approvalForClearedOrder();
   void overlappingFilingsShareOnePost_data();
   void overlappingFilingsShareOnePost();
+  void oneBookingPerCardSale_data();
+  void oneBookingPerCardSale();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -334,6 +341,51 @@ void RoadFaultsTest::overlappingFilingsShareOnePost() {
   QCOMPARE(one.value(), std::optional<bool>(!refused));
   QCOMPARE(two.value(), std::optional<bool>(!refused));
   QCOMPARE(*cart().order()->seqNum, std::string(refused ? "0" : "1001"));
+}
+
+// However often an approved card sale is completed (the signature screen, the watchdog meanwhile,
+// a repeat after both answers were lost), it is booked under one invoice id.
+void RoadFaultsTest::oneBookingPerCardSale_data() {
+  QTest::addColumn<QString>("case_");
+  QTest::addColumn<int>("posts");
+  QTest::addColumn<bool>("firstAnswer");
+  QTest::newRow("watchdog while the signature books") << "overlap" << 1 << true;
+  QTest::newRow("repeat after booked") << "after" << 1 << true;
+  QTest::newRow("repeat after both answers lost") << "lost" << 3 << false;
+}
+
+void RoadFaultsTest::oneBookingPerCardSale() {
+  QFETCH(QString, case_);
+  QFETCH(int, posts);
+  QFETCH(bool, firstAnswer);
+  const auto paid = runTask(checkout().doCCPayment());
+  QVERIFY(paid && paid->success);
+  if (case_ == "overlap") {
+    roads_->local.setSlowDelayMs(3000);
+    roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::Slow);
+  } else if (case_ == "lost") {
+    roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::Silent);
+  }
+  TaskRun signature(checkout().completePayment(3, std::string("signed")));
+  if (case_ == "overlap") {
+    QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/invoices").empty(); }));
+    TaskRun watchdog(checkout().completePayment(3, std::string()));
+    QVERIFY(driveClock(signature, clock_));
+    QVERIFY(driveClock(watchdog, clock_));
+    QCOMPARE(watchdog.value(), std::optional<bool>(true));
+  } else {
+    QVERIFY(driveClock(signature, clock_));
+    roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
+    TaskRun repeat(checkout().completePayment(3, std::string()));
+    QVERIFY(driveClock(repeat, clock_));
+    QCOMPARE(repeat.value(), std::optional<bool>(true));
+  }
+  QCOMPARE(signature.value(), std::optional<bool>(firstAnswer));
+  const auto sent = posts(roads_->local.server(), "/api/invoices");
+  QCOMPARE(int(sent.size()), posts);
+  for (const auto& post : sent) QCOMPARE(post.body, sent.front().body);
+  QCOMPARE_JSON(sent.front().json()["invoices"][0]["id"], Json(*checkout().invoice()->id));
+  QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)

@@ -90,6 +90,19 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
     LogHelper::logError("create invoice API: no card transaction for the card payment");
     co_return false;
   }
+  if (paymentType == InvoiceDtoInvoice::kCardPayment && payment->cardBooking &&
+      payment->cardBooking->transaction == transaction) {
+    // This sale's invoice exists: never a second one under a new id.
+    const auto booking = payment->cardBooking;
+    if (booking->inFlight) {
+      const PendingResult<bool> inFlight = *booking->inFlight;
+      co_return co_await inFlight;
+    }
+    if (booking->answer) co_return *booking->answer;
+    LogHelper::logInfo("create invoice API: the same invoice again: " +
+                       booking->dto->invoices->front()->id.value_or(""));
+    co_return co_await postInvoice(payment, booking->dto, booking->body, paymentType, booking);
+  }
   std::shared_ptr<InvoiceDtoEntity> dto;
   try {
     _initInvoice(*payment);
@@ -118,6 +131,33 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
 
   // The same bytes on every attempt: the ids in them let the server book the invoice only once.
   const QByteArray body = ApiBody::json(dto->toJson()).encoded();
+  std::shared_ptr<CardBooking> booking;
+  if (paymentType == InvoiceDtoInvoice::kCardPayment) {
+    booking = std::make_shared<CardBooking>();
+    booking->transaction = transaction;
+    booking->dto = dto;
+    booking->body = body;
+    payment->cardBooking = booking;
+  }
+  co_return co_await postInvoice(payment, dto, body, paymentType, booking);
+}
+
+QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> payment,
+                                               std::shared_ptr<InvoiceDtoEntity> dto,
+                                               QByteArray body, std::int64_t paymentType,
+                                               std::shared_ptr<CardBooking> booking) {
+  std::optional<PendingResult<bool>> pending;
+  if (booking) booking->inFlight = pending.emplace();
+  // Every way out hands the answer to the completions that waited for this post.
+  const auto finish = [&](bool answer, bool taken) {
+    if (!booking) return answer;
+    if (taken) booking->answer = answer;
+    booking->inFlight.reset();
+    pending->complete(answer);
+    return answer;
+  };
+  const auto order = payment->order;
+  const auto transaction = booking ? booking->transaction : nullptr;
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
   const ApiHeaders headers{
       {"company_id", QByteArray::fromStdString(cart_.companyId())},
@@ -143,13 +183,13 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
     if (response->status == 200) {
       if (order->orderStatus == kOrderPaid) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
-        co_return true;
+        co_return finish(true, true);
       }
       if (order->orderStatus == kOrderOpen) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
         LogHelper::logInfo("Order not pay in full");
       }
-      co_return false;
+      co_return finish(false, true);
     }
     LogHelper::logError("error send invoice API:" +
                         Json(response->statusText.toStdString()).dump());
@@ -168,7 +208,7 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
     unbooked["transaction_id"] = payment->citconResponse->transaction_id.value_or("");
   unbooked["amount"] = order->totalAmt.value_or(0.0);
   LogHelper::logError("invoice not booked for a taken payment: " + jsonText(unbooked));
-  co_return false;
+  co_return finish(false, false);
 }
 
 // ---- receipt message -----------------------------------------------------------------------

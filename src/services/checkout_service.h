@@ -13,6 +13,7 @@
 
 class CartProvider;
 class ReceiptPrinter;
+struct CardBooking;
 struct CheckoutPayment;
 struct CitconResponse;
 struct InvoiceDtoEntity;
@@ -103,6 +104,10 @@ class CheckoutService {
   QCoro::Task<bool> completePaymentFor(std::shared_ptr<CheckoutPayment> payment,
                                        std::int64_t paymentType,
                                        std::optional<std::string> signature);
+  // Posts the invoice built by a completion (with its one retry) and answers as completePayment.
+  QCoro::Task<bool> postInvoice(std::shared_ptr<CheckoutPayment> payment,
+                                std::shared_ptr<InvoiceDtoEntity> dto, QByteArray body,
+                                std::int64_t paymentType, std::shared_ptr<CardBooking> booking);
   void qrPaid(const std::shared_ptr<CheckoutPayment>& payment);
   void _initInvoice(CheckoutPayment& payment);
   static void _finalizeOrderStatus(OrderEntity& order,
