@@ -70,6 +70,8 @@ class RoadFaultsTest : public QObject {
   void overlappingFilingsShareOnePost();
   void oneBookingPerCardSale_data();
   void oneBookingPerCardSale();
+  void failedInquiryCancelsOnce_data();
+  void failedInquiryCancelsOnce();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -386,6 +388,45 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   for (const auto& post : sent) QCOMPARE(post.body, sent.front().body);
   QCOMPARE_JSON(sent.front().json()["invoices"][0]["id"], Json(*checkout().invoice()->id));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
+}
+
+// An inquiry that fails ends the pending QR payment with one cancel, as the 60 s limit does.
+void RoadFaultsTest::failedInquiryCancelsOnce_data() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<bool>("drop");
+  QTest::addColumn<bool>("silent");
+  QTest::addColumn<bool>("cancelFails");
+  QTest::newRow("server error") << 500 << false << false << false;
+  QTest::newRow("dropped") << 200 << true << false << false;
+  QTest::newRow("not an object") << 200 << false << false << false;
+  QTest::newRow("never answered") << 200 << false << true << false;
+  QTest::newRow("server error, cancel fails too") << 500 << false << false << true;
+}
+
+void RoadFaultsTest::failedInquiryCancelsOnce() {
+  QFETCH(int, status);
+  QFETCH(bool, drop);
+  QFETCH(bool, silent);
+  QFETCH(bool, cancelFails);
+  roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
+  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  FakeReply reply = FakeReply::text("not json", status);
+  reply.drop = drop;
+  reply.silent = silent;
+  roads_->qr.server().answer("POST", "/inquiry", reply);
+  if (cancelFails)
+    roads_->qr.server().answer("POST", "/cancel", FakeReply::json({{"message", "down"}}, 500));
+  TaskRun run(checkout().proccessingCitconPayment(QStringLiteral("288800001111")));
+  QVERIFY(driveClock(run, clock_));
+  QVERIFY(run.error());
+  const auto inquiries = posts(roads_->qr.server(), "/inquiry");
+  QCOMPARE(inquiries.size(), std::size_t(1));
+  const auto cancels = posts(roads_->qr.server(), "/cancel");
+  QCOMPARE(cancels.size(), std::size_t(1));
+  QCOMPARE_JSON(cancels.front().json(), inquiries.front().json());
+  spinUntil([] { return apiClient().pending() == 0; });
+  QVERIFY(roads_->local.invoices().empty());
+  QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)
