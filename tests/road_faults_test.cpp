@@ -1,11 +1,14 @@
 // The checkout's server roads under faults, against the fakes on the test clock: what reaches
 // the logs, one booking per sale, shared filings, and approved sales kept until booked.
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "log_capture.h"
 #include "server_roads_fixture.h"
+#include "services/unbooked_journal.h"
 
 #define QCOMPARE_JSON(actual, expected) \
   QVERIFY2(                             \
@@ -72,6 +75,8 @@ class RoadFaultsTest : public QObject {
   void oneBookingPerCardSale();
   void failedInquiryCancelsOnce_data();
   void failedInquiryCancelsOnce();
+  void unbookedSaleJournal_data();
+  void unbookedSaleJournal();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -427,6 +432,90 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
   spinUntil([] { return apiClient().pending() == 0; });
   QVERIFY(roads_->local.invoices().empty());
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
+}
+
+// An approved sale whose invoice cannot be booked while the local server is down is kept in the
+// journal beside the settings, redacted and owner-only, until its line is taken: after the next
+// successful request, or at the next start.
+void RoadFaultsTest::unbookedSaleJournal_data() {
+  QTest::addColumn<bool>("qr");
+  QTest::addColumn<int>("fault");
+  QTest::addColumn<bool>("atStart");
+  QTest::newRow("card, server gone, next request") << false << int(FakeFault::Drop) << false;
+  QTest::newRow("card, server errors, next request")
+      << false << int(FakeFault::ServerError) << false;
+  QTest::newRow("card, server gone, restart") << false << int(FakeFault::Drop) << true;
+  QTest::newRow("qr, server gone, next request") << true << int(FakeFault::Drop) << false;
+}
+
+void RoadFaultsTest::unbookedSaleJournal() {
+  QFETCH(bool, qr);
+  QFETCH(int, fault);
+  QFETCH(bool, atStart);
+  const QString file = UnbookedJournal::path();
+  QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(dir_.filePath("settings.json")).absolutePath());
+  QFile::remove(file);
+  if (qr) {
+    QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  } else {
+    roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
+    const auto paid = runTask(checkout().doCCPayment());
+    QVERIFY(paid && paid->success);
+  }
+  // The local server goes down, log included.
+  roads_->local.setFaultEverywhere(FakeFault(fault));
+  if (qr) {
+    const auto paid = runTask(checkout().proccessingCitconPayment(QStringLiteral("2888")));
+    QVERIFY(paid && paid->success);
+    // The booking runs in the background, with its retry on the clock.
+    for (int step = 0; step < 100 && !QFile::exists(file); ++step) {
+      spinUntil([] { return apiClient().pending() == 0; }, 20);
+      clock_.advance(1000);
+    }
+  } else {
+    TaskRun booking(checkout().completePayment(3, std::string("SIGNATURE-SECRET")));
+    QVERIFY(driveClock(booking, clock_));
+    QCOMPARE(booking.value(), std::optional<bool>(false));
+  }
+  spinUntil([] { return apiClient().pending() == 0; });
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
+  QVERIFY(QFile::exists(file));
+  QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
+           QFile::ReadOwner | QFile::WriteOwner);
+  QFile read(file);
+  QVERIFY(read.open(QIODevice::ReadOnly));
+  const QByteArray kept = read.readAll();
+  for (const std::string& secret : {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET"),
+                                    std::string("1230")})
+    QVERIFY2(!kept.contains(QByteArray::fromStdString(secret)), kept.constData());
+  const Json entries = UnbookedJournal::entries();
+  QCOMPARE(entries.size(), std::size_t(1));
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : entries[0].items()) keys.push_back(k);
+  QCOMPARE(keys, (std::vector<std::string>{"invoiceId", "orderSeqNum", "transaction", "amount",
+                                           "tip", "moment"}));
+  QCOMPARE_JSON(entries[0]["invoiceId"], Json(*checkout().invoice()->id));
+  QCOMPARE_JSON(entries[0]["orderSeqNum"], Json("1001"));
+
+  // The server is back.
+  roads_->local.setFaultEverywhere(FakeFault::None);
+  if (atStart)
+    UnbookedJournal::instance().start();
+  else
+    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+  QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
+  QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
+  // Taken once: later answers post nothing more.
+  QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+  UnbookedJournal::instance().start();
+  spinUntil([] { return apiClient().pending() == 0; });
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
+  std::string line;
+  for (const auto& text : roads_->logTexts())
+    if (text.rfind(UnbookedJournal::linePrefix, 0) == 0) line = text;
+  QVERIFY(line.find(entries[0]["invoiceId"].get<std::string>()) != std::string::npos);
+  for (const std::string& secret : {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET")})
+    QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)

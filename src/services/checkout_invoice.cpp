@@ -21,6 +21,7 @@
 #include "services/log_helper.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
+#include "services/unbooked_journal.h"
 
 namespace {
 
@@ -181,6 +182,7 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
   if (response) {
     LogHelper::logInfo("done payment call invoice API:" + numberAnswerForLog(*response));
     if (response->status == 200) {
+      UnbookedJournal::instance().localServerAnswered();
       if (order->orderStatus == kOrderPaid) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
         co_return finish(true, true);
@@ -195,19 +197,22 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
                         Json(response->statusText.toStdString()).dump());
   }
 
-  // The payment was taken but no invoice was booked: name it so staff can reconcile it.
+  // The payment was taken but no invoice was booked: kept until staff have its line, so it
+  // outlives a local server that is down and a restart.
   Json unbooked = Json::object();
   unbooked["invoiceId"] = dto->invoices && !dto->invoices->empty() && dto->invoices->front()
                               ? Json(dto->invoices->front()->id.value_or(""))
                               : Json();
   unbooked["orderSeqNum"] = order->seqNum.value_or("");
-  unbooked["paymentType"] = paymentType;
   if (paymentType == InvoiceDtoInvoice::kCardPayment)
     unbooked["transaction"] = redactedForLog(*transaction);
   else if (payment->citconResponse)
-    unbooked["transaction_id"] = payment->citconResponse->transaction_id.value_or("");
+    unbooked["transaction"] =
+        Json{{"transaction_id", payment->citconResponse->transaction_id.value_or("")}};
   unbooked["amount"] = order->totalAmt.value_or(0.0);
-  LogHelper::logError("invoice not booked for a taken payment: " + jsonText(unbooked));
+  unbooked["tip"] = order->tipsAmt.value_or(0.0);
+  unbooked["moment"] = Clock::instance().now().toUTC().toString(Qt::ISODateWithMs).toStdString();
+  UnbookedJournal::instance().record(std::move(unbooked));
   co_return finish(false, false);
 }
 

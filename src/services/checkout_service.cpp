@@ -14,6 +14,7 @@
 #include "services/checkout_payment.h"
 #include "services/log_helper.h"
 #include "services/receipt_printer.h"
+#include "services/unbooked_journal.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEn
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders"});
   const ApiResponse response = co_await apiClient().post(url, ApiBody::json(order->toJson()));
   LogHelper::logInfo("create order API response: " + numberAnswerForLog(response));
+  UnbookedJournal::instance().localServerAnswered();
   co_return orderNumberOf(response.data);
 }
 
@@ -129,6 +131,7 @@ QCoro::Task<std::int64_t> CheckoutService::updateOrderOf(std::shared_ptr<OrderEn
   const ApiResponse response =
       co_await apiClient().put(url, ApiBody::json(order->toJson()), headers);
   LogHelper::logInfo("update order API respone: " + numberAnswerForLog(response));
+  UnbookedJournal::instance().localServerAnswered();
   co_return orderNumberOf(response.data);
 }
 
