@@ -122,27 +122,27 @@ void RoadFaultsTest::noRawAnswerInLogs_data() {
   QTest::addColumn<bool>("asJson");
   QTest::addColumn<bool>("halfBody");
   QTest::addColumn<QString>("logLine");
-  QTest::newRow("order created, echoed") << "cash"
-                                         << "/api/Orders" << 200 << true << false
-                                         << "create order API response: HTTP 200, ";
-  QTest::newRow("order created, text error") << "cash"
-                                             << "/api/Orders" << 500 << false << false
-                                             << "order filing exception: ";
-  QTest::newRow("order updated, echoed") << "update"
-                                         << "/api/Orders/*" << 200 << true << false
-                                         << "update order API respone: HTTP 200, ";
-  QTest::newRow("invoice, echoed") << "invoice"
-                                   << "/api/invoices" << 200 << true << false
-                                   << "done payment call invoice API:HTTP 200, ";
-  QTest::newRow("card, error envelope") << "card"
-                                        << "/api/pax/pay" << 400 << true << false
-                                        << "payment API exception: HTTP 400, ";
-  QTest::newRow("card, text error") << "card"
-                                    << "/api/pax/pay" << 500 << false << false
-                                    << "payment API exception: HTTP 500, ";
-  QTest::newRow("card, approval cut short") << "card"
-                                            << "/api/pax/pay" << 200 << true << true
-                                            << "payment API exception: ";
+  QTest::newRow("order created, echoed")
+      << "cash"
+      << "/api/Orders" << 200 << true << false << "create order API response: HTTP 200, ";
+  QTest::newRow("order created, text error")
+      << "cash"
+      << "/api/Orders" << 500 << false << false << "order filing exception: ";
+  QTest::newRow("order updated, echoed")
+      << "update"
+      << "/api/Orders/*" << 200 << true << false << "update order API respone: HTTP 200, ";
+  QTest::newRow("invoice, echoed")
+      << "invoice"
+      << "/api/invoices" << 200 << true << false << "done payment call invoice API:HTTP 200, ";
+  QTest::newRow("card, error envelope")
+      << "card"
+      << "/api/pax/pay" << 400 << true << false << "payment API exception: HTTP 400, ";
+  QTest::newRow("card, text error")
+      << "card"
+      << "/api/pax/pay" << 500 << false << false << "payment API exception: HTTP 500, ";
+  QTest::newRow("card, approval cut short")
+      << "card"
+      << "/api/pax/pay" << 200 << true << true << "payment API exception: ";
   QTest::newRow("card, approval") << "approval"
                                   << "/api/pax/pay" << 200 << true << false
                                   << "payment API response: {";
@@ -160,9 +160,9 @@ void RoadFaultsTest::noRawAnswerInLogs() {
   QFETCH(bool, halfBody);
   QFETCH(QString, logLine);
   LogCapture capture;
-  FakeReply reply = road == "approval" ? FakeReply::json(approvalWithSecrets())
-                    : asJson           ? FakeReply::json(echoWithSecrets(), status)
-                                       : FakeReply::text(secretText(), status);
+  FakeReply reply = road == "approval" || halfBody ? FakeReply::json(approvalWithSecrets())
+                    : asJson                       ? FakeReply::json(echoWithSecrets(), status)
+                                                   : FakeReply::text(secretText(), status);
   reply.halfBody = halfBody;
   if (road == "qr") {
     Json answer = echoWithSecrets();
@@ -453,7 +453,8 @@ void RoadFaultsTest::unbookedSaleJournal() {
   QFETCH(int, fault);
   QFETCH(bool, atStart);
   const QString file = UnbookedJournal::path();
-  QCOMPARE(QFileInfo(file).absolutePath(), QFileInfo(dir_.filePath("settings.json")).absolutePath());
+  QCOMPARE(QFileInfo(file).absolutePath(),
+           QFileInfo(dir_.filePath("settings.json")).absolutePath());
   QFile::remove(file);
   if (qr) {
     QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
@@ -485,8 +486,8 @@ void RoadFaultsTest::unbookedSaleJournal() {
   QFile read(file);
   QVERIFY(read.open(QIODevice::ReadOnly));
   const QByteArray kept = read.readAll();
-  for (const std::string& secret : {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET"),
-                                    std::string("1230")})
+  for (const std::string& secret :
+       {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET"), std::string("1230")})
     QVERIFY2(!kept.contains(QByteArray::fromStdString(secret)), kept.constData());
   const Json entries = UnbookedJournal::entries();
   QCOMPARE(entries.size(), std::size_t(1));

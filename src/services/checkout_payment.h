@@ -1,7 +1,7 @@
 #pragma once
 
-#include <exception>
 #include <QByteArray>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
