@@ -257,7 +257,7 @@ void RoadFaultsTest::approvalWithoutAmount() {
   // The warning names the transaction (its terminal number), without its card data.
   const QStringList warnings = capture.of(QtWarningMsg);
   QVERIFY(!warnings.isEmpty());
-  QVERIFY2(warnings.join(u'\n').contains(QStringLiteral("\"refNum\":\"77\"")),
+  QVERIFY2(warnings.join(u'\n').contains(QStringLiteral("refNum: 77")),
            qPrintable(warnings.join(u'\n')));
   QVERIFY(roads_->waitForLog("warning: card approval without an amount"));
   QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
@@ -295,7 +295,7 @@ void RoadFaultsTest::approvalForClearedOrder() {
       QCOMPARE(l.level, QStringLiteral("error"));
       line = l.message.get<std::string>();
     }
-  QVERIFY(line.find("\"refNum\":\"77\"") != std::string::npos);
+  QVERIFY(line.find("refNum: 77") != std::string::npos);
   QVERIFY(line.find("****1111") != std::string::npos);
   for (const std::string& secret : {kCard, kEmail, kAuth})
     QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
