@@ -359,6 +359,8 @@ void RoadFaultsTest::oneBookingPerCardSale_data() {
   QTest::newRow("watchdog while the signature books") << "overlap" << 1 << true;
   QTest::newRow("repeat after booked") << "after" << 1 << true;
   QTest::newRow("repeat after both answers lost") << "lost" << 3 << false;
+  // The log is down too: the sale waits in the journal, and leaves it once booked.
+  QTest::newRow("repeat after both answers lost, log down") << "lost, log down" << 3 << false;
 }
 
 void RoadFaultsTest::oneBookingPerCardSale() {
@@ -370,8 +372,10 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   if (case_ == "overlap") {
     roads_->local.setSlowDelayMs(3000);
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::Slow);
-  } else if (case_ == "lost") {
+  } else if (case_.startsWith("lost")) {
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::Silent);
+    if (case_.endsWith("log down"))
+      roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
   }
   TaskRun signature(checkout().completePayment(3, std::string("signed")));
   if (case_ == "overlap") {
@@ -382,6 +386,7 @@ void RoadFaultsTest::oneBookingPerCardSale() {
     QCOMPARE(watchdog.value(), std::optional<bool>(true));
   } else {
     QVERIFY(driveClock(signature, clock_));
+    if (case_.endsWith("log down")) QCOMPARE(UnbookedJournal::entries().size(), std::size_t(1));
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
     TaskRun repeat(checkout().completePayment(3, std::string()));
     QVERIFY(driveClock(repeat, clock_));
@@ -393,6 +398,8 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   for (const auto& post : sent) QCOMPARE(post.body, sent.front().body);
   QCOMPARE_JSON(sent.front().json()["invoices"][0]["id"], Json(*checkout().invoice()->id));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
+  // Booked after all: nothing left to reconcile.
+  QVERIFY(!QFile::exists(UnbookedJournal::path()));
 }
 
 // An inquiry that fails ends the pending QR payment with one cancel, as the 60 s limit does.

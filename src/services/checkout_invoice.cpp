@@ -182,6 +182,8 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
   if (response) {
     LogHelper::logInfo("done payment call invoice API:" + numberAnswerForLog(*response));
     if (response->status == 200) {
+      if (dto->invoices && !dto->invoices->empty() && dto->invoices->front())
+        UnbookedJournal::instance().forget(dto->invoices->front()->id.value_or(""));
       UnbookedJournal::instance().localServerAnswered();
       if (order->orderStatus == kOrderPaid) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());

@@ -53,11 +53,32 @@ bool UnbookedJournal::write(const Json& entries) {
   return QFile::setPermissions(file, kOwnerOnly);
 }
 
+namespace {
+
+// Removes the entries of the invoice; whether there was one.
+bool eraseInvoice(Json& entries, const Json& invoiceId) {
+  const auto before = entries.size();
+  for (auto it = entries.begin(); it != entries.end();)
+    it =
+        it->is_object() && it->value("invoiceId", Json()) == invoiceId ? entries.erase(it) : it + 1;
+  return entries.size() != before;
+}
+
+}  // namespace
+
 void UnbookedJournal::record(Json entry) {
   Json all = entries();
+  eraseInvoice(all, entry.value("invoiceId", Json()));
   all.push_back(std::move(entry));
   if (!write(all)) qCWarning(kioskLog, "the journal of unbooked sales could not be written");
   runDetached(nullptr, "post unbooked sales", postPending());
+}
+
+void UnbookedJournal::forget(const std::string& invoiceId) {
+  if (!QFile::exists(path())) return;
+  Json all = entries();
+  if (eraseInvoice(all, Json(invoiceId)) && !write(all))
+    qCWarning(kioskLog, "the journal of unbooked sales could not be written");
 }
 
 void UnbookedJournal::start() { runDetached(nullptr, "post unbooked sales", postPending()); }

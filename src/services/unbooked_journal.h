@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <string>
 
 #include "generated/json/base/json.h"
 
@@ -20,8 +21,11 @@ class UnbookedJournal {
   // The entries on disk, oldest first; empty when there is no file or it cannot be read.
   static Json entries();
 
-  // Keeps an entry (a JSON object) and tries to post its line at once.
+  // Keeps an entry (a JSON object; one per "invoiceId", a later one replaces it) and tries to
+  // post its line at once.
   void record(Json entry);
+  // The invoice was booked after all (a repeat got through): its entry, if still kept, goes.
+  void forget(const std::string& invoiceId);
   // At start-up: posts the lines of a journal left by an earlier run.
   void start();
   // A request to the local server has just succeeded: the lines still kept are posted.
