@@ -354,7 +354,7 @@ void RoadFaultsTest::overlappingFilingsShareOnePost() {
 // a repeat after both answers were lost), it is booked under one invoice id.
 void RoadFaultsTest::oneBookingPerCardSale_data() {
   QTest::addColumn<QString>("case_");
-  QTest::addColumn<int>("posts");
+  QTest::addColumn<int>("postCount");
   QTest::addColumn<bool>("firstAnswer");
   QTest::newRow("watchdog while the signature books") << "overlap" << 1 << true;
   QTest::newRow("repeat after booked") << "after" << 1 << true;
@@ -365,7 +365,7 @@ void RoadFaultsTest::oneBookingPerCardSale_data() {
 
 void RoadFaultsTest::oneBookingPerCardSale() {
   QFETCH(QString, case_);
-  QFETCH(int, posts);
+  QFETCH(int, postCount);
   QFETCH(bool, firstAnswer);
   const auto paid = runTask(checkout().doCCPayment());
   QVERIFY(paid && paid->success);
@@ -394,7 +394,7 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   }
   QCOMPARE(signature.value(), std::optional<bool>(firstAnswer));
   const auto sent = posts(roads_->local.server(), "/api/invoices");
-  QCOMPARE(int(sent.size()), posts);
+  QCOMPARE(int(sent.size()), postCount);
   for (const auto& post : sent) QCOMPARE(post.body, sent.front().body);
   QCOMPARE_JSON(sent.front().json()["invoices"][0]["id"], Json(*checkout().invoice()->id));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
