@@ -28,7 +28,8 @@ class UnbookedJournal {
   void forget(const std::string& invoiceId);
   // At start-up: posts the lines of a journal left by an earlier run.
   void start();
-  // A request to the local server has just succeeded: the lines still kept are posted.
+  // A request to the local server has just succeeded (an order filed, an invoice posted, a log
+  // line taken): the lines still kept are posted.
   void localServerAnswered();
 
   // Posts each kept line in order; each line taken is removed from the file. Stops at the first
