@@ -1,5 +1,6 @@
 #include "components/settings.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <cmath>
@@ -38,6 +39,7 @@ Settings::Settings(std::function<void()> onClose, QWidget* parent)
   menu_->setObjectName(QStringLiteral("settingsMenu"));
   setFillColour(menu_, kMenuColour);
   area_->setObjectName(QStringLiteral("settingsPageArea"));
+  area_->installEventFilter(this);
   connect(header_, &DialogHeader::closeTapped, this, [this] {
     if (onClose_) onClose_();  // started, not waited for
     DialogHelper::close(this);
@@ -89,9 +91,9 @@ QSize Settings::sizeHint() const { return DesignScale::size(kWidth, kHeight); }
 
 void Settings::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::white); }
 
-void Settings::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  placePages();
+bool Settings::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_ && event->type() == QEvent::Resize) placePages();
+  return QWidget::eventFilter(watched, event);
 }
 
 QWidget* Settings::shownPage() const {
