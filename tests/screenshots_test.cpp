@@ -21,6 +21,7 @@
 #include "widgets/drop_down.h"
 #include "widgets/image_carousel.h"
 #include "widgets/powered_by_velmix.h"
+#include "widgets/tap_area.h"
 
 namespace {
 // Named controls that stick out of their parent, as "name: geometry in parent".
@@ -74,10 +75,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
 
     // The start-up check's spinner.
     fx_.makeShell(window);
@@ -132,10 +130,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
     // The scan on the loopback network finds the fake local server.
     HostScan::setInterfaceList(
         [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
@@ -200,6 +195,12 @@ class ScreenshotsTest : public QObject {
   }
 
  private:
+  static QString suffixOf(const QString& locale, QSize window) {
+    return QStringLiteral("%1x%2_%3")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(locale == "en_US" ? "en" : "zh");
+  }
   void save(const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(fx_.shell());

@@ -1,6 +1,5 @@
 #include "components/branch.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -15,9 +14,9 @@
 #include "services/sp_util.h"
 #include "services/staff_login_service.h"
 #include "ui/app_theme.h"
+#include "ui/card_style.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
-#include "ui/fill_colour.h"
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
@@ -56,15 +55,11 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
       companyId_(std::move(companyId)),
       token_(std::move(token)),
       header_(new QWidget(this)),
-      title_(plainLabel(QStringLiteral("Please select a branch"), header_)),
+      title_(fillTitleBar(header_, QStringLiteral("Please select a branch"))),
       list_(new ListView(this)) {
   setObjectName(QStringLiteral("Branch"));
   header_->setObjectName(QStringLiteral("branchHeader"));
-  setFillColour(header_, AppTheme::primary);
   title_->setObjectName(QStringLiteral("branchTitle"));
-  title_->setAlignment(Qt::AlignCenter);
-  setLabelColor(title_, Qt::white);
-  (new ScaledColumn(header_))->addWidget(title_);
 
   // The names as plain text: the delegate draws them, never as markup.
   QStringList names;
@@ -104,11 +99,7 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
   column->addStretch();
   column->units()->fixSize(this, size.width(), size.height());
 
-  auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setColor(QColor(0, 0, 0, 90));
-  shadow->setBlurRadius(40);
-  shadow->setOffset(0, 10);
-  setGraphicsEffect(shadow);
+  setCardElevation(this);
   relayout();
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &Branch::relayout);
 }

@@ -26,7 +26,7 @@ class Branch : public QWidget {
   static constexpr double kWidth = 606, kHeader = 74, kSlot = 178, kRow = 88, kExtra = 96;
   static constexpr int kVisibleSlots = 5;
   // Without any branch: a message and a way back to the log-in form instead of the list.
-  static constexpr double kEmptyHeight = 380, kBackWidth = 400, kBackHeight = 80;
+  static constexpr double kEmptyHeight = 320, kBackWidth = 400, kBackHeight = 80;
   static constexpr const char* kNoBranchText = "No branch is available for this account.";
   static constexpr const char* kBackText = "Back to log-in";
   static constexpr const char* kNetworkFailed = "Please check your network.";
@@ -34,7 +34,7 @@ class Branch : public QWidget {
   Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
          std::string companyId, std::string token, QWidget* parent = nullptr);
 
-  // The card's size in design units: 606 x (178 m + 96), m the branches up to five; 606 x 380
+  // The card's size in design units: 606 x (178 m + 96), m the branches up to five; 606 x 320
   // without any.
   static QSizeF designSize(std::size_t branches);
   int rowCount() const { return int(branches_.size()); }

@@ -1,13 +1,12 @@
 #include "components/permission.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 
 #include "ui/app_theme.h"
+#include "ui/card_style.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
-#include "ui/fill_colour.h"
 #include "ui/icons.h"
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
@@ -33,16 +32,12 @@ const QString& Permission::message() {
 Permission::Permission(QWidget* parent)
     : QWidget(parent),
       header_(new QWidget(this)),
-      title_(plainLabel(title(), header_)),
+      title_(fillTitleBar(header_, title())),
       icon_(new QLabel(this)),
       message_(plainLabel(message(), this)) {
   setObjectName(QStringLiteral("Permission"));
   header_->setObjectName(QStringLiteral("permissionHeader"));
-  setFillColour(header_, AppTheme::primary);
   title_->setObjectName(QStringLiteral("permissionTitle"));
-  title_->setAlignment(Qt::AlignCenter);
-  setLabelColor(title_, Qt::white);
-  (new ScaledColumn(header_))->addWidget(title_);
   icon_->setObjectName(QStringLiteral("permissionIcon"));
   icon_->setAlignment(Qt::AlignCenter);
   message_->setObjectName(QStringLiteral("permissionMessage"));
@@ -69,11 +64,7 @@ Permission::Permission(QWidget* parent)
   column->addStretch();
   column->units()->fixSize(this, kWidth, kHeight);
 
-  auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setColor(QColor(0, 0, 0, 90));
-  shadow->setBlurRadius(40);
-  shadow->setOffset(0, 10);
-  setGraphicsEffect(shadow);
+  setCardElevation(this);
   relayout();
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &Permission::relayout);
 }
