@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "components/passcode_dialog.h"
 #include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
 #include "route/routes.h"
@@ -53,6 +54,8 @@ AppShell::AppShell(QWidget* parent)
       connect(start, &StartPage::passCodeRequested, this, &AppShell::passCodeRequested,
               Qt::UniqueConnection);
   });
+  connect(this, &AppShell::passCodeRequested, this,
+          [this] { runDetached(this, "passcode dialog", PasscodeDialog::open(host_)); });
   UserNotifier::install(notifier_.get());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }
