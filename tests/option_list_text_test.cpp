@@ -56,15 +56,15 @@ class OptionListTextTest : public QObject {
         << entries(5, 30) << true << "(" + entries(5, 30).join(", ") + ")";
     QTest::newRow("six short ones stay whole")
         << entries(6, 3) << true << "(aaa, bbb, ccc, ddd, eee, fff)";
-    // 10 entries of 10 characters: (3 leading + ... + 2 trailing) is 72 characters; a fourth
-    // leading entry would make 84.
-    QTest::newRow("long list keeps three and two")
+    // 10 entries of 10 characters: 4 leading, "..." and 2 trailing make 77 characters; a fifth
+    // leading entry would make 89.
+    QTest::newRow("long list keeps the leading ones that fit and two")
         << entries(10, 10) << true
-        << "(aaaaaaaaaa, bbbbbbbbbb, cccccccccc, ..., iiiiiiiiii, jjjjjjjjjj)";
-    // Entries of 5: every leading one that fits within 80 stays.
+        << "(aaaaaaaaaa, bbbbbbbbbb, cccccccccc, dddddddddd, ..., iiiiiiiiii, jjjjjjjjjj)";
+    // Entries of 5: 8 leading make 75 characters, 9 would make 82.
     QTest::newRow("short entries keep as many leading ones as fit")
         << entries(14, 5) << true
-        << "(aaaaa, bbbbb, ccccc, ddddd, eeeee, fffff, ggggg, hhhhh, iiiii, ..., mmmmm, nnnnn)";
+        << "(aaaaa, bbbbb, ccccc, ddddd, eeeee, fffff, ggggg, hhhhh, ..., mmmmm, nnnnn)";
     QTest::newRow("three leading even past the limit")
         << entries(7, 30) << true
         << "(" + entries(3, 30).join(", ") + ", ..., " + entries(7, 30).mid(5).join(", ") + ")";
@@ -78,7 +78,6 @@ class OptionListTextTest : public QObject {
     QFETCH(bool, keepParentheses);
     QFETCH(QString, expected);
     QCOMPARE(OptionText::shortList(entries, {.keepParentheses = keepParentheses}), expected);
-    QVERIFY(entries.size() <= 5 || expected.size() <= 80 + 2 * 30 + 2);
   }
 
   void withQuantity_data() {

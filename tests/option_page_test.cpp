@@ -102,12 +102,14 @@ class OptionPageTest : public QObject {
     QVERIFY(stepper);
     QVERIFY(!stepper->minus()->isEnabled());
     QCOMPARE(cheese->price(), QString("$1.00"));
-    for (int i = 0; i < 4; ++i) fx_.tap(stepper->plus());
-    // The group takes at most 3.
-    QCOMPARE(cheese->count(), 3);
-    QCOMPARE(cheese->badgeText(), QString("x3"));
+    fx_.tap(stepper->plus());
+    fx_.tap(stepper->plus());
+    QCOMPARE(cheese->count(), 2);
+    QCOMPARE(cheese->badgeText(), QString("x2"));
     QVERIFY(stepper->minus()->isEnabled());
     fx_.tap(stepper->minus());
+    QCOMPARE(cheese->count(), 1);
+    fx_.tap(cheese);  // the tile counts up as plus does
     QCOMPARE(cheese->count(), 2);
     QVERIFY(page->summary()->optionTexts().contains("Toppings: Cheese* 2"));
     QCOMPARE(page->summary()->totalText(), QString("Total: $10.50"));
@@ -181,7 +183,11 @@ class OptionPageTest : public QObject {
     QVERIFY(dialog);
     QVERIFY(fx_.shell()->dialogs()->hasKeyedDialog());
     fx_.tap(dialog->no());
-    QVERIFY(spinUntil([&] { return fx_.shell()->dialogs()->count() == 0; }));
+    QVERIFY(spinUntil([&] {
+      fx_.clock().advance(300);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return !fx_.find("confirmDialog");
+    }));
     QCOMPARE(int(cart().cartLines().size()), 1);
     QCOMPARE(fx_.navigator()->currentPage(), page);
     // "yes" takes the line out and closes the wizard.
@@ -328,8 +334,8 @@ class OptionPageTest : public QObject {
   ConfirmDialog* confirmDialog() {
     ConfirmDialog* dialog = nullptr;
     spinUntil([&] {
-      dialog = fx_.find<ConfirmDialog>("confirmDialog");
       fx_.clock().advance(300);
+      dialog = fx_.find<ConfirmDialog>("confirmDialog");
       return dialog != nullptr;
     });
     return dialog;

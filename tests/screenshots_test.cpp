@@ -13,12 +13,12 @@
 #include "pages/home.h"
 #include "pages/option_page.h"
 #include "pages/view_order_page.h"
-#include "ui/dialog_layer.h"
-#include "ui/route_names.h"
-#include "widgets/choice_tile.h"
 #include "route/inactivity_watchdog.h"
 #include "shell_fixture.h"
 #include "ui/design_scale.h"
+#include "ui/dialog_layer.h"
+#include "ui/route_names.h"
+#include "widgets/choice_tile.h"
 #include "widgets/image_carousel.h"
 #include "widgets/powered_by_velmix.h"
 
@@ -125,7 +125,6 @@ class ScreenshotsTest : public QObject {
     fx_.useSetUpKiosk();
   }
 
-
   // The option wizard, the combo screens and the order review with their dialogs.
   void orderingScreens_data() {
     QTest::addColumn<QString>("locale");
@@ -217,10 +216,12 @@ class ScreenshotsTest : public QObject {
     fx_.navigator()->push(RouteNames::viewOrder);
     QVERIFY(fx_.settleOn("ViewOrderPage"));
     auto* review = qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage());
-    spinUntil([&] {
-      fx_.clock().advance(100);
-      return false;
-    }, 500);
+    spinUntil(
+        [&] {
+          fx_.clock().advance(100);
+          return false;
+        },
+        500);
     save("view_order", suffix);
     review->tapControl(0, ViewOrderPage::Control::Notes);
     settleDialog();

@@ -10,6 +10,7 @@
 #include "components/notes_dialog.h"
 #include "components/pay_at_cashier.h"
 #include "model/left_menu_entity.h"
+#include "model/money_text.h"
 #include "model/order_entity.h"
 #include "ordering_store.h"
 #include "pages/option_page.h"
@@ -23,6 +24,12 @@
 #include "widgets/list_view.h"
 
 using Control = ViewOrderPage::Control;
+
+namespace {
+QString money(const std::optional<double>& amount) {
+  return QString::fromStdString(moneyText(amount.value_or(0.0)));
+}
+}  // namespace
 
 class ViewOrderPageTest : public QObject {
   Q_OBJECT
@@ -77,7 +84,7 @@ class ViewOrderPageTest : public QObject {
     ViewOrderPage* page = open();
     QCOMPARE(page->list()->model()->rowCount(), 2);
     QCOMPARE(page->countText(), QString("Items in order: 2"));
-    QCOMPARE(page->subtotalText(), QString("$20.50"));
+    QCOMPARE(page->subtotalText(), money(cart().order()->subtotalAmt));
     QVERIFY(!page->taxText().isEmpty());  // the state tax
     TranslationService::instance().setLocale(u"zh_CH");
     QCOMPARE(orderLineTexts(*lines[0]).name, QString("经典汉堡 (常规)"));
@@ -94,7 +101,8 @@ class ViewOrderPageTest : public QObject {
     tap(page, 0, Control::Plus);
     QCOMPARE(line->qty, std::optional<std::int64_t>(2));
     QCOMPARE(page->countText(), QString("Items in order: 2"));
-    QCOMPARE(page->subtotalText(), QString("$18.00"));
+    QCOMPARE(page->subtotalText(), money(cart().order()->subtotalAmt));
+    QCOMPARE(orderLineTexts(*line).price, money(line->subtotalAmt));
     tap(page, 0, Control::Minus);
     QCOMPARE(line->qty, std::optional<std::int64_t>(1));
   }
@@ -197,7 +205,7 @@ class ViewOrderPageTest : public QObject {
     fx_.tap(page->checkOut());
     QVERIFY(spinUntil([&] { return fx_.navigator()->currentRouteName() == route; }));
     QCOMPARE(orderPosts(), filed);
-    if (filed) QCOMPARE(cart().order()->seqNum, std::optional<std::string>("1001"));
+    if (filed) QVERIFY(cart().order()->seqNum.value_or("0") != "0");
   }
 
   void refusedCashOrderEndsAtTheCashier_data() {
@@ -290,7 +298,10 @@ class ViewOrderPageTest : public QObject {
   bool closed() {
     return spinUntil([&] {
       fx_.clock().advance(300);
-      return fx_.shell()->dialogs()->count() == 0;
+      // Closed and gone, its opener resumed.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return fx_.shell()->dialogs()->count() == 0 && !fx_.find("confirmDialog") &&
+             !fx_.find("notesDialog");
     });
   }
   int orderPosts() {

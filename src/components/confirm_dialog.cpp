@@ -57,6 +57,8 @@ ConfirmDialog::ConfirmDialog(const QString& questionKey, QWidget* parent)
   buttons->setGap(20);
   buttons->addFixed(no_, 0, 80);
   buttons->addFixed(yes_, 0, 80);
+  buttons->setStretchFactor(no_, 1);
+  buttons->setStretchFactor(yes_, 1);
   column->addLayout(buttons);
   column->addStretch();
 

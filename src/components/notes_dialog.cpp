@@ -86,6 +86,8 @@ NotesDialog::NotesDialog(const QString& text, std::function<void(const QString&)
   buttons->setGap(20);
   buttons->addFixed(cancel_, 0, 80);
   buttons->addFixed(confirm_, 0, 80);
+  buttons->setStretchFactor(cancel_, 1);
+  buttons->setStretchFactor(confirm_, 1);
   column->addLayout(buttons);
 
   auto* outer = new ScaledColumn(this);

@@ -170,6 +170,7 @@ ComboItemOptionPage::ComboItemOptionPage(std::shared_ptr<ComboItem> comboItem, Q
   footer->addFixed(cancel_, 350, 80, Qt::AlignVCenter);
   footer->addGap(20);
   footer->addFixed(confirm_, 0, 80, Qt::AlignVCenter);
+  footer->setStretchFactor(confirm_, 1);
   auto* footerBox = new QWidget(this);
   footerBox->setObjectName(QStringLiteral("comboOptionFooter"));
   footerBox->setLayout(footer);

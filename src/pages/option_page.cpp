@@ -114,6 +114,7 @@ OptionPage::OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isE
   footer->addFixed(back_, 350, 80, Qt::AlignVCenter);
   footer->addGap(20);
   footer->addFixed(next_, 0, 80, Qt::AlignVCenter);
+  footer->setStretchFactor(next_, 1);
   auto* footerBox = new QWidget(card);
   footerBox->setObjectName(QStringLiteral("optionFooter"));
   footerBox->setLayout(footer);

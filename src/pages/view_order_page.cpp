@@ -131,6 +131,7 @@ ViewOrderPage::ViewOrderPage(QWidget* parent)
   buttons->addFixed(back_, 350, 80, Qt::AlignVCenter);
   buttons->addGap(20);
   buttons->addFixed(checkOut_, 0, 80, Qt::AlignVCenter);
+  buttons->setStretchFactor(checkOut_, 1);
   auto* buttonBox = new QWidget(footer_);
   buttonBox->setObjectName(QStringLiteral("footerButtons"));
   buttonBox->setLayout(buttons);
