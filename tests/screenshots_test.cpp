@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
+#include <QPlainTextEdit>
 
 #include "components/confirm_dialog.h"
 #include "components/notes_dialog.h"
@@ -20,6 +21,7 @@
 #include "ui/route_names.h"
 #include "widgets/choice_tile.h"
 #include "widgets/image_carousel.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
 
 namespace {
@@ -163,8 +165,11 @@ class ScreenshotsTest : public QObject {
       });
     };
     const auto settleDialog = [&] {
-      fx_.clock().advance(400);
-      QCoreApplication::processEvents();
+      for (int i = 0; i < 5; ++i) {
+        fx_.clock().advance(100);
+        QCoreApplication::processEvents();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
 
     // The wizard on the toppings of a burger, with a size and toppings chosen.
@@ -216,16 +221,14 @@ class ScreenshotsTest : public QObject {
     fx_.navigator()->push(RouteNames::viewOrder);
     QVERIFY(fx_.settleOn("ViewOrderPage"));
     auto* review = qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage());
-    spinUntil(
-        [&] {
-          fx_.clock().advance(100);
-          return false;
-        },
-        500);
+    spinUntil([&] { return apiClient().pending() == 0; });  // the pictures
+    settleDialog();
     save("view_order", suffix);
     review->tapControl(0, ViewOrderPage::Control::Notes);
     settleDialog();
-    QTest::keyClicks(fx_.find<NotesDialog>("notesDialog")->field(), "Extra napkins");
+    auto* notes = fx_.find<NotesDialog>("notesDialog");
+    QVERIFY(notes);
+    QTest::keyClicks(notes->field(), "Extra napkins");
     save("view_order_notes", suffix);
     fx_.tap(fx_.find("notesDialog")->findChild<TapArea*>("cancelButton"));
     settleDialog();
