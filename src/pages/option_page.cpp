@@ -123,8 +123,6 @@ OptionPage::OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isE
   auto* column = new ScaledColumn(this);
   column->addFixed(summary_, 0, ItemSummaryPane::kHeight);
   column->addWidget(card, 1);
-  setAutoFillBackground(true);
-  setPalette(QPalette(AppTheme::primary));
 
   connect(back_, &TapArea::tapped, this, &OptionPage::_backClick);
   connect(next_, &TapArea::tapped, this, &OptionPage::_nextOrSkipClick);
