@@ -12,31 +12,12 @@
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
 #include "widgets/label_button.h"
-
-namespace {
-
-// A white panel with corners rounded by 20 units.
-class Panel : public QWidget {
- public:
-  explicit Panel(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    const double radius = DesignScale::pxF(20);
-    path.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(path, Qt::white);
-  }
-};
-
-}  // namespace
+#include "widgets/rounded_panel.h"
 
 ConfirmDialog::ConfirmDialog(const QString& questionKey, QWidget* parent)
     : QWidget(parent),
       questionKey_(questionKey),
-      box_(new Panel(this)),
+      box_(new RoundedPanel(Qt::white, 20, this)),
       question_(plainLabel(
           QString(), LabelStyle{42, QFont::Medium, AppTheme::text, Qt::AlignCenter, true}, box_)),
       no_(new LabelButton({.outline = QColor(0x76, 0x76, 0x76), .label = AppTheme::text}, box_)),

@@ -29,27 +29,12 @@
 #include "widgets/choice_tile.h"
 #include "widgets/kinetic_scroll.h"
 #include "widgets/label_button.h"
+#include "widgets/rounded_panel.h"
 
 namespace {
 
 const QColor kRemoveRed(0xE6, 0x76, 0x76);
 const QColor kQuantityGrey(0xCC, 0xCC, 0xCC);
-
-// A white card with corners rounded by 15 units.
-class Card : public QWidget {
- public:
-  explicit Card(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    const double radius = DesignScale::pxF(15);
-    path.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(path, Qt::white);
-  }
-};
 
 QString text(const std::optional<std::string>& value) {
   return QString::fromStdString(value.value_or(std::string()));
@@ -77,7 +62,7 @@ ItemSummaryPane::ItemSummaryPane(std::shared_ptr<LeftmanuDatamanuItems> menuItem
     : QWidget(parent),
       menuItem_(std::move(menuItem)),
       variantGroups_(std::move(groups)),
-      card_(new Card(this)),
+      card_(new RoundedPanel(Qt::white, 15, this)),
       name_(plainLabel(QString(), card_)),
       options_(new QWidget),
       minus_(new GlyphButton(KelIcon::minus, card_)),

@@ -26,28 +26,12 @@
 #include "widgets/choice_tile.h"
 #include "widgets/kinetic_scroll.h"
 #include "widgets/label_button.h"
+#include "widgets/rounded_panel.h"
 
 namespace {
 
 // Cells of groups that allow the same item more than once hold the buttons under the tile.
 constexpr double kStepperAspect = (1080.0 - 10.0) / (1920.0 - 400.0);
-
-// The rounded card in the theme's background colour that holds the blocks.
-class BlockCard : public QWidget {
- public:
-  explicit BlockCard(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    const double radius = DesignScale::pxF(15);
-    path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
-    painter.fillPath(path, AppTheme::background);
-    painter.strokePath(path, QPen(QColor(0, 0, 0, 30), 1));
-  }
-};
 
 QString text(const std::optional<std::string>& value) {
   return QString::fromStdString(value.value_or(std::string()));
@@ -154,7 +138,7 @@ ComboItemOptionPage::ComboItemOptionPage(std::shared_ptr<ComboItem> comboItem, Q
   }
   column->addStretch();
 
-  auto* card = new BlockCard(this);
+  auto* card = new RoundedPanel(AppTheme::background, 15, this, QColor(0, 0, 0, 30));
   card->setObjectName(QStringLiteral("comboOptionCard"));
   auto* cardColumn = new ScaledColumn(card);
   cardColumn->setMargins(4, 4, 4, 4);

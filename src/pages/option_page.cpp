@@ -31,27 +31,12 @@
 #include "widgets/choice_tile.h"
 #include "widgets/kinetic_scroll.h"
 #include "widgets/label_button.h"
+#include "widgets/rounded_panel.h"
 
 namespace {
 
 // Cells of the variant and modifier pages: width over height.
 constexpr double kCellAspect = (1080.0 - 10.0) / (1920.0 - 485.0);
-
-// The white card with corners rounded by 15 units that holds the pages and the footer.
-class PagesCard : public QWidget {
- public:
-  explicit PagesCard(QWidget* parent) : QWidget(parent) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    const double radius = DesignScale::pxF(15);
-    path.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(path, Qt::white);
-  }
-};
 
 QString text(const std::optional<std::string>& value) {
   return QString::fromStdString(value.value_or(std::string()));
@@ -102,7 +87,7 @@ OptionPage::OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isE
   summary_ = new ItemSummaryPane(menuItem_, variantGroups_, this);
   buildPages();
 
-  auto* card = new PagesCard(this);
+  auto* card = new RoundedPanel(Qt::white, 15, this);
   card->setObjectName(QStringLiteral("optionCard"));
   auto* cardColumn = new ScaledColumn(card);
   cardColumn->setMargins(20, 20, 20, 0);
