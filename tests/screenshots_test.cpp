@@ -152,6 +152,8 @@ class ScreenshotsTest : public QObject {
     CartProvider& cart = SharedState::cart();
     cart.initOrder(5);
     const auto openWizard = [&](std::int64_t id) {
+      // Closed screens go first, so names find the controls in sight.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       cart.addItem(storeItem(id));
       fx_.navigator()->push(RouteNames::option,
                             RouteTable::pageArgument(new OptionPage(storeItem(id), false)));
