@@ -6,11 +6,17 @@
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
+#include <QPlainTextEdit>
 
 #include "components/branch.h"
+#include "components/confirm_dialog.h"
+#include "components/notes_dialog.h"
 #include "components/passcode_dialog.h"
 #include "components/settings.h"
+#include "ordering_store.h"
 #include "pages/home.h"
+#include "pages/option_page.h"
+#include "pages/view_order_page.h"
 #include "route/inactivity_watchdog.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
@@ -18,8 +24,12 @@
 #include "ui/centred_column.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
+#include "ui/dialog_layer.h"
+#include "ui/route_names.h"
+#include "widgets/choice_tile.h"
 #include "widgets/drop_down.h"
 #include "widgets/image_carousel.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/tap_area.h"
 
@@ -192,6 +202,121 @@ class ScreenshotsTest : public QObject {
     fx_.clock().advance(1000);
     save("branch_empty", suffix);
     fx_.useSetUpKiosk();
+  }
+
+  // The option wizard, the combo screens and the order review with their dialogs.
+  void orderingScreens_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
+      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
+      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
+    }
+  }
+  void orderingScreens() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = QStringLiteral("%1x%2_%3")
+                               .arg(window.width())
+                               .arg(window.height())
+                               .arg(locale == "en_US" ? "en" : "zh");
+    fx_.makeShell(window);
+    QVERIFY(fx_.startOnAttractScreen());
+    TranslationService::instance().setLocale(locale);
+    handStoreToCart(fx_.store());
+    CartProvider& cart = SharedState::cart();
+    cart.initOrder(5);
+    const auto openWizard = [&](std::int64_t id) {
+      // Closed screens go first, so names find the controls in sight.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      cart.addItem(storeItem(id));
+      fx_.navigator()->push(RouteNames::option,
+                            RouteTable::pageArgument(new OptionPage(storeItem(id), false)));
+      return fx_.settleOn("OptionPage");
+    };
+    const auto waitImages = [&] {
+      spinUntil([&] {
+        for (auto* image : fx_.shell()->findChildren<NetworkImage*>())
+          if (image->isVisible() && image->state() == NetworkImage::State::Loading) return false;
+        return true;
+      });
+    };
+    const auto settleDialog = [&] {
+      for (int i = 0; i < 5; ++i) {
+        fx_.clock().advance(100);
+        QCoreApplication::processEvents();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // The wizard on the toppings of a burger, with a size and toppings chosen.
+    QVERIFY(openWizard(101));
+    fx_.tap(fx_.find<ChoiceTile>("variantTile_12"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2011"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2012"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2012"));
+    waitImages();
+    save("option_modifiers", suffix);
+    fx_.tap(fx_.find("nextButton"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2021"));
+    save("option_requests", suffix);
+    fx_.tap(fx_.find("summaryRemove"));
+    settleDialog();
+    save("option_remove_dialog", suffix);
+    fx_.tap(fx_.find<ConfirmDialog>("confirmDialog")->no());
+    settleDialog();
+    fx_.tap(fx_.find("nextButton"));
+    QVERIFY(fx_.settleOn("StartPage"));
+
+    // The combo page, then the combo item screen of the side.
+    QVERIFY(openWizard(131));
+    fx_.tap(fx_.find<ChoiceTile>("comboTile_sec-main_101"));
+    QVERIFY(fx_.settleOn("ComboItemOptionPage"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2013"));
+    save("combo_item_option", suffix);
+    fx_.tap(fx_.find("confirmButton"));
+    QVERIFY(fx_.settleOn("OptionPage"));
+    fx_.tap(fx_.find("comboTile_sec-drink_121_stepper")->findChild<TapArea*>("plusButton"));
+    QVERIFY(fx_.settleOn("ComboItemOptionPage"));
+    fx_.tap(fx_.find("confirmButton"));
+    QVERIFY(fx_.settleOn("OptionPage"));
+    fx_.tap(fx_.find("comboTile_sec-drink_121_stepper")->findChild<TapArea*>("plusButton"));
+    waitImages();
+    save("option_combo", suffix);
+    fx_.tap(fx_.find<ChoiceTile>("comboTile_sec-side_111"));
+    QVERIFY(fx_.settleOn("ComboItemOptionPage"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2032"));
+    fx_.tap(fx_.find("confirmButton"));
+    QVERIFY(fx_.settleOn("OptionPage"));
+    fx_.tap(fx_.find("nextButton"));
+    QVERIFY(fx_.settleOn("StartPage"));
+
+    // The order review with a note, then its dialogs.
+    cart.addItem(storeItem(103));
+    cart.addNote("No tomato, please");
+    cart.addQty();
+    fx_.navigator()->push(RouteNames::viewOrder);
+    QVERIFY(fx_.settleOn("ViewOrderPage"));
+    auto* review = qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage());
+    spinUntil([&] { return apiClient().pending() == 0; });  // the pictures
+    settleDialog();
+    save("view_order", suffix);
+    review->tapControl(0, ViewOrderPage::Control::Notes);
+    settleDialog();
+    auto* notes = fx_.find<NotesDialog>("notesDialog");
+    QVERIFY(notes);
+    QTest::keyClicks(notes->field(), "Extra napkins");
+    save("view_order_notes", suffix);
+    fx_.tap(fx_.find("notesDialog")->findChild<TapArea*>("cancelButton"));
+    settleDialog();
+    review->tapControl(1, ViewOrderPage::Control::Delete);
+    settleDialog();
+    save("view_order_delete", suffix);
+    fx_.tap(fx_.find<ConfirmDialog>("confirmDialog")->no());
+    settleDialog();
+    TranslationService::instance().setLocale(u"en_US");
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "pages/home_page.h"
 #include "pages/login_page.h"
 #include "pages/start_page.h"
+#include "pages/view_order_page.h"
 #include "ui/page.h"
 #include "services/log_categories.h"
 #include "ui/plain_label.h"
@@ -35,6 +36,10 @@ RouteTable Routes::generator() {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
+  // The option wizard and the combo item screen are built by their callers.
+  table.add(RouteNames::option, RouteTable::argumentPage());
+  table.add(RouteNames::comboOption, RouteTable::argumentPage());
+  table.add(RouteNames::viewOrder, make<ViewOrderPage>());
   table.setFallback(make<Home>());
   return table;
 }
