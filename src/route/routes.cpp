@@ -5,6 +5,10 @@
 #include "pages/home.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
+#include "pages/credit_card_processing_page.h"
+#include "pages/credit_card_signature_page.h"
+#include "pages/payment_method_page.h"
+#include "pages/tip_input_page.h"
 #include "pages/start_page.h"
 #include "ui/page.h"
 #include "services/log_categories.h"
@@ -35,6 +39,13 @@ RouteTable Routes::generator() {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
+  // Checkout: "/tipInput" takes the payment type text ("creditCard" or "qrcode").
+  table.add(RouteNames::paymentMethod, make<PaymentMethodPage>());
+  table.add(RouteNames::tipInput, [](const QVariant& paymentType) -> QWidget* {
+    return new TipInputPage(paymentType.toString());
+  });
+  table.add(RouteNames::ccProcessing, make<CreditCardProcessingPage>());
+  table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>());
   table.setFallback(make<Home>());
   return table;
 }
