@@ -8,6 +8,7 @@
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "ui/scaled_layout.h"
 
 namespace {
 
@@ -55,6 +56,20 @@ QWidget* topAd(QWidget* parent) { return band(parent, "topAd"); }
 QWidget* bottomAd(QWidget* parent) { return band(parent, "bottomAd"); }
 QWidget* newOrderButton(QWidget* parent) { return band(parent, "newOrderButton"); }
 QWidget* totalView(QWidget* parent) { return new TotalBar(parent); }
+
+void addHeader(ScaledColumn* column, QWidget* page, QWidget* totalView, bool newOrder,
+               double gapUnits) {
+  column->addFixed(topAd(page), 0, kAdHeightUnits);
+  if (newOrder) column->addFixed(newOrderButton(page), 0, kNewOrderHeightUnits);
+  column->addGap(gapUnits);
+  column->addFixed(totalView, kTotalWidthUnits, kTotalHeightUnits, Qt::AlignHCenter);
+}
+
+void addFooter(ScaledColumn* column, QWidget* page, QWidget* footer) {
+  column->addStretch();
+  column->addWidget(footer);
+  column->addFixed(bottomAd(page), 0, kAdHeightUnits);
+}
 
 void setTotal(QWidget* totalView, double amount) {
   if (auto* bar = dynamic_cast<TotalBar*>(totalView)) bar->setAmount(amount);

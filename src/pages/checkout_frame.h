@@ -3,6 +3,7 @@
 #include <QString>
 
 class QWidget;
+class ScaledColumn;
 
 // The frame views of the checkout screens, made in one place: the advertisement bands at the
 // top and bottom edges, the new-order band and the order-total bar. Each has its object name
@@ -17,6 +18,12 @@ QWidget* topAd(QWidget* parent);
 QWidget* bottomAd(QWidget* parent);
 QWidget* newOrderButton(QWidget* parent);
 QWidget* totalView(QWidget* parent);
+// The top of a checkout screen's column: the top banner, the new-order band when asked for, the
+// gap and the total bar, centred.
+void addHeader(ScaledColumn* column, QWidget* page, QWidget* totalView, bool newOrder,
+               double gapUnits);
+// The bottom: a stretch, the maker's footer line and the bottom banner.
+void addFooter(ScaledColumn* column, QWidget* page, QWidget* footer);
 // The amount the total bar shows.
 void setTotal(QWidget* totalView, double amount);
 // "total" looked up, then "$" and the amount with two decimals.

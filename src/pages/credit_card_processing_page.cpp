@@ -60,11 +60,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
   row->addStretch();
 
   auto* column = new ScaledColumn(this);
-  column->addFixed(CheckoutFrame::topAd(this), 0, CheckoutFrame::kAdHeightUnits);
-  column->addFixed(CheckoutFrame::newOrderButton(this), 0, CheckoutFrame::kNewOrderHeightUnits);
-  column->addGap(50);
-  column->addFixed(total_, CheckoutFrame::kTotalWidthUnits, CheckoutFrame::kTotalHeightUnits,
-                   Qt::AlignHCenter);
+  CheckoutFrame::addHeader(column, this, total_, true, 50);
   column->addGap(36);
   column->addFixed(title_, 1000, 0, Qt::AlignHCenter);
   column->addGap(36);
@@ -75,9 +71,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
   action->addFixed(ring_, 0, 0, 80, 80, Qt::AlignCenter);
   action->addFixed(buttons_, 0, 0, 0, 80);
   column->addLayout(action);
-  column->addStretch();
-  column->addWidget(footer_);
-  column->addFixed(CheckoutFrame::bottomAd(this), 0, CheckoutFrame::kAdHeightUnits);
+  CheckoutFrame::addFooter(column, this, footer_);
 
   connect(back_, &TapArea::tapped, this, &CreditCardProcessingPage::_backClick);
   connect(tryAgain_, &TapArea::tapped, this, &CreditCardProcessingPage::_tryAgainClick);

@@ -85,10 +85,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
   areaGrid->addFixed(clear_, 0, 0, 70, 70, Qt::AlignLeft | Qt::AlignBottom);
 
   auto* column = new ScaledColumn(this);
-  column->addFixed(CheckoutFrame::topAd(this), 0, CheckoutFrame::kAdHeightUnits);
-  column->addGap(136);
-  column->addFixed(total_, CheckoutFrame::kTotalWidthUnits, CheckoutFrame::kTotalHeightUnits,
-                   Qt::AlignHCenter);
+  CheckoutFrame::addHeader(column, this, total_, false, 136);
   column->addGap(50);
   column->addWidget(pleaseSign_);
   column->addGap(36);
@@ -100,9 +97,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
   action->addFixed(ring_, 0, 0, 80, 80, Qt::AlignCenter);
   action->addFixed(confirm_, 0, 0, 543, 80, Qt::AlignCenter);
   column->addLayout(action);
-  column->addStretch();
-  column->addWidget(footer_);
-  column->addFixed(CheckoutFrame::bottomAd(this), 0, CheckoutFrame::kAdHeightUnits);
+  CheckoutFrame::addFooter(column, this, footer_);
 
   connect(clear_, &TapArea::tapped, this, &CreditCardSignaturePage::_clearClick);
   connect(confirm_, &TapArea::tapped, this,

@@ -4,8 +4,6 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 
 #include "model/order_entity.h"
 #include "platform/windows_osk.h"
@@ -25,15 +23,7 @@ class FieldFrame : public QWidget {
   using QWidget::QWidget;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal radius = DesignScale::pxF(8);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), radius, radius);
-    painter.fillPath(path, Qt::white);
-    painter.strokePath(path, QPen(AppTheme::primary, 1.5));
-  }
+  void paintEvent(QPaintEvent*) override { paintFace(this, Qt::white, 8, AppTheme::primary, 3); }
 };
 
 }  // namespace

@@ -116,6 +116,7 @@ class MethodGrid : public QWidget {
     const int rows = int((tiles_.size() + columns_ - 1) / columns_);
     const int cell = std::min(width() / columns_, height() / rows);
     const int margin = DesignScale::px(10);
+    if (cell <= 2 * margin) return;  // not laid out yet
     const int left = (width() - cell * std::min<int>(columns_, int(tiles_.size()))) / 2;
     const int x0 = int(tiles_.size()) < columns_ ? 0 : left;
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
@@ -148,11 +149,7 @@ PaymentMethodPage::PaymentMethodPage(QWidget* parent)
   footer_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   auto* column = new ScaledColumn(this);
-  column->addFixed(CheckoutFrame::topAd(this), 0, CheckoutFrame::kAdHeightUnits);
-  column->addFixed(CheckoutFrame::newOrderButton(this), 0, CheckoutFrame::kNewOrderHeightUnits);
-  column->addGap(50);
-  column->addFixed(total_, CheckoutFrame::kTotalWidthUnits, CheckoutFrame::kTotalHeightUnits,
-                   Qt::AlignHCenter);
+  CheckoutFrame::addHeader(column, this, total_, true, 50);
   column->addGap(98);
   column->addWidget(title_);
   column->addGap(50);
@@ -160,8 +157,7 @@ PaymentMethodPage::PaymentMethodPage(QWidget* parent)
   column->addGap(10);
   column->addFixed(back_, 284, 80, Qt::AlignHCenter);
   column->addGap(120);
-  column->addWidget(footer_);
-  column->addFixed(CheckoutFrame::bottomAd(this), 0, CheckoutFrame::kAdHeightUnits);
+  CheckoutFrame::addFooter(column, this, footer_);
 
   connect(back_, &TapArea::tapped, this, &PaymentMethodPage::_backClick);
   connect(&SharedState::cart(), &CartProvider::changed, this, &PaymentMethodPage::redraw);

@@ -3,8 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -62,12 +60,7 @@ class PresetTile : public TapArea {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal radius = DesignScale::pxF(20);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), radius, radius);
-    painter.fillPath(path, chosen_ ? AppTheme::primary : AppTheme::background);
+    paintFace(this, chosen_ ? AppTheme::primary : AppTheme::background, 20);
   }
 
  private:
@@ -83,13 +76,7 @@ class OutlinedBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const qreal width = DesignScale::pxF(2), radius = DesignScale::pxF(8);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2),
-                        radius, radius);
-    painter.strokePath(path, QPen(AppTheme::cursor, width));
+    paintFace(this, Qt::transparent, 8, AppTheme::cursor, 2);
   }
 };
 
@@ -187,11 +174,7 @@ TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
   buttons->addStretch();
 
   auto* column = new ScaledColumn(this);
-  column->addFixed(CheckoutFrame::topAd(this), 0, CheckoutFrame::kAdHeightUnits);
-  column->addFixed(CheckoutFrame::newOrderButton(this), 0, CheckoutFrame::kNewOrderHeightUnits);
-  column->addGap(50);
-  column->addFixed(total_, CheckoutFrame::kTotalWidthUnits, CheckoutFrame::kTotalHeightUnits,
-                   Qt::AlignHCenter);
+  CheckoutFrame::addHeader(column, this, total_, true, 50);
   column->addGap(20);
   column->addWidget(tipAmount_);
   column->addStretch(3);
@@ -237,10 +220,12 @@ void TipInputPage::redraw() {
       cell->addFixed(tile, 200, 200);
       presetLayout_->addLayout(cell);
       presetTiles_.push_back(tile);
+      tile->show();
     }
   }
   presetRow_->setFixedWidth(DesignScale::px(240) *
                             int(std::max<std::size_t>(1, presetTiles_.size())));
+  presetLayout_->activate();
 }
 
 void TipInputPage::changeField(const QString& text) {

@@ -34,15 +34,20 @@ void FaceButton::changeEvent(QEvent* event) {
 }
 
 void FaceButton::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
+  paintFace(this, look_.fill, look_.radius, look_.outline, look_.outlineWidth);
+}
+
+void paintFace(QWidget* widget, QColor fill, double radiusUnits, QColor outline,
+               double outlineUnits) {
+  QPainter painter(widget);
   painter.setRenderHint(QPainter::Antialiasing);
-  const qreal outline = look_.outlineWidth > 0 ? DesignScale::pxF(look_.outlineWidth) : 0;
-  const qreal inset = outline > 0 ? outline / 2 : 0;
-  const qreal radius = DesignScale::pxF(look_.radius);
+  const qreal width = outlineUnits > 0 ? DesignScale::pxF(outlineUnits) : 0;
+  const qreal radius = DesignScale::pxF(radiusUnits);
   QPainterPath path;
-  path.addRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), radius, radius);
-  painter.fillPath(path, look_.fill);
-  if (outline > 0) painter.strokePath(path, QPen(look_.outline, outline));
+  path.addRoundedRect(QRectF(widget->rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2),
+                      radius, radius);
+  if (fill.alpha() > 0) painter.fillPath(path, fill);
+  if (width > 0 && outline.alpha() > 0) painter.strokePath(path, QPen(outline, width));
 }
 
 namespace FaceLooks {

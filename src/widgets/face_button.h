@@ -43,6 +43,11 @@ class FaceButton : public TapArea {
   QLabel* label_;
 };
 
+// Paints the widget's rect as a rounded face with an optional outline inside its edge; radius
+// and outline width in design units.
+void paintFace(QWidget* widget, QColor fill, double radiusUnits, QColor outline = Qt::transparent,
+               double outlineUnits = 0);
+
 // The looks the checkout screens share.
 namespace FaceLooks {
 // "back": white, thin dark outline, dark label.
