@@ -3,9 +3,9 @@
 // be checked by eye; and checks at each size that no named control is cut by its parent and that
 // the maker's footer shows its mark whole.
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDir>
-#include <QAbstractButton>
 #include <QImage>
 #include <QVBoxLayout>
 
@@ -167,6 +167,36 @@ class ScreenshotsTest : public QObject {
     pad.show();
     QVERIFY(QTest::qWaitForWindowExposed(&pad));
     saveWidget(&pad, "number_pad", suffix);
+  }
+
+  // The loyalty screen: the join form with its checks failed and the keyboard up, and the
+  // sign-in form with the number pad.
+  void loyaltyScreen_data() { screens_data(); }
+  void loyaltyScreen() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = QStringLiteral("%1x%2_%3")
+                               .arg(window.width())
+                               .arg(window.height())
+                               .arg(locale == "en_US" ? "en" : "zh");
+    fx_.setKioskFlags(false, true);
+    fx_.makeShell(window);
+    TranslationService::instance().setLocale(locale);
+    QVERIFY(fx_.startOnAttractScreen());
+    fx_.tap(fx_.find("tapArea"));
+    QVERIFY(fx_.settleOn("JoinLoyaltyPage"));
+    fx_.clock().advance(1500);  // every block faded in
+    save("join_loyalty", suffix);
+    fx_.tap(fx_.find("actionButton"));  // the checks of the empty form fail
+    fx_.tap(fx_.find("firstNameFieldBox"));
+    for (const char* key : {"key_shift", "key_m", "key_shift", "key_a", "key_y"})
+      fx_.tap(fx_.find<VirtualKeyboard>("VirtualKeyboard")->findChild<QWidget*>(key));
+    save("join_loyalty_keyboard", suffix);
+    fx_.tap(fx_.find("memberButton"));
+    for (const char* key : {"numberKey_4", "numberKey_1", "numberKey_5", "numberKey_5"})
+      fx_.tap(fx_.find<NumberKeyPad>("NumberKeyPad")->findChild<QWidget*>(key));
+    save("join_loyalty_sign_in", suffix);
   }
 
  private:

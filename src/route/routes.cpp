@@ -4,6 +4,7 @@
 
 #include "pages/home.h"
 #include "pages/home_page.h"
+#include "pages/join_loyalty_page.h"
 #include "pages/login_page.h"
 #include "pages/start_page.h"
 #include "ui/page.h"
@@ -35,6 +36,7 @@ RouteTable Routes::generator() {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
+  table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>());
   table.setFallback(make<Home>());
   return table;
 }
