@@ -136,10 +136,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     TranslationService::instance().setLocale(locale);
     DesignScale::setWindowSize(QSizeF(window));
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
     const int panelHeight = DesignScale::px(400);
     for (const bool shifted : {false, true}) {
       QWidget panel;
@@ -176,10 +173,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
     fx_.setKioskFlags(false, true);
     fx_.makeShell(window);
     TranslationService::instance().setLocale(locale);
@@ -200,6 +194,12 @@ class ScreenshotsTest : public QObject {
   }
 
  private:
+  static QString suffixOf(const QString& locale, QSize window) {
+    return QStringLiteral("%1x%2_%3")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(locale == "en_US" ? "en" : "zh");
+  }
   void saveWidget(QWidget* widget, const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(widget);

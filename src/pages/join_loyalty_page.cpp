@@ -181,7 +181,6 @@ JoinLoyaltyPage::JoinLoyaltyPage(QWidget* parent)
   buttonColumn->addLayout(buttonRow);
   buttonColumn->addGap(20);
   buttonColumn->addFixed(skipButton_, kFormWidth, 100);
-  for (TapArea* button : {memberButton_, actionButton_, skipButton_}) button->setParent(buttons);
   auto* buttonFade = new FadeAnimation(1, buttons, this);
   form->addFixed(buttonFade, kFormWidth, 300, Qt::AlignHCenter);
   form->addGap(20);
@@ -277,22 +276,7 @@ QCoro::Task<> JoinLoyaltyPage::_signInClick() {
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;  // the customer has moved on: the answer is dropped
-  using Outcome = LoyaltyService::Result::Outcome;
-  switch (result.outcome) {
-    case Outcome::Accepted:
-      LoyaltyService::applyToOrder(result.member);
-      navigator()->push(RouteNames::menu);
-      break;
-    case Outcome::NotFound:
-      ToastService::show(QString::fromLatin1(kPhoneNotFound), {ToastPosition::Top});
-      break;
-    case Outcome::Refused:
-      if (!result.message.isEmpty()) ToastService::show(result.message, {ToastPosition::Top});
-      break;
-    case Outcome::Failed:
-      ToastService::show(i18n(QStringLiteral("JoinLoyalty.checkNetwork")), {ToastPosition::Top});
-      break;
-  }
+  takeAnswer(result);
 }
 
 QCoro::Task<> JoinLoyaltyPage::_joinNowClick() {
@@ -311,16 +295,22 @@ QCoro::Task<> JoinLoyaltyPage::_joinNowClick() {
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;
+  takeAnswer(result);
+}
+
+void JoinLoyaltyPage::takeAnswer(const LoyaltyService::Result& result) {
   using Outcome = LoyaltyService::Result::Outcome;
   switch (result.outcome) {
     case Outcome::Accepted:
       LoyaltyService::applyToOrder(result.member);
       navigator()->push(RouteNames::menu);
       break;
+    case Outcome::NotFound:
+      ToastService::show(QString::fromLatin1(kPhoneNotFound), {ToastPosition::Top});
+      break;
     case Outcome::Refused:
       if (!result.message.isEmpty()) ToastService::show(result.message, {ToastPosition::Top});
       break;
-    case Outcome::NotFound:
     case Outcome::Failed:
       ToastService::show(i18n(QStringLiteral("JoinLoyalty.checkNetwork")), {ToastPosition::Top});
       break;

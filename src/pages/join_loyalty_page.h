@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "services/loyalty_service.h"
 #include "ui/page.h"
 
 class FadeAnimation;
@@ -53,6 +54,8 @@ class JoinLoyaltyPage : public Page {
   void _alreadyMemberClick();
   QCoro::Task<> _signInClick();
   QCoro::Task<> _joinNowClick();
+  // A member makes the order's customer and opens the menu; a failure shows its toast.
+  void takeAnswer(const LoyaltyService::Result& result);
   void _skipClick();
   void _backClick();
   void setKeyboardShown(bool shown);

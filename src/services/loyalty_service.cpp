@@ -7,6 +7,7 @@
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/cart_provider.h"
+#include "services/cloud_answer.h"
 #include "services/error_kind.h"
 #include "services/log_categories.h"
 #include "services/settings_keys.h"
@@ -20,15 +21,6 @@ constexpr ApiTimeouts kTimeouts{LoyaltyService::kSendTimeoutMs, LoyaltyService::
 
 QUrl customersUrl(const QString& last, const QUrlQuery& query = {}) {
   return BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "customers", last}, query);
-}
-
-template <class M>
-std::shared_ptr<M> readAnswer(const ApiResponse& response) {
-  if (!response.data.is_object())
-    throw JsonReadError(std::string(M::typeName), "", "not an object");
-  std::shared_ptr<M> answer = JsonConvert::fromJsonAsT<M>(response.data);
-  if (!answer) throw JsonReadError(std::string(M::typeName), "", "not read");
-  return answer;
 }
 
 QString text(const std::optional<std::string>& value) {
@@ -70,7 +62,7 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(QString phoneDigits) 
   try {
     const ApiResponse response =
         co_await apiClient().get(lookupUrl(phoneDigits), lookupHeaders(), kTimeouts);
-    answer = readAnswer<MemberConfirmModelEntity>(response);
+    answer = readCloudAnswer<MemberConfirmModelEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-in failed: %s", errorKind(error).c_str());
     co_return Result{};
@@ -100,7 +92,7 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::join(Registration registrati
     const ApiResponse response =
         co_await apiClient().post(customersUrl(QStringLiteral("register-quill-fern")),
                                   std::move(body), registerHeaders(), kTimeouts);
-    answer = readAnswer<ResponseData>(response);
+    answer = readCloudAnswer<ResponseData>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-up failed: %s", errorKind(error).c_str());
     co_return Result{};
