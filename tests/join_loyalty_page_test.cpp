@@ -11,6 +11,8 @@
 #include "fakes/fake_cloud_api.h"
 #include "log_capture.h"
 #include "model/order_entity.h"
+#include "pages/home.h"
+#include "pages/home_page.h"
 #include "shell_fixture.h"
 #include "ui/route_names.h"
 #include "widgets/number_key_pad.h"
@@ -33,7 +35,7 @@ class JoinLoyaltyPageTest : public QObject {
     SpUtil::putString("cloudApiServer", cloud().baseUrl().toString().toStdString());
     SpUtil::putString("customerId", "");
     fx_.setKioskFlags(false, true);
-    fx_.makeShell();
+    makeShell();
   }
   void cleanup() {
     fx_.dropShell();
@@ -54,7 +56,7 @@ class JoinLoyaltyPageTest : public QObject {
     QFETCH(int, orderType);
     fx_.dropShell();
     fx_.setKioskFlags(showStayToGo, true);
-    fx_.makeShell();
+    makeShell();
     QVERIFY(fx_.startOnAttractScreen());
     fx_.tap(fx_.find("tapArea"));
     if (!tile.isEmpty()) {
@@ -360,6 +362,18 @@ class JoinLoyaltyPageTest : public QObject {
   }
 
  private:
+  // The shell with a stand-in menu screen, so the loyalty screen stays below it as it would.
+  void makeShell() {
+    fx_.makeShell();
+    RouteTable table;
+    table.add(RouteNames::menu,
+              [](const QVariant&) -> QWidget* { return new Page(QStringLiteral("MenuStandIn")); });
+    table.add(RouteNames::home, [](const QVariant&) -> QWidget* { return new HomePage; });
+    table.add(RouteNames::joinLoyalty,
+              [](const QVariant&) -> QWidget* { return new JoinLoyaltyPage; });
+    table.setFallback([](const QVariant&) -> QWidget* { return new Home; });
+    fx_.navigator()->setRoutes(std::move(table));
+  }
   JoinLoyaltyPage* loyaltyPage() const {
     return qobject_cast<JoinLoyaltyPage*>(fx_.navigator()->currentPage());
   }
