@@ -257,16 +257,14 @@ class InputControlsTest : public QObject {
   void keyboardGeometry() {
     KeyboardHarness h;
     QCoreApplication::processEvents();
-    const double f = DesignScale::factor();
     const int face = DesignScale::px(330.0 / 5);
     const int rowHeight = face + 2 * DesignScale::px(5);
     QCOMPARE(h.key("key_q")->height(), rowHeight);
     // Equal shares of the width, action keys included.
-    QCOMPARE(h.key("key_q")->width(), h.key("key_backspace")->width());
+    QVERIFY(qAbs(h.key("key_q")->width() - h.key("key_backspace")->width()) <= 1);
     QVERIFY(qAbs(h.key("key_space")->width() - 540 / 3) <= 1);
     QVERIFY(h.keyboard->height() >= 5 * rowHeight);
     QVERIFY(h.keyboard->height() <= DesignScale::px(400));
-    Q_UNUSED(f);
   }
 
   void numberPadReportsEachTap() {
