@@ -392,11 +392,11 @@ void CheckoutScreensTest::tipScreenRoads() {
   fx_.tap(tip->presetTiles()[2]);
   QCOMPARE(cart().selectedTip().index, std::int64_t(2));
   // Typing a tip: the preset's highlight goes, the order takes the typed amount.
-  for (const char* key : {"digit1", "digit2", "digit3", "digit4", "digit5"}) tapNamed(key);
+  for (const char* key : {"numberKey_1", "numberKey_2", "numberKey_3", "numberKey_4", "numberKey_5"}) tapNamed(key);
   QCOMPARE(tip->fieldText(), QString("$ 123.45"));
   QCOMPARE(cart().order()->tipsAmt.value_or(0), 123.45);
   QCOMPARE(cart().selectedTip().index, std::int64_t(-1));
-  tapNamed("backspaceKey");
+  tapNamed("numberKey_backspace");
   QCOMPARE(tip->fieldText(), QString("$ 12.34"));
   QCOMPARE(cart().order()->tipsAmt.value_or(0), 12.34);
   QCOMPARE(named<QLabel>("tipAmountText")->text(), QString("Tip: $12.34"));
@@ -408,7 +408,7 @@ void CheckoutScreensTest::tipScreenRoads() {
   QCOMPARE(cart().order()->tipsAmt.value_or(-1), 0.0);
   QCOMPARE(cart().selectedTip().index, std::int64_t(-1));
   // Backspace at zero changes nothing; "0" applies a custom tip of 0.
-  tapNamed("backspaceKey");
+  tapNamed("numberKey_backspace");
   QCOMPARE(tip->fieldText(), QString("$ 0.00"));
   // Back with cash accepted: the payment method screen again.
   tapNamed("backButton");

@@ -3,9 +3,11 @@
 // be checked by eye; and checks at each size that no named control is cut by its parent and that
 // the maker's footer shows its mark whole.
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
+#include <QVBoxLayout>
 
 #include "model/order_entity.h"
 #include "order_test_store.h"
@@ -16,8 +18,10 @@
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 #include "widgets/image_carousel.h"
+#include "widgets/number_key_pad.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/signature_pad.h"
+#include "widgets/virtual_keyboard.h"
 
 namespace {
 // Named controls that stick out of their parent, as "name: geometry in parent".
@@ -120,6 +124,78 @@ class ScreenshotsTest : public QObject {
     fx_.tap(fx_.find("logInButton"));
     save("login_page", suffix);
     fx_.useSetUpKiosk();
+  }
+
+  // The on-screen keyboard (shift off and on) and the number pad on their panels, full width.
+  void inputControls_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
+      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
+      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
+    }
+  }
+  void inputControls() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    TranslationService::instance().setLocale(locale);
+    DesignScale::setWindowSize(QSizeF(window));
+    const QString suffix = suffixOf(locale, window);
+    const int panelHeight = DesignScale::px(400);
+    for (const bool shifted : {false, true}) {
+      QWidget panel;
+      panel.setObjectName(QStringLiteral("keyboardPanel"));
+      panel.setAutoFillBackground(true);
+      QPalette palette = panel.palette();
+      palette.setColor(QPalette::Window, QColor(236, 239, 241));
+      panel.setPalette(palette);
+      auto* layout = new QVBoxLayout(&panel);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* keyboard = new VirtualKeyboard({}, &panel);
+      layout->addWidget(keyboard, 0, Qt::AlignTop);
+      panel.resize(window.width(), panelHeight);
+      panel.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&panel));
+      if (shifted) {
+        auto* shift = keyboard->findChild<QAbstractButton*>("key_shift");
+        QTest::mouseClick(shift, Qt::LeftButton, {}, shift->rect().center());
+      }
+      QVERIFY(keyboard->geometry().bottom() < panelHeight);
+      saveWidget(&panel, shifted ? "keyboard_shift" : "keyboard", suffix);
+    }
+    NumberKeyPad pad({});
+    pad.resize(window.width(), panelHeight);
+    pad.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pad));
+    saveWidget(&pad, "number_pad", suffix);
+  }
+
+  // The loyalty screen: the join form with its checks failed and the keyboard up, and the
+  // sign-in form with the number pad.
+  void loyaltyScreen_data() { screens_data(); }
+  void loyaltyScreen() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = suffixOf(locale, window);
+    fx_.setKioskFlags(false, true);
+    fx_.makeShell(window);
+    TranslationService::instance().setLocale(locale);
+    QVERIFY(fx_.startOnAttractScreen());
+    fx_.tap(fx_.find("tapArea"));
+    QVERIFY(fx_.settleOn("JoinLoyaltyPage"));
+    fx_.clock().advance(1500);  // every block faded in
+    save("join_loyalty", suffix);
+    fx_.tap(fx_.find("actionButton"));  // the checks of the empty form fail
+    fx_.tap(fx_.find("firstNameFieldBox"));
+    for (const char* key : {"key_shift", "key_m", "key_shift", "key_a", "key_y"})
+      fx_.tap(fx_.find<VirtualKeyboard>("VirtualKeyboard")->findChild<QWidget*>(key));
+    save("join_loyalty_keyboard", suffix);
+    fx_.tap(fx_.find("memberButton"));
+    for (const char* key : {"numberKey_4", "numberKey_1", "numberKey_5", "numberKey_5"})
+      fx_.tap(fx_.find<NumberKeyPad>("NumberKeyPad")->findChild<QWidget*>(key));
+    save("join_loyalty_sign_in", suffix);
   }
 
   // The checkout screens and their dialogs, with a priced order in the cart. No payment server
@@ -227,6 +303,20 @@ class ScreenshotsTest : public QObject {
   }
 
  private:
+  static QString suffixOf(const QString& locale, QSize window) {
+    return QStringLiteral("%1x%2_%3")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(locale == "en_US" ? "en" : "zh");
+  }
+  void saveWidget(QWidget* widget, const QString& name, const QString& suffix) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = cutControls(widget);
+    QVERIFY2(cut.isEmpty(), qPrintable(name + ": " + cut.join("; ")));
+    const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
+    QVERIFY2(widget->grab().toImage().save(path), qPrintable(path));
+  }
+
   void save(const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(fx_.shell());

@@ -1,6 +1,5 @@
 #include "pages/tip_input_page.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -14,18 +13,15 @@
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
-#include "ui/fill_colour.h"
-#include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
 #include "widgets/face_button.h"
 #include "widgets/money_entry.h"
+#include "widgets/number_key_pad.h"
 
 namespace {
-
-const QColor kPadGrey(238, 238, 238);
 
 // A preset: its percentage (when it has one) over "$" and the amount, on a rounded face.
 class PresetTile : public TapArea {
@@ -93,9 +89,7 @@ TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
       noTip_(new FaceButton(
           {AppTheme::background, Qt::transparent, 0, 8, AppTheme::primary, 30, QFont::Bold}, this)),
       back_(new FaceButton(FaceLooks::back(), this)),
-      confirm_(new FaceButton(FaceLooks::filled(AppTheme::primaryDark), this)),
-      backspace_(nullptr),
-      backspaceIcon_(nullptr) {
+      confirm_(new FaceButton(FaceLooks::filled(AppTheme::primaryDark), this)) {
   tipAmount_->setObjectName(QStringLiteral("tipAmountText"));
   tipAmount_->setAlignment(Qt::AlignCenter);
   setLabelColor(tipAmount_, AppTheme::text);
@@ -125,46 +119,16 @@ TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
   boxColumn->addWidget(enterTip_);
   boxColumn->addFixed(field_, 222, 60, Qt::AlignHCenter);
 
-  // The pad strip.
-  auto* strip = new QWidget(this);
-  strip->setObjectName(QStringLiteral("tipPad"));
-  setFillColour(strip, kPadGrey);
-  auto* stripRow = new ScaledRow(strip);
-  stripRow->addGap(250);
-  auto* pad = new QGridLayout;
-  pad->setSpacing(0);
-  const char* keys[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"}, {"", "0", ""}};
-  for (int row = 0; row < 4; ++row) {
-    for (int col = 0; col < 3; ++col) {
-      const QString key = QString::fromLatin1(keys[row][col]);
-      if (key.isEmpty()) continue;
-      auto* button = new FaceButton(
-          {Qt::white, Qt::transparent, 0, 0, AppTheme::text, 44, QFont::Bold}, strip);
-      button->setObjectName(QStringLiteral("digit%1").arg(key));
-      button->setText(key);
-      const int digit = key.toInt();
-      connect(button, &TapArea::tapped, this, [this, digit] { _numberClick(digit); });
-      auto* cell = new ScaledRow;
-      cell->setMargins(2, 2, 2, 2);
-      cell->addFixed(button, 0, 96);
-      pad->addLayout(cell, row, col);
-      digits_.push_back(button);
-    }
-  }
-  stripRow->addLayout(pad, 1);
-  auto* right = new ScaledColumn;
-  backspace_ =
-      new FaceButton({Qt::white, Qt::transparent, 0, 0, AppTheme::text, 30, QFont::Bold}, strip);
-  backspace_->setObjectName(QStringLiteral("backspaceKey"));
-  backspaceIcon_ = new QLabel(backspace_);
-  backspaceIcon_->setAlignment(Qt::AlignCenter);
-  backspaceIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  (new ScaledColumn(backspace_))->addWidget(backspaceIcon_);
-  right->setMargins(35, 2, 35, 0);
-  right->addFixed(backspace_, 180, 95);
-  right->addStretch();
-  stripRow->addLayout(right);
-  connect(backspace_, &TapArea::tapped, this, &TipInputPage::_backSpaceClick);
+  // The pad at the bottom: each key goes into the field.
+  auto* pad = new NumberKeyPad(
+      [this](const VirtualNumberKey& key) {
+        if (key.isBackspace())
+          _backSpaceClick();
+        else if (key.text && key.text->size() == 1 && key.text->front().isDigit())
+          _numberClick(key.text->front().digitValue());
+      },
+      this);
+  pad->setObjectName(QStringLiteral("tipPad"));
 
   auto* buttons = new ScaledRow;
   buttons->addStretch();
@@ -186,7 +150,7 @@ TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
   column->addGap(40);
   column->addLayout(buttons);
   column->addStretch(1);
-  column->addFixed(strip, 0, 400);
+  column->addFixed(pad, 0, NumberKeyPad::kHeightUnits);
 
   connect(noTip_, &TapArea::tapped, this, &TipInputPage::_noTipClick);
   connect(back_, &TapArea::tapped, this, &TipInputPage::_backClick);
@@ -293,8 +257,6 @@ void TipInputPage::relayout() {
   tipAmount_->setFont(DesignScale::font(40, QFont::DemiBold));
   enterTip_->setFont(DesignScale::font(30));
   field_->setFont(DesignScale::font(40, QFont::Bold));
-  backspaceIcon_->setPixmap(
-      Icons::pixmap(StandardIcon::Backspace, DesignScale::px(60), AppTheme::text));
   for (TapArea* tile : presetTiles_) static_cast<PresetTile*>(tile)->relayout();
   presetRow_->setFixedWidth(DesignScale::px(240) *
                             int(std::max<std::size_t>(1, presetTiles_.size())));

@@ -57,8 +57,5 @@ class TipInputPage : public Page {
   FaceButton* noTip_;
   FaceButton* back_;
   FaceButton* confirm_;
-  TapArea* backspace_;
-  QLabel* backspaceIcon_;
-  std::vector<FaceButton*> digits_;
   std::int64_t fieldCents_ = 0;
 };

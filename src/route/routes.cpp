@@ -4,6 +4,7 @@
 
 #include "pages/home.h"
 #include "pages/home_page.h"
+#include "pages/join_loyalty_page.h"
 #include "pages/login_page.h"
 #include "pages/credit_card_processing_page.h"
 #include "pages/credit_card_signature_page.h"
@@ -39,6 +40,7 @@ RouteTable Routes::generator() {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
+  table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>());
   // Checkout: "/tipInput" takes the payment type text ("creditCard" or "qrcode").
   table.add(RouteNames::paymentMethod, make<PaymentMethodPage>());
   table.add(RouteNames::tipInput, [](const QVariant& paymentType) -> QWidget* {
