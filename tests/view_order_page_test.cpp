@@ -8,7 +8,7 @@
 
 #include "components/confirm_dialog.h"
 #include "components/notes_dialog.h"
-#include "components/pay_at_cashier.h"
+#include "pages/pay_at_cashier.h"
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"

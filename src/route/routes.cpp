@@ -4,7 +4,12 @@
 
 #include "pages/home.h"
 #include "pages/home_page.h"
+#include "pages/join_loyalty_page.h"
 #include "pages/login_page.h"
+#include "pages/credit_card_processing_page.h"
+#include "pages/credit_card_signature_page.h"
+#include "pages/payment_method_page.h"
+#include "pages/tip_input_page.h"
 #include "pages/start_page.h"
 #include "pages/view_order_page.h"
 #include "ui/page.h"
@@ -40,6 +45,14 @@ RouteTable Routes::generator() {
   table.add(RouteNames::option, RouteTable::argumentPage());
   table.add(RouteNames::comboOption, RouteTable::argumentPage());
   table.add(RouteNames::viewOrder, make<ViewOrderPage>());
+  table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>());
+  // Checkout: "/tipInput" takes the payment type text ("creditCard" or "qrcode").
+  table.add(RouteNames::paymentMethod, make<PaymentMethodPage>());
+  table.add(RouteNames::tipInput, [](const QVariant& paymentType) -> QWidget* {
+    return new TipInputPage(paymentType.toString());
+  });
+  table.add(RouteNames::ccProcessing, make<CreditCardProcessingPage>());
+  table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>());
   table.setFallback(make<Home>());
   return table;
 }
