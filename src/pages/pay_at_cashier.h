@@ -7,8 +7,7 @@
 #include <functional>
 
 // The end of an order that could not be filed for payment at the cashier: the order slip and
-// the pay-at-cashier dialog with the order number. The dialog's owner installs its road; until
-// one is installed only the slip of the cart's order is printed.
+// the pay-at-cashier dialog with the order number. Tests may install another road.
 class PayAtCashier {
  public:
   // Prints the slip, shows the dialog, and after its OK clears the screens and opens "/"; true
