@@ -539,10 +539,6 @@ void PaymentRoadsTest::qrCancelDuringInquiry() {
 // A QR booking still posting its invoice after the cart moved on books its own order, and the
 // next order's payment neither sees nor disturbs it.
 void PaymentRoadsTest::qrBookingKeepsItsOwnPayment() {
-#ifdef KIOSK_SANITIZED_BUILD
-  // Open fault: under AddressSanitizer the event loop calls a dead slot after this road.
-  QSKIP("left out of the sanitizer run until the dead slot is found");
-#endif
   const auto invoicePosts = [&] { return roads_->local.invoices(); };
   // The first customer pays by QR code; the local server holds the invoice back.
   roads_->qr.setMode(FakeQrProxy::Mode::Success);

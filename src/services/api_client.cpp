@@ -1,7 +1,5 @@
 #include "services/api_client.h"
 
-#include <qcoro/qcoronetworkreply.h>
-
 #include <QCoreApplication>
 #include <QMetaEnum>
 #include <QNetworkProxy>
@@ -16,6 +14,7 @@
 
 #include "generated/json/base/json_text.h"
 #include "services/clock.h"
+#include "services/reply_finished.h"
 
 namespace {
 
@@ -340,7 +339,7 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     else
       deadline.startSend();
 
-    co_await reply.get();
+    co_await ReplyFinished{reply.get(), &watch};
     deadline.finish();
   }
 

@@ -1,7 +1,5 @@
 #include "services/image_cache.h"
 
-#include <qcoro/qcoronetworkreply.h>
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,6 +16,7 @@
 #include <memory>
 
 #include "services/clock.h"
+#include "services/reply_finished.h"
 
 namespace {
 struct DeleteLater {
@@ -135,7 +134,7 @@ QCoro::Task<QByteArray> ImageCache::fetch(QUrl url) {
                          raw->abort();
                        }
                      });
-    co_await raw;
+    co_await ReplyFinished{raw, &watch};
   }
   if (tooLarge || reply->error() != QNetworkReply::NoError) co_return QByteArray();
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
