@@ -3,20 +3,39 @@
 // be checked by eye; and checks at each size that no named control is cut by its parent and that
 // the maker's footer shows its mark whole.
 
-#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDir>
-#include <QImage>
+#include <QAbstractButton>
 #include <QVBoxLayout>
+#include <QImage>
+#include <QPlainTextEdit>
 
+#include "components/branch.h"
+#include "components/confirm_dialog.h"
+#include "components/notes_dialog.h"
+#include "components/passcode_dialog.h"
+#include "components/settings.h"
+#include "ordering_store.h"
 #include "pages/home.h"
+#include "pages/option_page.h"
+#include "pages/view_order_page.h"
 #include "route/inactivity_watchdog.h"
+#include "services/detached_task.h"
+#include "services/host_scan.h"
 #include "shell_fixture.h"
+#include "ui/centred_column.h"
 #include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
+#include "ui/dialog_layer.h"
+#include "ui/route_names.h"
+#include "widgets/choice_tile.h"
+#include "widgets/drop_down.h"
 #include "widgets/image_carousel.h"
-#include "widgets/number_key_pad.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
+#include "widgets/number_key_pad.h"
 #include "widgets/virtual_keyboard.h"
+#include "widgets/tap_area.h"
 
 namespace {
 // Named controls that stick out of their parent, as "name: geometry in parent".
@@ -70,10 +89,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
 
     // The start-up check's spinner.
     fx_.makeShell(window);
@@ -119,6 +135,192 @@ class ScreenshotsTest : public QObject {
     fx_.tap(fx_.find("logInButton"));
     save("login_page", suffix);
     fx_.useSetUpKiosk();
+  }
+
+  // The administration dialogs and settings pages over the attract screen (English only, over
+  // the screen in the language chosen), and the branch choice without any branch.
+  void adminDialogs_data() { screens_data(); }
+  void adminDialogs() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = suffixOf(locale, window);
+    // The scan on the loopback network finds the fake local server.
+    HostScan::setInterfaceList(
+        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
+    SpUtil::putBool("acceptCreditCardPayment", true);
+    SpUtil::putString("ccTerminalType", "pax");
+    fx_.makeShell(window);
+    TranslationService::instance().setLocale(locale);
+    QVERIFY(fx_.startOnAttractScreen());
+    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+
+    fx_.tap(fx_.find("settingsIcon"));
+    QVERIFY(spinUntil([&] { return fx_.find("PasscodeDialog") != nullptr; }));
+    fx_.clock().advance(500);
+    auto* passcode = fx_.find<PasscodeDialog>("PasscodeDialog");
+    for (const char* key : {"key1", "key2", "key3"}) fx_.tap(passcode->findChild<QWidget*>(key));
+    save("passcode_dialog", suffix);
+    fx_.tap(passcode->findChild<QWidget*>("keyEnter"));
+    QVERIFY(spinUntil([&] { return fx_.find("Permission") != nullptr; }));
+    fx_.clock().advance(500);
+    save("permission_notice", suffix);
+    fx_.tap(fx_.find("permissionOk"));
+    fx_.clock().advance(500);
+    fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));
+    fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));
+    fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));
+    for (const char* key : {"key2", "key5", "key8", "key0", "keyEnter"})
+      fx_.tap(passcode->findChild<QWidget*>(key));
+    QVERIFY(spinUntil([&] { return fx_.find("Settings") != nullptr; }));
+    fx_.clock().advance(500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* settings = fx_.find<Settings>("Settings");
+    save("settings_payment", suffix);
+    fx_.tap(settings->menuEntry(1));
+    fx_.clock().advance(Settings::kSlideMs + 50);
+    QVERIFY(spinUntil([&] {
+      auto* drop = fx_.find<DropDown>("receiptPrinterDropDown");
+      return drop && !drop->shownLabel().isEmpty();
+    }));
+    save("settings_printer", suffix);
+    fx_.tap(settings->menuEntry(2));
+    fx_.clock().advance(Settings::kSlideMs + 50);
+    QVERIFY(spinUntil([&] {
+      auto* drop = fx_.find<DropDown>("localServerDropDown");
+      return drop && !drop->shownLabel().isEmpty();
+    }));
+    save("settings_terminal", suffix);
+    fx_.dropShell();
+    HostScan::setInterfaceList({});
+
+    // The branch choice of an account without branches: the way back to the log-in.
+    fx_.useEmptyKiosk();
+    fx_.makeShell(window);
+    fx_.shell()->start();
+    QVERIFY(fx_.settleOn("LoginPage"));
+    fx_.clock().advance(3000);
+    runDetached(fx_.shell(), "branch choice",
+                DialogHelper::show(fx_.navigator()->currentPage(),
+                                   centredColumn(new Branch({}, "company-1", "token"))));
+    fx_.clock().advance(1000);
+    save("branch_empty", suffix);
+    fx_.useSetUpKiosk();
+  }
+
+  // The option wizard, the combo screens and the order review with their dialogs.
+  void orderingScreens_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
+      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
+      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
+    }
+  }
+  void orderingScreens() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = QStringLiteral("%1x%2_%3")
+                               .arg(window.width())
+                               .arg(window.height())
+                               .arg(locale == "en_US" ? "en" : "zh");
+    fx_.makeShell(window);
+    QVERIFY(fx_.startOnAttractScreen());
+    TranslationService::instance().setLocale(locale);
+    handStoreToCart(fx_.store());
+    CartProvider& cart = SharedState::cart();
+    cart.initOrder(5);
+    const auto openWizard = [&](std::int64_t id) {
+      // Closed screens go first, so names find the controls in sight.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      cart.addItem(storeItem(id));
+      fx_.navigator()->push(RouteNames::option,
+                            RouteTable::pageArgument(new OptionPage(storeItem(id), false)));
+      return fx_.settleOn("OptionPage");
+    };
+    const auto waitImages = [&] {
+      spinUntil([&] {
+        for (auto* image : fx_.shell()->findChildren<NetworkImage*>())
+          if (image->isVisible() && image->state() == NetworkImage::State::Loading) return false;
+        return true;
+      });
+    };
+    const auto settleDialog = [&] {
+      for (int i = 0; i < 5; ++i) {
+        fx_.clock().advance(100);
+        QCoreApplication::processEvents();
+      }
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    // The wizard on the toppings of a burger, with a size and toppings chosen.
+    QVERIFY(openWizard(101));
+    fx_.tap(fx_.find<ChoiceTile>("variantTile_12"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2011"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2012"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2012"));
+    waitImages();
+    save("option_modifiers", suffix);
+    fx_.tap(fx_.find("nextButton"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2021"));
+    save("option_requests", suffix);
+    fx_.tap(fx_.find("summaryRemove"));
+    settleDialog();
+    save("option_remove_dialog", suffix);
+    fx_.tap(fx_.find<ConfirmDialog>("confirmDialog")->no());
+    settleDialog();
+    fx_.tap(fx_.find("nextButton"));
+    QVERIFY(fx_.settleOn("StartPage"));
+
+    // The combo page, then the combo item screen of the side.
+    QVERIFY(openWizard(131));
+    fx_.tap(fx_.find<ChoiceTile>("comboTile_sec-main_101"));
+    QVERIFY(fx_.settleOn("ComboItemOptionPage"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2013"));
+    save("combo_item_option", suffix);
+    fx_.tap(fx_.find("confirmButton"));
+    QVERIFY(fx_.settleOn("OptionPage"));
+    fx_.tap(fx_.find("comboTile_sec-drink_121_stepper")->findChild<TapArea*>("plusButton"));
+    QVERIFY(fx_.settleOn("ComboItemOptionPage"));
+    fx_.tap(fx_.find("confirmButton"));
+    QVERIFY(fx_.settleOn("OptionPage"));
+    fx_.tap(fx_.find("comboTile_sec-drink_121_stepper")->findChild<TapArea*>("plusButton"));
+    waitImages();
+    save("option_combo", suffix);
+    fx_.tap(fx_.find<ChoiceTile>("comboTile_sec-side_111"));
+    QVERIFY(fx_.settleOn("ComboItemOptionPage"));
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2032"));
+    fx_.tap(fx_.find("confirmButton"));
+    QVERIFY(fx_.settleOn("OptionPage"));
+    fx_.tap(fx_.find("nextButton"));
+    QVERIFY(fx_.settleOn("StartPage"));
+
+    // The order review with a note, then its dialogs.
+    cart.addItem(storeItem(103));
+    cart.addNote("No tomato, please");
+    cart.addQty();
+    fx_.navigator()->push(RouteNames::viewOrder);
+    QVERIFY(fx_.settleOn("ViewOrderPage"));
+    auto* review = qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage());
+    spinUntil([&] { return apiClient().pending() == 0; });  // the pictures
+    settleDialog();
+    save("view_order", suffix);
+    review->tapControl(0, ViewOrderPage::Control::Notes);
+    settleDialog();
+    auto* notes = fx_.find<NotesDialog>("notesDialog");
+    QVERIFY(notes);
+    QTest::keyClicks(notes->field(), "Extra napkins");
+    save("view_order_notes", suffix);
+    fx_.tap(fx_.find("notesDialog")->findChild<TapArea*>("cancelButton"));
+    settleDialog();
+    review->tapControl(1, ViewOrderPage::Control::Delete);
+    settleDialog();
+    save("view_order_delete", suffix);
+    fx_.tap(fx_.find<ConfirmDialog>("confirmDialog")->no());
+    settleDialog();
+    TranslationService::instance().setLocale(u"en_US");
   }
 
   // The on-screen keyboard (shift off and on) and the number pad on their panels, full width.

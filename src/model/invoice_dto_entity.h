@@ -103,7 +103,7 @@ struct InvoiceDtoOrderDetailsList {
          (rec::Bool, isCakeOrder),
          (rec::Bool, isUsingDesignFee),
          (rec::Int, designFee),
-         (rec::Int, menuCategoryId),
+         (rec::Int, menuCategoryId, rec::init(0)),
          (rec::Int, menuGroupId),
          (rec::Int, salesCategoryId),
          (rec::Int, weight),
@@ -113,8 +113,6 @@ struct InvoiceDtoOrderDetailsList {
          (rec::List<InvoiceDtoOrderDetailsListModifierList>, modifierList),
          (rec::List<InvoiceDtoOrderDetailsListVariantList>, variantList),
          (rec::List<InvoiceDtoOrderDetailsListPromotionList>, promotionList))
-
-  InvoiceDtoOrderDetailsList() { menuCategoryId = 0; }
 };
 
 struct InvoiceDtoOrder {
@@ -136,19 +134,19 @@ struct InvoiceDtoOrder {
          (rec::Int, tipsPercentage),
          (rec::Int, serviceChargePercentage),
          (rec::Int, tipsAmt),
-         (rec::Int, serviceChargeAmt),
+         (rec::Int, serviceChargeAmt, rec::init(0)),
          (rec::Int, deliveryFee),
          (rec::Int, subtotalAmt),
          (rec::Int, totalAmt),
-         (rec::Int, totalCost),
+         (rec::Int, totalCost, rec::init(0)),
          (rec::Int, paidAmt),
          (rec::Int, changeAmt),
          (rec::Int, totalTaxAmt),
-         (rec::Int, totalDiscountAmt),
-         (rec::Int, orderDiscountAmt),
-         (rec::Int, depositAmt),
-         (rec::Int, voidReasonId),
-         (rec::Bool, isCakeOrder),
+         (rec::Int, totalDiscountAmt, rec::init(0)),
+         (rec::Int, orderDiscountAmt, rec::init(0)),
+         (rec::Int, depositAmt, rec::init(0)),
+         (rec::Int, voidReasonId, rec::init(0)),
+         (rec::Bool, isCakeOrder, rec::init(false)),
          (rec::Text, pickupLocation),
          (rec::Text, note),
          (rec::Text, terminal),
@@ -157,18 +155,12 @@ struct InvoiceDtoOrder {
          (rec::Text, customerName),
          (rec::Text, tableID),
          (rec::Text, tableName),
-         (rec::Bool, isReprint),
-         (rec::Int, printedCount),
-         (rec::Bool, taxExempt),
+         (rec::Bool, isReprint, rec::init(false)),
+         (rec::Int, printedCount, rec::init(0)),
+         (rec::Bool, taxExempt, rec::init(false)),
          (rec::List<InvoiceDtoOrderTaxList>, taxList),
          (rec::List<InvoiceDtoOrderDiscountList>, discountList),
          (rec::List<InvoiceDtoOrderDetailsList>, detailsList))
-
-  InvoiceDtoOrder() {
-    serviceChargeAmt = totalCost = totalDiscountAmt = orderDiscountAmt = depositAmt =
-        voidReasonId = printedCount = 0;
-    isCakeOrder = isReprint = taxExempt = false;
-  }
 };
 
 // ---- The invoice --------------------------------------------------------------------------

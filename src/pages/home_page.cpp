@@ -161,10 +161,8 @@ HomePage::HomePage(QWidget* parent)
 void HomePage::_orderTypeClick(std::int64_t orderType) {
   if (!isTopPage()) return;  // already on the way
   SharedState::cart().initOrder(orderType);
-  // Without kiosk settings, or without the flag, rewards count as off.
-  const auto& setting = SharedState::settings().kioskSetting();
-  const bool rewards = setting && setting->enableRewards.value_or(false);
-  navigator()->push(rewards ? RouteNames::joinLoyalty : RouteNames::menu);
+  navigator()->push(SharedState::settings().enableRewards() ? RouteNames::joinLoyalty
+                                                            : RouteNames::menu);
 }
 
 void HomePage::_backClick() {

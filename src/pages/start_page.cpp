@@ -185,9 +185,8 @@ void StartPage::passCode() { Q_EMIT passCodeRequested(); }
 void StartPage::_screenSaverView() {
   const SettingsProvider& settings = SharedState::settings();
   QStringList urls;
-  if (const auto& setting = settings.kioskSetting(); setting && setting->kioskADImagesList)
-    for (const auto& image : *setting->kioskADImagesList)
-      if (image && image->type == 1) urls << QString::fromStdString(image->url.value_or(""));
+  for (const std::string& url : settings.screenSaverImageUrls())
+    urls << QString::fromStdString(url);
   adUrls_ = urls;
   carousel_->setVisible(!urls.isEmpty());
   singleBar_->setVisible(urls.size() == 1);
@@ -209,20 +208,19 @@ void StartPage::_languageSelection(int index) {
 void StartPage::_startClick() {
   if (!isTopPage()) return;  // already on the way
   Navigator* navigator = this->navigator();
-  const auto& setting = SharedState::settings().kioskSetting();
-  if (!setting) {
+  const SettingsProvider& settings = SharedState::settings();
+  if (!settings.kioskSetting()) {
     ToastService::show(QStringLiteral("Please check your network."));
     return;
   }
-  // An absent flag counts as off.
-  if (setting->showStayToGo.value_or(false)) {
+  if (settings.showStayToGo()) {
     runDetached(this, "open the order type", navigator->push(RouteNames::home));
     return;
   }
   SharedState::cart().initOrder(3);
-  runDetached(this, "open the order",
-              navigator->push(setting->enableRewards.value_or(false) ? RouteNames::joinLoyalty
-                                                                     : RouteNames::menu));
+  runDetached(
+      this, "open the order",
+      navigator->push(settings.enableRewards() ? RouteNames::joinLoyalty : RouteNames::menu));
 }
 
 void StartPage::retranslate() { tapOrder_->setText(i18n(QStringLiteral("tapOrder"))); }

@@ -30,7 +30,7 @@ QCoro::Task<> SettingsProvider::setSetting() {
     if (!request) throw std::runtime_error("no local server address");
     const ApiResponse answer = co_await apiClient().get(request->url, request->headers);
     if (!self) co_return;
-    failed = !store(answer.data, touched);
+    failed = !store(JsonConvert::fromJsonAsT<LeftMenuData>(answer.data).get(), touched);
   } catch (const std::exception&) {
     failed = true;
   }
@@ -39,14 +39,13 @@ QCoro::Task<> SettingsProvider::setSetting() {
   if (failed) showFailure();
 }
 
-bool SettingsProvider::store(const Json& answer, bool& touched) {
-  const auto data = JsonConvert::fromJsonAsT<LeftMenuData>(answer);
+bool SettingsProvider::store(const LeftMenuData* data, bool& touched) {
   if (!data) return false;
   touched = true;
   _getCompanyLogo(*data);
   kioskSetting_ = data->quillFernSetting;
   if (!kioskSetting_) return false;
-  _getAdImages(kioskSetting_->kioskADImagesList);
+  _getAdImages(*kioskSetting_);
   return true;
 }
 
@@ -64,7 +63,8 @@ void SettingsProvider::_getCompanyLogo(const LeftMenuData& data) {
   companyLogoUrl_ = std::move(url);
 }
 
-void SettingsProvider::_getAdImages(const rec::List<KioskAdImageList>& images) {
+void SettingsProvider::_getAdImages(const LeftMenuDataQuillFernSetting& setting) {
+  const auto& images = setting.kioskADImagesList;
   std::vector<std::string> top, bottom;
   std::size_t i = 0;
   if (images)
@@ -75,6 +75,22 @@ void SettingsProvider::_getAdImages(const rec::List<KioskAdImageList>& images) {
     }
   topAdImageUrls_ = std::move(top);
   bottomAdImageUrls_ = std::move(bottom);
+}
+
+bool SettingsProvider::showStayToGo() const {
+  return kioskSetting_ && kioskSetting_->showStayToGo.value_or(false);
+}
+
+bool SettingsProvider::enableRewards() const {
+  return kioskSetting_ && kioskSetting_->enableRewards.value_or(false);
+}
+
+std::vector<std::string> SettingsProvider::screenSaverImageUrls() const {
+  std::vector<std::string> urls;
+  if (kioskSetting_ && kioskSetting_->kioskADImagesList)
+    for (const auto& image : *kioskSetting_->kioskADImagesList)
+      if (image && image->type == 1) urls.push_back(image->url.value_or(""));
+  return urls;
 }
 
 void SettingsProvider::setTipsSetting(std::shared_ptr<LeftMenuDataTipsSetting> setting) {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "generated/json/base/json.h"
-#include "model/left_menu_store.h"
 #include "model/tip_selection.h"
 
 struct LeftMenuData;
+struct LeftMenuDataQuillFernSetting;
+struct LeftMenuDataTipsSetting;
 struct OrderEntity;
 
 // The store's kiosk settings, tips setting, banner and logo addresses for the screens. Filled
@@ -31,9 +31,15 @@ class SettingsProvider : public QObject {
   // threshold, the four fixed amounts otherwise; each preset's index is its position.
   std::vector<TipSelection> getTipsSetting(const OrderEntity& order) const;
 
+  // The store's kiosk settings (model/left_menu_store.h); null until a download brought them.
   const std::shared_ptr<LeftMenuDataQuillFernSetting>& kioskSetting() const {
     return kioskSetting_;
   }
+  // Flags of the kiosk settings for the screens; without settings, or without the flag, off.
+  bool showStayToGo() const;
+  bool enableRewards() const;
+  // The screen saver's images: the kiosk ad images of type 1, in order.
+  std::vector<std::string> screenSaverImageUrls() const;
   const std::shared_ptr<LeftMenuDataTipsSetting>& tipsSetting() const { return tipsSetting_; }
   void setTipsSetting(std::shared_ptr<LeftMenuDataTipsSetting> setting);
   const std::vector<std::string>& topAdImageUrls() const { return topAdImageUrls_; }
@@ -47,11 +53,11 @@ class SettingsProvider : public QObject {
   void changed();
 
  private:
-  // Stores what the answer carries; false when it is no store download with kiosk settings.
-  // `touched` tells whether anything was stored. Throws on a download that cannot be read.
-  bool store(const Json& answer, bool& touched);
+  // Stores what the download carries; false when there is none or it has no kiosk settings.
+  // `touched` tells whether anything was stored.
+  bool store(const LeftMenuData* data, bool& touched);
   void _getCompanyLogo(const LeftMenuData& data);
-  void _getAdImages(const rec::List<KioskAdImageList>& images);
+  void _getAdImages(const LeftMenuDataQuillFernSetting& setting);
 
   std::shared_ptr<LeftMenuDataQuillFernSetting> kioskSetting_;
   std::shared_ptr<LeftMenuDataTipsSetting> tipsSetting_;
