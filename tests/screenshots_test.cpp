@@ -5,8 +5,6 @@
 
 #include <QAbstractScrollArea>
 #include <QDir>
-#include <QAbstractButton>
-#include <QVBoxLayout>
 #include <QImage>
 #include <QPlainTextEdit>
 
@@ -33,8 +31,6 @@
 #include "widgets/image_carousel.h"
 #include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
-#include "widgets/number_key_pad.h"
-#include "widgets/virtual_keyboard.h"
 #include "widgets/tap_area.h"
 
 namespace {
@@ -395,13 +391,111 @@ class ScreenshotsTest : public QObject {
     save("join_loyalty_sign_in", suffix);
   }
 
- private:
-  static QString suffixOf(const QString& locale, QSize window) {
-    return QStringLiteral("%1x%2_%3")
-        .arg(window.width())
-        .arg(window.height())
-        .arg(locale == "en_US" ? "en" : "zh");
+  // The checkout screens and their dialogs, with a priced order in the cart. No payment server
+  // listens here: the card sale fails at once, which shows the warning.
+  void checkoutScreens_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
+      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
+      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
+    }
   }
+  void checkoutScreens() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = QStringLiteral("%1x%2_%3")
+                               .arg(window.width())
+                               .arg(window.height())
+                               .arg(locale == "en_US" ? "en" : "zh");
+    fx_.makeShell(window);
+    QVERIFY(fx_.startOnAttractScreen());
+    TranslationService::instance().setLocale(locale);
+    CartProvider& cart = CartProvider::instance();
+    cart.setTaxes(std::vector<std::shared_ptr<LeftmanuDataTaxes>>{storeTax(1, 8.3, false)});
+    cart.setPromotions({});
+    cart.initOrder(3);
+    cart.addItem(menuItemOf({.id = 101, .price = 24.0, .taxIds = {1}, .name = "Noodles"}));
+    Navigator* nav = fx_.navigator();
+    const auto settled = [&](const char* page) {
+      return spinUntil([&] {
+        nav->finishTransition();
+        fx_.clock().advance(50);
+        return nav->currentPage() && nav->currentPage()->objectName() == page;
+      });
+    };
+
+    nav->push(RouteNames::paymentMethod);
+    QVERIFY(settled("PaymentMethodPage"));
+    save("payment_method", suffix);
+
+    fx_.tap(fx_.find("creditCardTile"));
+    QVERIFY(settled("TipInputPage"));
+    fx_.tap(fx_.find("preset1"));
+    save("tip_input", suffix);
+
+    fx_.tap(fx_.find("confirmButton"));
+    QVERIFY(settled("CreditCardProcessingPage"));
+    save("cc_processing", suffix);
+    DialogLayer* dialogs = fx_.shell()->dialogs();
+    QVERIFY(spinUntil([&] {
+      fx_.clock().advance(50);
+      return dialogs->count() == 1;
+    }));
+    fx_.clock().advance(400);  // the drop-in is over
+    save("cc_warning_dialog", suffix);
+    dialogs->closeTop();
+    QVERIFY(spinUntil([&] {
+      fx_.clock().advance(50);
+      return dialogs->count() == 0;
+    }));
+
+    nav->push(RouteNames::ccSignature);
+    QVERIFY(settled("CreditCardSignaturePage"));
+    auto* pad = fx_.find<SignaturePad>("signaturePad");
+    const QPoint from = pad->mapTo(fx_.shell(), QPoint(pad->width() / 6, pad->height() * 2 / 3));
+    QTest::mousePress(fx_.shell()->windowHandle(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 12; ++step)
+      QTest::mouseMove(
+          fx_.shell()->windowHandle(),
+          from + QPoint(step * pad->width() / 18, (step % 2 ? -1 : 1) * pad->height() / 5));
+    QTest::mouseRelease(fx_.shell()->windowHandle(), Qt::LeftButton, {},
+                        from + QPoint(pad->width() * 2 / 3, 0));
+    save("cc_signature", suffix);
+    cart.order()->customerName.reset();
+    fx_.tap(fx_.find("confirmPayButton"));
+    QVERIFY(spinUntil([&] {
+      fx_.clock().advance(50);
+      return dialogs->count() == 1;
+    }));
+    fx_.clock().advance(400);
+    save("cc_signature_name_dialog", suffix);
+    dialogs->closeTop(false);
+    QVERIFY(spinUntil([&] {
+      fx_.clock().advance(50);
+      return dialogs->count() == 0;
+    }));
+
+    // Payment at the cashier when the local server refuses the order.
+    fx_.server().setRefuseOrders(true);
+    nav->push(RouteNames::paymentMethod);
+    QVERIFY(settled("PaymentMethodPage"));
+    fx_.tap(fx_.find("cashTile"));
+    QVERIFY(spinUntil([&] {
+      fx_.clock().advance(50);
+      return dialogs->count() == 1;
+    }));
+    fx_.clock().advance(400);
+    save("pay_at_cashier_dialog", suffix);
+    fx_.server().setRefuseOrders(false);
+    dialogs->closeTop(false);
+    cart.clearCart();
+    fx_.dropShell();
+  }
+
+ private:
   void saveWidget(QWidget* widget, const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(widget);
@@ -410,6 +504,12 @@ class ScreenshotsTest : public QObject {
     QVERIFY2(widget->grab().toImage().save(path), qPrintable(path));
   }
 
+  static QString suffixOf(const QString& locale, QSize window) {
+    return QStringLiteral("%1x%2_%3")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(locale == "en_US" ? "en" : "zh");
+  }
   void save(const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(fx_.shell());
@@ -431,4 +531,12 @@ class ScreenshotsTest : public QObject {
 };
 
 QTEST_MAIN(ScreenshotsTest)
+#include <QAbstractButton>
+#include <QVBoxLayout>
+
+#include "model/order_entity.h"
+#include "order_test_store.h"
 #include "screenshots_test.moc"
+#include "widgets/number_key_pad.h"
+#include "widgets/signature_pad.h"
+#include "widgets/virtual_keyboard.h"

@@ -10,6 +10,7 @@
 #include "route/inactivity_watchdog.h"
 #include "route/routes.h"
 #include "route/toast_notifier.h"
+#include "services/card_sale.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
 #include "services/sp_util.h"
@@ -48,6 +49,8 @@ AppShell::AppShell(QWidget* parent)
   host_->navigator()->setRouter(Routes::router());
   setFillColour(host_, Qt::white);
   watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), this);
+  // Walking away on the signature screen books the approved sale without a signature, once.
+  watchdog_->setSignatureBooking([] { return CardSale::instance().book(std::string()); });
   // Each attract screen, however it was opened, reports a tap on its settings icon here.
   connect(host_->navigator(), &Navigator::currentPageChanged, this, [this](QWidget* page) {
     if (auto* start = qobject_cast<StartPage*>(page))

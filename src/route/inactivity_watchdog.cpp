@@ -191,6 +191,12 @@ QCoro::Task<> InactivityWatchdog::_handleInactivity() {
   const QString route = navigator_ ? navigator_->currentRouteName() : QString();
   LogHelper::logInfo(Json(QStringLiteral("inactivity at: %1").arg(route).toStdString()));
 
+  // Whatever dialog a screen still has open goes before the return to the start, the
+  // signature screen's name dialog among them: its confirm must not book a dropped order.
+  if (dialogs_)
+    while (dialogs_->closeTop(false)) {
+    }
+
   if (route == RouteNames::ccSignature) {
     // The approved card payment is booked without a signature; a failed booking must not keep
     // the kiosk on the signature screen.

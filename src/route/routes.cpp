@@ -6,7 +6,12 @@
 #include "pages/home_page.h"
 #include "pages/join_loyalty_page.h"
 #include "pages/login_page.h"
+#include "pages/credit_card_processing_page.h"
+#include "pages/credit_card_signature_page.h"
+#include "pages/payment_method_page.h"
+#include "pages/tip_input_page.h"
 #include "pages/start_page.h"
+#include "pages/view_order_page.h"
 #include "ui/page.h"
 #include "services/log_categories.h"
 #include "ui/plain_label.h"
@@ -36,7 +41,18 @@ RouteTable Routes::generator() {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
+  // The option wizard and the combo item screen are built by their callers.
+  table.add(RouteNames::option, RouteTable::argumentPage());
+  table.add(RouteNames::comboOption, RouteTable::argumentPage());
+  table.add(RouteNames::viewOrder, make<ViewOrderPage>());
   table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>());
+  // Checkout: "/tipInput" takes the payment type text ("creditCard" or "qrcode").
+  table.add(RouteNames::paymentMethod, make<PaymentMethodPage>());
+  table.add(RouteNames::tipInput, [](const QVariant& paymentType) -> QWidget* {
+    return new TipInputPage(paymentType.toString());
+  });
+  table.add(RouteNames::ccProcessing, make<CreditCardProcessingPage>());
+  table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>());
   table.setFallback(make<Home>());
   return table;
 }

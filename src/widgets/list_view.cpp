@@ -1,10 +1,9 @@
 #include "widgets/list_view.h"
 
 #include <QScrollBar>
-#include <QScroller>
-#include <QScrollerProperties>
 
 #include "ui/design_scale.h"
+#include "widgets/kinetic_scroll.h"
 
 RowDelegate::RowDelegate(double rowHeightUnits, QObject* parent)
     : QStyledItemDelegate(parent), rowHeightUnits_(rowHeightUnits) {}
@@ -22,22 +21,11 @@ ListView::ListView(QWidget* parent) : QListView(parent) {
   setResizeMode(QListView::Adjust);  // rows follow the viewport's width
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Scrolled by the finger: no bars, so the rows always span the whole width.
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(false);
-  // A finger drag scrolls with momentum; a press goes to the rows at once, so taps stay taps.
-  QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
-  QScroller* scroller = QScroller::scroller(viewport());
-  QScrollerProperties properties = scroller->scrollerProperties();
-  properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-  properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                             QScrollerProperties::OvershootAlwaysOff);
-  properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                             QScrollerProperties::OvershootAlwaysOff);
-  scroller->setScrollerProperties(properties);
+  makeKinetic(this);
   // The rows' height follows the design scale.
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this,
           [this] { scheduleDelayedItemsLayout(); });

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "checkout_artwork.h"
+
 namespace {
 
 // A fern frond: a curved stem with leaflets that shrink toward the tip.
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
   }
   const QDir dir(QString::fromLocal8Bit(argv[1]));
   const bool ok = background().save(dir.filePath("starter-image.jpg"), "JPG", 85) &&
-                  mark().save(dir.filePath("logo-topleft.png"), "PNG");
+                  mark().save(dir.filePath("logo-topleft.png"), "PNG") &&
+                  saveCheckoutArtwork(dir);
   if (!ok) std::fprintf(stderr, "cannot write into %s\n", argv[1]);
   return ok ? 0 : 1;
 }

@@ -1,0 +1,240 @@
+#include "components/order_line_tile.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include "components/option_list_text.h"
+#include "model/left_menu_entity.h"
+#include "model/money_text.h"
+#include "model/order_entity.h"
+#include "services/my_order_provider.h"
+#include "services/name_helper.h"
+#include "services/settings_keys.h"
+#include "services/shared_state.h"
+#include "services/sp_util.h"
+#include "ui/app_theme.h"
+#include "ui/design_scale.h"
+#include "ui/icons.h"
+
+namespace {
+
+constexpr double kImageUnits = 155;
+constexpr double kTextUnits = 306;
+const QColor kPromotion(0xE6, 0x76, 0x76);
+const QColor kDisabled(0xE4, 0xE4, 0xE4);
+
+QString text(const std::optional<std::string>& value) {
+  return QString::fromStdString(value.value_or(std::string()));
+}
+
+// Draws wrapped text from `top` within `width`, at most `maxLines` lines (0: no limit), the last
+// one cut with an ellipsis; returns the bottom.
+double drawLines(QPainter* painter, const QString& value, const QFont& font, QColor color,
+                 double left, double top, double width, double bottom, int maxLines) {
+  if (value.isEmpty()) return top;
+  painter->setFont(font);
+  painter->setPen(color);
+  const QFontMetricsF metrics(font);
+  QTextLayout layout(value, font);
+  layout.beginLayout();
+  double y = top;
+  int lines = 0;
+  while (true) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(width);
+    const bool last = (maxLines > 0 && lines + 1 == maxLines) || y + 2 * metrics.height() > bottom;
+    if (last) {
+      const QString rest = value.mid(line.textStart());
+      painter->drawText(QPointF(left, y + metrics.ascent()),
+                        metrics.elidedText(rest, Qt::ElideRight, width));
+      y += metrics.height();
+      break;
+    }
+    painter->drawText(QPointF(left, y + metrics.ascent()),
+                      value.mid(line.textStart(), line.textLength()).trimmed());
+    y += metrics.height();
+    ++lines;
+  }
+  layout.endLayout();
+  return y;
+}
+
+}  // namespace
+
+OrderLineTexts orderLineTexts(const OrderDetailsList& line) {
+  OrderLineTexts texts;
+  const auto& item = line.menuItem;
+  texts.name = item ? text(NameHelper::currentName(item->nameList)) : text(line.name);
+  if (line.variantList && !line.variantList->empty() && line.variantList->front() &&
+      line.variantList->front()->variant)
+    texts.name +=
+        QStringLiteral(" (") +
+        text(NameHelper::currentName(line.variantList->front()->variant->nameList, true)) +
+        QLatin1Char(')');
+  const auto& promotions = line.promotionList;
+  if (promotions)
+    for (const auto& entry : *promotions) {
+      QString name;
+      if (entry && entry->promotion && entry->promotion->nameList &&
+          !entry->promotion->nameList->empty() && entry->promotion->nameList->front())
+        name = text(entry->promotion->nameList->front()->name);
+      texts.promotions << QStringLiteral("Promo: ") + name;
+    }
+  texts.modifiers = OptionText::lineModifiers(line);
+  if (line.comboDetailsList)
+    for (const auto& combo : *line.comboDetailsList)
+      if (combo)
+        texts.combos << OptionText::withQuantity(OptionText::comboName(*combo),
+                                                 combo->qty.value_or(0), QStringLiteral("* "));
+  texts.comment = text(line.comment);
+  texts.price = QString::fromStdString(moneyText(line.subtotalAmt.value_or(0.0)));
+  if (promotions && !promotions->empty() && promotions->front() &&
+      promotions->front()->amt.value_or(0.0) > 0)
+    for (const auto& entry : *promotions)
+      texts.promotionAmounts << (entry && entry->amt.value_or(0.0) > 0 ? text(entry->description)
+                                                                       : QString());
+  std::optional<std::string> url;
+  if (item && item->imageID)
+    url = SharedState::myOrder().getImageUrl(*item->imageID);
+  else
+    url = SpUtil::getString(SettingsKeys::logoUrl);
+  texts.imageUrl = text(url);
+  return texts;
+}
+
+OrderLineDelegate::OrderLineDelegate(std::function<std::shared_ptr<OrderDetailsList>(int)> lineAt,
+                                     std::function<QImage(const QString&)> imageFor,
+                                     QObject* parent)
+    : RowDelegate(kTileUnits + kGapUnits, parent),
+      lineAt_(std::move(lineAt)),
+      imageFor_(std::move(imageFor)) {}
+
+QRect OrderLineDelegate::controlRect(const QRect& row, Control control) {
+  const int top = row.top() + DesignScale::px(kGapUnits);
+  const int middle = top + DesignScale::px(kTileUnits) / 2;
+  const int side = DesignScale::px(40);
+  int left = row.left() + DesignScale::px(kImageUnits + kTextUnits + 20);
+  const auto box = [&](int x, double widthUnits) {
+    return QRect(x, middle - side / 2, DesignScale::px(widthUnits), side);
+  };
+  switch (control) {
+    case Control::Minus:
+      return box(left, 40);
+    case Control::Plus:
+      return box(left + DesignScale::px(110), 40);
+    case Control::Edit:
+      return box(left + DesignScale::px(160), 109);
+    case Control::Notes:
+      return box(left + DesignScale::px(279), 40);
+    case Control::Delete:
+      return box(row.right() - DesignScale::px(50), 40);
+  }
+  return {};
+}
+
+std::optional<OrderLineDelegate::Control> OrderLineDelegate::controlAt(const QRect& row,
+                                                                       const QPoint& point) {
+  for (Control control :
+       {Control::Minus, Control::Plus, Control::Edit, Control::Notes, Control::Delete})
+    if (controlRect(row, control).contains(point)) return control;
+  return std::nullopt;
+}
+
+void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const {
+  const auto line = lineAt_(index.row());
+  if (!line) return;
+  const OrderLineTexts texts = orderLineTexts(*line);
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  const QRect row = option.rect;
+  const QRectF tile(row.left(), row.top() + DesignScale::px(kGapUnits), row.width(),
+                    DesignScale::px(kTileUnits));
+  QPainterPath face;
+  face.addRoundedRect(tile, DesignScale::pxF(15), DesignScale::pxF(15));
+  painter->fillPath(face, AppTheme::background);
+
+  // The picture, fitted inside its place.
+  const QRectF picture(tile.left() + DesignScale::pxF(10), tile.top() + DesignScale::pxF(10),
+                       DesignScale::pxF(kImageUnits - 20), tile.height() - DesignScale::pxF(20));
+  if (const QImage image = imageFor_(texts.imageUrl); !image.isNull()) {
+    const QSizeF fitted = QSizeF(image.size()).scaled(picture.size(), Qt::KeepAspectRatio);
+    const QRectF target(picture.center().x() - fitted.width() / 2,
+                        picture.center().y() - fitted.height() / 2, fitted.width(),
+                        fitted.height());
+    painter->drawImage(target, image);
+  }
+
+  // The texts.
+  const double left = tile.left() + DesignScale::pxF(kImageUnits + 10);
+  const double width = DesignScale::pxF(kTextUnits - 20);
+  const double bottom = tile.bottom() - DesignScale::pxF(8);
+  const QFont small = DesignScale::font(20, QFont::Medium);
+  double y = tile.top() + DesignScale::pxF(12);
+  y = drawLines(painter, texts.name, DesignScale::font(26, QFont::Bold), AppTheme::text, left, y,
+                width, bottom, 0);
+  for (const QString& promotion : texts.promotions)
+    y = drawLines(painter, promotion, small, kPromotion, left, y, width, bottom, 1);
+  y = drawLines(painter, texts.modifiers, small, AppTheme::accent, left, y, width, bottom, 3);
+  for (const QString& combo : texts.combos)
+    y = drawLines(painter, combo, small, AppTheme::cursor, left, y, width, bottom, 4);
+  drawLines(painter, texts.comment, small, kPromotion, left, y, width, bottom, 1);
+
+  // The controls.
+  const auto glyph = [&](Control control, uint code, bool enabled) {
+    const QRect place = controlRect(row, control);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(place), DesignScale::pxF(8), DesignScale::pxF(8));
+    painter->fillPath(path, enabled ? AppTheme::primary : kDisabled);
+    const int size = place.height() * 3 / 5;
+    painter->drawPixmap(place.center().x() - size / 2, place.center().y() - size / 2,
+                        Icons::pixmap(code, size, Qt::white));
+  };
+  const std::int64_t qty = line->qty.value_or(0);
+  glyph(Control::Minus, KelIcon::minus, qty > 1);
+  glyph(Control::Plus, KelIcon::plus, true);
+  const QRect minus = controlRect(row, Control::Minus), plus = controlRect(row, Control::Plus);
+  const QRect qtyBox(minus.right() + 1, minus.top(), plus.left() - minus.right() - 1,
+                     minus.height());
+  painter->setPen(QPen(QColor(0xCC, 0xCC, 0xCC), 1));
+  painter->drawRect(qtyBox.adjusted(2, 0, -2, -1));
+  painter->setPen(AppTheme::text);
+  painter->setFont(DesignScale::font(24, QFont::Bold));
+  painter->drawText(qtyBox, Qt::AlignCenter, QString::number(qty));
+  const QRect edit = controlRect(row, Control::Edit);
+  QPainterPath editFace;
+  editFace.addRoundedRect(QRectF(edit).adjusted(1, 1, -1, -1), DesignScale::pxF(8),
+                          DesignScale::pxF(8));
+  painter->fillPath(editFace, Qt::white);
+  painter->strokePath(editFace, QPen(AppTheme::primary, DesignScale::pxF(2)));
+  painter->setPen(AppTheme::primary);
+  painter->setFont(DesignScale::font(22, QFont::Bold));
+  painter->drawText(edit, Qt::AlignCenter, editLabel_);
+  glyph(Control::Notes, KelIcon::notes, true);
+  glyph(Control::Delete, KelIcon::removeLine, true);
+
+  // The price column between the notes and delete buttons.
+  const QRect notes = controlRect(row, Control::Notes), remove = controlRect(row, Control::Delete);
+  const QRectF priceBox(notes.right() + DesignScale::pxF(10), tile.top(),
+                        remove.left() - notes.right() - DesignScale::pxF(20), tile.height());
+  const QFont priceFont = DesignScale::font(28, QFont::Bold);
+  const double priceHeight = QFontMetricsF(priceFont).height();
+  const double amountsHeight = texts.promotionAmounts.size() * QFontMetricsF(small).height();
+  double py = priceBox.center().y() - (priceHeight + amountsHeight) / 2;
+  painter->setFont(priceFont);
+  painter->setPen(AppTheme::text);
+  painter->drawText(QRectF(priceBox.left(), py, priceBox.width(), priceHeight),
+                    Qt::AlignRight | Qt::AlignVCenter, texts.price);
+  py += priceHeight;
+  painter->setFont(small);
+  painter->setPen(kPromotion);
+  for (const QString& amount : texts.promotionAmounts) {
+    painter->drawText(QRectF(priceBox.left(), py, priceBox.width(), QFontMetricsF(small).height()),
+                      Qt::AlignRight | Qt::AlignVCenter,
+                      QFontMetricsF(small).elidedText(amount, Qt::ElideRight, priceBox.width()));
+    py += QFontMetricsF(small).height();
+  }
+  painter->restore();
+}

@@ -1,0 +1,167 @@
+#include "pages/credit_card_processing_page.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedLayout>
+#include <exception>
+
+#include "model/order_entity.h"
+#include "pages/card_warning_dialog.h"
+#include "pages/checkout_frame.h"
+#include "pages/pay_at_cashier_dialog.h"
+#include "pages/tip_input_page.h"
+#include "services/asset_paths.h"
+#include "services/card_sale.h"
+#include "services/cart_provider.h"
+#include "services/detached_task.h"
+#include "services/log_helper.h"
+#include "services/shared_state.h"
+#include "services/translation_service.h"
+#include "ui/app_theme.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
+#include "ui/navigator.h"
+#include "ui/plain_label.h"
+#include "ui/route_names.h"
+#include "ui/scaled_layout.h"
+#include "widgets/face_button.h"
+#include "widgets/powered_by_velmix.h"
+#include "widgets/progress_ring.h"
+
+CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
+    : Page(QStringLiteral("CreditCardProcessingPage"), parent),
+      total_(CheckoutFrame::totalView(this)),
+      title_(plainLabel(QString(), this)),
+      machine_(new QLabel(this)),
+      ring_(new ProgressRing(this, AppTheme::primary)),
+      buttons_(new QWidget(this)),
+      back_(new FaceButton(FaceLooks::back(), buttons_)),
+      tryAgain_(new FaceButton(FaceLooks::filled(AppTheme::primaryDark), buttons_)),
+      footer_(new PoweredByVELMIX(this)) {
+  title_->setObjectName(QStringLiteral("processingTitle"));
+  title_->setAlignment(Qt::AlignCenter);
+  title_->setWordWrap(true);
+  setLabelColor(title_, AppTheme::text);
+  machine_->setObjectName(QStringLiteral("ccMachine"));
+  machine_->setAlignment(Qt::AlignCenter);
+  machineImage_.load(AssetPaths::locate(QStringLiteral("images/ccMachine.png")));
+  ring_->setObjectName(QStringLiteral("progressRing"));
+  buttons_->setObjectName(QStringLiteral("processingButtons"));
+  back_->setObjectName(QStringLiteral("backButton"));
+  tryAgain_->setObjectName(QStringLiteral("tryAgainButton"));
+  footer_->setObjectName(QStringLiteral("footer"));
+  footer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  auto* row = new ScaledRow(buttons_);
+  row->addStretch();
+  row->addFixed(back_, 284, 80);
+  row->addGap(30);
+  row->addFixed(tryAgain_, 284, 80);
+  row->addStretch();
+
+  auto* column = new ScaledColumn(this);
+  CheckoutFrame::addHeader(column, this, total_, true, 50);
+  column->addGap(36);
+  column->addFixed(title_, 1000, 0, Qt::AlignHCenter);
+  column->addGap(36);
+  column->addFixed(machine_, 570, 570, Qt::AlignHCenter);
+  column->addGap(60);
+  // The ring and the buttons share one place: only one of them shows.
+  auto* action = new ScaledGrid;
+  action->addFixed(ring_, 0, 0, 80, 80, Qt::AlignCenter);
+  action->addFixed(buttons_, 0, 0, 0, 80);
+  column->addLayout(action);
+  CheckoutFrame::addFooter(column, this, footer_);
+
+  connect(back_, &TapArea::tapped, this, &CreditCardProcessingPage::_backClick);
+  connect(tryAgain_, &TapArea::tapped, this, &CreditCardProcessingPage::_tryAgainClick);
+  connect(&SharedState::cart(), &CartProvider::changed, this, &CreditCardProcessingPage::redraw);
+  setProcessing(true);
+  redraw();
+}
+
+void CreditCardProcessingPage::showEvent(QShowEvent* event) {
+  Page::showEvent(event);
+  if (started_) return;
+  started_ = true;  // the first attempt starts once the screen is on the stack
+  runDetached(this, "card sale", _swipeCreditCard());
+}
+
+void CreditCardProcessingPage::redraw() {
+  const auto& order = SharedState::cart().order();
+  CheckoutFrame::setTotal(total_, order ? order->totalAmt.value_or(0.0) : 0.0);
+}
+
+void CreditCardProcessingPage::setProcessing(bool processing) {
+  processing_ = processing;
+  ring_->setVisible(processing);
+  buttons_->setVisible(!processing);
+}
+
+QCoro::Task<> CreditCardProcessingPage::_swipeCreditCard() {
+  QPointer<CreditCardProcessingPage> self(this);
+  CartProvider& cart = SharedState::cart();
+  const std::shared_ptr<OrderEntity> order = cart.order();
+  setProcessing(true);
+  PaymentProcessResult result;
+  try {
+    result = co_await CardSale::instance().attempt();
+  } catch (const std::exception&) {
+    result = {false, i18n(QStringLiteral("ccProcessing.somthingWrong"))};
+  }
+  // Closed meanwhile, or the order was given up: a late approval is logged by the sale.
+  if (!self) co_return;
+  setProcessing(false);
+  if (!order || cart.order() != order) co_return;
+  if (result.success) {
+    navigator()->push(RouteNames::ccSignature);
+    co_return;
+  }
+  ++failCount_;
+  if (failCount_ <= kAttemptsBeforeCashier) {
+    co_await _showWarning(
+        result.message.value_or(i18n(QStringLiteral("ccProcessing.somthingWrong"))));
+  } else {
+    co_await _switchToCashPayment();
+  }
+}
+
+QCoro::Task<> CreditCardProcessingPage::_showWarning(QString message) {
+  DialogOptions options;
+  options.carriesNavigatorKey = true;
+  options.placement = DialogPlacement::Fill;
+  options.animation = DialogAnimation::DropIn;
+  co_await DialogHelper::show(this, new CardWarningDialog(message), options);
+}
+
+QCoro::Task<> CreditCardProcessingPage::_switchToCashPayment() {
+  LogHelper::logInfo("Credit card payment failed change to cash payment automatically");
+  const auto& order = SharedState::cart().order();
+  const QString seqNum = QString::fromStdString(order ? order->seqNum.value_or("0") : "0");
+  co_await PayAtCashierDialog::raise(this, seqNum);
+}
+
+void CreditCardProcessingPage::_tryAgainClick() {
+  if (processing_ || !isTopPage()) return;
+  ++failCount_;
+  runDetached(this, "card sale", _swipeCreditCard());
+}
+
+void CreditCardProcessingPage::_backClick() {
+  if (processing_ || !isTopPage()) return;
+  navigator()->pushReplacement(RouteNames::tipInput, TipInputPage::kCreditCard);
+}
+
+void CreditCardProcessingPage::retranslate() {
+  title_->setText(i18n(QStringLiteral("ccProcessing.processingTitle")));
+  back_->setText(i18n(QStringLiteral("back")));
+  tryAgain_->setText(i18n(QStringLiteral("ccProcessing.tryAgain")));
+}
+
+void CreditCardProcessingPage::relayout() {
+  title_->setFont(DesignScale::font(42, QFont::DemiBold));
+  const int side = DesignScale::px(570);
+  machine_->setPixmap(machineImage_.isNull() ? QPixmap()
+                                             : machineImage_.scaled(side, side, Qt::KeepAspectRatio,
+                                                                    Qt::SmoothTransformation));
+}

@@ -1,0 +1,186 @@
+#include "pages/credit_card_signature_page.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include "model/order_entity.h"
+#include "model/tip_selection.h"
+#include "pages/checkout_frame.h"
+#include "pages/customer_name_dialog.h"
+#include "pages/pay_at_cashier_dialog.h"
+#include "platform/windows_osk.h"
+#include "services/card_sale.h"
+#include "services/cart_provider.h"
+#include "services/detached_task.h"
+#include "services/settings_provider.h"
+#include "services/shared_state.h"
+#include "services/translation_service.h"
+#include "ui/app_theme.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/plain_label.h"
+#include "ui/route_names.h"
+#include "ui/scaled_layout.h"
+#include "ui/toast_service.h"
+#include "widgets/face_button.h"
+#include "widgets/powered_by_velmix.h"
+#include "widgets/progress_ring.h"
+#include "widgets/signature_pad.h"
+
+namespace {
+
+// The signing area: the signature line across it, near its bottom edge.
+class SigningArea : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int inset = DesignScale::px(40) + (width() - DesignScale::px(950)) / 2;
+    const int y = height() - DesignScale::px(90);
+    painter.fillRect(QRect(inset, y, width() - 2 * inset, std::max(1, DesignScale::px(5))),
+                     AppTheme::primary);
+  }
+};
+
+}  // namespace
+
+CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
+    : Page(QStringLiteral("CreditCardSignaturePage"), parent),
+      total_(CheckoutFrame::totalView(this)),
+      pleaseSign_(plainLabel(QString(), this)),
+      area_(new SigningArea(this)),
+      pad_(new SignaturePad(area_, AppTheme::primaryDark, 6)),
+      clear_(new TapArea(area_)),
+      clearIcon_(new QLabel(clear_)),
+      agree_(plainLabel(QString(), this)),
+      ring_(new ProgressRing(this, AppTheme::primary)),
+      confirm_(new FaceButton(FaceLooks::filled(AppTheme::accent), this)),
+      footer_(new PoweredByVELMIX(this)) {
+  pleaseSign_->setObjectName(QStringLiteral("pleaseSignText"));
+  pleaseSign_->setAlignment(Qt::AlignCenter);
+  setLabelColor(pleaseSign_, AppTheme::text);
+  area_->setObjectName(QStringLiteral("signingArea"));
+  pad_->setObjectName(QStringLiteral("signaturePad"));
+  clear_->setObjectName(QStringLiteral("clearButton"));
+  clearIcon_->setAlignment(Qt::AlignCenter);
+  clearIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  (new ScaledColumn(clear_))->addWidget(clearIcon_);
+  agree_->setObjectName(QStringLiteral("agreeText"));
+  agree_->setAlignment(Qt::AlignCenter);
+  agree_->setWordWrap(true);
+  setLabelColor(agree_, AppTheme::text);
+  ring_->setObjectName(QStringLiteral("progressRing"));
+  confirm_->setObjectName(QStringLiteral("confirmPayButton"));
+  footer_->setObjectName(QStringLiteral("footer"));
+  footer_->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  // The pad centred in the area, the clear button at its lower left.
+  auto* areaGrid = new ScaledGrid(area_);
+  areaGrid->addFixed(pad_, 0, 0, 800, 300, Qt::AlignHCenter | Qt::AlignTop);
+  areaGrid->setMargins(0, 60, 0, 20);
+  areaGrid->addFixed(clear_, 0, 0, 70, 70, Qt::AlignLeft | Qt::AlignBottom);
+
+  auto* column = new ScaledColumn(this);
+  CheckoutFrame::addHeader(column, this, total_, false, 136);
+  column->addGap(50);
+  column->addWidget(pleaseSign_);
+  column->addGap(36);
+  column->addFixed(area_, 1000, 500, Qt::AlignHCenter);
+  column->addGap(20);
+  column->addFixed(agree_, 1000, 0, Qt::AlignHCenter);
+  column->addGap(40);
+  auto* action = new ScaledGrid;
+  action->addFixed(ring_, 0, 0, 80, 80, Qt::AlignCenter);
+  action->addFixed(confirm_, 0, 0, 543, 80, Qt::AlignCenter);
+  column->addLayout(action);
+  CheckoutFrame::addFooter(column, this, footer_);
+
+  connect(clear_, &TapArea::tapped, this, &CreditCardSignaturePage::_clearClick);
+  connect(confirm_, &TapArea::tapped, this,
+          [this] { runDetached(this, "signature confirm", _confirmClick()); });
+  connect(&SharedState::cart(), &CartProvider::changed, this, &CreditCardSignaturePage::redraw);
+  // The sale booked elsewhere (the inactivity watchdog): the name is not needed any more.
+  connect(&CardSale::instance(), &CardSale::bookingStarted, this,
+          &CreditCardSignaturePage::closeNameDialog);
+  setSubmitting(false);
+  redraw();
+}
+
+CreditCardSignaturePage::~CreditCardSignaturePage() { closeNameDialog(); }
+
+void CreditCardSignaturePage::closeNameDialog() {
+  if (nameDialog_) DialogHelper::close(nameDialog_, false);
+}
+
+void CreditCardSignaturePage::redraw() {
+  const auto& order = SharedState::cart().order();
+  CheckoutFrame::setTotal(total_, order ? order->totalAmt.value_or(0.0) : 0.0);
+}
+
+void CreditCardSignaturePage::setSubmitting(bool submitting) {
+  submitting_ = submitting;
+  ring_->setVisible(submitting);
+  confirm_->setVisible(!submitting);
+}
+
+void CreditCardSignaturePage::_clearClick() { pad_->clear(); }
+
+QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
+  if (submitting_ || !isTopPage()) co_return;
+  QPointer<CreditCardSignaturePage> self(this);
+  CartProvider& cart = SharedState::cart();
+  CardSale& sale = CardSale::instance();
+  const std::shared_ptr<OrderEntity> order = cart.order();
+  setSubmitting(true);
+  if (pad_->isEmpty()) {
+    ToastService::show(i18n(QStringLiteral("signature.signName")));
+    setSubmitting(false);
+    co_return;
+  }
+  // Booked already (the watchdog's booking is running or done): nothing more to do here.
+  if (!order || sale.hasBooking(order)) co_return;
+
+  const auto& setting = SharedState::settings().kioskSetting();
+  const bool wantsName = setting && setting->displayCustomerName.value_or(false);
+  if (wantsName && order->customerName.value_or("").empty()) {
+    WindowsOSK::show();
+    auto* dialog = new CustomerNameDialog(order);
+    nameDialog_ = dialog;
+    DialogOptions options;  // not keyed: the idle question does not close it
+    options.animation = DialogAnimation::DropIn;
+    const QVariant answer = co_await DialogHelper::show(this, dialog, options);
+    if (!self) co_return;
+    // Closed by anything but its confirm (the watchdog's reset): the order is not this
+    // screen's to book any more.
+    if (!answer.isValid() || !answer.toBool()) co_return;
+    if (cart.order() != order || sale.hasBooking(order)) co_return;
+  }
+
+  const std::string signature = pad_->toPngBase64();
+  const bool booked = co_await sale.book(signature);
+  if (!self) co_return;
+  cart.setSelectedTip(TipSelection{});
+  setSubmitting(false);
+  if (cart.order() != order) co_return;  // the order was dropped meanwhile
+  if (booked) {
+    navigator()->push(RouteNames::receipt);
+    co_return;
+  }
+  co_await PayAtCashierDialog::raise(this, QString::fromStdString(order->seqNum.value_or("0")));
+}
+
+void CreditCardSignaturePage::retranslate() {
+  pleaseSign_->setText(i18n(QStringLiteral("signature.pleaseSign")));
+  agree_->setText(i18n(QStringLiteral("signature.agree")));
+  confirm_->setText(i18n(QStringLiteral("signature.confirmPay")));
+}
+
+void CreditCardSignaturePage::relayout() {
+  pleaseSign_->setFont(DesignScale::font(42, QFont::DemiBold));
+  agree_->setFont(DesignScale::font(18, QFont::Bold));
+  clearIcon_->setPixmap(Icons::pixmap(StandardIcon::Close, DesignScale::px(50), AppTheme::primary));
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ui/page.h"
+
+class ChoiceStepper;
+class ChoiceTile;
+class ComboSectionView;
+class LabelButton;
+class ItemSummaryPane;
+class QLabel;
+class QStackedWidget;
+struct ComboSection;
+struct LeftmanuDataModificationGroups;
+struct LeftmanuDataModificationGroupsModifierItems;
+struct LeftmanuDataVariantGroups;
+struct LeftmanuDataVariantGroupsVariantList;
+struct LeftmanuDatamanuItems;
+
+// The option wizard ("/option", shown as its own argument; opened as an object for an edit from
+// the order review): configures the cart's selected line page by page, first the combo page
+// (when the item has combo sections), then one page per variant group and one per modifier
+// group, under the item summary pane. Every choice goes to the cart at once. Leaving through the
+// last page adds the line to the cart; back on the first page drops a new line (an edited one
+// keeps its changes).
+class OptionPage : public Page {
+  Q_OBJECT
+ public:
+  OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isEdit,
+             QWidget* parent = nullptr);
+  ~OptionPage() override;
+
+  const std::shared_ptr<LeftmanuDatamanuItems>& menuItem() const { return menuItem_; }
+  bool isEdit() const { return isEdit_; }
+  int currentPage() const { return currentPage_; }
+  int pageCount() const { return pageCount_; }
+  // The modifier group whose page shows, or nullptr.
+  const std::shared_ptr<LeftmanuDataModificationGroups>& currentModifierGroup() const {
+    return currentModifierGroup_;
+  }
+  const std::vector<std::shared_ptr<LeftmanuDataModificationGroups>>& modifierGroups() const {
+    return modifierGroups_;
+  }
+  const std::vector<std::shared_ptr<LeftmanuDataVariantGroups>>& variantGroups() const {
+    return variantGroups_;
+  }
+  const std::vector<std::shared_ptr<ComboSection>>& comboSections() const { return comboSections_; }
+  // Rebuilds the unmet sections; true when every section's minimum is met.
+  bool isComboMeetRequirements();
+  const std::vector<std::shared_ptr<ComboSection>>& unmetComboSections() const {
+    return unmetComboSections_;
+  }
+  ItemSummaryPane* summary() const { return summary_; }
+  LabelButton* nextButton() const { return next_; }
+  LabelButton* backButton() const { return back_; }
+
+ protected:
+  void retranslate() override;
+  void relayout() override;
+
+ private:
+  struct Cell {
+    ChoiceTile* tile = nullptr;
+    ChoiceStepper* stepper = nullptr;
+    std::shared_ptr<LeftmanuDataVariantGroupsVariantList> variant;
+    std::shared_ptr<LeftmanuDataModificationGroupsModifierItems> modifier;
+    std::shared_ptr<LeftmanuDataModificationGroups> group;
+    bool request = false;
+  };
+  struct PageHeader {
+    QLabel* text;
+    QLabel* requirement;
+    std::shared_ptr<LeftmanuDataVariantGroups> variantGroup;
+    std::shared_ptr<LeftmanuDataModificationGroups> modifierGroup;
+  };
+
+  void openingWork();
+  void buildPages();
+  QWidget* gridPage(const QString& name, PageHeader header, std::vector<Cell> cells);
+  void refresh();
+  void moveTo(int page);
+  void _nextOrSkipClick();
+  void _backClick();
+  void _variantClick(const Cell& cell);
+  void _requestItemClick(const Cell& cell);
+  void closeWizard();
+
+  std::shared_ptr<LeftmanuDatamanuItems> menuItem_;
+  bool isEdit_;
+  std::vector<std::shared_ptr<LeftmanuDataModificationGroups>> modifierGroups_;
+  std::vector<std::shared_ptr<LeftmanuDataVariantGroups>> variantGroups_;
+  std::vector<std::shared_ptr<ComboSection>> comboSections_;
+  std::vector<std::shared_ptr<ComboSection>> unmetComboSections_;
+  std::shared_ptr<LeftmanuDataModificationGroups> currentModifierGroup_;
+  int currentPage_ = 0;
+  int pageCount_ = 0;
+  ItemSummaryPane* summary_ = nullptr;
+  ComboSectionView* comboView_ = nullptr;
+  QStackedWidget* pages_;
+  std::vector<PageHeader> headers_;
+  std::vector<Cell> cells_;
+  LabelButton* back_;
+  LabelButton* next_;
+  bool closing_ = false;
+};

@@ -1,0 +1,17 @@
+#include "pages/pay_at_cashier.h"
+
+#include "pages/pay_at_cashier_dialog.h"
+
+namespace {
+PayAtCashier::Raise& installed() {
+  static PayAtCashier::Raise raise;
+  return raise;
+}
+}  // namespace
+
+void PayAtCashier::setRaise(Raise raise) { installed() = std::move(raise); }
+
+QCoro::Task<bool> PayAtCashier::raise(QWidget* context, QString seqNum) {
+  if (installed()) co_return co_await installed()(context, std::move(seqNum));
+  co_return co_await PayAtCashierDialog::raise(context, std::move(seqNum));
+}

@@ -1,0 +1,94 @@
+#include "pages/pay_at_cashier_dialog.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include "services/asset_paths.h"
+#include "services/cart_provider.h"
+#include "services/checkout_service.h"
+#include "services/detached_task.h"
+#include "services/shared_state.h"
+#include "services/translation_service.h"
+#include "ui/app_theme.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
+#include "ui/navigator.h"
+#include "ui/plain_label.h"
+#include "ui/route_names.h"
+#include "ui/scaled_layout.h"
+#include "widgets/face_button.h"
+
+PayAtCashierDialog::PayAtCashierDialog(const QString& seqNum, QWidget* parent)
+    : DialogPanel(QSizeF(716, 550), 20, parent),
+      title_(plainLabel(QString(), this)),
+      image_(new QLabel(this)),
+      number_(plainLabel(QStringLiteral("# ") + seqNum, this)),
+      instruction_(plainLabel(QString(), this)),
+      ok_(new FaceButton(FaceLooks::ok(), this)) {
+  setObjectName(QStringLiteral("payAtCashierDialog"));
+  title_->setObjectName(QStringLiteral("payAtCashierTitle"));
+  image_->setObjectName(QStringLiteral("payAtCashierImage"));
+  number_->setObjectName(QStringLiteral("payAtCashierNumber"));
+  instruction_->setObjectName(QStringLiteral("payAtCashierInstruction"));
+  ok_->setObjectName(QStringLiteral("payAtCashierOk"));
+  for (QLabel* label : {title_, number_, instruction_}) label->setAlignment(Qt::AlignCenter);
+  title_->setWordWrap(true);
+  instruction_->setWordWrap(true);
+  image_->setAlignment(Qt::AlignCenter);
+  setLabelColor(title_, AppTheme::text);
+  setLabelColor(number_, AppTheme::primary);
+  setLabelColor(instruction_, AppTheme::text);
+  warning_.load(AssetPaths::locate(QStringLiteral("images/warning.png")));
+
+  auto* column = new ScaledColumn(this);
+  column->setMargins(28, 30, 28, 30);
+  column->addWidget(title_);
+  column->addGap(16);
+  column->addFixed(image_, 120, 120, Qt::AlignHCenter);
+  column->addGap(8);
+  column->addWidget(number_);
+  column->addGap(8);
+  column->addFixed(instruction_, 660, 0, Qt::AlignHCenter);
+  column->addStretch();
+  column->addFixed(ok_, 300, 80, Qt::AlignHCenter);
+  connect(ok_, &TapArea::tapped, this, &PayAtCashierDialog::_okClick);
+  refresh();
+}
+
+void PayAtCashierDialog::_okClick() {
+  // A second tap finds the dialog closing already: the cart is cleared once.
+  if (!DialogHelper::close(this, true)) return;
+  SharedState::cart().clearCart();
+}
+
+void PayAtCashierDialog::retranslate() {
+  title_->setText(i18n(QStringLiteral("ccProcessing.paymentFailed")));
+  instruction_->setText(i18n(QStringLiteral("ccProcessing.proceedToCashier")));
+  ok_->setText(i18n(QStringLiteral("ok")));
+}
+
+void PayAtCashierDialog::relayout() {
+  title_->setFont(DesignScale::font(40, QFont::DemiBold));
+  number_->setFont(DesignScale::font(62, QFont::Bold));
+  instruction_->setFont(DesignScale::font(30));
+  const int side = DesignScale::px(120);
+  image_->setPixmap(warning_.isNull() ? QPixmap()
+                                      : warning_.scaled(side, side, Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation));
+}
+
+QCoro::Task<bool> PayAtCashierDialog::raise(QWidget* context, QString seqNum) {
+  QPointer<Navigator> navigator(Navigator::of(context));
+  // The slip is built from the order as it stands now and prints while the dialog shows.
+  runDetached(nullptr, "print the order slip", CheckoutService::instance().printOrderReceipt());
+  DialogOptions options;
+  options.carriesNavigatorKey = true;
+  options.animation = DialogAnimation::DropIn;
+  const QVariant result =
+      co_await DialogHelper::show(context, new PayAtCashierDialog(seqNum), options);
+  const bool ok = result.isValid() && result.toBool();
+  if (ok && navigator)
+    runDetached(navigator, "back to the start",
+                navigator->pushNamedAndRemoveAll(RouteNames::start));
+  co_return ok;
+}

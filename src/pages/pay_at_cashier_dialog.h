@@ -1,0 +1,40 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QPixmap>
+#include <QString>
+
+#include "widgets/dialog_panel.h"
+
+class FaceButton;
+class QLabel;
+
+// Ends an order the kiosk could not get paid: "payment failed", the order number large, and the
+// way to the cashier. Its OK closes it with true and empties the cart; the inactivity watchdog
+// closes it with false (it carries dialogNavigatorKey).
+class PayAtCashierDialog : public DialogPanel {
+  Q_OBJECT
+ public:
+  // seqNum: the order's sequence number ("0" while the local server has not created it).
+  explicit PayAtCashierDialog(const QString& seqNum, QWidget* parent = nullptr);
+
+  // The whole road: prints the order slip of the cart's order (not awaited), shows the dialog
+  // above every screen, and after its OK clears the screens and opens "/". Gives the dialog's
+  // result: true after OK, false when it was closed otherwise.
+  static QCoro::Task<bool> raise(QWidget* context, QString seqNum);
+
+ protected:
+  void retranslate() override;
+  void relayout() override;
+
+ private:
+  void _okClick();
+
+  QLabel* title_;
+  QLabel* image_;
+  QLabel* number_;
+  QLabel* instruction_;
+  FaceButton* ok_;
+  QPixmap warning_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+#include "ui/page.h"
+
+class FaceButton;
+class PoweredByVELMIX;
+class QLabel;
+
+// "/paymentMethod": the customer chooses card, payment at the cashier or a QR-code payment.
+// Card and QR go on to the tip screen with the payment type; cash files the order and ends on
+// the cash completion screen, or with the pay-at-cashier dialog when it cannot be filed.
+class PaymentMethodPage : public Page {
+  Q_OBJECT
+ public:
+  explicit PaymentMethodPage(QWidget* parent = nullptr);
+
+  // The tiles of the grid, in order, and its columns.
+  std::vector<QWidget*> tiles() const;
+  int columns() const;
+  bool isCashPaymentRunning() const { return cashRunning_; }
+
+ protected:
+  void retranslate() override;
+  void relayout() override;
+
+ private:
+  void redraw();
+  void rebuildGrid();
+  void _creditCardlick();
+  void _qrcodeClick();
+  QCoro::Task<> _cashPaymentClick();
+  QCoro::Task<> _cashPaymentFailed(QString seqNum);
+  void _backClick();
+
+  QWidget* total_;
+  QLabel* title_;
+  QWidget* grid_;
+  FaceButton* back_;
+  PoweredByVELMIX* footer_;
+  bool cashRunning_ = false;
+  bool acceptCash_ = false;
+};

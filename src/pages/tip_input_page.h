@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "ui/page.h"
+
+class FaceButton;
+class QLabel;
+class QLineEdit;
+class ScaledRow;
+class TapArea;
+
+// "/tipInput": the tip before a card or QR payment; its route argument is the payment type
+// ("creditCard" or "qrcode"). A preset, no tip or an amount typed on the screen's own pad goes
+// into the cart's order at once; confirm goes on to the payment.
+class TipInputPage : public Page {
+  Q_OBJECT
+ public:
+  static inline const QString kCreditCard = QStringLiteral("creditCard");
+  static inline const QString kQrCode = QStringLiteral("qrcode");
+
+  explicit TipInputPage(QString paymentType, QWidget* parent = nullptr);
+
+  const QString& paymentType() const { return paymentType_; }
+  // The custom tip field's text and value.
+  QString fieldText() const;
+  std::int64_t fieldCents() const { return fieldCents_; }
+  // The preset tiles shown, in order.
+  std::vector<TapArea*> presetTiles() const { return presetTiles_; }
+
+ protected:
+  void retranslate() override;
+  void relayout() override;
+
+ private:
+  void redraw();
+  // Applies a changed field text: the rewrite, then the order's custom tip.
+  void changeField(const QString& text);
+  void setFieldToZero();
+  void _numberClick(int digit);
+  void _backSpaceClick();
+  void _tipClick(std::int64_t index);
+  void _noTipClick();
+  void _confirmClick();
+  void _backClick();
+
+  QString paymentType_;
+  QWidget* total_;
+  QLabel* tipAmount_;
+  QWidget* presetRow_;
+  ScaledRow* presetLayout_;
+  std::vector<TapArea*> presetTiles_;
+  QLabel* enterTip_;
+  QLineEdit* field_;
+  FaceButton* noTip_;
+  FaceButton* back_;
+  FaceButton* confirm_;
+  std::int64_t fieldCents_ = 0;
+};

@@ -1,0 +1,357 @@
+#include "pages/view_order_page.h"
+
+#include <QAbstractListModel>
+#include <QGraphicsDropShadowEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QUrl>
+
+#include "components/confirm_dialog.h"
+#include "components/notes_dialog.h"
+#include "pages/pay_at_cashier.h"
+#include "model/left_menu_entity.h"
+#include "model/money_text.h"
+#include "model/order_entity.h"
+#include "pages/option_page.h"
+#include "services/cart_provider.h"
+#include "services/checkout_service.h"
+#include "services/detached_task.h"
+#include "services/error_kind.h"
+#include "services/image_cache.h"
+#include "services/log_categories.h"
+#include "services/settings_keys.h"
+#include "services/settings_provider.h"
+#include "services/shared_state.h"
+#include "services/sp_util.h"
+#include "services/translation_service.h"
+#include "ui/app_theme.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
+#include "ui/navigator.h"
+#include "ui/plain_label.h"
+#include "ui/route_names.h"
+#include "ui/scaled_layout.h"
+#include "widgets/label_button.h"
+#include "widgets/list_view.h"
+
+// The cart's lines as rows; reset at every cart change.
+class OrderLinesModel : public QAbstractListModel {
+ public:
+  explicit OrderLinesModel(QObject* parent) : QAbstractListModel(parent) {}
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : int(lines().size());
+  }
+  QVariant data(const QModelIndex&, int) const override { return {}; }
+  void reset() {
+    beginResetModel();
+    endResetModel();
+  }
+  std::shared_ptr<OrderDetailsList> at(int row) const {
+    const auto& all = lines();
+    return row >= 0 && row < int(all.size()) ? all[row] : nullptr;
+  }
+
+ private:
+  static const CartProvider::Lines& lines() {
+    static const CartProvider::Lines none;
+    CartProvider& cart = SharedState::cart();
+    return cart.order() ? cart.cartLines() : none;
+  }
+};
+
+namespace {
+
+QString money(double amount) { return QString::fromStdString(moneyText(amount)); }
+
+QLabel* footerLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
+  QLabel* label =
+      plainLabel(QString(), LabelStyle{30, QFont::Bold, AppTheme::text, alignment}, parent);
+  label->setObjectName(name);
+  return label;
+}
+
+}  // namespace
+
+ViewOrderPage::ViewOrderPage(QWidget* parent)
+    : Page(QStringLiteral("ViewOrderPage"), parent),
+      topAd_(new QWidget(this)),
+      title_(plainLabel(QString(), LabelStyle{50, QFont::Bold, AppTheme::primary, Qt::AlignCenter},
+                        this)),
+      list_(new ListView(this)),
+      model_(new OrderLinesModel(this)),
+      footer_(new QWidget(this)),
+      count_(footerLabel(footer_, QStringLiteral("itemCount"), Qt::AlignLeft | Qt::AlignTop)),
+      subtotalLabel_(footerLabel(footer_, QStringLiteral("subtotalLabel"), Qt::AlignRight)),
+      subtotal_(footerLabel(footer_, QStringLiteral("subtotalAmount"), Qt::AlignRight)),
+      taxLabel_(footerLabel(footer_, QStringLiteral("taxLabel"), Qt::AlignRight)),
+      tax_(footerLabel(footer_, QStringLiteral("taxAmount"), Qt::AlignRight)),
+      totalLabel_(footerLabel(footer_, QStringLiteral("totalLabel"), Qt::AlignRight)),
+      total_(footerLabel(footer_, QStringLiteral("totalAmount"), Qt::AlignRight)),
+      back_(new LabelButton(
+          {.outline = QColor(0x9E, 0x9E, 0x9E), .outlineUnits = 1, .label = AppTheme::text},
+          footer_)),
+      checkOut_(new LabelButton({.fill = AppTheme::primaryDark, .label = Qt::white}, footer_)) {
+  topAd_->setObjectName(QStringLiteral("topAdSlot"));
+  new ScaledColumn(topAd_);
+  title_->setObjectName(QStringLiteral("reviewTitle"));
+  list_->setObjectName(QStringLiteral("orderList"));
+  footer_->setObjectName(QStringLiteral("orderFooter"));
+  back_->setObjectName(QStringLiteral("backButton"));
+  checkOut_->setObjectName(QStringLiteral("checkOutButton"));
+  delegate_ = new OrderLineDelegate([this](int row) { return lineAt(row); },
+                                    [this](const QString& url) { return imageFor(url); });
+  list_->setRowDelegate(delegate_);
+  list_->setModel(model_);
+  list_->viewport()->installEventFilter(this);
+
+  footer_->setAutoFillBackground(true);
+  footer_->setPalette(QPalette(Qt::white));
+  auto* shadow = new QGraphicsDropShadowEffect(footer_);
+  shadow->setColor(QColor(0, 0, 0, 50));
+  shadow->setBlurRadius(20);
+  shadow->setOffset(0, -4);
+  footer_->setGraphicsEffect(shadow);
+  auto* footerColumn = new ScaledColumn(footer_);
+  footerColumn->setMargins(30, 20, 30, 0);
+  auto* summary = new ScaledRow;
+  summary->addWidget(count_, 1);
+  auto* amounts = new ScaledGrid;
+  amounts->setGap(8);
+  amounts->addWidget(subtotalLabel_, 0, 0);
+  amounts->addWidget(subtotal_, 0, 1);
+  amounts->addWidget(taxLabel_, 1, 0);
+  amounts->addWidget(tax_, 1, 1);
+  amounts->addWidget(totalLabel_, 2, 0);
+  amounts->addWidget(total_, 2, 1);
+  amounts->setColumnWidth(1, 200);
+  summary->addLayout(amounts);
+  footerColumn->addLayout(summary, 1);
+  auto* buttons = new ScaledRow;
+  buttons->addFixed(back_, 350, 80, Qt::AlignVCenter);
+  buttons->addGap(20);
+  buttons->addFixed(checkOut_, 0, 80, Qt::AlignVCenter);
+  buttons->setStretchFactor(checkOut_, 1);
+  auto* buttonBox = new QWidget(footer_);
+  buttonBox->setObjectName(QStringLiteral("footerButtons"));
+  buttonBox->setLayout(buttons);
+  footerColumn->addFixed(buttonBox, 0, 132);
+
+  auto* column = new ScaledColumn(this);
+  column->addWidget(topAd_);
+  column->addFixed(title_, 0, 200);
+  auto* listRow = new ScaledRow;
+  listRow->setMargins(30, 0, 30, 30);
+  listRow->addWidget(list_);
+  column->addLayout(listRow, 1);
+  column->addFixed(footer_, 0, 350);
+
+  connect(back_, &TapArea::tapped, this, &ViewOrderPage::_backClick);
+  connect(checkOut_, &TapArea::tapped, this,
+          [this] { runDetached(this, "check out", _checkOutClick()); });
+  connect(&SharedState::cart(), &CartProvider::changed, this, &ViewOrderPage::refresh);
+  refresh();
+}
+
+ViewOrderPage::~ViewOrderPage() = default;
+
+std::shared_ptr<OrderDetailsList> ViewOrderPage::lineAt(int row) const { return model_->at(row); }
+
+QImage ViewOrderPage::imageFor(const QString& address) {
+  if (address.isEmpty()) return {};
+  if (auto found = images_.constFind(address); found != images_.constEnd()) return *found;
+  if (!loading_.contains(address)) {
+    loading_.insert(address);
+    QPointer<ViewOrderPage> self(this);
+    const QUrl url(QString(address).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    runDetached(this, "review image",
+                [](QPointer<ViewOrderPage> self, QUrl url, QString address) -> QCoro::Task<> {
+                  const QImage image = co_await ImageCache::instance().load(url);
+                  if (!self) co_return;
+                  self->images_.insert(address, image);
+                  self->list_->viewport()->update();
+                }(self, url, address));
+  }
+  return {};
+}
+
+QRect ViewOrderPage::controlRect(int row, Control control) const {
+  return OrderLineDelegate::controlRect(list_->rowRect(row), control);
+}
+
+void ViewOrderPage::retranslate() {
+  title_->setText(i18n(QStringLiteral("viewOrder.reviewOrder")));
+  subtotalLabel_->setText(i18n(QStringLiteral("viewOrder.subtotal")));
+  taxLabel_->setText(i18n(QStringLiteral("viewOrder.tax")));
+  totalLabel_->setText(i18n(QStringLiteral("viewOrder.total")));
+  back_->setText(i18n(QStringLiteral("back")));
+  checkOut_->setText(i18n(QStringLiteral("viewOrder.checkOut")));
+  delegate_->setEditLabel(i18n(QStringLiteral("viewOrder.edit")));
+  refresh();
+}
+
+void ViewOrderPage::relayout() {
+  title_->setFont(DesignScale::font(50, QFont::Bold));
+  for (QLabel* label : {count_, subtotalLabel_, subtotal_, taxLabel_, tax_, totalLabel_, total_})
+    label->setFont(DesignScale::font(30, QFont::Bold));
+  total_->setFont(DesignScale::font(36, QFont::Bold));
+  totalLabel_->setFont(DesignScale::font(36, QFont::Bold));
+}
+
+void ViewOrderPage::refresh() {
+  const auto& order = SharedState::cart().order();
+  std::int64_t count = 0;
+  if (order && order->detailsList)
+    for (const auto& line : *order->detailsList)
+      if (line) count += line->qty.value_or(0);
+  count_->setText(i18n(QStringLiteral("viewOrder.itemInOrder"),
+                       {{QStringLiteral("count"), QString::number(count)}}));
+  subtotal_->setText(money(order ? order->subtotalAmt.value_or(0.0) : 0.0));
+  const bool taxed = order && order->taxList && !order->taxList->empty();
+  taxLabel_->setVisible(taxed);
+  tax_->setVisible(taxed);
+  tax_->setText(taxed ? money(order->totalTaxAmt.value_or(0.0)) : QString());
+  total_->setText(money(order ? order->totalAmt.value_or(0.0) : 0.0));
+  checkOut_->setEnabled(order && order->detailsList && !order->detailsList->empty());
+  model_->reset();
+}
+
+QString ViewOrderPage::countText() const { return count_->text(); }
+QString ViewOrderPage::subtotalText() const { return subtotal_->text(); }
+QString ViewOrderPage::taxText() const {
+  return tax_->isVisibleTo(this) ? tax_->text() : QString();
+}
+QString ViewOrderPage::totalText() const { return total_->text(); }
+
+bool ViewOrderPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != list_->viewport()) return Page::eventFilter(watched, event);
+  if (event->type() == QEvent::MouseButtonPress) {
+    pressAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+  } else if (event->type() == QEvent::MouseButtonRelease && pressAt_) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const QPoint from = *pressAt_;
+    pressAt_.reset();
+    const QModelIndex index = list_->indexAt(at);
+    if (index.isValid() && index == list_->indexAt(from)) {
+      const QRect row = list_->rowRect(index.row());
+      const auto control = OrderLineDelegate::controlAt(row, at);
+      if (control && control == OrderLineDelegate::controlAt(row, from))
+        tapControl(index.row(), *control);
+    }
+  }
+  return false;
+}
+
+void ViewOrderPage::tapControl(int row, Control control) {
+  if (!isTopPage() || dialogOpen_) return;
+  const auto line = lineAt(row);
+  if (!line) return;
+  switch (control) {
+    case Control::Minus:
+      return _reduceQty(line);
+    case Control::Plus:
+      return _addQty(line);
+    case Control::Edit:
+      return _editClick(line);
+    case Control::Notes:
+      return runDetached(this, "notes", _commentClick(line));
+    case Control::Delete:
+      return runDetached(this, "delete line", _deleteClick(line));
+  }
+}
+
+void ViewOrderPage::select(const std::shared_ptr<OrderDetailsList>& line) {
+  SharedState::cart().setSelectedOrderDetail(line);
+}
+
+void ViewOrderPage::_reduceQty(const std::shared_ptr<OrderDetailsList>& line) {
+  if (line->qty.value_or(0) <= 1) return;  // minus is disabled at 1
+  select(line);
+  SharedState::cart().reduceQty();
+}
+
+void ViewOrderPage::_addQty(const std::shared_ptr<OrderDetailsList>& line) {
+  select(line);
+  SharedState::cart().addQty();
+}
+
+void ViewOrderPage::_editClick(const std::shared_ptr<OrderDetailsList>& line) {
+  select(line);
+  SharedState::cart().setSelectedMenuItem(line->menuItem);
+  runDetached(this, "edit the line", navigator()->pushPage(new OptionPage(line->menuItem, true)));
+}
+
+QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> line) {
+  select(line);
+  dialogOpen_ = true;
+  QPointer<ViewOrderPage> self(this);
+  DialogOptions options;
+  options.carriesNavigatorKey = true;
+  options.animation = DialogAnimation::DropIn;
+  options.placement = DialogPlacement::Fill;
+  // Typing writes the note into the line at once, without an announcement.
+  auto* dialog = new NotesDialog(
+      notesText_,
+      [self, line](const QString& text) {
+        if (self) self->notesText_ = text;
+        line->comment = text.toStdString();
+      },
+      [](const QString& text) { SharedState::cart().addNote(text.toStdString()); });
+  co_await DialogHelper::show(this, dialog, options);
+  if (self) self->dialogOpen_ = false;
+}
+
+QCoro::Task<> ViewOrderPage::_deleteClick(std::shared_ptr<OrderDetailsList> line) {
+  dialogOpen_ = true;
+  QPointer<ViewOrderPage> self(this);
+  const QVariant answer = co_await ConfirmDialog::ask(this, QStringLiteral("viewOrder.removeItem"));
+  if (!self) co_return;
+  dialogOpen_ = false;
+  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !SharedState::cart().order())
+    co_return;
+  select(line);
+  SharedState::cart().removeItem();
+}
+
+void ViewOrderPage::_backClick() {
+  if (!isTopPage() || checkingOut_) return;
+  navigator()->pushReplacement(RouteNames::menu);
+}
+
+QCoro::Task<> ViewOrderPage::_checkOutClick() {
+  if (!isTopPage() || checkingOut_) co_return;
+  const auto order = SharedState::cart().order();
+  if (!order || !order->detailsList || order->detailsList->empty()) co_return;
+  // Without kiosk settings, or without the flag, cash counts as not accepted.
+  const auto& setting = SharedState::settings().kioskSetting();
+  const bool cash = setting && setting->acceptCashPmt.value_or(false);
+  const bool card = SpUtil::getBool(SettingsKeys::acceptCreditCardPayment);
+  if (card) {
+    if (cash)
+      navigator()->push(RouteNames::paymentMethod);
+    else
+      navigator()->push(RouteNames::tipInput, QStringLiteral("creditCard"));
+    co_return;
+  }
+  // Payment at the cashier: the order is filed once, however often check-out is tapped.
+  checkingOut_ = true;
+  QPointer<ViewOrderPage> self(this);
+  bool filed = false;
+  try {
+    filed = co_await CheckoutService::instance().doCashPayment();
+  } catch (const std::exception& error) {
+    qCWarning(kioskLog, "cash order failed: %s", errorKind(error).c_str());
+  }
+  if (!self) co_return;
+  if (SharedState::cart().order() != order) {  // the order went away meanwhile
+    checkingOut_ = false;
+    co_return;
+  }
+  if (filed) {
+    navigator()->push(RouteNames::cashPaymentComplete);
+    checkingOut_ = false;
+    co_return;
+  }
+  co_await PayAtCashier::raise(this, QString::fromStdString(order->seqNum.value_or("0")));
+  if (self) self->checkingOut_ = false;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <memory>
+#include <optional>
+
+#include "components/order_line_tile.h"
+#include "ui/page.h"
+
+class LabelButton;
+class ListView;
+class OrderLinesModel;
+class QLabel;
+struct OrderDetailsList;
+
+// The order review ("/viewOrder"): one tile per cart line on which the customer changes the
+// quantity, reopens the option wizard, writes a note or deletes the line; the footer with the
+// item count, subtotal, tax and total, "back" to the menu and check-out, which goes by the payment
+// settings to the payment method screen, the tip screen, or straight to an order for payment at
+// the cashier. Drawn from the cart at every cart change; an order cleared under it shows as an
+// empty one.
+class ViewOrderPage : public Page {
+  Q_OBJECT
+ public:
+  using Control = OrderLineDelegate::Control;
+
+  explicit ViewOrderPage(QWidget* parent = nullptr);
+  ~ViewOrderPage() override;
+
+  ListView* list() const { return list_; }
+  // A control of a line's tile, in the list's viewport.
+  QRect controlRect(int row, Control control) const;
+  // Runs a control of a line as a tap on it does.
+  void tapControl(int row, Control control);
+  // The footer's texts.
+  QString countText() const;
+  QString subtotalText() const;
+  QString taxText() const;  // empty while the tax row is hidden
+  QString totalText() const;
+  LabelButton* checkOut() const { return checkOut_; }
+  LabelButton* back() const { return back_; }
+  QWidget* topAdSlot() const { return topAd_; }
+  // The notes text shared by the notes dialogs of this screen.
+  const QString& notesText() const { return notesText_; }
+  bool isCheckingOut() const { return checkingOut_; }
+
+ protected:
+  void retranslate() override;
+  void relayout() override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::shared_ptr<OrderDetailsList> lineAt(int row) const;
+  QImage imageFor(const QString& url);
+  void refresh();
+  void select(const std::shared_ptr<OrderDetailsList>& line);
+  void _reduceQty(const std::shared_ptr<OrderDetailsList>& line);
+  void _addQty(const std::shared_ptr<OrderDetailsList>& line);
+  void _editClick(const std::shared_ptr<OrderDetailsList>& line);
+  QCoro::Task<> _commentClick(std::shared_ptr<OrderDetailsList> line);
+  QCoro::Task<> _deleteClick(std::shared_ptr<OrderDetailsList> line);
+  void _backClick();
+  QCoro::Task<> _checkOutClick();
+
+  QWidget* topAd_;
+  QLabel* title_;
+  ListView* list_;
+  OrderLinesModel* model_;
+  OrderLineDelegate* delegate_;
+  QWidget* footer_;
+  QLabel* count_;
+  QLabel* subtotalLabel_;
+  QLabel* subtotal_;
+  QLabel* taxLabel_;
+  QLabel* tax_;
+  QLabel* totalLabel_;
+  QLabel* total_;
+  LabelButton* back_;
+  LabelButton* checkOut_;
+  QString notesText_;
+  QHash<QString, QImage> images_;
+  QSet<QString> loading_;
+  std::optional<QPoint> pressAt_;
+  bool checkingOut_ = false;
+  bool dialogOpen_ = false;
+};

@@ -1,0 +1,325 @@
+// The order review on the offscreen platform against the fake local server with the sample
+// store, on the test clock: tiles and footer, quantity, notes, delete, edit and check-out by the
+// payment settings, the cashier road's refusals and double taps, and an order cleared under it.
+
+#include "pages/view_order_page.h"
+
+#include <QPlainTextEdit>
+
+#include "components/confirm_dialog.h"
+#include "components/notes_dialog.h"
+#include "pages/pay_at_cashier.h"
+#include "model/left_menu_entity.h"
+#include "model/money_text.h"
+#include "model/order_entity.h"
+#include "ordering_store.h"
+#include "pages/option_page.h"
+#include "services/settings_keys.h"
+#include "services/settings_provider.h"
+#include "shell_fixture.h"
+#include "ui/dialog_layer.h"
+#include "ui/route_names.h"
+#include "widgets/choice_tile.h"
+#include "widgets/label_button.h"
+#include "widgets/list_view.h"
+
+using Control = ViewOrderPage::Control;
+
+namespace {
+QString money(const std::optional<double>& amount) {
+  return QString::fromStdString(moneyText(amount.value_or(0.0)));
+}
+}  // namespace
+
+class ViewOrderPageTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QString why;
+    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    fx_.useSetUpKiosk();
+  }
+  void init() {
+    fx_.makeShell();
+    QVERIFY(fx_.startOnAttractScreen());
+    handStoreToCart(fx_.store());
+    cart().initOrder(3);
+    SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, false);
+    raised_.clear();
+  }
+  void cleanup() {
+    PayAtCashier::setRaise(nullptr);
+    fx_.server().setRefuseOrders(false);
+    fx_.server().setFault(FakeLocalServer::Route::CreateOrder, FakeFault::None);
+    fx_.resetStore();
+    fx_.dropShell();
+  }
+
+  void emptyOrder() {
+    ViewOrderPage* page = open();
+    QCOMPARE(page->list()->model()->rowCount(), 0);
+    QCOMPARE(page->countText(), QString("Items in order: 0"));
+    QCOMPARE(page->subtotalText(), QString("$0.00"));
+    QCOMPARE(page->taxText(), QString());
+    QCOMPARE(page->totalText(), QString("$0.00"));
+    QVERIFY(!page->checkOut()->isEnabled());
+    QVERIFY(page->back()->isEnabled());
+  }
+
+  void tileTexts() {
+    SpUtil::putString(SettingsKeys::logoUrl, "http://logo.invalid/logo.png");
+    add(101, /*variant=*/11, {{2011, 3}});
+    add(103);
+    const auto& lines = cart().cartLines();
+    const OrderLineTexts burger = orderLineTexts(*lines[0]);
+    QCOMPARE(burger.name, QString("Classic Burger (Regular)"));
+    QCOMPARE(burger.modifiers, QString("Cheese* 3"));
+    QCOMPARE(burger.price, QString("$11.50"));
+    QVERIFY(burger.imageUrl.endsWith("item-101.png"));
+    const OrderLineTexts veggie = orderLineTexts(*lines[1]);
+    QCOMPARE(veggie.name, QString("Veggie Burger"));
+    QCOMPARE(veggie.modifiers, QString());
+    QCOMPARE(veggie.imageUrl, QString("http://logo.invalid/logo.png"));  // no picture: the logo
+    ViewOrderPage* page = open();
+    QCOMPARE(page->list()->model()->rowCount(), 2);
+    QCOMPARE(page->countText(), QString("Items in order: 2"));
+    QCOMPARE(page->subtotalText(), money(cart().order()->subtotalAmt));
+    QVERIFY(!page->taxText().isEmpty());  // the state tax
+    TranslationService::instance().setLocale(u"zh_CH");
+    QCOMPARE(orderLineTexts(*lines[0]).name, QString("经典汉堡 (常规)"));
+    QCOMPARE(page->countText(), QString("商品数量：2"));
+    TranslationService::instance().setLocale(u"en_US");
+  }
+
+  void quantityControls() {
+    add(103);
+    ViewOrderPage* page = open();
+    const auto line = cart().cartLines().front();
+    tap(page, 0, Control::Minus);  // disabled at 1
+    QCOMPARE(line->qty, std::optional<std::int64_t>(1));
+    tap(page, 0, Control::Plus);
+    QCOMPARE(line->qty, std::optional<std::int64_t>(2));
+    QCOMPARE(page->countText(), QString("Items in order: 2"));
+    QCOMPARE(page->subtotalText(), money(cart().order()->subtotalAmt));
+    QCOMPARE(orderLineTexts(*line).price, money(line->subtotalAmt));
+    tap(page, 0, Control::Minus);
+    QCOMPARE(line->qty, std::optional<std::int64_t>(1));
+  }
+
+  void deleteAsksFirst() {
+    add(103);
+    ViewOrderPage* page = open();
+    tap(page, 0, Control::Delete);
+    ConfirmDialog* dialog = waitFor<ConfirmDialog>("confirmDialog");
+    QVERIFY(fx_.shell()->dialogs()->hasKeyedDialog());
+    fx_.tap(dialog, QPoint(3, 3));  // outside the box: closes without a result
+    QVERIFY(closed());
+    QCOMPARE(int(cart().cartLines().size()), 1);
+    tap(page, 0, Control::Delete);
+    fx_.tap(waitFor<ConfirmDialog>("confirmDialog")->no());
+    QVERIFY(closed());
+    QCOMPARE(int(cart().cartLines().size()), 1);
+    tap(page, 0, Control::Delete);
+    fx_.tap(waitFor<ConfirmDialog>("confirmDialog")->yes());
+    QVERIFY(closed());
+    QVERIFY(cart().cartLines().empty());
+    QCOMPARE(page->list()->model()->rowCount(), 0);
+    QVERIFY(!page->checkOut()->isEnabled());
+    QCOMPARE(fx_.navigator()->currentPage(), page);
+  }
+
+  void notesAreSharedAndLimited() {
+    add(103);
+    add(102);
+    ViewOrderPage* page = open();
+    const auto first = cart().cartLines()[0], second = cart().cartLines()[1];
+    tap(page, 0, Control::Notes);
+    auto* dialog = waitFor<NotesDialog>("notesDialog");
+    fx_.tap(dialog, QPoint(3, 3));  // a tap outside does not close it
+    fx_.clock().advance(500);
+    QVERIFY(fx_.find<NotesDialog>("notesDialog"));
+    QTest::keyClicks(dialog->field(), QString(81, QLatin1Char('n')));
+    QCOMPARE(dialog->field()->toPlainText().size(), 80);  // the 81st is refused
+    QCOMPARE(dialog->counterText(), QString("80/80"));
+    dialog->field()->clear();
+    QTest::keyClicks(dialog->field(), "no onion");
+    QCOMPARE(first->comment, std::optional<std::string>("no onion"));  // written as typed
+    fx_.tap(dialog->cancel());
+    QVERIFY(closed());
+    QCOMPARE(first->comment, std::optional<std::string>("no onion"));
+    // The second line's dialog starts with the text typed for the first.
+    tap(page, 1, Control::Notes);
+    dialog = waitFor<NotesDialog>("notesDialog");
+    QCOMPARE(dialog->field()->toPlainText(), QString("no onion"));
+    fx_.tap(dialog->confirm());
+    QVERIFY(closed());
+    QCOMPARE(second->comment, std::optional<std::string>("no onion"));
+    QCOMPARE(orderLineTexts(*second).comment, QString("no onion"));
+  }
+
+  void editComesBackWithItsChoices() {
+    add(101, 12, {{2012, 1}});
+    ViewOrderPage* page = open();
+    tap(page, 0, Control::Edit);
+    QVERIFY(fx_.settleOn("OptionPage"));
+    auto* wizard = qobject_cast<OptionPage*>(fx_.navigator()->currentPage());
+    QVERIFY(wizard->isEdit());
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::viewOrder);
+    QVERIFY(fx_.find<ChoiceTile>("variantTile_12")->isChosen());
+    fx_.tap(wizard->nextButton());
+    QVERIFY(fx_.find<ChoiceTile>("modifierTile_2012")->isChosen());
+    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2011"));
+    fx_.tap(wizard->backButton());
+    fx_.tap(wizard->backButton());  // page 0 of an edit: the line stays with its changes
+    QVERIFY(fx_.settleOn("ViewOrderPage"));
+    QCOMPARE(int(cart().cartLines().size()), 1);
+    QCOMPARE(orderLineTexts(*cart().cartLines().front()).modifiers, QString("Bacon, Cheese"));
+  }
+
+  void backOpensTheMenu() {
+    ViewOrderPage* page = open();
+    fx_.tap(page->back());
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
+  }
+
+  void checkOutBySettings_data() {
+    QTest::addColumn<bool>("cash");
+    QTest::addColumn<bool>("card");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<int>("filed");
+    QTest::newRow("cash and card") << true << true << RouteNames::paymentMethod << 0;
+    QTest::newRow("card only") << false << true << RouteNames::tipInput << 0;
+    QTest::newRow("cash, card off") << true << false << RouteNames::cashPaymentComplete << 1;
+    QTest::newRow("neither") << false << false << RouteNames::cashPaymentComplete << 1;
+  }
+  void checkOutBySettings() {
+    QFETCH(bool, cash);
+    QFETCH(bool, card);
+    QFETCH(QString, route);
+    QFETCH(int, filed);
+    SharedState::settings().kioskSetting()->acceptCashPmt = cash;
+    SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, card);
+    add(103);
+    ViewOrderPage* page = open();
+    fx_.tap(page->checkOut());
+    QVERIFY(spinUntil([&] { return fx_.navigator()->currentRouteName() == route; }));
+    QCOMPARE(orderPosts(), filed);
+    if (filed) QVERIFY(cart().order()->seqNum.value_or("0") != "0");
+  }
+
+  void refusedCashOrderEndsAtTheCashier_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the server answers 0") << true;
+    QTest::newRow("the server fails") << false;
+  }
+  void refusedCashOrderEndsAtTheCashier() {
+    QFETCH(bool, refused);
+    if (refused)
+      fx_.server().setRefuseOrders(true);
+    else
+      fx_.server().setFault(FakeLocalServer::Route::CreateOrder, FakeFault::ServerError);
+    installRaise();
+    add(103);
+    ViewOrderPage* page = open();
+    fx_.tap(page->checkOut());
+    fx_.tap(page->checkOut());  // a second tap while the order is on its way
+    QVERIFY(spinUntil([&] { return !raised_.isEmpty(); }));
+    fx_.clock().advance(1000);
+    QCOMPARE(raised_, QStringList{"0"});
+    QCOMPARE(orderPosts(), 1);
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::viewOrder);
+  }
+
+  void doubleTapFilesOnce() {
+    add(103);
+    ViewOrderPage* page = open();
+    fx_.tap(page->checkOut());
+    fx_.tap(page->checkOut());
+    QVERIFY(spinUntil(
+        [&] { return fx_.navigator()->currentRouteName() == RouteNames::cashPaymentComplete; }));
+    fx_.clock().advance(1000);
+    QCOMPARE(orderPosts(), 1);
+  }
+
+  void orderClearedUnderTheReview() {
+    add(101, 11, {});
+    add(103);
+    ViewOrderPage* page = open();
+    cart().clearCart();
+    QCOMPARE(page->list()->model()->rowCount(), 0);
+    QCOMPARE(page->countText(), QString("Items in order: 0"));
+    QCOMPARE(page->totalText(), QString("$0.00"));
+    QVERIFY(!page->checkOut()->isEnabled());
+    page->tapControl(0, Control::Plus);  // no line there any more
+    page->grab();                        // paints without a line
+  }
+
+ private:
+  static CartProvider& cart() { return SharedState::cart(); }
+
+  ViewOrderPage* open() {
+    fx_.navigator()->push(RouteNames::viewOrder);
+    return fx_.settleOn("ViewOrderPage")
+               ? qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage())
+               : nullptr;
+  }
+  // A line of the item, with a variant and modifiers (id, quantity) when given.
+  void add(std::int64_t id, std::int64_t variant = 0,
+           std::vector<std::pair<std::int64_t, int>> modifiers = {}) {
+    cart().addItem(storeItem(id));
+    if (variant)
+      for (const auto& group : *cart().variantGroups())
+        for (const auto& v : *group->variantList)
+          if (v->id == variant) cart().addVariant(v);
+    for (const auto& [modifier, qty] : modifiers)
+      for (const auto& group : *cart().modificationGroups())
+        for (const auto& item : *group->modifierItems)
+          if (item->id == modifier)
+            for (int i = 0; i < qty; ++i) cart().addModifier(item, true);
+    cart().addToCart();
+  }
+  void tap(ViewOrderPage* page, int row, Control control) {
+    const QRect place = page->controlRect(row, control);
+    QVERIFY(!place.isEmpty());
+    fx_.tap(page->list()->viewport(), place.center());
+  }
+  template <class W>
+  W* waitFor(const QString& name) {
+    W* widget = nullptr;
+    spinUntil([&] {
+      fx_.clock().advance(300);
+      widget = fx_.find<W>(name);
+      return widget != nullptr;
+    });
+    fx_.clock().advance(300);
+    return widget;
+  }
+  bool closed() {
+    return spinUntil([&] {
+      fx_.clock().advance(300);
+      // Closed and gone, its opener resumed.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return fx_.shell()->dialogs()->count() == 0 && !fx_.find("confirmDialog") &&
+             !fx_.find("notesDialog");
+    });
+  }
+  int orderPosts() {
+    int count = 0;
+    for (const auto& request : fx_.server().requests())
+      if (request.method == "POST" && request.path == "/api/Orders") ++count;
+    return count;
+  }
+  void installRaise() {
+    PayAtCashier::setRaise([this](QWidget*, QString seqNum) -> QCoro::Task<bool> {
+      raised_ << seqNum;
+      co_return false;
+    });
+  }
+
+  ShellFixture fx_{151};
+  QStringList raised_;
+};
+
+QTEST_MAIN(ViewOrderPageTest)
+#include "view_order_page_test.moc"
