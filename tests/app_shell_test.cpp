@@ -259,8 +259,9 @@ class AppShellTest : public QObject {
     const auto& order = CartProvider::instance().order();
     QVERIFY(order);
     QCOMPARE(int(order->orderTypeID.value_or(0)), 3);
-    // That screen has no route yet: its name builds the check, and the order stays.
-    QVERIFY(fx_.settleOn("StartPage"));
+    // The loyalty screen opens; the menu has no route yet: its name builds the check. The order
+    // stays either way.
+    QVERIFY(fx_.settleOn(target == "/joinLoyalty" ? "JoinLoyaltyPage" : "StartPage"));
     QVERIFY(CartProvider::instance().order());
   }
 

@@ -69,11 +69,11 @@ class JoinLoyaltyPageTest : public QObject {
     QCOMPARE(*CartProvider::instance().order()->orderTypeID, orderType);
     auto* page = loyaltyPage();
     QCOMPARE(page->formMode(), _AuthFormMode::CreateAccount);
-    QVERIFY(fx_.find("bottomAdSlot")->isVisible());
-    QVERIFY(!fx_.find("keyboardPanel")->isVisible());
+    QVERIFY(page->bottomAdSlot()->isVisible());
+    QVERIFY(!page->findChild<QWidget*>("keyboardPanel")->isVisible());
 
     // Back returns to where the order started, with the stack cleared.
-    fx_.tap(fx_.find("backButton"));
+    fx_.tap(page->findChild<QWidget*>("backButton"));
     QTRY_COMPARE(fx_.navigator()->currentRouteName(),
                  showStayToGo ? RouteNames::home : RouteNames::start);
     QCOMPARE(fx_.navigator()->depth(), 1);
@@ -192,14 +192,16 @@ class JoinLoyaltyPageTest : public QObject {
     QCOMPARE(ToastService::toastOptions().position, ToastPosition::Top);
     QVERIFY(!page->requestRunning());
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::joinLoyalty);
-    QCOMPARE(requests("/quill-fern").size(), 1);
+    // One sign-in; the network layer itself may resend a GET once on a dropped connection.
+    const int sent = requests("/quill-fern").size();
+    QVERIFY(sent == 1 || (sent == 2 && FakeFault(fault) == FakeFault::Drop));
     QCOMPARE(requests("/quill-fern")[0].query.queryItemValue("phoneNumber"), phone);
     QVERIFY(!CartProvider::instance().order()->customerID);
     QCOMPARE(SpUtil::getString("customerId"), std::string());
     // The screen stays usable: a second try goes out.
     cloud().setFault(FakeCloudApi::Route::Lookup, FakeFault::None);
     fx_.tap(fx_.find("actionButton"));
-    QTRY_COMPARE(requests("/quill-fern").size(), 2);
+    QTRY_COMPARE(requests("/quill-fern").size(), sent + 1);
     noContactDataIn(log);
   }
 

@@ -3,16 +3,20 @@
 // be checked by eye; and checks at each size that no named control is cut by its parent and that
 // the maker's footer shows its mark whole.
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 #include "components/branch.h"
 #include "components/confirm_dialog.h"
 #include "components/notes_dialog.h"
 #include "components/passcode_dialog.h"
 #include "components/settings.h"
+#include "model/order_entity.h"
+#include "order_test_store.h"
 #include "ordering_store.h"
 #include "pages/home.h"
 #include "pages/option_page.h"
@@ -30,8 +34,11 @@
 #include "widgets/drop_down.h"
 #include "widgets/image_carousel.h"
 #include "widgets/label_button.h"
+#include "widgets/number_key_pad.h"
 #include "widgets/powered_by_velmix.h"
+#include "widgets/signature_pad.h"
 #include "widgets/tap_area.h"
+#include "widgets/virtual_keyboard.h"
 
 namespace {
 // Named controls that stick out of their parent, as "name: geometry in parent".
@@ -531,12 +538,4 @@ class ScreenshotsTest : public QObject {
 };
 
 QTEST_MAIN(ScreenshotsTest)
-#include <QAbstractButton>
-#include <QVBoxLayout>
-
-#include "model/order_entity.h"
-#include "order_test_store.h"
 #include "screenshots_test.moc"
-#include "widgets/number_key_pad.h"
-#include "widgets/signature_pad.h"
-#include "widgets/virtual_keyboard.h"

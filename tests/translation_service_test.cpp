@@ -114,6 +114,7 @@ const QList<std::pair<QString, QStringList>>& screenKeys() {
       {"JoinLoyalty.confirm", {}},
       {"JoinLoyalty.skip", {}},
       {"JoinLoyalty.missingInfo", {}},
+      {"JoinLoyalty.checkNetwork", {}},
       {"receiptEmail.emailCheck", {}},
       // receipt choice, text or e-mail, completion
       {"receiptMethod.receiptGreeting", {}},

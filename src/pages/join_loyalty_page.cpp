@@ -271,8 +271,8 @@ QCoro::Task<> JoinLoyaltyPage::_signInClick() {
   if (!_phoneController->validate()) co_return;
   requestRunning_ = true;
   QPointer<JoinLoyaltyPage> self(this);
-  const LoyaltyService::Result result =
-      co_await LoyaltyService::signIn(ContactText::phoneDigits(_phoneController->text()));
+  QString digits = ContactText::phoneDigits(_phoneController->text());
+  const LoyaltyService::Result result = co_await LoyaltyService::signIn(std::move(digits));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;  // the customer has moved on: the answer is dropped
@@ -289,9 +289,11 @@ QCoro::Task<> JoinLoyaltyPage::_joinNowClick() {
   if (!passes) co_return;
   requestRunning_ = true;
   QPointer<JoinLoyaltyPage> self(this);
-  const LoyaltyService::Result result = co_await LoyaltyService::join(
-      {_firstNameController->text(), _lastNameController->text(), _emailController->text(),
-       ContactText::phoneDigits(_phoneController->text())});
+  // Named before the co_await: the compiler mishandles braced temporaries inside one.
+  LoyaltyService::Registration registration{_firstNameController->text(),
+                                            _lastNameController->text(), _emailController->text(),
+                                            ContactText::phoneDigits(_phoneController->text())};
+  const LoyaltyService::Result result = co_await LoyaltyService::join(std::move(registration));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;

@@ -38,10 +38,11 @@ QString phoneDigits(const QString& text) {
 }
 
 bool isEmail(const QString& text) {
-  // \w as ASCII letters, digits and "_".
+  // \w as ASCII letters, digits and "_"; \z: the very end (a "$" would let a final line feed
+  // through).
   static const QRegularExpression pattern(QStringLiteral(
       "^[A-Za-z0-9_]+([-+.][A-Za-z0-9_]+)*@[A-Za-z0-9_]+([-.][A-Za-z0-9_]+)*\\.[A-Za-z0-9_]+"
-      "([-.][A-Za-z0-9_]+)*$"));
+      "([-.][A-Za-z0-9_]+)*\\z"));
   return pattern.match(text).hasMatch();
 }
 
