@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QImage>
 
+#include "checkout_shell_fixture.h"
 #include "pages/home.h"
+#include "pages/qrcode_payment_page.h"
 #include "route/inactivity_watchdog.h"
+#include "services/checkout_service.h"
 #include "shell_fixture.h"
 #include "ui/design_scale.h"
 #include "widgets/image_carousel.h"
@@ -117,23 +120,142 @@ class ScreenshotsTest : public QObject {
     fx_.useSetUpKiosk();
   }
 
+ // The checkout screens after the order: QR payment with its dialogs, receipt choice, receipt
+  // by text or e-mail, both completion screens.
+  void checkoutScreens_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
+      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
+      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
+    }
+  }
+  void checkoutScreens() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    if (!checkoutReady_) {
+      QString why;
+      QVERIFY2(checkout_.prepare(&why), qPrintable(why));
+      checkoutReady_ = true;
+    }
+    checkout_.useCheckoutKiosk();
+    const QString suffix = QStringLiteral("%1x%2_%3")
+                               .arg(window.width())
+                               .arg(window.height())
+                               .arg(locale == "en_US" ? "en" : "zh");
+    CheckoutShell& fx = checkout_;
+    auto shot = [&](const QString& name) { saveOf(fx.shell(), name, suffix); };
+    auto qrPage = [&] { return qobject_cast<QRcodePaymentPage*>(fx.navigator()->currentPage()); };
+    auto dialogShown = [&] {
+      QVERIFY(spinUntil([&] { return fx.openDialogs() == 1; }));
+      fx.clock().advance(400);  // the dialog's opening animation
+    };
+    auto tryAgain = [&] {
+      fx.tap(fx.find("qrTryAgainButton"));
+      QVERIFY(spinUntil([&] { return fx.openDialogs() == 0; }));
+    };
+
+    fx.makeCheckout(window);
+    TranslationService::instance().setLocale(locale);
+    QVERIFY(fx.open(RouteNames::qrcodePay, "QRcodePaymentPage"));
+    QVERIFY(fx.drive([&] { return fx.orderPosts() == 1; }, 0));
+    shot("qr_payment");
+    fx.clock().advance(QRcodePaymentPage::kIdleMs + 5000);
+    shot("qr_payment_countdown");
+    fx.tap(fx.find("qrHelpButton"));
+    dialogShown();
+    shot("qr_help");
+    fx.tap(fx.find("qrHelpDialog"));
+    QVERIFY(spinUntil([&] { return fx.openDialogs() == 0; }));
+
+    fx.qr().setMode(FakeQrProxy::Mode::PendingForever);
+    fx.scan(QStringLiteral("1234"));
+    QVERIFY(fx.drive([&] { return fx.find<QWidget>("qrCancelButton")->isVisible(); }, 16000));
+    shot("qr_processing");
+    QVERIFY(fx.drive([&] { return qrPage()->status() != QrcPaymentStatus::Pending; }, 70000));
+    shot("qr_declined");
+    tryAgain();
+    for (const auto& [mode, name] : {std::pair{FakeQrProxy::Mode::InvalidCode, "qr_invalid"},
+                                     std::pair{FakeQrProxy::Mode::Cancelled, "qr_cancelled"}}) {
+      fx.qr().setMode(mode);
+      fx.scan(QStringLiteral("1234"));
+      QVERIFY(fx.drive([&] { return qrPage()->status() != QrcPaymentStatus::Pending; }));
+      dialogShown();
+      shot(name);
+      tryAgain();
+    }
+    fx.qr().setMode(FakeQrProxy::Mode::Success);
+    fx.scan(QStringLiteral("1234"));
+    QVERIFY(fx.drive([&] { return qrPage()->status() == QrcPaymentStatus::Success; }));
+    dialogShown();
+    shot("qr_success");
+    QVERIFY(fx.drive([&] { return fx.route() == RouteNames::receipt; }, 3500));
+    QVERIFY(fx.settleOn("ReceiptSelectionPage"));
+    QVERIFY(spinUntil([&] { return fx.openDialogs() == 0; }));
+    shot("receipt_choice");
+
+    // The member's stored phone, masked, and a refused entry.
+    CartProvider::instance().order()->customerPhone = "4155550123";
+    fx.tap(fx.find("textTile"));
+    QVERIFY(fx.settleOn("TextOrEmailPage"));
+    shot("receipt_text_stored");
+    for (const char* key : {"pad_4", "pad_1", "pad_5", "pad_5"}) fx.tap(fx.find(key));
+    fx.tap(fx.find("confirmButton"));
+    shot("receipt_text_refused");
+    fx.tap(fx.find("backButton"));
+    QVERIFY(fx.settleOn("ReceiptSelectionPage"));
+    fx.tap(fx.find("emailTile"));
+    QVERIFY(fx.settleOn("TextOrEmailPage"));
+    for (const char* key : {"key_a", "key_n", "key_n", "key_@", "key_e", "key_x", "key_.com"})
+      fx.tap(fx.find(key));
+    shot("receipt_email");
+    fx.tap(fx.find("confirmButton"));
+    QVERIFY(fx.settleOn("CreditCardPaymentCompletePage"));
+    shot("cc_complete");
+    fx.dropShell();
+
+    // Booked payment that the server did not take: to the cashier.
+    fx.makeCheckout(window);
+    TranslationService::instance().setLocale(locale);
+    fx.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
+    QVERIFY(fx.open(RouteNames::qrcodePay, "QRcodePaymentPage"));
+    fx.scan(QStringLiteral("1234"));
+    QVERIFY(fx.drive([&] { return fx.find<QWidget>("qrOkButton")->isVisible(); }));
+    dialogShown();
+    shot("qr_not_booked");
+    fx.dropShell();
+
+    fx.makeCheckout(window);
+    TranslationService::instance().setLocale(locale);
+    QVERIFY(runTask(CheckoutService::instance().doCashPayment()));
+    QVERIFY(fx.open(RouteNames::cashPaymentComplete, "CashPaymentCompletePage"));
+    shot("cash_complete");
+    fx.dropShell();
+    fx_.useSetUpKiosk();
+  }
+
  private:
-  void save(const QString& name, const QString& suffix) {
+  void save(const QString& name, const QString& suffix) { saveOf(fx_.shell(), name, suffix); }
+  void saveOf(AppShell* shell, const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    const QStringList cut = cutControls(fx_.shell());
+    const QStringList cut = cutControls(shell);
     QVERIFY2(cut.isEmpty(), qPrintable(name + ": " + cut.join("; ")));
-    for (auto* footer : fx_.shell()->findChildren<PoweredByVELMIX*>()) {
+    for (auto* footer : shell->findChildren<PoweredByVELMIX*>()) {
       if (!footer->isVisible()) continue;
       QVERIFY2(footer->rect().contains(footer->iconRect()), qPrintable(name + ": footer mark cut"));
       QVERIFY(footer->height() >= DesignScale::px(PoweredByVELMIX::kIconUnits));
     }
-    const QImage image = fx_.shell()->grab().toImage();
+    const QImage image = shell->grab().toImage();
     QCOMPARE(image.size(), window_);
     const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
     QVERIFY2(image.save(path), qPrintable(path));
   }
 
   ShellFixture fx_{62};
+  CheckoutShell checkout_{172};
+  bool checkoutReady_ = false;
   QString dir_;
   QSize window_;
 };

@@ -6,6 +6,10 @@
 #include "pages/home_page.h"
 #include "pages/login_page.h"
 #include "pages/start_page.h"
+#include "pages/cash_payment_complete_page.h"
+#include "pages/credit_card_payment_complete_page.h"
+#include "pages/qrcode_payment_page.h"
+#include "pages/receipt_selection_page.h"
 #include "ui/page.h"
 #include "services/log_categories.h"
 #include "ui/plain_label.h"
@@ -35,6 +39,11 @@ RouteTable Routes::generator() {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
+  table.add(RouteNames::qrcodePay, make<QRcodePaymentPage>());
+  table.add(RouteNames::receipt, make<ReceiptSelectionPage>());
+  table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
+  table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>());
+  table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>());
   table.setFallback(make<Home>());
   return table;
 }

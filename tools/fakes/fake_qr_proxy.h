@@ -27,6 +27,9 @@ class FakeQrProxy {
     Cancelled,             // code "89", result "cancelled"
     ServerError,           // 500 on every request
     Drop,                  // connection closed on every request
+    ByCode,                // the code's first two digits choose, as the proxy's codes read:
+                           // "02" invalid, "05" declined, "89" cancelled, "09" pending then
+                           // paid; any other code is paid at once (the demo)
   };
 
   enum class State { Pending, Paid, Cancelled, Failed };
@@ -52,6 +55,8 @@ class FakeQrProxy {
   QUrl baseUrl() const;
 
   void setMode(Mode mode) { mode_ = mode; }
+  // What a code does under Mode::ByCode.
+  static Mode modeOfCode(const std::string& code);
   // Pending answers before a pending payment ends; 2 at first.
   void setPendingPolls(int polls) { pendingPolls_ = polls; }
 
