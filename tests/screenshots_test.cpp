@@ -3,9 +3,11 @@
 // be checked by eye; and checks at each size that no named control is cut by its parent and that
 // the maker's footer shows its mark whole.
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
+#include <QVBoxLayout>
 
 #include "checkout_shell_fixture.h"
 #include "pages/home.h"
@@ -15,7 +17,9 @@
 #include "shell_fixture.h"
 #include "ui/design_scale.h"
 #include "widgets/image_carousel.h"
+#include "widgets/number_key_pad.h"
 #include "widgets/powered_by_velmix.h"
+#include "widgets/virtual_keyboard.h"
 
 namespace {
 // Named controls that stick out of their parent, as "name: geometry in parent".
@@ -120,7 +124,7 @@ class ScreenshotsTest : public QObject {
     fx_.useSetUpKiosk();
   }
 
- // The checkout screens after the order: QR payment with its dialogs, receipt choice, receipt
+  // The checkout screens after the order: QR payment with its dialogs, receipt choice, receipt
   // by text or e-mail, both completion screens.
   void checkoutScreens_data() {
     QTest::addColumn<QString>("locale");
@@ -236,7 +240,63 @@ class ScreenshotsTest : public QObject {
     fx_.useSetUpKiosk();
   }
 
+  // The on-screen keyboard (shift off and on) and the number pad on their panels, full width.
+  void inputControls_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
+      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
+      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
+    }
+  }
+  void inputControls() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    TranslationService::instance().setLocale(locale);
+    DesignScale::setWindowSize(QSizeF(window));
+    const QString suffix = QStringLiteral("%1x%2_%3")
+                               .arg(window.width())
+                               .arg(window.height())
+                               .arg(locale == "en_US" ? "en" : "zh");
+    const int panelHeight = DesignScale::px(400);
+    for (const bool shifted : {false, true}) {
+      QWidget panel;
+      panel.setObjectName(QStringLiteral("keyboardPanel"));
+      panel.setAutoFillBackground(true);
+      QPalette palette = panel.palette();
+      palette.setColor(QPalette::Window, QColor(236, 239, 241));
+      panel.setPalette(palette);
+      auto* layout = new QVBoxLayout(&panel);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* keyboard = new VirtualKeyboard({}, &panel);
+      layout->addWidget(keyboard, 0, Qt::AlignTop);
+      panel.resize(window.width(), panelHeight);
+      panel.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&panel));
+      if (shifted) {
+        auto* shift = keyboard->findChild<QAbstractButton*>("key_shift");
+        QTest::mouseClick(shift, Qt::LeftButton, {}, shift->rect().center());
+      }
+      QVERIFY(keyboard->geometry().bottom() < panelHeight);
+      saveWidget(&panel, shifted ? "keyboard_shift" : "keyboard", suffix);
+    }
+    NumberKeyPad pad({});
+    pad.resize(window.width(), panelHeight);
+    pad.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&pad));
+    saveWidget(&pad, "number_pad", suffix);
+  }
+
  private:
+  void saveWidget(QWidget* widget, const QString& name, const QString& suffix) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QStringList cut = cutControls(widget);
+    QVERIFY2(cut.isEmpty(), qPrintable(name + ": " + cut.join("; ")));
+    const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
+    QVERIFY2(widget->grab().toImage().save(path), qPrintable(path));
+  }
+
   void save(const QString& name, const QString& suffix) { saveOf(fx_.shell(), name, suffix); }
   void saveOf(AppShell* shell, const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
