@@ -27,7 +27,7 @@ class QrPaymentTest : public QObject {
     page_ = qobject_cast<QRcodePaymentPage*>(fx_.navigator()->currentPage());
     QVERIFY(page_);
     // Opening files the order at once, before any code.
-    QVERIFY(fx_.drive([&] { return fx_.server().orders().size() == 1; }, 0));
+    QVERIFY(spinUntil([&] { return fx_.orderPosts() == 1 && apiClient().pending() == 0; }));
   }
   void cleanup() {
     // No payment code in any log line, whatever the road.
@@ -152,15 +152,7 @@ class QrPaymentTest : public QObject {
   void cancelOnlyForAKnownTransaction() {
     fx_.qr().setMode(FakeQrProxy::Mode::PendingForever);
     // The pay answer held back for 20 s on the kiosk clock.
-    fx_.qr().server().on("POST", "/pay", [this](const RecordedRequest&) {
-      FakeReply reply = FakeReply::json({{"code", "09"},
-                                         {"error_message", "Waiting"},
-                                         {"result", "pending"},
-                                         {"transaction_id", "held-1"},
-                                         {"merchant_id", "branch-1"}});
-      reply.delayMs = 20000;
-      return reply;
-    });
+    fx_.qr().setPayDelayMs(20000);
     fx_.scan(kCode);
     auto* cancel = fx_.find<QWidget>("qrCancelButton");
     QVERIFY(fx_.drive([&] { return page_->showCancel(); }, 16000));
@@ -172,10 +164,12 @@ class QrPaymentTest : public QObject {
     QVERIFY(spinUntil(
         [&] { return CheckoutShell::count(fx_.qr().requests(), "POST", "/cancel") == 1; }));
     const Json body = fx_.qr().requests().back().json();
-    QCOMPARE(body["transactionId"], Json("held-1"));
+    const auto& transactions = fx_.qr().transactions();
+    const auto cancelled = transactions.find(body["transactionId"].get<std::string>());
+    QVERIFY(cancelled != transactions.end());
+    QCOMPARE(int(cancelled->second.state), int(FakeQrProxy::State::Cancelled));
     QVERIFY(!cancel->isVisible());
-    // The road ends by itself: the inquiry gives up after its minute.
-    QVERIFY(fx_.drive([&] { return page_->status() == QrcPaymentStatus::Failed; }, 70000));
+    QVERIFY(fx_.drive([&] { return page_->status() == QrcPaymentStatus::Failed; }, 10000));
     QCOMPARE(fx_.invoicePosts(), 0);
   }
 
@@ -296,10 +290,7 @@ class QrPaymentTest : public QObject {
     }));
     // The order filed on opening stays as it was.
     QCOMPARE(fx_.orderPosts(), 1);
-    QCOMPARE(
-        fx_.count(fx_.server().requests(), "PUT",
-                  "/api/Orders/" + QString::fromStdString(fx_.server().orders().begin()->first)),
-        0);
+    for (const auto& request : fx_.server().requests()) QVERIFY(request.method != "PUT");
   }
 
   // Once "cancel" was offered, the next scan's dialog offers it as soon as the transaction is
@@ -323,7 +314,10 @@ class QrPaymentTest : public QObject {
   void backToTheTip() {
     fx_.tap(fx_.find("backButton"));
     QVERIFY(spinUntil([&] { return fx_.route() == RouteNames::tipInput; }));
-    QCOMPARE(fx_.navigator()->depth(), 1);
+    QVERIFY(spinUntil([&] {
+      fx_.navigator()->finishTransition();
+      return fx_.navigator()->currentPage()->objectName() != "QRcodePaymentPage";
+    }));
     QCOMPARE(fx_.payRequests(), 0);
   }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMouseEvent>
 
 #include "model/citcon_records.h"
@@ -23,6 +22,7 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
+#include "widgets/no_keyboard_editable_text.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/scan_animation.h"
 #include "widgets/text_button.h"
@@ -73,7 +73,8 @@ QRcodePaymentPage::QRcodePaymentPage(QWidget* parent)
       back_(new TextButton({.outline = AppTheme::text, .label = AppTheme::text}, this)),
       footer_(new PoweredByVELMIX(this)),
       bottomAd_(new QWidget(this)),
-      scanner_(new QLineEdit(this)) {
+      scanner_(new NoKeyboardEditableText([this](const QString& code) { _handleScanQrcode(code); },
+                                          this)) {
   // The frame views go into these slots: banners, the new-order button, the total bar.
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
@@ -103,10 +104,7 @@ QRcodePaymentPage::QRcodePaymentPage(QWidget* parent)
 
   // The scanner's field: off stage, but it holds the focus and takes the scanner's keys.
   scanner_->setObjectName(QStringLiteral("scannerField"));
-  scanner_->setAttribute(Qt::WA_InputMethodEnabled, false);
-  scanner_->setFixedSize(0, 0);
-  scanner_->setFrame(false);
-  connect(scanner_, &QLineEdit::returnPressed, this, &QRcodePaymentPage::_handleScanQrcode);
+  scanner_->setConcealed(true);
 
   auto* column = new ScaledColumn(this);
   column->addWidget(topAd_);
@@ -214,8 +212,7 @@ void QRcodePaymentPage::_handleInactivity() {
   if (cart.order()) cart.clearCart();
 }
 
-void QRcodePaymentPage::_handleScanQrcode() {
-  const QString code = scanner_->text();
+void QRcodePaymentPage::_handleScanQrcode(const QString& code) {
   focusScanner();
   scanner_->clear();
   // One payment at a time, and none once paid: a second Enter while the dialog is up, or a
@@ -402,7 +399,7 @@ void QRcodePaymentPage::redrawTotal() {
                   QString::fromStdString(moneyText(order ? order->totalAmt.value_or(0.0) : 0.0)));
 }
 
-void QRcodePaymentPage::focusScanner() { scanner_->setFocus(Qt::OtherFocusReason); }
+void QRcodePaymentPage::focusScanner() { scanner_->focusField(); }
 
 void QRcodePaymentPage::showEvent(QShowEvent* event) {
   Page::showEvent(event);

@@ -10,7 +10,7 @@
 #include "ui/page.h"
 
 class QLabel;
-class QLineEdit;
+class NoKeyboardEditableText;
 class PoweredByVELMIX;
 class ScanAnimation;
 class TextButton;
@@ -41,7 +41,7 @@ class QRcodePaymentPage : public Page {
   QrcPaymentStatus status() const { return status_; }
   // The open processing dialog, or nullptr.
   QrProcessingDialog* processingDialog() const { return dialog_; }
-  QLineEdit* scannerField() const { return scanner_; }
+  NoKeyboardEditableText* scannerField() const { return scanner_; }
 
  protected:
   void retranslate() override;
@@ -55,7 +55,7 @@ class QRcodePaymentPage : public Page {
   void _start60Timer();
   void _reset60Seconds();
   void _handleInactivity();
-  void _handleScanQrcode();
+  void _handleScanQrcode(const QString& code);
   QCoro::Task<> _showProcesing(QString code);
   void _cancelAllTimer();
   void _cancelCitcon();
@@ -102,5 +102,5 @@ class QRcodePaymentPage : public Page {
   TextButton* back_;
   PoweredByVELMIX* footer_;
   QWidget* bottomAd_;
-  QLineEdit* scanner_;
+  NoKeyboardEditableText* scanner_;
 };

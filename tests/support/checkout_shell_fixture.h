@@ -53,6 +53,7 @@ class CheckoutShell : public ShellFixture {
       server->clearRequests();
     qr_.setMode(FakeQrProxy::Mode::Success);
     qr_.setPendingPolls(2);
+    qr_.setPayDelayMs(0);
     server().setRefuseOrders(false);
     for (auto route : {FakeLocalServer::Route::CreateOrder, FakeLocalServer::Route::UpdateOrder,
                        FakeLocalServer::Route::Invoice})

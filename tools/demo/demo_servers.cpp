@@ -79,8 +79,8 @@ void announceContent(FakeServer& server, const char* name) {
     }
     if (QLatin1String(name) == QLatin1String("messaging"))
       out() << "  messaging: " << textAt(body, "type") << " receipt to "
-            << hidden(textAt(body, "to")) << ", " << textAt(body, "message").size()
-            << " symbols" << Qt::endl;
+            << hidden(textAt(body, "to")) << ", " << textAt(body, "message").size() << " symbols"
+            << Qt::endl;
   });
 }
 

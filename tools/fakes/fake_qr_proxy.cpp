@@ -58,8 +58,11 @@ Json stateAnswer(const FakeQrProxy::Transaction& t, const Json& request) {
 FakeQrProxy::FakeQrProxy(QHostAddress address, quint16 port, QString basePath)
     : server_(std::move(address), port), basePath_(std::move(basePath)) {
   while (basePath_.endsWith(QLatin1Char('/'))) basePath_.chop(1);
-  server_.on("POST", basePath_ + QStringLiteral("/pay"),
-             [this](const RecordedRequest& r) { return pay(r); });
+  server_.on("POST", basePath_ + QStringLiteral("/pay"), [this](const RecordedRequest& r) {
+    FakeReply reply = pay(r);
+    reply.delayMs = payDelayMs_;
+    return reply;
+  });
   server_.on("POST", basePath_ + QStringLiteral("/inquiry"),
              [this](const RecordedRequest& r) { return inquiry(r); });
   server_.on("POST", basePath_ + QStringLiteral("/cancel"),

@@ -57,6 +57,9 @@ class FakeQrProxy {
   void setMode(Mode mode) { mode_ = mode; }
   // What a code does under Mode::ByCode.
   static Mode modeOfCode(const std::string& code);
+  // How long the answer to a pay request waits on the kiosk clock (the transaction is made at
+  // once); 0 at first.
+  void setPayDelayMs(int ms) { payDelayMs_ = ms; }
   // Pending answers before a pending payment ends; 2 at first.
   void setPendingPolls(int polls) { pendingPolls_ = polls; }
 
@@ -75,6 +78,7 @@ class FakeQrProxy {
   QString basePath_;
   Mode mode_ = Mode::Success;
   int pendingPolls_ = 2;
+  int payDelayMs_ = 0;
   int count_ = 0;
   std::map<std::string, Transaction> transactions_;
 };
