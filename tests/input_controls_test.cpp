@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <memory>
 
 #include "test_clock.h"
@@ -348,13 +349,17 @@ class InputControlsTest : public QObject {
     QVERIFY(!field->testAttribute(Qt::WA_InputMethodEnabled));
     if (concealed) QCOMPARE(field->size(), QSize(0, 0));
 
-    // A scanner types into whatever holds the focus.
-    QTest::keyClicks(QApplication::focusWidget(), "2839100451");
-    QVERIFY(submitted.isEmpty());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // A scanner types into whatever holds the focus: keys go to the window.
+    QWindow* handle = window.windowHandle();
+    auto scan = [handle](const QString& code, Qt::Key end) {
+      for (const QChar c : code) QTest::keyClick(handle, c.toLatin1());
+      QTest::keyClick(handle, end);
+    };
+    QTest::keyClick(handle, '2');
+    QVERIFY(submitted.isEmpty());  // typing calls nothing
+    scan("839100451", Qt::Key_Return);
     QCOMPARE(submitted, QStringList{"2839100451"});
-    QTest::keyClicks(QApplication::focusWidget(), "PAY-77");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    scan("PAY-77", Qt::Key_Enter);
     QCOMPARE(submitted, (QStringList{"2839100451", "PAY-77"}));
     QVERIFY(field->text().isEmpty());
     QVERIFY(!field->testAttribute(Qt::WA_InputMethodEnabled));

@@ -255,10 +255,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     TranslationService::instance().setLocale(locale);
     DesignScale::setWindowSize(QSizeF(window));
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
     const int panelHeight = DesignScale::px(400);
     for (const bool shifted : {false, true}) {
       QWidget panel;
@@ -288,7 +285,40 @@ class ScreenshotsTest : public QObject {
     saveWidget(&pad, "number_pad", suffix);
   }
 
+  // The loyalty screen: the join form with its checks failed and the keyboard up, and the
+  // sign-in form with the number pad.
+  void loyaltyScreen_data() { screens_data(); }
+  void loyaltyScreen() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = suffixOf(locale, window);
+    fx_.setKioskFlags(false, true);
+    fx_.makeShell(window);
+    TranslationService::instance().setLocale(locale);
+    QVERIFY(fx_.startOnAttractScreen());
+    fx_.tap(fx_.find("tapArea"));
+    QVERIFY(fx_.settleOn("JoinLoyaltyPage"));
+    fx_.clock().advance(1500);  // every block faded in
+    save("join_loyalty", suffix);
+    fx_.tap(fx_.find("actionButton"));  // the checks of the empty form fail
+    fx_.tap(fx_.find("firstNameFieldBox"));
+    for (const char* key : {"key_shift", "key_m", "key_shift", "key_a", "key_y"})
+      fx_.tap(fx_.find<VirtualKeyboard>("VirtualKeyboard")->findChild<QWidget*>(key));
+    save("join_loyalty_keyboard", suffix);
+    fx_.tap(fx_.find("memberButton"));
+    for (const char* key : {"numberKey_4", "numberKey_1", "numberKey_5", "numberKey_5"})
+      fx_.tap(fx_.find<NumberKeyPad>("NumberKeyPad")->findChild<QWidget*>(key));
+    save("join_loyalty_sign_in", suffix);
+  }
+
  private:
+  static QString suffixOf(const QString& locale, QSize window) {
+    return QStringLiteral("%1x%2_%3")
+        .arg(window.width())
+        .arg(window.height())
+        .arg(locale == "en_US" ? "en" : "zh");
+  }
   void saveWidget(QWidget* widget, const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(widget);

@@ -7,6 +7,7 @@
 #include "model/order_entity.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
+#include "services/contact_mask.h"
 #include "services/detached_task.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
@@ -36,23 +37,6 @@ QString refusalKey(bool phone, ContactEntry::Refusal refusal) {
       break;
   }
   return {};
-}
-
-// A stored contact shown without showing it whole: the phone's digits but the last four as "*"
-// ("***-***-0123"), the e-mail's name part but its first symbol as "***" ("a***@example.com").
-QString maskedPhone(const QString& phone) {
-  QString out = phone;
-  int digitsLeft = 0;
-  for (const QChar c : phone) digitsLeft += c.isDigit();
-  for (QChar& c : out)
-    if (c.isDigit() && digitsLeft-- > 4) c = QLatin1Char('*');
-  return out;
-}
-
-QString maskedEmail(const QString& email) {
-  const qsizetype at = email.lastIndexOf(QLatin1Char('@'));
-  if (at <= 0) return email.isEmpty() ? email : QStringLiteral("***");
-  return email.left(1) + QStringLiteral("***") + email.mid(at);
 }
 
 }  // namespace
@@ -193,8 +177,8 @@ QWidget* TextOrEmailPage::buildKeyboardPanel() {
 }
 
 QString TextOrEmailPage::shownText() const {
-  if (isPhoneEntry()) return phoneStored_ ? maskedPhone(_phoneController) : _phoneController;
-  return emailStored_ ? maskedEmail(_emailController) : _emailController;
+  if (isPhoneEntry()) return phoneStored_ ? ContactMask::phone(_phoneController) : _phoneController;
+  return emailStored_ ? ContactMask::email(_emailController) : _emailController;
 }
 
 QString TextOrEmailPage::entryText() const {

@@ -4,6 +4,7 @@
 
 #include "pages/home.h"
 #include "pages/home_page.h"
+#include "pages/join_loyalty_page.h"
 #include "pages/login_page.h"
 #include "pages/start_page.h"
 #include "pages/cash_payment_complete_page.h"
@@ -39,6 +40,7 @@ RouteTable Routes::generator() {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
+  table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>());
   table.add(RouteNames::qrcodePay, make<QRcodePaymentPage>());
   table.add(RouteNames::receipt, make<ReceiptSelectionPage>());
   table.add(RouteNames::textOrEmail, RouteTable::argumentPage());

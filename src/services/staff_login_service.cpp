@@ -5,6 +5,7 @@
 #include "model/login_response_entity.h"
 #include "services/api_client.h"
 #include "services/base_url.h"
+#include "services/cloud_answer.h"
 #include "services/error_kind.h"
 #include "services/log_categories.h"
 #include "services/login_device.h"
@@ -17,16 +18,6 @@ constexpr ApiTimeouts kTimeouts{StaffLoginService::kSendTimeoutMs,
 QUrl loginUrl(const char* step) {
   return BaseUrl::join(BaseUrl::getCloudUrl(),
                        {"api", "v1", "login", "quill-fern", QString::fromLatin1(step)});
-}
-
-// The answer body as the record M; throws when it is not a JSON object or cannot be read.
-template <class M>
-std::shared_ptr<M> readAnswer(const ApiResponse& response) {
-  if (!response.data.is_object())
-    throw JsonReadError(std::string(M::typeName), "", "not an object");
-  std::shared_ptr<M> answer = JsonConvert::fromJsonAsT<M>(response.data);
-  if (!answer) throw JsonReadError(std::string(M::typeName), "", "not read");
-  return answer;
 }
 
 QString messageOf(const std::optional<std::string>& message) {
@@ -48,7 +39,7 @@ QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(QString use
                                 {"device_name", LoginDevice::nameHeader()}};
     const ApiResponse response =
         co_await apiClient().post(loginUrl("pre"), std::move(body), headers, kTimeouts);
-    answer = readAnswer<LoginResponseEntity>(response);
+    answer = readCloudAnswer<LoginResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "staff log-in failed: %s", errorKind(error).c_str());
     co_return LogInResult{};
@@ -80,7 +71,7 @@ QCoro::Task<StaffLoginService::ConfirmResult> StaffLoginService::confirmBranch(
     };
     const ApiResponse response =
         co_await apiClient().postWithoutBody(loginUrl("post"), headers, kTimeouts);
-    answer = readAnswer<CashPayResponseEntity>(response);
+    answer = readCloudAnswer<CashPayResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "branch confirmation failed: %s", errorKind(error).c_str());
     co_return ConfirmResult{};

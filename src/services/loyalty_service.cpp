@@ -1,0 +1,121 @@
+#include "services/loyalty_service.h"
+
+#include "generated/json/base/json_convert.h"
+#include "model/member_confirm_model_entity.h"
+#include "model/order_entity.h"
+#include "model/response_entity.h"
+#include "services/api_client.h"
+#include "services/base_url.h"
+#include "services/cart_provider.h"
+#include "services/cloud_answer.h"
+#include "services/error_kind.h"
+#include "services/log_categories.h"
+#include "services/settings_keys.h"
+#include "services/shared_state.h"
+#include "services/sp_util.h"
+#include "services/url_query.h"
+
+namespace {
+
+constexpr ApiTimeouts kTimeouts{LoyaltyService::kSendTimeoutMs, LoyaltyService::kReceiveTimeoutMs};
+
+QUrl customersUrl(const QString& last, const QUrlQuery& query = {}) {
+  return BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "customers", last}, query);
+}
+
+QString text(const std::optional<std::string>& value) {
+  return QString::fromStdString(value.value_or(""));
+}
+
+// A value the cloud sent as text (a string as it stands, a number in decimal); "" otherwise.
+QString textOf(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end()) return {};
+  if (it->is_string()) return QString::fromStdString(it->get<std::string>());
+  if (it->is_number()) return QString::fromStdString(it->dump());
+  return {};
+}
+
+QString messageText(const Json& message) {
+  if (message.is_string()) return QString::fromStdString(message.get<std::string>());
+  if (message.is_number()) return QString::fromStdString(message.dump());
+  return {};
+}
+
+QUrl lookupUrl(const QString& phoneDigits) {
+  return customersUrl(QStringLiteral("quill-fern"), queryOf({{"phoneNumber", phoneDigits}}));
+}
+
+ApiHeaders lookupHeaders() {
+  return {{"company_id", QByteArray::fromStdString(SpUtil::getString(SettingsKeys::companyId))}};
+}
+
+ApiHeaders registerHeaders() { return {{"device_type", "QuillFern"}}; }
+
+QString memberName(const QString& first, const QString& last) { return first + ' ' + last; }
+
+}  // namespace
+
+QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(QString phoneDigits) {
+  using Outcome = Result::Outcome;
+  std::shared_ptr<MemberConfirmModelEntity> answer;
+  try {
+    const ApiResponse response =
+        co_await apiClient().get(lookupUrl(phoneDigits), lookupHeaders(), kTimeouts);
+    answer = readCloudAnswer<MemberConfirmModelEntity>(response);
+  } catch (const std::exception& error) {
+    qCWarning(kioskLog, "loyalty sign-in failed: %s", errorKind(error).c_str());
+    co_return Result{};
+  }
+  if (answer->code != 0) co_return Result{Outcome::Refused, messageText(answer->message), {}};
+  const MemberConfirmModelDataData* found = answer->data ? answer->data->data.get() : nullptr;
+  if (!found) co_return Result{Outcome::NotFound, {}, {}};
+  Member member{text(found->id), memberName(text(found->fName), text(found->lName)), phoneDigits,
+                text(found->email)};
+  if (found->phoneNumbers && !found->phoneNumbers->empty() && found->phoneNumbers->front())
+    member.phone = text(found->phoneNumbers->front()->phone);
+  co_return Result{Outcome::Accepted, {}, std::move(member)};
+}
+
+QCoro::Task<LoyaltyService::Result> LoyaltyService::join(Registration registration) {
+  using Outcome = Result::Outcome;
+  std::shared_ptr<ResponseData> answer;
+  try {
+    Json body = Json::object();
+    body["companyID"] = SpUtil::getString(SettingsKeys::companyId);
+    body["branchID"] = SpUtil::getString(SettingsKeys::branchId);
+    body["FName"] = registration.firstName.toStdString();
+    body["LName"] = registration.lastName.toStdString();
+    body["Email"] = registration.email.toStdString();
+    body["Phone"] = registration.phoneDigits.toStdString();
+    body["enableReward"] = true;
+    const ApiResponse response =
+        co_await apiClient().post(customersUrl(QStringLiteral("register-quill-fern")),
+                                  std::move(body), registerHeaders(), kTimeouts);
+    answer = readCloudAnswer<ResponseData>(response);
+  } catch (const std::exception& error) {
+    qCWarning(kioskLog, "loyalty sign-up failed: %s", errorKind(error).c_str());
+    co_return Result{};
+  }
+  if (answer->code != 0) co_return Result{Outcome::Refused, text(answer->message), {}};
+  const Json& data = answer->data;
+  // The new member is an object with at least its id; anything else cannot be used.
+  if (!data.is_object() || textOf(data, "customerID").isEmpty()) {
+    qCWarning(kioskLog, "loyalty sign-up failed: answer without a member");
+    co_return Result{};
+  }
+  Member member{textOf(data, "customerID"),
+                memberName(textOf(data, "fName"), textOf(data, "lName")), textOf(data, "phone"),
+                textOf(data, "email")};
+  co_return Result{Outcome::Accepted, {}, std::move(member)};
+}
+
+void LoyaltyService::applyToOrder(const Member& member) {
+  SpUtil::putString(SettingsKeys::customerId, member.id.toStdString());
+  const std::shared_ptr<OrderEntity>& order = SharedState::cart().order();
+  if (!order) return;
+  order->customerName = member.name.toStdString();
+  order->customerPhone = member.phone.toStdString();
+  order->customerEmail = member.email.toStdString();
+  order->customerID = member.id.toStdString();
+}
