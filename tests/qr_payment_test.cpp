@@ -8,6 +8,9 @@
 #include "services/translation_service.h"
 #include "widgets/text_button.h"
 
+Q_DECLARE_METATYPE(FakeQrProxy::Mode)
+Q_DECLARE_METATYPE(QrcPaymentStatus)
+
 namespace {
 const QString kCode = QStringLiteral("28476519036627");
 }

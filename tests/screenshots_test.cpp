@@ -126,15 +126,8 @@ class ScreenshotsTest : public QObject {
 
   // The checkout screens after the order: QR payment with its dialogs, receipt choice, receipt
   // by text or e-mail, both completion screens.
-  void checkoutScreens_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QSize>("window");
-    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
-      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
-      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
-    }
-  }
+  // At the sizes and in the languages of the input controls.
+  void checkoutScreens_data() { inputControls_data(); }
   void checkoutScreens() {
     QFETCH(QString, locale);
     QFETCH(QSize, window);

@@ -77,8 +77,8 @@ QrProcessingDialog::QrProcessingDialog(QWidget* parent)
   column->addStretch();
   column->addWidget(title_);
   column->addStretch();
-  column->addFixed(picture_, 0, 200);
-  column->addFixed(spinner_, 200, 200, Qt::AlignHCenter);
+  column->addFixed(picture_, 0, 160);
+  column->addFixed(spinner_, 160, 160, Qt::AlignHCenter);
   column->addWidget(number_);
   column->addStretch();
   column->addWidget(description_);
@@ -121,10 +121,9 @@ void QrProcessingDialog::redraw() {
   title_->setFont(DesignScale::font(34, QFont::Bold));
   title_->setText(i18n(QLatin1String(cashier_ ? "qrCodePay.notBooked" : look.title)));
   spinner_->setVisible(pending);
-  picture_->setVisible(!pending);
-  const char* picture = cashier_ ? "declined.png" : look.picture;
-  if (picture)
-    picture_->setPixmap(assetPixmap(QLatin1String(picture), DesignScale::size(160, 160)));
+  picture_->setVisible(!pending && !cashier_);  // the order number takes its place
+  if (look.picture)
+    picture_->setPixmap(assetPixmap(QLatin1String(look.picture), DesignScale::size(150, 150)));
   number_->setFont(DesignScale::font(62, QFont::Bold));
   number_->setText(QStringLiteral("# ") + seqNum_);
   number_->setVisible(cashier_);
