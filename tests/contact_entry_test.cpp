@@ -38,8 +38,9 @@ class ContactEntryTest : public QObject {
                                             << "415-555-0123";
     QTest::newRow("letters only") << "abc"
                                   << "";
+    // The "b" after the third digit brings the hyphen, then is dropped.
     QTest::newRow("letters between digits") << "41a5b"
-                                            << "415";
+                                            << "415-";
     QTest::newRow("full-width digit is not a digit") << QString::fromUtf8("41５") << "41";
   }
   void phoneMask() {

@@ -69,11 +69,11 @@ class QrPaymentTest : public QObject {
     QCOMPARE(fx_.orderPosts(), 1);
     QCOMPARE(fx_.payRequests(), 1);
     const Json pay = fx_.qr().requests().front().json();
-    QCOMPARE(pay["barcode"], Json(kCode.toStdString()));
+    QVERIFY(pay["barcode"] == kCode.toStdString());
     QCOMPARE(pay["total"].get<double>(), 10.83);
-    QCOMPARE(pay["merchant"], Json("branch-1"));
-    QCOMPARE(int(fx_.server().invoices().size()), 1);
-    const Json invoice = fx_.server().invoices().front();
+    QVERIFY(pay["merchant"] == "branch-1");
+    QCOMPARE(fx_.invoicePosts(), 1);
+    const Json invoice = fx_.server().invoices().back();
     const Json& payment = invoice["invoices"][0]["paymentList"][0];
     QCOMPARE(payment["paymentTypeID"].get<int>(), 11);
     QCOMPARE(payment["paidAmt"].get<double>(), 10.83);
@@ -116,7 +116,7 @@ class QrPaymentTest : public QObject {
     QCOMPARE(fx_.route(), RouteNames::qrcodePay);
     QCOMPARE(fx_.invoicePosts(), 0);
 
-    fx_.tap(fx_.find("qrTryAgainButton"));
+    fx_.tap(dialogButton("qrTryAgainButton"));
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));
     QCOMPARE(page_->status(), QrcPaymentStatus::Pending);
     fx_.qr().setMode(FakeQrProxy::Mode::Success);
@@ -145,8 +145,8 @@ class QrPaymentTest : public QObject {
     QVERIFY(fx_.drive([&] { return page_->status() == QrcPaymentStatus::Failed; }, 70000));
     QCOMPARE(fx_.text("qrDialogDescription"),
              QStringLiteral("The payment service did not answer. Please try again."));
-    QVERIFY(fx_.find<QWidget>("qrTryAgainButton")->isVisible());
-    fx_.tap(fx_.find("qrTryAgainButton"));
+    QVERIFY(dialogButton("qrTryAgainButton")->isVisible());
+    fx_.tap(dialogButton("qrTryAgainButton"));
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));
     QCOMPARE(fx_.invoicePosts(), 0);
   }
@@ -157,7 +157,7 @@ class QrPaymentTest : public QObject {
     // The pay answer held back for 20 s on the kiosk clock.
     fx_.qr().setPayDelayMs(20000);
     fx_.scan(kCode);
-    auto* cancel = fx_.find<QWidget>("qrCancelButton");
+    auto* cancel = dialogButton("qrCancelButton");
     QVERIFY(fx_.drive([&] { return page_->showCancel(); }, 16000));
     QVERIFY(!cancel->isVisible());  // due, but nothing known to cancel yet
     fx_.clock().advance(1000);
@@ -180,7 +180,7 @@ class QrPaymentTest : public QObject {
   void cancelPendingPayment() {
     fx_.qr().setMode(FakeQrProxy::Mode::PendingForever);
     fx_.scan(kCode);
-    auto* cancel = fx_.find<QWidget>("qrCancelButton");
+    auto* cancel = dialogButton("qrCancelButton");
     fx_.drive([] { return false; }, 14000);
     QVERIFY(!cancel->isVisible());
     QVERIFY(fx_.drive([&] { return cancel->isVisible(); }, 2000));
@@ -223,7 +223,7 @@ class QrPaymentTest : public QObject {
              QStringLiteral("Your order could not be sent to the restaurant. Please try again."));
     QCOMPARE(fx_.payRequests(), 0);
     fx_.server().setRefuseOrders(false);
-    fx_.tap(fx_.find("qrTryAgainButton"));
+    fx_.tap(dialogButton("qrTryAgainButton"));
     QVERIFY(fx_.drive([&] { return fx_.orderPosts() == 2; }));
     fx_.scan(kCode);
     QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }));
@@ -235,11 +235,13 @@ class QrPaymentTest : public QObject {
   void bookingFailsToTheCashier() {
     fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
     fx_.scan(kCode);
-    auto* ok = fx_.find<QWidget>("qrOkButton");
+    auto* ok = dialogButton("qrOkButton");
     QVERIFY(fx_.drive([&] { return ok->isVisible(); }));
     QCOMPARE(page_->status(), QrcPaymentStatus::Pending);  // never shown as a success
     QCOMPARE(fx_.text("qrDialogTitle"), QStringLiteral("Payment Not Recorded"));
-    QCOMPARE(fx_.text("qrDialogOrderNumber"), QStringLiteral("# 1001"));
+    const QString seqNum = QString::fromStdString(*CartProvider::instance().order()->seqNum);
+    QVERIFY(seqNum != "0");
+    QCOMPARE(fx_.text("qrDialogOrderNumber"), "# " + seqNum);
     QVERIFY(fx_.drive([&] { return fx_.print().printed().size() == 1; }));
     QCOMPARE(fx_.print().printed().front().route, FakePrintServer::Route::Order);
     fx_.tap(ok);
@@ -304,12 +306,12 @@ class QrPaymentTest : public QObject {
     fx_.scan(kCode);
     QVERIFY(fx_.drive([&] { return page_->showCancel(); }, 16000));
     QVERIFY(fx_.drive([&] { return page_->status() == QrcPaymentStatus::Failed; }, 30000));
-    fx_.tap(fx_.find("qrTryAgainButton"));
+    fx_.tap(dialogButton("qrTryAgainButton"));
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));
     QVERIFY(!page_->showCountdown());
     fx_.qr().setMode(FakeQrProxy::Mode::PendingForever);
     fx_.scan(kCode);
-    auto* cancel = fx_.find<QWidget>("qrCancelButton");
+    auto* cancel = dialogButton("qrCancelButton");
     QVERIFY(fx_.drive([&] { return cancel->isVisible(); }, 2000));
   }
 
@@ -328,6 +330,12 @@ class QrPaymentTest : public QObject {
   void showsTheTotal() { QCOMPARE(fx_.text("totalText"), QStringLiteral("Total: $10.83")); }
 
  private:
+  // A button of the processing dialog on view (a closed one may still be fading out).
+  QWidget* dialogButton(const char* name) const {
+    QrProcessingDialog* dialog = page_->processingDialog();
+    return dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+  }
+
   CheckoutShell fx_{170};
   QRcodePaymentPage* page_ = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "checkout_shell_fixture.h"
 #include "pages/text_or_email_page.h"
+#include "route/inactivity_watchdog.h"
 #include "services/checkout_service.h"
 #include "services/translation_service.h"
 
@@ -42,7 +43,7 @@ class ReceiptRoadsTest : public QObject {
     fx_.tap(fx_.find("printTile"));
     QVERIFY(fx_.settleOn("CreditCardPaymentCompletePage"));
     QCOMPARE(fx_.route(), RouteNames::ccPaymentComplete);
-    QCOMPARE(fx_.text("orderNumber"), QStringLiteral("1001"));
+    QCOMPARE(fx_.text("orderNumber"), seqNum());
     QCOMPARE(fx_.text("allSetText"), QStringLiteral("You're All Set!"));
     if (!printServerDown) {
       QVERIFY(spinUntil([&] { return fx_.print().printed().size() == 1; }));
@@ -102,7 +103,7 @@ class ReceiptRoadsTest : public QObject {
     const auto& sent = fx_.messaging().sent().front();
     QCOMPARE(sent.type, QStringLiteral("text"));
     QCOMPARE(sent.to, shown);
-    QVERIFY(sent.message.contains("Order# 1001"));
+    QVERIFY(sent.message.contains("Order# " + seqNum()));
     QVERIFY(sent.message.contains("1x Burger"));
     QVERIFY(sent.message.contains("Total: $ 10.83"));
     QVERIFY(sent.message.contains("Fern Cafe"));
@@ -239,7 +240,8 @@ class ReceiptRoadsTest : public QObject {
     TranslationService::instance().setLocale(u"zh_CH");
     QVERIFY(runTask(CheckoutService::instance().doCashPayment()));
     QVERIFY(fx_.open(RouteNames::cashPaymentComplete, "CashPaymentCompletePage"));
-    QCOMPARE(fx_.text("orderNumber"), QStringLiteral("1001"));
+    QCOMPARE(fx_.text("orderNumber"), seqNum());
+    QVERIFY(seqNum() != "0");
     QVERIFY(fx_.text("totalText").endsWith("$10.83"));
     QVERIFY(spinUntil([&] { return fx_.print().printed().size() == 1; }));
     QCOMPARE(fx_.print().printed().front().route, FakePrintServer::Route::Order);
@@ -266,6 +268,11 @@ class ReceiptRoadsTest : public QObject {
   }
 
  private:
+  // The number the local server gave the cart's order.
+  static QString seqNum() {
+    const auto& order = CartProvider::instance().order();
+    return order ? QString::fromStdString(order->seqNum.value_or("")) : QString();
+  }
   // The QR road to the receipt choice; `before` changes the order before the payment.
   void payByQr(const std::function<void()>& before = {}) {
     fx_.makeCheckout();
@@ -275,6 +282,10 @@ class ReceiptRoadsTest : public QObject {
     QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }));
     QVERIFY(fx_.settleOn("ReceiptSelectionPage"));
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));
+    // The processing dialog's closing fade, whose barrier takes taps while it lasts.
+    fx_.clock().advance(400);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(fx_.text("thankYouText"), QStringLiteral("Thank You!"));
   }
   // "done" on a completion screen: the start in English with an empty cart.

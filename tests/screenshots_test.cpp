@@ -149,8 +149,12 @@ class ScreenshotsTest : public QObject {
       QVERIFY(spinUntil([&] { return fx.openDialogs() == 1; }));
       fx.clock().advance(400);  // the dialog's opening animation
     };
+    // A button of the processing dialog on view (a closed one may still be fading out).
+    auto dialogButton = [&](const char* name) {
+      return qrPage()->processingDialog()->findChild<QWidget*>(QLatin1String(name));
+    };
     auto tryAgain = [&] {
-      fx.tap(fx.find("qrTryAgainButton"));
+      fx.tap(dialogButton("qrTryAgainButton"));
       QVERIFY(spinUntil([&] { return fx.openDialogs() == 0; }));
     };
 
@@ -169,7 +173,7 @@ class ScreenshotsTest : public QObject {
 
     fx.qr().setMode(FakeQrProxy::Mode::PendingForever);
     fx.scan(QStringLiteral("1234"));
-    QVERIFY(fx.drive([&] { return fx.find<QWidget>("qrCancelButton")->isVisible(); }, 16000));
+    QVERIFY(fx.drive([&] { return dialogButton("qrCancelButton")->isVisible(); }, 16000));
     shot("qr_processing");
     QVERIFY(fx.drive([&] { return qrPage()->status() != QrcPaymentStatus::Pending; }, 70000));
     shot("qr_declined");
@@ -191,6 +195,8 @@ class ScreenshotsTest : public QObject {
     QVERIFY(fx.drive([&] { return fx.route() == RouteNames::receipt; }, 3500));
     QVERIFY(fx.settleOn("ReceiptSelectionPage"));
     QVERIFY(spinUntil([&] { return fx.openDialogs() == 0; }));
+    fx.clock().advance(400);  // the dialog's closing fade
+    QCoreApplication::processEvents();
     shot("receipt_choice");
 
     // The member's stored phone, masked, and a refused entry.
@@ -219,7 +225,7 @@ class ScreenshotsTest : public QObject {
     fx.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
     QVERIFY(fx.open(RouteNames::qrcodePay, "QRcodePaymentPage"));
     fx.scan(QStringLiteral("1234"));
-    QVERIFY(fx.drive([&] { return fx.find<QWidget>("qrOkButton")->isVisible(); }));
+    QVERIFY(fx.drive([&] { return dialogButton("qrOkButton")->isVisible(); }));
     dialogShown();
     shot("qr_not_booked");
     fx.dropShell();
