@@ -242,8 +242,9 @@ class QrPaymentTest : public QObject {
     const QString seqNum = QString::fromStdString(*CartProvider::instance().order()->seqNum);
     QVERIFY(seqNum != "0");
     QCOMPARE(fx_.text("qrDialogOrderNumber"), "# " + seqNum);
-    QVERIFY(fx_.drive([&] { return fx_.print().printed().size() == 1; }));
-    QCOMPARE(fx_.print().printed().front().route, FakePrintServer::Route::Order);
+    QVERIFY(fx_.drive([&] {
+      return CheckoutShell::count(fx_.print().requests(), "POST", "/api/print/order/image") == 1;
+    }));
     fx_.tap(ok);
     QVERIFY(fx_.settleOn("StartPage"));
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));

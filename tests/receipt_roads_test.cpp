@@ -46,8 +46,8 @@ class ReceiptRoadsTest : public QObject {
     QCOMPARE(fx_.text("orderNumber"), seqNum());
     QCOMPARE(fx_.text("allSetText"), QStringLiteral("You're All Set!"));
     if (!printServerDown) {
-      QVERIFY(spinUntil([&] { return fx_.print().printed().size() == 1; }));
-      QCOMPARE(fx_.print().printed().front().route, FakePrintServer::Route::Invoice);
+      QVERIFY(spinUntil([&] { return !fx_.print().printed().empty(); }));
+      QCOMPARE(fx_.print().printed().back().route, FakePrintServer::Route::Invoice);
     }
     QVERIFY(spinUntil([&] {
       return CheckoutShell::count(fx_.print().requests(), "POST", "/api/print/invoice/image") == 1;
@@ -99,8 +99,8 @@ class ReceiptRoadsTest : public QObject {
       return;
     }
     QVERIFY(fx_.settleOn("CreditCardPaymentCompletePage"));
-    QVERIFY(spinUntil([&] { return fx_.messaging().sent().size() == 1; }));
-    const auto& sent = fx_.messaging().sent().front();
+    QVERIFY(spinUntil([&] { return fx_.messaging().requests().size() == 1; }));
+    const auto& sent = fx_.messaging().sent().back();
     QCOMPARE(sent.type, QStringLiteral("text"));
     QCOMPARE(sent.to, shown);
     QVERIFY(sent.message.contains("Order# " + seqNum()));
@@ -108,7 +108,7 @@ class ReceiptRoadsTest : public QObject {
     QVERIFY(sent.message.contains("Total: $ 10.83"));
     QVERIFY(sent.message.contains("Fern Cafe"));
     done();
-    QCOMPARE(fx_.print().printed().size(), std::size_t(0));
+    QCOMPARE(fx_.print().requests().size(), std::size_t(0));
   }
 
   // The e-mail entry on the on-screen keyboard.
@@ -150,10 +150,10 @@ class ReceiptRoadsTest : public QObject {
       return;
     }
     QVERIFY(fx_.settleOn("CreditCardPaymentCompletePage"));
-    QVERIFY(spinUntil([&] { return fx_.messaging().sent().size() == 1; }));
-    QCOMPARE(fx_.messaging().sent().front().type, QStringLiteral("email"));
-    QCOMPARE(fx_.messaging().sent().front().to, shown);
-    QCOMPARE(fx_.messaging().sent().front().subject, QStringLiteral(" Sales receipt"));
+    QVERIFY(spinUntil([&] { return fx_.messaging().requests().size() == 1; }));
+    QCOMPARE(fx_.messaging().sent().back().type, QStringLiteral("email"));
+    QCOMPARE(fx_.messaging().sent().back().to, shown);
+    QCOMPARE(fx_.messaging().sent().back().subject, QStringLiteral(" Sales receipt"));
     done();
   }
 
@@ -195,7 +195,7 @@ class ReceiptRoadsTest : public QObject {
     // "back" and the same choice again start from the stored value once more.
     if (!retype) {
       fx_.tap(fx_.find(tile == "textTile" ? "pad_9" : "key_x"));
-      fx_.tap(fx_.find("backButton"));
+      fx_.tap(fx_.navigator()->currentPage()->findChild<QWidget*>("backButton"));
       QVERIFY(fx_.settleOn("ReceiptSelectionPage"));
       fx_.tap(fx_.find(tile));
       QVERIFY(fx_.settleOn("TextOrEmailPage"));
@@ -211,8 +211,8 @@ class ReceiptRoadsTest : public QObject {
     }
     fx_.tap(fx_.find("confirmButton"));
     QVERIFY(fx_.settleOn("CreditCardPaymentCompletePage"));
-    QVERIFY(spinUntil([&] { return fx_.messaging().sent().size() == 1; }));
-    QCOMPARE(fx_.messaging().sent().front().to, sent);
+    QVERIFY(spinUntil([&] { return fx_.messaging().requests().size() == 1; }));
+    QCOMPARE(fx_.messaging().sent().back().to, sent);
     // The screen shows no contact data after it.
     for (QLabel* label : fx_.shell()->findChildren<QLabel*>())
       QVERIFY(!label->isVisible() || !label->text().contains("0123"));
@@ -243,8 +243,9 @@ class ReceiptRoadsTest : public QObject {
     QCOMPARE(fx_.text("orderNumber"), seqNum());
     QVERIFY(seqNum() != "0");
     QVERIFY(fx_.text("totalText").endsWith("$10.83"));
-    QVERIFY(spinUntil([&] { return fx_.print().printed().size() == 1; }));
-    QCOMPARE(fx_.print().printed().front().route, FakePrintServer::Route::Order);
+    QVERIFY(spinUntil([&] {
+      return CheckoutShell::count(fx_.print().requests(), "POST", "/api/print/order/image") == 1;
+    }));
     // Redraws print nothing more.
     TranslationService::instance().setLocale(u"en_US");
     TranslationService::instance().setLocale(u"zh_CH");

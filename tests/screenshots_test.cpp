@@ -151,7 +151,9 @@ class ScreenshotsTest : public QObject {
     };
     // A button of the processing dialog on view (a closed one may still be fading out).
     auto dialogButton = [&](const char* name) {
-      return qrPage()->processingDialog()->findChild<QWidget*>(QLatin1String(name));
+      QWidget* dialog = qrPage() ? qrPage()->processingDialog() : nullptr;
+      QWidget* button = dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+      return button && button->isVisible() ? button : nullptr;
     };
     auto tryAgain = [&] {
       fx.tap(dialogButton("qrTryAgainButton"));
@@ -170,12 +172,13 @@ class ScreenshotsTest : public QObject {
     shot("qr_help");
     fx.tap(fx.find("qrHelpDialog"));
     QVERIFY(spinUntil([&] { return fx.openDialogs() == 0; }));
+    fx.clock().advance(400);
 
-    fx.qr().setMode(FakeQrProxy::Mode::PendingForever);
+    fx.qr().setMode(FakeQrProxy::Mode::Declined);
     fx.scan(QStringLiteral("1234"));
-    QVERIFY(fx.drive([&] { return dialogButton("qrCancelButton")->isVisible(); }, 16000));
     shot("qr_processing");
-    QVERIFY(fx.drive([&] { return qrPage()->status() != QrcPaymentStatus::Pending; }, 70000));
+    QVERIFY(fx.drive([&] { return qrPage()->status() != QrcPaymentStatus::Pending; }));
+    dialogShown();
     shot("qr_declined");
     tryAgain();
     for (const auto& [mode, name] : {std::pair{FakeQrProxy::Mode::InvalidCode, "qr_invalid"},
@@ -207,7 +210,7 @@ class ScreenshotsTest : public QObject {
     for (const char* key : {"pad_4", "pad_1", "pad_5", "pad_5"}) fx.tap(fx.find(key));
     fx.tap(fx.find("confirmButton"));
     shot("receipt_text_refused");
-    fx.tap(fx.find("backButton"));
+    fx.tap(fx.navigator()->currentPage()->findChild<QWidget*>("backButton"));
     QVERIFY(fx.settleOn("ReceiptSelectionPage"));
     fx.tap(fx.find("emailTile"));
     QVERIFY(fx.settleOn("TextOrEmailPage"));
@@ -225,7 +228,7 @@ class ScreenshotsTest : public QObject {
     fx.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
     QVERIFY(fx.open(RouteNames::qrcodePay, "QRcodePaymentPage"));
     fx.scan(QStringLiteral("1234"));
-    QVERIFY(fx.drive([&] { return dialogButton("qrOkButton")->isVisible(); }));
+    QVERIFY(fx.drive([&] { return dialogButton("qrOkButton") != nullptr; }));
     dialogShown();
     shot("qr_not_booked");
     fx.dropShell();

@@ -25,6 +25,7 @@
 #include "widgets/no_keyboard_editable_text.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/scan_animation.h"
+#include "widgets/tap_area.h"
 #include "widgets/text_button.h"
 
 namespace {
@@ -105,6 +106,7 @@ QRcodePaymentPage::QRcodePaymentPage(QWidget* parent)
   // The scanner's field: off stage, but it holds the focus and takes the scanner's keys.
   scanner_->setObjectName(QStringLiteral("scannerField"));
   scanner_->setConcealed(true);
+  scanner_->setFixedSize(1, 1);  // paints nothing; a size keeps it inside the page's bounds
 
   auto* column = new ScaledColumn(this);
   column->addWidget(topAd_);
@@ -351,7 +353,7 @@ void QRcodePaymentPage::_tryAgain() {
 void QRcodePaymentPage::_helpClick() {
   if (!isTopPage() || dialog_ || helpDialog_) return;
   // Over the whole window, so that a tap anywhere, on the picture or around it, closes it.
-  auto* content = new QWidget;
+  auto* content = new TapArea;
   content->setObjectName(QStringLiteral("qrHelpDialog"));
   content->setAttribute(Qt::WA_TranslucentBackground);
   auto* picture = new QLabel(content);
@@ -364,6 +366,7 @@ void QRcodePaymentPage::_helpClick() {
   column->addFixed(picture, 800, 800, Qt::AlignHCenter);
   column->addStretch();
   helpDialog_ = content;
+  connect(content, &TapArea::tapped, content, [content] { DialogHelper::close(content); });
   DialogOptions options;
   options.carriesNavigatorKey = true;
   options.placement = DialogPlacement::Fill;
@@ -407,10 +410,6 @@ void QRcodePaymentPage::showEvent(QShowEvent* event) {
 }
 
 bool QRcodePaymentPage::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && helpDialog_ && watched == helpDialog_) {
-    DialogHelper::close(helpDialog_);
-    return true;
-  }
   // The touch detector: every tap or drag on this screen's own widgets (not on a dialog above).
   if (isTouch(event) && watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(watched);

@@ -92,8 +92,12 @@ class CheckoutShell : public ShellFixture {
     QTest::keyClick(field, Qt::Key_Return);
   }
 
+  // The text of a visible label: on the screen on view first (a screen being closed may still
+  // hold one of the same name), then on a dialog.
   QString text(const QString& name) const {
-    auto* label = find<QLabel>(name);
+    QWidget* page = navigator()->currentPage();
+    auto* label = page ? page->findChild<QLabel*>(name) : nullptr;
+    if (!label || !label->isVisible()) label = find<QLabel>(name);
     return label && label->isVisible() ? label->text() : QString();
   }
   int openDialogs() const { return shell()->dialogs()->count(); }
