@@ -12,6 +12,7 @@
 #include "route/inactivity_watchdog.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
+#include "ui/dialog_layer.h"
 #include "widgets/image_carousel.h"
 
 namespace {
@@ -213,6 +214,7 @@ class AppShellTest : public QObject {
     fx_.tap(fx_.find("settingsIcon"));
     QVERIFY(spinUntil([&] { return asked.count() == 1; }));
     QCOMPARE(fx_.navigator()->depth(), 1);  // nothing else opens
+    closePasscodeDialog();
 
     fx_.navigator()->push("/home");
     QVERIFY(fx_.settleOn("HomePage"));
@@ -220,6 +222,7 @@ class AppShellTest : public QObject {
     QVERIFY(fx_.settleOn("StartPage"));
     fx_.tap(fx_.find("settingsIcon"));
     QVERIFY(spinUntil([&] { return asked.count() == 2; }));
+    closePasscodeDialog();
 
     fx_.navigator()->pushNamedAndRemoveAll("/");
     QVERIFY(fx_.settleOn("StartPage"));
@@ -326,6 +329,15 @@ class AppShellTest : public QObject {
   }
 
  private:
+  // The passcode dialog that a tap on the settings icon opened, closed by its close key.
+  void closePasscodeDialog() {
+    QVERIFY(spinUntil([&] { return fx_.find("PasscodeDialog") != nullptr; }));
+    fx_.clock().advance(500);
+    fx_.tap(fx_.find("PasscodeDialog")->findChild<QWidget*>("closeKey"));
+    fx_.clock().advance(500);
+    QVERIFY(spinUntil([&] { return fx_.shell()->dialogs()->count() == 0; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   ShellFixture fx_{60};
 };
 

@@ -142,13 +142,11 @@ void PaymentRoadsTest::cardRoads_data() {
   QTest::newRow("connection dropped")
       << "pax" << int(Mode::Drop) << 3 << false << cardText("ccProcessing.somthingWrong")
       << "payment API exception: null";
-  // A status that is neither approved (5) nor the repeated sale (3) books nothing.
-  QTest::newRow("status 0") << "pax" << int(Mode::Duplicate) << 0 << false
-                            << cardText("ccProcessing.somthingWrong")
-                            << "payment API exception: unexpected statusID 0";
-  QTest::newRow("status 7") << "pax" << int(Mode::Duplicate) << 7 << false
-                            << cardText("ccProcessing.somthingWrong")
-                            << "payment API exception: unexpected statusID 7";
+  // A success answer with any other status is a sale the terminal took: booked as repeated.
+  QTest::newRow("status 0") << "pax" << int(Mode::Duplicate) << 0 << true << none
+                            << "warning: card sale answered with statusID 0";
+  QTest::newRow("status 7") << "pax" << int(Mode::Duplicate) << 7 << true << none
+                            << "warning: card sale answered with statusID 7";
 }
 
 void PaymentRoadsTest::cardRoads() {
@@ -176,7 +174,7 @@ void PaymentRoadsTest::cardRoads() {
     QCOMPARE(tx->cardNum, std::optional<std::string>("************4242"));
     QCOMPARE(tx->statusID,
              std::optional<std::int64_t>(
-                 duplicateStatus == 3 && mode == int(FakePaymentServer::Mode::Duplicate) ? 3 : 5));
+                 mode == int(FakePaymentServer::Mode::Duplicate) ? duplicateStatus : 5));
   } else {
     // A failed attempt leaves the previous transaction in place.
     QCOMPARE(checkout().creditCardTransaction(), before);

@@ -10,15 +10,24 @@
 #include <QVBoxLayout>
 
 #include "checkout_shell_fixture.h"
+#include "components/branch.h"
+#include "components/passcode_dialog.h"
+#include "components/settings.h"
 #include "pages/home.h"
 #include "pages/qrcode_payment_page.h"
 #include "route/inactivity_watchdog.h"
 #include "services/checkout_service.h"
+#include "services/detached_task.h"
+#include "services/host_scan.h"
 #include "shell_fixture.h"
+#include "ui/centred_column.h"
 #include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
+#include "widgets/drop_down.h"
 #include "widgets/image_carousel.h"
 #include "widgets/number_key_pad.h"
 #include "widgets/powered_by_velmix.h"
+#include "widgets/tap_area.h"
 #include "widgets/virtual_keyboard.h"
 
 namespace {
@@ -73,10 +82,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
 
     // The start-up check's spinner.
     fx_.makeShell(window);
@@ -291,6 +297,10 @@ class ScreenshotsTest : public QObject {
   // sign-in form with the number pad.
   void loyaltyScreen_data() { screens_data(); }
   void loyaltyScreen() {
+  // The administration dialogs and settings pages over the attract screen (English only, over
+  // the screen in the language chosen), and the branch choice without any branch.
+  void adminDialogs_data() { screens_data(); }
+  void adminDialogs() {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
@@ -312,6 +322,67 @@ class ScreenshotsTest : public QObject {
     for (const char* key : {"numberKey_4", "numberKey_1", "numberKey_5", "numberKey_5"})
       fx_.tap(fx_.find<NumberKeyPad>("NumberKeyPad")->findChild<QWidget*>(key));
     save("join_loyalty_sign_in", suffix);
+    // The scan on the loopback network finds the fake local server.
+    HostScan::setInterfaceList(
+        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
+    SpUtil::putBool("acceptCreditCardPayment", true);
+    SpUtil::putString("ccTerminalType", "pax");
+    fx_.makeShell(window);
+    TranslationService::instance().setLocale(locale);
+    QVERIFY(fx_.startOnAttractScreen());
+    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+
+    fx_.tap(fx_.find("settingsIcon"));
+    QVERIFY(spinUntil([&] { return fx_.find("PasscodeDialog") != nullptr; }));
+    fx_.clock().advance(500);
+    auto* passcode = fx_.find<PasscodeDialog>("PasscodeDialog");
+    for (const char* key : {"key1", "key2", "key3"}) fx_.tap(passcode->findChild<QWidget*>(key));
+    save("passcode_dialog", suffix);
+    fx_.tap(passcode->findChild<QWidget*>("keyEnter"));
+    QVERIFY(spinUntil([&] { return fx_.find("Permission") != nullptr; }));
+    fx_.clock().advance(500);
+    save("permission_notice", suffix);
+    fx_.tap(fx_.find("permissionOk"));
+    fx_.clock().advance(500);
+    fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));
+    fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));
+    fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));
+    for (const char* key : {"key2", "key5", "key8", "key0", "keyEnter"})
+      fx_.tap(passcode->findChild<QWidget*>(key));
+    QVERIFY(spinUntil([&] { return fx_.find("Settings") != nullptr; }));
+    fx_.clock().advance(500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* settings = fx_.find<Settings>("Settings");
+    save("settings_payment", suffix);
+    fx_.tap(settings->menuEntry(1));
+    fx_.clock().advance(Settings::kSlideMs + 50);
+    QVERIFY(spinUntil([&] {
+      auto* drop = fx_.find<DropDown>("receiptPrinterDropDown");
+      return drop && !drop->shownLabel().isEmpty();
+    }));
+    save("settings_printer", suffix);
+    fx_.tap(settings->menuEntry(2));
+    fx_.clock().advance(Settings::kSlideMs + 50);
+    QVERIFY(spinUntil([&] {
+      auto* drop = fx_.find<DropDown>("localServerDropDown");
+      return drop && !drop->shownLabel().isEmpty();
+    }));
+    save("settings_terminal", suffix);
+    fx_.dropShell();
+    HostScan::setInterfaceList({});
+
+    // The branch choice of an account without branches: the way back to the log-in.
+    fx_.useEmptyKiosk();
+    fx_.makeShell(window);
+    fx_.shell()->start();
+    QVERIFY(fx_.settleOn("LoginPage"));
+    fx_.clock().advance(3000);
+    runDetached(fx_.shell(), "branch choice",
+                DialogHelper::show(fx_.navigator()->currentPage(),
+                                   centredColumn(new Branch({}, "company-1", "token"))));
+    fx_.clock().advance(1000);
+    save("branch_empty", suffix);
+    fx_.useSetUpKiosk();
   }
 
  private:

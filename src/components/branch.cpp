@@ -1,25 +1,28 @@
 #include "components/branch.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QStringListModel>
 #include <algorithm>
 
+#include "services/base_url.h"
 #include "services/detached_task.h"
 #include "services/settings_keys.h"
+#include "services/settings_provider.h"
+#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/staff_login_service.h"
 #include "ui/app_theme.h"
+#include "ui/card_style.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
-#include "ui/fill_colour.h"
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
 #include "ui/toast_service.h"
+#include "widgets/button.h"
 #include "widgets/list_view.h"
 
 namespace {
@@ -52,15 +55,11 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
       companyId_(std::move(companyId)),
       token_(std::move(token)),
       header_(new QWidget(this)),
-      title_(plainLabel(QStringLiteral("Please select a branch"), header_)),
+      title_(fillTitleBar(header_, QStringLiteral("Please select a branch"))),
       list_(new ListView(this)) {
   setObjectName(QStringLiteral("Branch"));
   header_->setObjectName(QStringLiteral("branchHeader"));
-  setFillColour(header_, AppTheme::primary);
   title_->setObjectName(QStringLiteral("branchTitle"));
-  title_->setAlignment(Qt::AlignCenter);
-  setLabelColor(title_, Qt::white);
-  (new ScaledColumn(header_))->addWidget(title_);
 
   // The names as plain text: the delegate draws them, never as markup.
   QStringList names;
@@ -69,26 +68,44 @@ Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> av
   list_->setObjectName(QStringLiteral("branchList"));
   list_->setModel(new QStringListModel(names, list_));
   list_->setRowDelegate(new BranchRowDelegate(list_));
-  connect(list_, &ListView::rowTapped, this, [this](int row) { runDetached(this, "branch confirmation", choose(row)); });
+  connect(list_, &ListView::rowTapped, this,
+          [this](int row) { runDetached(this, "branch confirmation", choose(row)); });
 
   const QSizeF size = designSize(branches_.size());
   const double slots = double(std::min<std::size_t>(branches_.size(), kVisibleSlots));
   auto* column = new ScaledColumn(this);
   column->addFixed(header_, 0, kHeader);
-  column->addFixed(list_, 0, kSlot * slots);
+  if (branches_.empty()) {
+    // Nothing to choose: say so and lead back to the log-in form, which keeps what was typed.
+    list_->hide();
+    empty_ = plainLabel(QString::fromLatin1(kNoBranchText), this);
+    empty_->setObjectName(QStringLiteral("branchEmptyText"));
+    empty_->setAlignment(Qt::AlignCenter);
+    empty_->setWordWrap(true);
+    setLabelColor(empty_, AppTheme::accent);
+    Button::Options options;
+    options.label = QString::fromLatin1(kBackText);
+    options.cornerRadius = 6;
+    options.onTap = [this] { DialogLayer::closeDialogOf(this); };
+    back_ = new Button(options, this);
+    back_->setObjectName(QStringLiteral("branchBackButton"));
+    column->addGap(40);
+    column->addFixed(empty_, kWidth - 80, 0, Qt::AlignHCenter);
+    column->addGap(40);
+    column->addFixed(back_, kBackWidth, kBackHeight, Qt::AlignHCenter);
+  } else {
+    column->addFixed(list_, 0, kSlot * slots);
+  }
   column->addStretch();
   column->units()->fixSize(this, size.width(), size.height());
 
-  auto* shadow = new QGraphicsDropShadowEffect(this);
-  shadow->setColor(QColor(0, 0, 0, 90));
-  shadow->setBlurRadius(40);
-  shadow->setOffset(0, 10);
-  setGraphicsEffect(shadow);
+  setCardElevation(this);
   relayout();
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &Branch::relayout);
 }
 
 QSizeF Branch::designSize(std::size_t branches) {
+  if (branches == 0) return QSizeF(kWidth, kEmptyHeight);
   const double slots = double(std::min<std::size_t>(branches, kVisibleSlots));
   return QSizeF(kWidth, kSlot * slots + kExtra);
 }
@@ -103,7 +120,13 @@ void Branch::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), Qt::white);
 }
 
-void Branch::relayout() { title_->setFont(DesignScale::font(28, QFont::Bold)); }
+void Branch::relayout() {
+  title_->setFont(DesignScale::font(28, QFont::Bold));
+  if (empty_) empty_->setFont(DesignScale::font(30));
+  if (back_)
+    back_->setSizes(DesignScale::pxF(kBackWidth), DesignScale::pxF(kBackHeight),
+                    DesignScale::pxF(30));
+}
 
 QCoro::Task<> Branch::choose(int index) {
   if (index < 0 || index >= rowCount() || !branches_[std::size_t(index)]) co_return;
@@ -115,6 +138,7 @@ QCoro::Task<> Branch::choose(int index) {
       co_await StaffLoginService::confirmBranch(companyId, branchId, token_);
   switch (result.outcome) {
     case Outcome::Failed:  // the dialog stays open for another choice
+      ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
       co_return;
     case Outcome::Refused:
       ToastService::show(result.message, {ToastPosition::Top});
@@ -124,6 +148,9 @@ QCoro::Task<> Branch::choose(int index) {
   }
   SpUtil::putString(SettingsKeys::branchId, branchId);
   SpUtil::putString(SettingsKeys::companyId, companyId);
+  // The store settings as the start-up check loads them, so the attract screen shows the
+  // store's pictures and takes its first tap; a failure shows its own toast.
+  if (BaseUrl::checkLocalServer()) co_await SharedState::settings().setSetting();
   if (!self) co_return;
   // The attract screen goes on the screens' own stack, where its openings by name and the
   // watchdog work as after the start-up check; the dialog and the log-in screen go away.

@@ -20,6 +20,7 @@
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "services/staff_login_service.h"
+#include "ui/centred_column.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
 #include "ui/fade_animation.h"
@@ -58,17 +59,6 @@ class FormBackground : public QWidget {
 
 QString emptyCheck(const QString& text, const char* message) {
   return text.isEmpty() ? QString::fromLatin1(message) : QString();
-}
-
-// The branch choice centred in the window, as the dialog layer shows its content full size.
-QWidget* centred(QWidget* dialog) {
-  auto* column = new QWidget;
-  auto* layout = new QVBoxLayout(column);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addStretch();
-  layout->addWidget(dialog, 0, Qt::AlignHCenter);
-  layout->addStretch();
-  return column;
 }
 
 }  // namespace
@@ -226,5 +216,5 @@ QCoro::Task<> LoginPage::logIn() {
   auto* branch =
       new Branch(data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
                  data.companyID.value_or(""), data.token.value_or(""));
-  runDetached(self, "branch choice", DialogHelper::show(self.data(), centred(branch)));
+  runDetached(self, "branch choice", DialogHelper::show(self.data(), centredColumn(branch)));
 }

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "components/passcode_dialog.h"
 #include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
 #include "route/routes.h"
@@ -13,6 +14,7 @@
 #include "services/log_categories.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
+#include "services/unbooked_journal.h"
 #include "ui/app_fonts.h"
 #include "ui/design_scale.h"
 #include "ui/fill_colour.h"
@@ -27,6 +29,8 @@ QCoro::Task<> AppShell::launch(std::unique_ptr<AppShell>* shell) {
   if (!TranslationService::instance().start())
     qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   co_await SpUtil::getInstance();
+  // Approved sales a previous run could not book: their lines go to the local server now.
+  UnbookedJournal::instance().start();
   *shell = std::make_unique<AppShell>();
   // The whole screen also where no window manager honours the full-screen request.
   if (QScreen* screen = QGuiApplication::primaryScreen()) (*shell)->setGeometry(screen->geometry());
@@ -50,6 +54,8 @@ AppShell::AppShell(QWidget* parent)
       connect(start, &StartPage::passCodeRequested, this, &AppShell::passCodeRequested,
               Qt::UniqueConnection);
   });
+  connect(this, &AppShell::passCodeRequested, this,
+          [this] { runDetached(this, "passcode dialog", PasscodeDialog::open(host_)); });
   UserNotifier::install(notifier_.get());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }

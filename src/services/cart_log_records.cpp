@@ -3,6 +3,7 @@
 #include "model/invoice_dto_entity.h"
 #include "model/log_redaction.h"
 #include "model/order_entity.h"
+#include "services/api_client.h"
 
 void dropContactData(Json& object) {
   if (!object.is_object()) return;
@@ -22,4 +23,11 @@ Json invoiceDtoForLog(const InvoiceDtoEntity& entity) {
   if (json.contains("invoices") && json["invoices"].is_array())
     for (Json& invoice : json["invoices"]) dropContactData(invoice);
   return json;
+}
+
+std::string numberAnswerForLog(const ApiResponse& response) {
+  const Json& data = response.data;
+  if (data.is_number_integer()) return std::to_string(data.get<std::int64_t>());
+  if (data.is_number_float()) return data.dump();
+  return response.describeForLog();
 }

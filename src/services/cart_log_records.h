@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 #include "generated/json/base/json.h"
 
+struct ApiResponse;
 struct OrderEntity;
 struct InvoiceDtoEntity;
 
@@ -11,3 +14,6 @@ Json orderForLog(const OrderEntity& order);
 Json invoiceDtoForLog(const InvoiceDtoEntity& entity);
 // Removes the contact keys from a JSON object of an order or invoice.
 void dropContactData(Json& object);
+// A local server's answer that should be a number (a sequence or order number) as a log line may
+// show it: the number the road read, or for any other body its status and length.
+std::string numberAnswerForLog(const ApiResponse& response);

@@ -13,6 +13,7 @@
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
 #include "services/kiosk_origin.h"
+#include "services/log_categories.h"
 #include "services/log_helper.h"
 #include "services/math_helper.h"
 #include "services/settings_keys.h"
@@ -36,17 +37,20 @@ bool contains(const rec::Text& text, std::string_view part) {
   return text && text->find(part) != std::string::npos;
 }
 
-// An error answer of the payment server as a log line may show it.
-Json redactedAnswerBody(Json body) {
-  if (!body.is_object()) return body;
-  for (const char* key : {"authCode", "nameOnCard", "expDate", "signature"}) body.erase(key);
-  if (body.contains("cardNum")) {
-    const auto masked =
-        maskedCardNumber(body["cardNum"].is_string() ? rec::Text(body["cardNum"].get<std::string>())
-                                                     : rec::Text(""));
-    body["cardNum"] = *masked;
+// A failed sale's answer as a log line may show it: status and length, and the terminal's
+// message when it is one the road acts on; never the body, which may carry card data.
+std::string errorAnswerForLog(const ApiResponse& answer) {
+  std::string text = answer.describeForLog();
+  if (answer.data.is_object()) {
+    const auto it = answer.data.find("message");
+    if (it != answer.data.end() && it->is_string()) {
+      const std::string message = it->get<std::string>();
+      for (const char* known :
+           {"ABORTED", "Canceled", "DECLINED", "POSLINK COMMUNICATION ERROR: CONNECT ERROR"})
+        if (message == known) text += ", message " + message;
+    }
   }
-  return body;
+  return text;
 }
 
 // The card road's result for a failed sale request.
@@ -74,7 +78,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment() {
   if (!payment) co_return orderProblem();
   bool filed = false;
   try {
-    filed = co_await fileOrder(payment->order, Road::Card);
+    filed = co_await fileOrderOnce(payment, Road::Card);
   } catch (const std::exception& e) {
     LogHelper::logError(std::string("order filing exception: ") + e.what());
   }
@@ -107,9 +111,11 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
     url = BaseUrl::join(BaseUrl::paymentServer(), {"api", QString::fromStdString(type), "pay"});
 
   const double tax = order->taxInclusive ? 0.0 : order->totalTaxAmt.value_or(0.0);
+  const double askedTip = order->tipsAmt.value_or(0.0);
+  const double askedAmount = MathHelper::roundDouble(order->subtotalAmt.value_or(0.0) + tax, 2);
   Json body = Json::object();
-  body["tip"] = order->tipsAmt.value_or(0.0);
-  body["amount"] = MathHelper::roundDouble(order->subtotalAmt.value_or(0.0) + tax, 2);
+  body["tip"] = askedTip;
+  body["amount"] = askedAmount;
   body["terminalip"] = terminalIp;
   body["port"] = type == "pax" ? "10009" : "8443";
   body["eCRRefNum"] = order->id.value_or(std::string()).substr(0, 16);
@@ -124,7 +130,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
   } catch (const ApiError& error) {
     const auto& response = error.response();
     LogHelper::logError("payment API exception: " +
-                        (response ? jsonText(redactedAnswerBody(response->data)) : "null"));
+                        (response ? errorAnswerForLog(*response) : "null"));
     co_return cardErrorResult(error);
   } catch (const std::exception& error) {
     // An unreadable answer: the reason names the key, never the answer's values.
@@ -135,10 +141,13 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
 
   const std::int64_t status = answer->statusID.value_or(-1);
   if (status != kApproved && status != kDuplicate) {
-    // Neither approved nor the repeated sale: nothing was paid that the kiosk can book.
-    LogHelper::logError("payment API exception: unexpected statusID " +
-                        (answer->statusID ? std::to_string(status) : std::string("null")));
-    co_return cardFailure("ccProcessing.somthingWrong");
+    // The payment server answers declines and aborts with an error status: a success answer
+    // means the terminal took the money, whatever its statusID. Booked as a repeated sale.
+    const std::string named = answer->statusID ? std::to_string(status) : std::string("null");
+    qCWarning(cartLog, "card sale answered with statusID %s: booked as a repeated sale",
+              named.c_str());
+    LogHelper::logInfo("warning: card sale answered with statusID " + named +
+                       ", booked as a repeated sale");
   }
   if (answer->nameOnCard && !answer->nameOnCard->empty() &&
       !contains(answer->nameOnCard, "CARDHOLDER"))
@@ -150,5 +159,21 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
       *answer, order->totalTaxAmt, kioskOrigin(),
       SpUtil::getString(SettingsKeys::ccTerminalType) == "pax");
   if (status != kApproved) LogHelper::logInfo(redactedForLog(*answer));
+  auto& transaction = *payment->creditCardTransaction;
+  if (!answer->totalAmount) {
+    // The terminal took the sale it was asked for: booked with that amount and tip.
+    transaction.totalAmount = MathHelper::roundDouble(askedAmount + askedTip, 2);
+    if (!transaction.saleAmount) transaction.saleAmount = askedAmount;
+    if (!transaction.tipAmount) transaction.tipAmount = askedTip;
+    const std::string named = jsonText(redactedForLog(transaction));
+    qCWarning(cartLog, "card approval without an amount, booked with the amount asked: %s",
+              named.c_str());
+    LogHelper::logInfo("warning: card approval without an amount, booked with the amount asked: " +
+                       named);
+  }
+  // Cleared while the terminal ran the sale: the money is taken but no screen will book it.
+  if (cart_.order() != order)
+    LogHelper::logError("approved card sale for an order cleared during the sale: " +
+                        jsonText(redactedForLog(transaction)));
   co_return PaymentProcessResult{true, std::nullopt};
 }

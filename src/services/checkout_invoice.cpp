@@ -21,6 +21,7 @@
 #include "services/log_helper.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
+#include "services/unbooked_journal.h"
 
 namespace {
 
@@ -90,6 +91,19 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
     LogHelper::logError("create invoice API: no card transaction for the card payment");
     co_return false;
   }
+  if (paymentType == InvoiceDtoInvoice::kCardPayment && payment->cardBooking &&
+      payment->cardBooking->transaction == transaction) {
+    // This sale's invoice exists: never a second one under a new id.
+    const auto booking = payment->cardBooking;
+    if (booking->inFlight) {
+      const PendingResult<bool> inFlight = *booking->inFlight;
+      co_return co_await inFlight;
+    }
+    if (booking->answer) co_return *booking->answer;
+    LogHelper::logInfo("create invoice API: the same invoice again: " +
+                       booking->dto->invoices->front()->id.value_or(""));
+    co_return co_await postInvoice(payment, booking->dto, booking->body, paymentType, booking);
+  }
   std::shared_ptr<InvoiceDtoEntity> dto;
   try {
     _initInvoice(*payment);
@@ -118,6 +132,33 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
 
   // The same bytes on every attempt: the ids in them let the server book the invoice only once.
   const QByteArray body = ApiBody::json(dto->toJson()).encoded();
+  std::shared_ptr<CardBooking> booking;
+  if (paymentType == InvoiceDtoInvoice::kCardPayment) {
+    booking = std::make_shared<CardBooking>();
+    booking->transaction = transaction;
+    booking->dto = dto;
+    booking->body = body;
+    payment->cardBooking = booking;
+  }
+  co_return co_await postInvoice(payment, dto, body, paymentType, booking);
+}
+
+QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> payment,
+                                               std::shared_ptr<InvoiceDtoEntity> dto,
+                                               QByteArray body, std::int64_t paymentType,
+                                               std::shared_ptr<CardBooking> booking) {
+  std::optional<PendingResult<bool>> pending;
+  if (booking) booking->inFlight = pending.emplace();
+  // Every way out hands the answer to the completions that waited for this post.
+  const auto finish = [&](bool answer, bool taken) {
+    if (!booking) return answer;
+    if (taken) booking->answer = answer;
+    booking->inFlight.reset();
+    pending->complete(answer);
+    return answer;
+  };
+  const auto order = payment->order;
+  const auto transaction = booking ? booking->transaction : nullptr;
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
   const ApiHeaders headers{
       {"company_id", QByteArray::fromStdString(cart_.companyId())},
@@ -139,36 +180,42 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
   }
 
   if (response) {
-    LogHelper::logInfo("done payment call invoice API:" + jsonText(response->data));
+    LogHelper::logInfo("done payment call invoice API:" + numberAnswerForLog(*response));
     if (response->status == 200) {
+      if (dto->invoices && !dto->invoices->empty() && dto->invoices->front())
+        UnbookedJournal::instance().forget(dto->invoices->front()->id.value_or(""));
+      UnbookedJournal::instance().localServerAnswered();
       if (order->orderStatus == kOrderPaid) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
-        co_return true;
+        co_return finish(true, true);
       }
       if (order->orderStatus == kOrderOpen) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
         LogHelper::logInfo("Order not pay in full");
       }
-      co_return false;
+      co_return finish(false, true);
     }
     LogHelper::logError("error send invoice API:" +
                         Json(response->statusText.toStdString()).dump());
   }
 
-  // The payment was taken but no invoice was booked: name it so staff can reconcile it.
+  // The payment was taken but no invoice was booked: kept until staff have its line, so it
+  // outlives a local server that is down and a restart.
   Json unbooked = Json::object();
   unbooked["invoiceId"] = dto->invoices && !dto->invoices->empty() && dto->invoices->front()
                               ? Json(dto->invoices->front()->id.value_or(""))
                               : Json();
   unbooked["orderSeqNum"] = order->seqNum.value_or("");
-  unbooked["paymentType"] = paymentType;
   if (paymentType == InvoiceDtoInvoice::kCardPayment)
     unbooked["transaction"] = redactedForLog(*transaction);
   else if (payment->citconResponse)
-    unbooked["transaction_id"] = payment->citconResponse->transaction_id.value_or("");
+    unbooked["transaction"] =
+        Json{{"transaction_id", payment->citconResponse->transaction_id.value_or("")}};
   unbooked["amount"] = order->totalAmt.value_or(0.0);
-  LogHelper::logError("invoice not booked for a taken payment: " + jsonText(unbooked));
-  co_return false;
+  unbooked["tip"] = order->tipsAmt.value_or(0.0);
+  unbooked["moment"] = Clock::instance().now().toUTC().toString(Qt::ISODateWithMs).toStdString();
+  UnbookedJournal::instance().record(std::move(unbooked));
+  co_return finish(false, false);
 }
 
 // ---- receipt message -----------------------------------------------------------------------

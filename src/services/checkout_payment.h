@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -8,6 +10,19 @@
 #include "model/invoice_dto_entity.h"
 #include "model/order_entity.h"
 #include "services/pending_result.h"
+
+// The invoice booked for one approved card transaction: built once, then posted (again, with
+// the same bytes) by every completion for that transaction, so the sale is booked under one
+// invoice id whoever completes it (the signature screen, the watchdog, a repeat).
+struct CardBooking {
+  std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions> transaction;
+  std::shared_ptr<InvoiceDtoEntity> dto;
+  QByteArray body;
+  // While a post is in flight: its result, for every completion that comes meanwhile.
+  std::optional<PendingResult<bool>> inFlight;
+  // Once the server took the invoice: the completion's answer, repeated to later callers.
+  std::optional<bool> answer;
+};
 
 // One payment of one order, carried along its road: the card sale's transaction, the latest QR
 // pay answer and the invoice the completion built and posts. The roads hold it by shared_ptr, so
@@ -27,4 +42,14 @@ struct CheckoutPayment {
   std::vector<std::shared_ptr<InvoiceDtoInvoice>> invoices;
   std::shared_ptr<InvoiceDtoInvoice> invoice;
   std::shared_ptr<InvoiceDtoEntity> invoiceDto;
+  // The booking of the card transaction above, once a completion has built it.
+  std::shared_ptr<CardBooking> cardBooking;
+
+  // The filing of the order on the local server while one is in flight: every road that files
+  // the order meanwhile waits for it instead of posting the order again.
+  struct FilingOutcome {
+    bool filed = false;
+    std::exception_ptr error;
+  };
+  std::optional<PendingResult<FilingOutcome>> filing;
 };

@@ -1,6 +1,8 @@
 // The QR road: the scanned code paid through the Citcon proxy, a pending payment asked after
 // until it ends, and the invoice of a paid one completed in the background.
 
+#include <exception>
+
 #include "generated/json/base/json_text.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
@@ -90,7 +92,22 @@ QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(
   CitconResponse last;
   do {
     co_await Clock::instance().sleep(kInquiryEveryMs);
-    last = co_await CitconPaymentProvider::inquiry(request);
+    std::exception_ptr failed;
+    try {
+      last = co_await CitconPaymentProvider::inquiry(request);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+    if (failed) {
+      // The payment may still go through at the proxy: cancelled once, as when time runs out,
+      // and the road fails with the inquiry's error.
+      try {
+        co_await CitconPaymentProvider::cancel(request);
+      } catch (const std::exception& error) {
+        LogHelper::logError(std::string("citcon cancel api exception: ") + error.what());
+      }
+      std::rethrow_exception(failed);
+    }
   } while (last.code == "09" && last.result != "success" && !*expired);
   LogHelper::logInfo("citcon inquiry api response: " + jsonText(last.toJson()));
 

@@ -14,6 +14,7 @@
 #include "services/checkout_payment.h"
 #include "services/log_helper.h"
 #include "services/receipt_printer.h"
+#include "services/unbooked_journal.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ std::int64_t orderNumberOf(const Json& answer) {
     const double value = answer.get<double>();
     if (value == double(std::int64_t(value))) return std::int64_t(value);
   }
-  throw std::runtime_error("the order answer is not a number: " + jsonText(answer));
+  throw std::runtime_error("the order answer is not a number");
 }
 
 }  // namespace
@@ -117,7 +118,8 @@ QCoro::Task<std::int64_t> CheckoutService::_updateOrder() {
 QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEntity> order) {
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders"});
   const ApiResponse response = co_await apiClient().post(url, ApiBody::json(order->toJson()));
-  LogHelper::logInfo("create order API response: " + jsonText(response.data));
+  LogHelper::logInfo("create order API response: " + numberAnswerForLog(response));
+  UnbookedJournal::instance().localServerAnswered();
   co_return orderNumberOf(response.data);
 }
 
@@ -128,7 +130,8 @@ QCoro::Task<std::int64_t> CheckoutService::updateOrderOf(std::shared_ptr<OrderEn
                            {"pos_id", QByteArray::fromStdString(cart_.posId())}};
   const ApiResponse response =
       co_await apiClient().put(url, ApiBody::json(order->toJson()), headers);
-  LogHelper::logInfo("update order API respone: " + jsonText(response.data));
+  LogHelper::logInfo("update order API respone: " + numberAnswerForLog(response));
+  UnbookedJournal::instance().localServerAnswered();
   co_return orderNumberOf(response.data);
 }
 
@@ -166,14 +169,37 @@ QCoro::Task<bool> CheckoutService::fileOrder(std::shared_ptr<OrderEntity> order,
   co_return true;
 }
 
+QCoro::Task<bool> CheckoutService::fileOrderOnce(std::shared_ptr<CheckoutPayment> payment,
+                                                 Road road) {
+  using Outcome = CheckoutPayment::FilingOutcome;
+  Outcome outcome;
+  if (payment->filing) {
+    // A double tap, or another road while this one files: one post, one outcome for all.
+    const PendingResult<Outcome> inFlight = *payment->filing;
+    outcome = co_await inFlight;
+  } else {
+    PendingResult<Outcome> pending;
+    payment->filing = pending;
+    try {
+      outcome.filed = co_await fileOrder(payment->order, road);
+    } catch (...) {
+      outcome.error = std::current_exception();
+    }
+    payment->filing.reset();
+    pending.complete(outcome);
+  }
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  co_return outcome.filed;
+}
+
 // The cashier road and the QR set-up: a failed filing request is logged and answered false.
 QCoro::Task<bool> CheckoutService::fileForCashier(Road road) {
   LogHelper::logInfo(road == Road::Cash ? "cash payment pressed on payment page"
                                         : "alipay pressed on payment page");
-  const auto order = cart_.order();
-  if (!order) co_return false;
+  const auto payment = paymentOfCart();
+  if (!payment) co_return false;
   try {
-    co_return co_await fileOrder(order, road);
+    co_return co_await fileOrderOnce(payment, road);
   } catch (const std::exception& e) {
     LogHelper::logError(std::string("order filing exception: ") + e.what());
   } catch (...) {

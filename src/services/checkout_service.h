@@ -13,6 +13,7 @@
 
 class CartProvider;
 class ReceiptPrinter;
+struct CardBooking;
 struct CheckoutPayment;
 struct CitconResponse;
 struct InvoiceDtoEntity;
@@ -92,6 +93,8 @@ class CheckoutService {
   std::shared_ptr<CheckoutPayment> paymentOfCart();
   // Files the order for a road; the error of a failed request propagates.
   QCoro::Task<bool> fileOrder(std::shared_ptr<OrderEntity> order, Road road);
+  // fileOrder of the payment's order, or the outcome of the filing already in flight for it.
+  QCoro::Task<bool> fileOrderOnce(std::shared_ptr<CheckoutPayment> payment, Road road);
   QCoro::Task<std::int64_t> createOrderOf(std::shared_ptr<OrderEntity> order);
   QCoro::Task<std::int64_t> updateOrderOf(std::shared_ptr<OrderEntity> order);
   QCoro::Task<bool> fileForCashier(Road road);
@@ -101,6 +104,10 @@ class CheckoutService {
   QCoro::Task<bool> completePaymentFor(std::shared_ptr<CheckoutPayment> payment,
                                        std::int64_t paymentType,
                                        std::optional<std::string> signature);
+  // Posts the invoice built by a completion (with its one retry) and answers as completePayment.
+  QCoro::Task<bool> postInvoice(std::shared_ptr<CheckoutPayment> payment,
+                                std::shared_ptr<InvoiceDtoEntity> dto, QByteArray body,
+                                std::int64_t paymentType, std::shared_ptr<CardBooking> booking);
   void qrPaid(const std::shared_ptr<CheckoutPayment>& payment);
   void _initInvoice(CheckoutPayment& payment);
   static void _finalizeOrderStatus(OrderEntity& order,

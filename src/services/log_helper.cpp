@@ -3,6 +3,7 @@
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/unbooked_journal.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ QCoro::Task<> post(QUrl url, Json message) {
   try {
     co_await apiClient().post(std::move(url), ApiBody::json(std::move(message)), {},
                               ApiTimeouts::log);
+    UnbookedJournal::instance().localServerAnswered();
   } catch (...) {
     // Lost without a trace: no queue, no retry.
   }

@@ -69,6 +69,10 @@ SettingsNotifier& SpUtil::notifier() {
 
 void SpUtil::useStoreFile(QString path) { state().path = std::move(path); }
 
+QString SpUtil::storeFilePath() {
+  return state().path.isEmpty() ? KeyValueStore::defaultPath() : state().path;
+}
+
 void SpUtil::unload() {
   state().prefs.reset();
   state().loaded = false;

@@ -50,6 +50,8 @@ class SpUtil {
 
   // The file that getInstance loads (tests and tools choose their own before loading).
   static void useStoreFile(QString path);
+  // The settings file: the one chosen with useStoreFile, else the default one.
+  static QString storeFilePath();
   // Drops the loaded table (tests only).
   static void unload();
 

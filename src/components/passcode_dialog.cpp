@@ -1,0 +1,124 @@
+#include "components/passcode_dialog.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+
+#include "components/dialog_header.h"
+#include "components/passcode_button.h"
+#include "components/permission.h"
+#include "components/settings.h"
+#include "services/detached_task.h"
+#include "services/settings_provider.h"
+#include "services/shared_state.h"
+#include "services/staff_passcode.h"
+#include "ui/centred_column.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
+#include "ui/dialog_layer.h"
+#include "ui/fill_colour.h"
+#include "ui/plain_label.h"
+#include "ui/scaled_layout.h"
+
+namespace {
+const QColor kBoxColour(0xED, 0xEF, 0xEF);
+constexpr double kKey = PasscodeButton::kSize, kKeyGap = 12;
+const QChar kDot(0x25CF);
+}  // namespace
+
+PasscodeDialog::PasscodeDialog(QWidget* parent)
+    : QWidget(parent),
+      header_(new DialogHeader(QString::fromLatin1(kTitle), this)),
+      box_(plainLabel(QString(), this)) {
+  setObjectName(QStringLiteral("PasscodeDialog"));
+  box_->setObjectName(QStringLiteral("passcodeEntry"));
+  box_->setAlignment(Qt::AlignCenter);
+  setFillColour(box_, kBoxColour);
+  setLabelColor(box_, QColor(74, 74, 74));
+  connect(header_, &DialogHeader::closeTapped, this, [this] { DialogHelper::close(this); });
+
+  auto* pad = new ScaledGrid;
+  pad->setGap(kKeyGap);
+  const char* digits = "123456789";
+  for (int i = 0; i < 9; ++i) {
+    const QChar d = QLatin1Char(digits[i]);
+    auto* key = new PasscodeButton(
+        QString(d), [this, d] { digit(d); }, this);
+    key->setObjectName(QStringLiteral("key%1").arg(d));
+    pad->addFixed(key, i / 3, i % 3, kKey, kKey);
+  }
+  auto* back = new PasscodeButton(
+      PasscodeButton::Face::Backspace, [this] { backspace(); }, this);
+  back->setObjectName(QStringLiteral("keyBackspace"));
+  auto* zero = new PasscodeButton(
+      QStringLiteral("0"), [this] { digit(QLatin1Char('0')); }, this);
+  zero->setObjectName(QStringLiteral("key0"));
+  auto* enterKey = new PasscodeButton(
+      PasscodeButton::Face::Enter, [this] { enter(); }, this);
+  enterKey->setObjectName(QStringLiteral("keyEnter"));
+  pad->addFixed(back, 3, 0, kKey, kKey);
+  pad->addFixed(zero, 3, 1, kKey, kKey);
+  pad->addFixed(enterKey, 3, 2, kKey, kKey);
+
+  auto* column = new ScaledColumn(this);
+  column->addFixed(header_, 0, DialogHeader::kHeight);
+  column->addGap(68);
+  column->addFixed(box_, 324, 68, Qt::AlignHCenter);
+  column->addGap(24);
+  column->addLayout(pad);
+  column->setAlignment(pad, Qt::AlignHCenter);
+  column->addStretch();
+  column->units()->fixSize(this, kWidth, kHeight);
+  relayout();
+  connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &PasscodeDialog::relayout);
+}
+
+QCoro::Task<> PasscodeDialog::open(QWidget* context) {
+  co_await DialogHelper::show(context, centredColumn(new PasscodeDialog), barrierColour());
+}
+
+QString PasscodeDialog::shownEntry() const { return box_->text(); }
+
+PasscodeButton* PasscodeDialog::key(const QString& name) const {
+  return findChild<PasscodeButton*>(name);
+}
+
+QSize PasscodeDialog::sizeHint() const { return DesignScale::size(kWidth, kHeight); }
+
+void PasscodeDialog::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::white); }
+
+void PasscodeDialog::digit(QChar d) {
+  if (entry_.size() >= StaffPasscode::kLength) return;
+  entry_.append(d);
+  showEntry();
+}
+
+void PasscodeDialog::backspace() {
+  if (entry_.isEmpty()) return;
+  entry_.chop(1);
+  showEntry();
+}
+
+void PasscodeDialog::enter() {
+  if (!StaffPasscode::check(entry_.toStdString())) {
+    // Over this dialog, which keeps its entry.
+    runDetached(this, "permission notice", DialogHelper::show(this, centredColumn(new Permission)));
+    return;
+  }
+  QPointer<DialogLayer> layer(DialogLayer::of(this));
+  entry_.fill(QLatin1Char('0'));
+  entry_.clear();
+  DialogHelper::close(this);
+  if (!layer) return;
+  auto* settings = new Settings([] {
+    // The store settings again from the local server; it reports its own failures.
+    runDetached(&SharedState::settings(), "reload the store settings",
+                SharedState::settings().setSetting());
+  });
+  runDetached(layer.data(), "system settings",
+              DialogHelper::show(layer.data(), centredColumn(settings), barrierColour()));
+}
+
+void PasscodeDialog::showEntry() { box_->setText(QString(entry_.size(), kDot)); }
+
+void PasscodeDialog::relayout() { box_->setFont(DesignScale::font(48)); }

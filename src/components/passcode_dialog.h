@@ -1,0 +1,52 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class DialogHeader;
+class PasscodeButton;
+class QLabel;
+
+// The employee passcode dialog that the attract screen's settings icon opens: a panel with its
+// own digit pad over a read-only entry box that shows one dot per digit. Enter with the staff
+// passcode replaces the dialog by the System Settings dialog; any other entry, an empty one
+// included, shows the Permission notice over it. The entry is never shown or logged in clear.
+class PasscodeDialog : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr double kWidth = 1024, kHeight = 768;
+  static constexpr const char* kTitle = "Enter Employee Passcode";
+  // The barrier behind the passcode and settings dialogs: grey 98 at 61 % opacity.
+  static QColor barrierColour() {
+    return QColor::fromRgbF(98 / 255.0, 98 / 255.0, 98 / 255.0, 0.61);
+  }
+
+  explicit PasscodeDialog(QWidget* parent = nullptr);
+
+  // Opens a new dialog with an empty entry over the window of context.
+  static QCoro::Task<> open(QWidget* context);
+
+  int entryLength() const { return int(entry_.size()); }
+  // What the entry box shows: one dot per digit.
+  QString shownEntry() const;
+  PasscodeButton* key(const QString& name) const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void digit(QChar d);
+  void backspace();
+  void enter();
+  void showEntry();
+  void relayout();
+
+  QString entry_;
+  DialogHeader* header_;
+  QLabel* box_;
+};

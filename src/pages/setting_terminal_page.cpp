@@ -1,0 +1,104 @@
+#include "pages/setting_terminal_page.h"
+
+#include "components/setting_row.h"
+#include "services/detached_task.h"
+#include "services/host_scan.h"
+#include "services/settings_keys.h"
+#include "services/sp_util.h"
+#include "services/terminal_registration.h"
+#include "ui/design_scale.h"
+#include "ui/scaled_layout.h"
+#include "ui/toast_service.h"
+#include "widgets/button.h"
+#include "widgets/drop_down.h"
+#include "widgets/line.h"
+#include "widgets/toggle_switch.h"
+
+TerminalSetting& SettingTerminalPage::setting() {
+  static TerminalSetting setting;
+  return setting;
+}
+
+bool& SettingTerminalPage::testingMode() {
+  static bool on = false;
+  return on;
+}
+
+SettingTerminalPage::SettingTerminalPage(QWidget* parent)
+    : Page(QStringLiteral("SettingTerminalPage"), parent),
+      servers_(new DropDown),
+      testing_(new ToggleSwitch),
+      scan_(new HostScan(this)) {
+  servers_->setObjectName(QStringLiteral("localServerDropDown"));
+  testing_->setObjectName(QStringLiteral("testingModeSwitch"));
+  Button::Options options;
+  options.label = QStringLiteral("Set Terminal");
+  options.cornerRadius = 10;
+  options.onTap = [] {  // No owner: the registration runs to its end when the page has gone.
+    runDetached(nullptr, "terminal registration", registerTerminal());
+  };
+  register_ = new Button(options, this);
+  register_->setObjectName(QStringLiteral("setTerminalButton"));
+
+  auto* serverRow = new SettingRow(QStringLiteral("Local Server IP"), servers_, 262, 42, this);
+  serverRow->setObjectName(QStringLiteral("localServerRow"));
+  auto* testingRow = new SettingRow(QStringLiteral("Credit Card Terminal Testing Mode"), testing_,
+                                    ToggleSwitch::kWidthUnits, ToggleSwitch::kHeightUnits, this);
+  testingRow->setObjectName(QStringLiteral("testingModeRow"));
+  auto* column = new ScaledColumn(this);
+  column->addWidget(serverRow);
+  auto* first = new Line(this);
+  first->setObjectName(QStringLiteral("terminalLine0"));
+  column->addWidget(first);
+  column->addWidget(testingRow);
+  auto* second = new Line(this);
+  second->setObjectName(QStringLiteral("terminalLine1"));
+  column->addWidget(second);
+  column->addGap(13);
+  column->addFixed(register_, 332, 48, Qt::AlignHCenter);
+  column->addStretch();
+
+  connect(servers_, &DropDown::chosen, this, [this](const QString& value) {
+    SpUtil::putString(SettingsKeys::localServerIP, value.toStdString());
+    setting().localServerIp = value;
+    rebuild();
+  });
+  connect(testing_, &ToggleSwitch::clicked, this, [this](bool on) {
+    testingMode() = on;
+    rebuild();
+    SpUtil::putBool(SettingsKeys::creditCardTestingMode, on);
+  });
+  connect(scan_, &HostScan::hostFound, this, &SettingTerminalPage::rebuild);
+
+  getIp();
+  rebuild();
+  scan_->start(HostScan::kLocalServerPort);
+}
+
+void SettingTerminalPage::getIp() {
+  setting().localServerIp = QString::fromStdString(SpUtil::getString(SettingsKeys::localServerIP));
+  testingMode() = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
+}
+
+void SettingTerminalPage::rebuild() {
+  std::vector<DropDown::Entry> found;
+  for (const QString& host : scan_->hosts()) found.push_back({host, host});
+  servers_->setEntries(found);
+  servers_->setShownValue(setting().localServerIp);
+  testing_->setChecked(testingMode());
+}
+
+QCoro::Task<> SettingTerminalPage::registerTerminal() {
+  ToastService::showBusy();
+  const TerminalRegistration result = co_await TerminalRegistration::run();
+  if (!result.message.isEmpty()) {
+    ToastService::show(result.message);  // at the centre, in the busy overlay's place
+  } else {
+    ToastService::hideBusy();
+  }
+}
+
+void SettingTerminalPage::relayout() {
+  servers_->relayout();
+  register_->setSizes(DesignScale::pxF(332), DesignScale::pxF(48), DesignScale::pxF(16));
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+#include "ui/page.h"
+
+class Button;
+class DropDown;
+class HostScan;
+class ToggleSwitch;
+
+// The form model of the terminal settings, one for the whole run; every new page reads it again
+// from the settings.
+struct TerminalSetting {
+  QString localServerIp;
+};
+
+// The third page of the system settings: the local server's address among the hosts that
+// answer on port 5000, the card terminal's testing mode, and "Set Terminal", which registers the
+// kiosk with the local server and stores the terminal name it answers. Choices are written at
+// once. English only.
+class SettingTerminalPage : public Page {
+  Q_OBJECT
+ public:
+  explicit SettingTerminalPage(QWidget* parent = nullptr);
+
+  static TerminalSetting& setting();
+  static bool& testingMode();
+
+  // Registers the kiosk: busy overlay, the request, then the answer's toast. Runs to its end
+  // even when the page has gone.
+  static QCoro::Task<> registerTerminal();
+
+  HostScan* scan() const { return scan_; }
+  DropDown* serverDropDown() const { return servers_; }
+
+ protected:
+  void relayout() override;
+
+ private:
+  void getIp();
+  void rebuild();
+
+  DropDown* servers_;
+  ToggleSwitch* testing_;
+  Button* register_;
+  HostScan* scan_;
+};

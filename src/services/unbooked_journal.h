@@ -1,0 +1,46 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <string>
+
+#include "generated/json/base/json.h"
+
+// Approved sales whose invoice could not be booked, kept on disk beside the settings until their
+// reconciliation line ("invoice not booked for a taken payment: " + the entry) has been taken by
+// the local server. An entry holds only what reconciling needs and a log line may show: the
+// invoice id, the order's seqNum, the redacted transaction, the amounts and the moment.
+// The file is written whole and atomically, readable by its owner only, and removed once empty.
+class UnbookedJournal {
+ public:
+  static UnbookedJournal& instance();
+
+  // The file: "unbooked_sales.json" in the settings file's folder.
+  static QString path();
+  // The entries on disk, oldest first; empty when there is no file or it cannot be read.
+  static Json entries();
+
+  // Keeps an entry (a JSON object; one per "invoiceId", a later one replaces it) and tries to
+  // post its line at once.
+  void record(Json entry);
+  // The invoice was booked after all (a repeat got through): its entry, if still kept, goes.
+  void forget(const std::string& invoiceId);
+  // At start-up: posts the lines of a journal left by an earlier run.
+  void start();
+  // A request to the local server has just succeeded (an order filed, an invoice posted, a log
+  // line taken): the lines still kept are posted.
+  void localServerAnswered();
+
+  // Posts each kept line in order; each line taken is removed from the file. Stops at the first
+  // line not taken. A run already under way makes this a no-op.
+  QCoro::Task<> postPending();
+
+  static constexpr const char* linePrefix = "invoice not booked for a taken payment: ";
+
+ private:
+  UnbookedJournal() = default;
+  static bool write(const Json& entries);
+
+  bool posting_ = false;
+};

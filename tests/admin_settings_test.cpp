@@ -1,0 +1,461 @@
+// The administration road on the offscreen platform, on the test clock: the passcode dialog
+// opened from the attract screen, the permission notice, the System Settings dialog with its
+// menu, slide and "Exit", and the payment, printer and terminal pages against the fake local
+// server and loopback listeners found by the LAN scan (127.0.0.x only).
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+#include "components/passcode_button.h"
+#include "components/passcode_dialog.h"
+#include "components/permission.h"
+#include "components/settings.h"
+#include "log_capture.h"
+#include "pages/setting_payment_page.h"
+#include "pages/setting_printer_page.h"
+#include "pages/setting_terminal_page.h"
+#include "platform/process_exit.h"
+#include "services/host_scan.h"
+#include "services/settings_keys.h"
+#include "services/staff_passcode.h"
+#include "shell_fixture.h"
+#include "temp_settings.h"
+#include "ui/dialog_layer.h"
+#include "widgets/drop_down.h"
+#include "widgets/toggle_switch.h"
+
+namespace {
+
+// This file's loopback addresses: the shell's local server, two scanned listeners, a second
+// local server and an address where nothing listens.
+constexpr int kShellHost = 120, kFirstListener = 122, kSecondListener = 123, kOtherServer = 124,
+              kSilentHost = 125;
+
+QString dotted(int host) { return testHost(host).toString(); }
+
+std::string stored(std::string_view key) { return SpUtil::getString(key); }
+
+// A TCP listener on 127.0.0.host that accepts and closes.
+class Listener {
+ public:
+  Listener(int host, quint16 port) {
+    ok_ = server_.listen(testHost(host), port);
+    QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+      while (QTcpSocket* socket = server_.nextPendingConnection()) socket->deleteLater();
+    });
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  QTcpServer server_;
+  bool ok_ = false;
+};
+
+QStringList entryValues(const DropDown* drop) {
+  QStringList values;
+  for (const DropDown::Entry& entry : drop->entries()) values << entry.value;
+  return values;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(FakeReply)
+
+class AdminSettingsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QString why;
+    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    // The kiosk's first address is on the loopback network: the scan sweeps 127.0.0.x.
+    HostScan::setInterfaceList([] { return QList<QList<QHostAddress>>{{testHost(kShellHost)}}; });
+    ProcessExit::setHook([this](int code) { exitCodes_ << code; });
+  }
+  void cleanupTestCase() {
+    HostScan::setInterfaceList({});
+    ProcessExit::setHook({});
+  }
+  void init() {
+    exitCodes_.clear();
+    settings_.emplace();  // nothing stored but the set-up kiosk's ids
+    fx_.useSetUpKiosk();
+    fx_.makeShell();
+    QVERIFY(fx_.startOnAttractScreen());
+  }
+  void cleanup() {
+    fx_.resetStore();
+    fx_.dropShell();
+    settings_.reset();
+  }
+
+  void settingsIconOpensThePasscodeDialog();
+  void passcodeEntry();
+  void wrongPasscodeShowsTheNotice_data();
+  void wrongPasscodeShowsTheNotice();
+  void rightPasscodeOpensTheSettings();
+  void settingsMenuSlidesAndBuildsInPassing();
+  void exitEndsWithCodeZero();
+  void closingReloadsTheStoreSettings();
+  void paymentPageWithNothingStored();
+  void paymentPageTypeChangeScansAgain();
+  void paymentPagePaxModel();
+  void printerPageWritesTheFirstKioskPrinter();
+  void printerPageWithoutLocalServerSendsNothing();
+  void terminalPageFindsTheListeningServers();
+  void terminalRegistrationAnswers_data();
+  void terminalRegistrationAnswers();
+  void registrationGoesToTheChosenServer();
+  void testingModeIsWrittenAtOnce();
+
+ private:
+  // Taps the settings icon and waits for the passcode dialog's drop-in.
+  PasscodeDialog* openPasscode() {
+    fx_.tap(fx_.find("settingsIcon"));
+    if (!spinUntil([&] { return fx_.find<PasscodeDialog>("PasscodeDialog") != nullptr; }))
+      return nullptr;
+    fx_.clock().advance(500);
+    return fx_.find<PasscodeDialog>("PasscodeDialog");
+  }
+  void typeCode(PasscodeDialog* dialog, const QString& digits) {
+    for (QChar d : digits) fx_.tap(dialog->key(QStringLiteral("key%1").arg(d)));
+  }
+  void enter(PasscodeDialog* dialog) {
+    fx_.tap(dialog->key(QStringLiteral("keyEnter")));
+    QCoreApplication::processEvents();
+    fx_.clock().advance(500);
+  }
+  Settings* openSettings() {
+    PasscodeDialog* dialog = openPasscode();
+    if (!dialog) return nullptr;
+    typeCode(dialog, QString::fromLatin1(StaffPasscode::kFirstValue.data(), 4));
+    enter(dialog);
+    return fx_.find<Settings>("Settings");
+  }
+  // Opens the settings on page index, its slide ended.
+  template <class P>
+  P* openPage(int index) {
+    Settings* settings = openSettings();
+    if (!settings) return nullptr;
+    if (index != 0) {
+      fx_.tap(settings->menuEntry(index));
+      fx_.clock().advance(Settings::kSlideMs + 50);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return qobject_cast<P*>(settings->shownPage());
+  }
+  int dialogCount() const { return fx_.shell()->dialogs()->count(); }
+
+  ShellFixture fx_{kShellHost};
+  QList<int> exitCodes_;
+  std::optional<TempSettings> settings_;
+};
+
+void AdminSettingsTest::settingsIconOpensThePasscodeDialog() {
+  PasscodeDialog* dialog = openPasscode();
+  QVERIFY(dialog);
+  QCOMPARE(dialog->entryLength(), 0);
+  QCOMPARE(dialogCount(), 1);
+  // The close key drops the dialog and its entry; the next opening starts empty.
+  typeCode(dialog, "12");
+  fx_.tap(dialog->findChild<QWidget*>("closeKey"));
+  fx_.clock().advance(500);
+  QVERIFY(spinUntil([&] { return dialogCount() == 0; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  dialog = openPasscode();
+  QVERIFY(dialog);
+  QCOMPARE(dialog->entryLength(), 0);
+}
+
+void AdminSettingsTest::passcodeEntry() {
+  LogCapture log;
+  PasscodeDialog* dialog = openPasscode();
+  QVERIFY(dialog);
+  fx_.tap(dialog->key("keyBackspace"));  // on an empty entry: nothing
+  QCOMPARE(dialog->entryLength(), 0);
+  typeCode(dialog, "12345");
+  QCOMPARE(dialog->entryLength(), 4);  // the fifth digit is ignored
+  // The entry is shown obscured: dots, never a digit.
+  QCOMPARE(dialog->shownEntry(), QString(4, QChar(0x25CF)));
+  for (QLabel* label : dialog->findChildren<QLabel*>()) QVERIFY(!label->text().contains("1234"));
+  fx_.tap(dialog->key("keyBackspace"));
+  QCOMPARE(dialog->entryLength(), 3);
+  enter(dialog);
+  typeCode(dialog, "0");
+  QVERIFY(!log.mentions("1230") && !log.mentions(QString::fromLatin1("2580")));
+}
+
+void AdminSettingsTest::wrongPasscodeShowsTheNotice_data() {
+  QTest::addColumn<QString>("digits");
+  QTest::newRow("empty entry") << "";
+  QTest::newRow("first three digits of the passcode") << "258";
+  QTest::newRow("another code") << "1111";
+}
+
+void AdminSettingsTest::wrongPasscodeShowsTheNotice() {
+  QFETCH(QString, digits);
+  PasscodeDialog* dialog = openPasscode();
+  QVERIFY(dialog);
+  typeCode(dialog, digits);
+  enter(dialog);
+  auto* notice = fx_.find<Permission>("Permission");
+  QVERIFY(notice);
+  QCOMPARE(notice->findChild<QLabel*>("permissionTitle")->text(),
+           QString::fromUtf8("You don\u2019t have permission"));
+  QCOMPARE(dialogCount(), 2);  // over the passcode dialog
+  QVERIFY(!fx_.find("Settings"));
+  fx_.tap(notice->findChild<QWidget*>("permissionOk"));
+  fx_.clock().advance(500);
+  QVERIFY(spinUntil([&] { return dialogCount() == 1; }));
+  QCOMPARE(dialog->entryLength(), digits.size());  // the entry is kept
+}
+
+void AdminSettingsTest::rightPasscodeOpensTheSettings() {
+  SpUtil::putString(SettingsKeys::staffPasscode, "4711");
+  PasscodeDialog* dialog = openPasscode();
+  QVERIFY(dialog);
+  typeCode(dialog, "2580");  // the first value opens nothing once another is stored
+  enter(dialog);
+  QVERIFY(fx_.find("Permission"));
+  fx_.tap(fx_.find("permissionOk"));
+  fx_.clock().advance(500);
+  QVERIFY(spinUntil([&] { return dialogCount() == 1; }));
+  for (int i = 0; i < 4; ++i) fx_.tap(dialog->key("keyBackspace"));
+  typeCode(dialog, "4711");
+  enter(dialog);
+  QVERIFY(spinUntil([&] { return fx_.find<Settings>("Settings") != nullptr; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(!fx_.find("PasscodeDialog"));
+  QCOMPARE(dialogCount(), 1);
+  auto* settings = fx_.find<Settings>("Settings");
+  QCOMPARE(settings->selectedIndex(), 0);
+  QVERIFY(qobject_cast<SettingPaymentPage*>(settings->shownPage()));
+  QCOMPARE(settings->menuItems(), QStringList({"Payment", "Printers", "Terminal", "Exit"}));
+}
+
+void AdminSettingsTest::settingsMenuSlidesAndBuildsInPassing() {
+  Settings* settings = openSettings();
+  QVERIFY(settings);
+  const int downloads = fx_.storeRequests();
+  fx_.tap(settings->menuEntry(2));
+  QCOMPARE(settings->selectedIndex(), 2);  // highlighted at once
+  QVERIFY(settings->isSliding());
+  // The printer page is built in passing, with its load.
+  QVERIFY(qobject_cast<SettingPrinterPage*>(settings->builtPage(1)));
+  fx_.clock().advance(Settings::kSlideMs / 2);
+  QVERIFY(settings->isSliding());
+  fx_.clock().advance(Settings::kSlideMs / 2 + 10);
+  QVERIFY(!settings->isSliding());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QVERIFY(qobject_cast<SettingTerminalPage*>(settings->shownPage()));
+  QCOMPARE(settings->shownPage()->geometry().topLeft(), QPoint(0, 0));
+  QVERIFY(!settings->builtPage(0) && !settings->builtPage(1));
+  QVERIFY(spinUntil([&] { return fx_.storeRequests() > downloads; }));
+  // The selected entry again: the same steps, the page stays.
+  fx_.tap(settings->menuEntry(2));
+  fx_.clock().advance(Settings::kSlideMs + 10);
+  QVERIFY(qobject_cast<SettingTerminalPage*>(settings->shownPage()));
+  QVERIFY(exitCodes_.isEmpty());
+}
+
+void AdminSettingsTest::exitEndsWithCodeZero() {
+  Settings* settings = openSettings();
+  QVERIFY(settings);
+  fx_.tap(settings->menuEntry(1));
+  fx_.tap(settings->menuEntry(Settings::kExitIndex));
+  QCOMPARE(exitCodes_, QList<int>({0}));
+  QCOMPARE(settings->selectedIndex(), 1);  // the dialog is not closed first
+}
+
+void AdminSettingsTest::closingReloadsTheStoreSettings() {
+  Settings* settings = openSettings();
+  QVERIFY(settings);
+  const int downloads = fx_.storeRequests();
+  fx_.tap(settings->findChild<QWidget*>("closeKey"));
+  fx_.clock().advance(500);
+  QVERIFY(spinUntil([&] { return dialogCount() == 0; }));
+  QVERIFY(spinUntil([&] { return fx_.storeRequests() == downloads + 1; }));
+  QCOMPARE(fx_.navigator()->currentPage()->objectName(), QString("StartPage"));
+}
+
+void AdminSettingsTest::paymentPageWithNothingStored() {
+  Listener dejavoo(kFirstListener, 8443);
+  QVERIFY(dejavoo.ok());
+  auto* page = openPage<SettingPaymentPage>(0);
+  QVERIFY(page);
+  auto* accept = page->findChild<ToggleSwitch*>("acceptCardSwitch");
+  QVERIFY(!accept->isChecked());
+  QVERIFY(!page->findChild<QWidget*>("terminalTypeRow")->isVisible());
+  QCOMPARE(page->scanPort(), 8443);
+  fx_.tap(accept);
+  QVERIFY(SpUtil::getBool(SettingsKeys::acceptCreditCardPayment));
+  QVERIFY(page->findChild<QWidget*>("terminalTypeRow")->isVisible());
+  QVERIFY(!page->findChild<QWidget*>("terminalModelRow")->isVisible());
+  QCOMPARE(page->findChild<DropDown*>("terminalTypeDropDown")->shownLabel(), QString());
+  auto* hosts = page->findChild<DropDown*>("terminalIpDropDown");
+  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(dotted(kFirstListener)); }));
+  QVERIFY(!entryValues(hosts).contains(dotted(kSilentHost)));
+  QCOMPARE(hosts->shownLabel(), QString());
+  hosts->choose(int(entryValues(hosts).indexOf(dotted(kFirstListener))));
+  QCOMPARE(stored(SettingsKeys::terminalIp), dotted(kFirstListener).toStdString());
+  QCOMPARE(hosts->shownLabel(), dotted(kFirstListener));
+  // Off and on again: the same choices show; nothing was cleared.
+  fx_.tap(accept);
+  QVERIFY(!SpUtil::getBool(SettingsKeys::acceptCreditCardPayment));
+  QCOMPARE(stored(SettingsKeys::terminalIp), dotted(kFirstListener).toStdString());
+}
+
+void AdminSettingsTest::paymentPageTypeChangeScansAgain() {
+  Listener pax(kFirstListener, 10009), dejavoo(kSecondListener, 8443);
+  QVERIFY(pax.ok() && dejavoo.ok());
+  SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, true);
+  SpUtil::putString(SettingsKeys::ccTerminalType, "pax");
+  SpUtil::putString(SettingsKeys::terminalModel, "sp30");
+  auto* page = openPage<SettingPaymentPage>(0);
+  QVERIFY(page);
+  QCOMPARE(page->scanPort(), 10009);
+  auto* hosts = page->findChild<DropDown*>("terminalIpDropDown");
+  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(dotted(kFirstListener)); }));
+  auto* types = page->findChild<DropDown*>("terminalTypeDropDown");
+  types->choose(1);  // "Dejavoo"
+  QCOMPARE(stored(SettingsKeys::ccTerminalType), std::string("dejavoo"));
+  QCOMPARE(stored(SettingsKeys::terminalModel), std::string("sp30"));  // kept
+  QVERIFY(!page->findChild<QWidget*>("terminalModelRow")->isVisible());
+  QCOMPARE(page->scanPort(), 8443);
+  QVERIFY(!entryValues(hosts).contains(dotted(kFirstListener)));
+  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(dotted(kSecondListener)); }));
+  QVERIFY(spinUntil([&] { return !page->scan()->running(); }, 10000));
+  QVERIFY(!entryValues(hosts).contains(dotted(kFirstListener)));
+}
+
+void AdminSettingsTest::paymentPagePaxModel() {
+  SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, true);
+  SpUtil::putString(SettingsKeys::ccTerminalType, "pax");
+  auto* page = openPage<SettingPaymentPage>(0);
+  QVERIFY(page);
+  auto* models = page->findChild<DropDown*>("terminalModelDropDown");
+  QVERIFY(page->findChild<QWidget*>("terminalModelRow")->isVisible());
+  QCOMPARE(models->shownLabel(), QString("S300"));
+  QCOMPARE(SpUtil::getString(SettingsKeys::terminalModel, "absent"), std::string("absent"));
+  models->choose(0);
+  QCOMPARE(stored(SettingsKeys::terminalModel), std::string("sp30"));
+  QCOMPARE(models->shownLabel(), QString("SP30"));
+}
+
+void AdminSettingsTest::printerPageWritesTheFirstKioskPrinter() {
+  Json store = fx_.store();
+  Json second = store["printers"][1];
+  second["id"] = "printer-3";
+  second["name"] = "Door";
+  store["printers"].push_back(second);
+  fx_.setStore(store);
+  auto* page = openPage<SettingPrinterPage>(1);
+  QVERIFY(page);
+  QVERIFY(spinUntil([&] { return page->loaded(); }));
+  // Written at once, without any choice.
+  QCOMPARE(stored(SettingsKeys::printerId), std::string("printer-2"));
+  QCOMPARE(stored(SettingsKeys::printerName), std::string("Front Counter"));
+  DropDown* drop = page->dropDown();
+  QCOMPARE(entryValues(drop), QStringList({"printer-2", "printer-3"}));  // kitchen not offered
+  QCOMPARE(drop->shownLabel(), QString("Front Counter"));
+  drop->choose(1);
+  QCOMPARE(stored(SettingsKeys::printerId), std::string("printer-3"));
+  QCOMPARE(stored(SettingsKeys::printerName), std::string("Door"));
+  QVERIFY(page->findChild<QLabel*>("systemPrinterList")->text().startsWith("System printers"));
+  QVERIFY(page->findChild<QLabel*>("usbPrinterList")->text().startsWith("USB printers"));
+}
+
+void AdminSettingsTest::printerPageWithoutLocalServerSendsNothing() {
+  fx_.useSetUpKiosk(false);
+  const int downloads = fx_.storeRequests();
+  auto* page = openPage<SettingPrinterPage>(1);
+  QVERIFY(page);
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  QCOMPARE(fx_.storeRequests(), downloads);
+  QVERIFY(!ToastService::isToastShowing());
+}
+
+void AdminSettingsTest::terminalPageFindsTheListeningServers() {
+  Listener other(kFirstListener, 5000);
+  QVERIFY(other.ok());
+  auto* page = openPage<SettingTerminalPage>(2);
+  QVERIFY(page);
+  DropDown* servers = page->serverDropDown();
+  QVERIFY(spinUntil([&] {
+    const QStringList found = entryValues(servers);
+    return found.contains(dotted(kShellHost)) && found.contains(dotted(kFirstListener));
+  }));
+  QVERIFY(!entryValues(servers).contains(dotted(kSilentHost)));
+  // The stored address shows once its host has answered.
+  QCOMPARE(servers->shownLabel(), dotted(kShellHost));
+  QVERIFY(!page->findChild<ToggleSwitch*>("testingModeSwitch")->isChecked());
+}
+
+void AdminSettingsTest::terminalRegistrationAnswers_data() {
+  QTest::addColumn<FakeReply>("reply");
+  QTest::addColumn<QString>("toast");
+  QTest::addColumn<QString>("name");
+  QTest::newRow("200: the name stored") << FakeReply::text("KIOSK-7") << "Set terminal successful"
+                                        << "KIOSK-7";
+  QTest::newRow("201: its reason phrase") << FakeReply::text("KIOSK-8", 201) << "Created"
+                                          << "";
+  QTest::newRow("404: silent") << FakeReply::text("KIOSK-9", 404) << ""
+                               << "";
+}
+
+void AdminSettingsTest::terminalRegistrationAnswers() {
+  QFETCH(FakeReply, reply);
+  QFETCH(QString, toast);
+  QFETCH(QString, name);
+  // A device id that a pasted query would break apart.
+  SpUtil::putString(SettingsKeys::deviceId, "kiosk 1&x=2#/?");
+  fx_.server().server().answer("GET", QStringLiteral("/api/Data/terminal"), reply);
+  auto* page = openPage<SettingTerminalPage>(2);
+  QVERIFY(page);
+  fx_.tap(page->findChild<QWidget*>("setTerminalButton"));
+  QVERIFY(ToastService::isBusyShowing());
+  QVERIFY(spinUntil([&] { return !ToastService::isBusyShowing(); }));
+  QCOMPARE(ToastService::isToastShowing() ? ToastService::toastText() : QString(), toast);
+  QCOMPARE(QString::fromStdString(stored(SettingsKeys::terminalName)), name);
+  const auto& requests = fx_.server().requests();
+  const auto it = std::find_if(requests.begin(), requests.end(), [](const RecordedRequest& r) {
+    return r.path == QLatin1String("/api/Data/terminal");
+  });
+  QVERIFY(it != requests.end());
+  QCOMPARE(it->query.allQueryItemValues("computer_name", QUrl::FullyDecoded),
+           QStringList({"kiosk 1&x=2#/?"}));
+  QVERIFY(!it->query.hasQueryItem("x"));
+}
+
+void AdminSettingsTest::registrationGoesToTheChosenServer() {
+  FakeLocalServer other(testHost(kOtherServer), 5000);
+  QVERIFY(other.listen());
+  other.setTerminalName(QStringLiteral("Second Kiosk"));
+  auto* page = openPage<SettingTerminalPage>(2);
+  QVERIFY(page);
+  DropDown* servers = page->serverDropDown();
+  QVERIFY(spinUntil([&] { return entryValues(servers).contains(dotted(kOtherServer)); }));
+  servers->choose(int(entryValues(servers).indexOf(dotted(kOtherServer))));
+  QCOMPARE(stored(SettingsKeys::localServerIP), dotted(kOtherServer).toStdString());
+  QCOMPARE(servers->shownLabel(), dotted(kOtherServer));
+  fx_.tap(page->findChild<QWidget*>("setTerminalButton"));
+  QVERIFY(spinUntil([&] { return !ToastService::isBusyShowing(); }));
+  QCOMPARE(stored(SettingsKeys::terminalName), std::string("Second Kiosk"));
+  QCOMPARE(ToastService::toastText(), QString("Set terminal successful"));
+}
+
+void AdminSettingsTest::testingModeIsWrittenAtOnce() {
+  auto* page = openPage<SettingTerminalPage>(2);
+  QVERIFY(page);
+  auto* testing = page->findChild<ToggleSwitch*>("testingModeSwitch");
+  fx_.tap(testing);
+  QVERIFY(testing->isChecked());
+  QVERIFY(SpUtil::getBool(SettingsKeys::creditCardTestingMode));
+  fx_.tap(testing);
+  QVERIFY(!SpUtil::getBool(SettingsKeys::creditCardTestingMode));
+}
+
+QTEST_MAIN(AdminSettingsTest)
+#include "admin_settings_test.moc"

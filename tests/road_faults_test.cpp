@@ -1,0 +1,530 @@
+// The checkout's server roads under faults, against the fakes on the test clock: what reaches
+// the logs, one booking per sale, shared filings, and approved sales kept until booked.
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "log_capture.h"
+#include "server_roads_fixture.h"
+#include "services/unbooked_journal.h"
+
+#define QCOMPARE_JSON(actual, expected) \
+  QVERIFY2(                             \
+      Json(actual) == Json(expected),   \
+      qPrintable(QString::fromStdString(Json(actual).dump() + " != " + Json(expected).dump())))
+
+namespace {
+
+constexpr int kLocalHost = 110;
+constexpr int kOutsideHost = 111;
+
+// Secrets planted in outside answers; none may reach a log line.
+const std::string kCard = "4111111111111111";
+const std::string kEmail = "jane.secret@example.com";
+const std::string kPhone = "5550199123";
+const std::string kAuth = "AUTHZ9Q7";
+
+// A body that carries every secret, as an echoing server would send it.
+Json echoWithSecrets() {
+  return Json{{"customerEmail", kEmail}, {"customerPhone", kPhone},
+              {"cardNum", kCard},        {"authCode", kAuth},
+              {"message", "DECLINED"},   {"data", {{"cardNum", kCard}, {"authCode", kAuth}}}};
+}
+
+QByteArray secretText() {
+  return QByteArray::fromStdString("card " + kCard + " auth " + kAuth + " mail " + kEmail +
+                                   " phone " + kPhone);
+}
+
+// An approved sale answer whose card data are the planted ones.
+Json approvalWithSecrets(double amount = 10.83) {
+  return Json{{"message", "APPROVED"},  {"transactionTime", "20260101120000"},
+              {"authCode", kAuth},      {"ecrRefNum", "ref"},
+              {"transactionNum", "77"}, {"statusID", 5},
+              {"totalAmount", amount},  {"tipAmount", 0.0},
+              {"taxAmount", 0.0},       {"saleAmount", amount},
+              {"signature", nullptr},   {"cardNum", kCard},
+              {"cardType", "VISA"},     {"nameOnCard", kEmail},
+              {"expDate", "1230"},      {"terminalIP", "127.0.0.99"},
+              {"terminalPort", "10009"}};
+}
+
+}  // namespace
+
+class RoadFaultsTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void init();
+  void cleanup();
+
+  void noRawAnswerInLogs_data();
+  void noRawAnswerInLogs();
+  void anyStatusIsBooked_data();
+  void anyStatusIsBooked();
+  void approvalWithoutAmount_data();
+  void approvalWithoutAmount();
+  void approvalForClearedOrder_data();
+  void approvalForClearedOrder();
+  void overlappingFilingsShareOnePost_data();
+  void overlappingFilingsShareOnePost();
+  void oneBookingPerCardSale_data();
+  void oneBookingPerCardSale();
+  void failedInquiryCancelsOnce_data();
+  void failedInquiryCancelsOnce();
+  void unbookedSaleJournal_data();
+  void unbookedSaleJournal();
+
+ private:
+  CartProvider& cart() { return CartProvider::instance(); }
+  CheckoutService& checkout() { return CheckoutService::instance(); }
+  std::vector<RecordedRequest> posts(const FakeServer& server, const QString& path) const {
+    return ServerRoads::to(server.requests(), "POST", path);
+  }
+  // Every log line so far, posted or written to standard error.
+  std::vector<std::string> allLogText(const LogCapture& capture) const {
+    std::vector<std::string> out = roads_->logTexts();
+    for (const auto& line : capture.lines()) out.push_back(line.text.toStdString());
+    return out;
+  }
+
+  QTemporaryDir dir_;
+  TestClock clock_;
+  std::unique_ptr<ServerRoads> roads_;
+};
+
+void RoadFaultsTest::initTestCase() {
+  QVERIFY(dir_.isValid());
+  configureKiosk(dir_);
+}
+
+void RoadFaultsTest::init() {
+  roads_ = std::make_unique<ServerRoads>(kLocalHost, kOutsideHost);
+  QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
+  roads_->configure(kLocalHost);
+  freshOrder();
+}
+
+void RoadFaultsTest::cleanup() {
+  spinUntil([] { return apiClient().pending() == 0; });
+  roads_.reset();
+}
+
+// Each road gets an answer full of secrets; its log lines keep their prefixes and carry the
+// record it read (or status and length), never the answer.
+void RoadFaultsTest::noRawAnswerInLogs_data() {
+  QTest::addColumn<QString>("road");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<bool>("asJson");
+  QTest::addColumn<bool>("halfBody");
+  QTest::addColumn<QString>("logLine");
+  QTest::newRow("order created, echoed")
+      << "cash"
+      << "/api/Orders" << 200 << true << false << "create order API response: HTTP 200, ";
+  QTest::newRow("order created, text error")
+      << "cash"
+      << "/api/Orders" << 500 << false << false << "order filing exception: ";
+  QTest::newRow("order updated, echoed")
+      << "update"
+      << "/api/Orders/*" << 200 << true << false << "update order API respone: HTTP 200, ";
+  QTest::newRow("invoice, echoed")
+      << "invoice"
+      << "/api/invoices" << 200 << true << false << "done payment call invoice API:HTTP 200, ";
+  QTest::newRow("card, error envelope")
+      << "card"
+      << "/api/pax/pay" << 400 << true << false << "payment API exception: HTTP 400, ";
+  QTest::newRow("card, text error")
+      << "card"
+      << "/api/pax/pay" << 500 << false << false << "payment API exception: HTTP 500, ";
+  QTest::newRow("card, approval cut short")
+      << "card"
+      << "/api/pax/pay" << 200 << true << true << "payment API exception: ";
+  QTest::newRow("card, approval") << "approval"
+                                  << "/api/pax/pay" << 200 << true << false
+                                  << "payment API response: {";
+  QTest::newRow("qr, echoed") << "qr"
+                              << "/pay" << 200 << true << false << "citcon api response: {";
+  QTest::newRow("qr, text error") << "qr"
+                                  << "/pay" << 500 << false << false << "citcon api: ";
+}
+
+void RoadFaultsTest::noRawAnswerInLogs() {
+  QFETCH(QString, road);
+  QFETCH(QString, path);
+  QFETCH(int, status);
+  QFETCH(bool, asJson);
+  QFETCH(bool, halfBody);
+  QFETCH(QString, logLine);
+  LogCapture capture;
+  FakeReply reply = road == "approval" || halfBody ? FakeReply::json(approvalWithSecrets())
+                    : asJson                       ? FakeReply::json(echoWithSecrets(), status)
+                                                   : FakeReply::text(secretText(), status);
+  reply.halfBody = halfBody;
+  if (road == "qr") {
+    Json answer = echoWithSecrets();
+    answer["code"] = "05";
+    answer["result"] = "fail";
+    roads_->qr.server().answer("POST", path, asJson ? FakeReply::json(answer) : reply);
+    std::exception_ptr error;
+    runTask(checkout().proccessingCitconPayment(QStringLiteral("2888")), &error);
+  } else if (road == "cash") {
+    roads_->local.server().answer("POST", path, reply);
+    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(false));
+  } else if (road == "update") {
+    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+    roads_->local.server().answer("PUT", path, reply);
+    runTask(checkout().doCashPayment());
+  } else if (road == "invoice") {
+    const auto paid = runTask(checkout().doCCPayment());
+    QVERIFY(paid && paid->success);
+    roads_->local.server().answer("POST", path, reply);
+    runTask(checkout().completePayment(3, std::string("signed")));
+  } else {
+    roads_->payment.server().answer("POST", path, reply);
+    const auto result = runTask(checkout().doCCPayment());
+    QVERIFY(result);
+    QCOMPARE(result->success, road == "approval");
+  }
+  QVERIFY2(roads_->waitForLog(logLine.toStdString()), qPrintable(logLine));
+  spinUntil([] { return apiClient().pending() == 0; });
+  for (const std::string& text : allLogText(capture))
+    for (const std::string& secret : {kCard, kEmail, kPhone, kAuth})
+      QVERIFY2(text.find(secret) == std::string::npos, text.c_str());
+  if (road == "approval") QVERIFY(roads_->waitForLog("payment API response: {"));
+}
+
+// A success answer means the terminal took the money, whatever its statusID: booked, with a
+// warning naming the status.
+void RoadFaultsTest::anyStatusIsBooked_data() {
+  QTest::addColumn<int>("statusId");  // -1: absent
+  QTest::addColumn<QString>("named");
+  QTest::newRow("0") << 0 << "0";
+  QTest::newRow("absent") << -1 << "null";
+  QTest::newRow("7") << 7 << "7";
+}
+
+void RoadFaultsTest::anyStatusIsBooked() {
+  QFETCH(int, statusId);
+  QFETCH(QString, named);
+  Json answer = approvalWithSecrets();
+  if (statusId < 0)
+    answer.erase("statusID");
+  else
+    answer["statusID"] = statusId;
+  roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(answer));
+  LogCapture capture;
+  const auto result = runTask(checkout().doCCPayment());
+  QVERIFY(result && result->success);
+  QVERIFY(checkout().creditCardTransaction());
+  QVERIFY(capture.mentions(QStringLiteral("statusID ") + named));
+  QVERIFY(!capture.of(QtWarningMsg).isEmpty());
+  QVERIFY(roads_->waitForLog("warning: card sale answered with statusID " + named.toStdString()));
+  QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
+           std::optional<bool>(true));
+  QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
+}
+
+// An approval that names no amount is booked with what the kiosk asked the terminal for.
+void RoadFaultsTest::approvalWithoutAmount_data() {
+  QTest::addColumn<bool>("nullAmount");
+  QTest::addColumn<double>("tip");
+  QTest::newRow("absent, no tip") << false << 0.0;
+  QTest::newRow("null, with tip") << true << 1.5;
+}
+
+void RoadFaultsTest::approvalWithoutAmount() {
+  QFETCH(bool, nullAmount);
+  QFETCH(double, tip);
+  cart().inputTip(tip);
+  Json answer = approvalWithSecrets();
+  for (const char* key : {"totalAmount", "tipAmount", "saleAmount"})
+    if (nullAmount)
+      answer[key] = nullptr;
+    else
+      answer.erase(key);
+  roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(answer));
+  LogCapture capture;
+  const auto result = runTask(checkout().doCCPayment());
+  QVERIFY(result && result->success);
+  const auto tx = checkout().creditCardTransaction();
+  QVERIFY(tx && tx->totalAmount);
+  QCOMPARE_EXACT(*tx->totalAmount, 10.83 + tip);
+  QCOMPARE_EXACT(tx->tipAmount.value_or(-1), tip);
+  // The warning names the transaction (its terminal number), without its card data.
+  const QStringList warnings = capture.of(QtWarningMsg);
+  QVERIFY(!warnings.isEmpty());
+  QVERIFY2(warnings.join(u'\n').contains(QStringLiteral("refNum: 77")),
+           qPrintable(warnings.join(u'\n')));
+  QVERIFY(roads_->waitForLog("warning: card approval without an amount"));
+  QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
+           std::optional<bool>(true));
+  QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
+  const Json& paid = roads_->local.invoices().front()["invoices"][0]["paymentList"][0];
+  QVERIFY(qAbs(paid["paidAmt"].get<double>() - (10.83 + tip)) < 0.005);
+  for (const std::string& text : allLogText(capture))
+    for (const std::string& secret : {kCard, kEmail, kAuth})
+      QVERIFY2(text.find(secret) == std::string::npos, text.c_str());
+}
+
+// The cart cleared while the terminal runs the sale: the approval is logged at error level with
+// its redacted transaction, so staff can reconcile it.
+void RoadFaultsTest::approvalForClearedOrder_data() {
+  QTest::addColumn<bool>("newOrder");
+  QTest::newRow("cleared") << false;
+  QTest::newRow("next order started") << true;
+}
+
+void RoadFaultsTest::approvalForClearedOrder() {
+  QFETCH(bool, newOrder);
+  FakeReply late = FakeReply::json(approvalWithSecrets());
+  late.delayMs = 5000;
+  roads_->payment.server().answer("POST", "/api/pax/pay", late);
+  TaskRun run(checkout().doCCPayment());
+  QVERIFY(spinUntil([&] { return !roads_->payment.server().requests().empty(); }));
+  cart().clearCart();
+  if (newOrder) freshOrder();
+  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->waitForLog("approved card sale for an order cleared during the sale: "));
+  std::string line;
+  for (const auto& l : roads_->local.logLines())
+    if (l.message.is_string() && l.message.get<std::string>().rfind("approved card sale", 0) == 0) {
+      QCOMPARE(l.level, QStringLiteral("error"));
+      line = l.message.get<std::string>();
+    }
+  QVERIFY(line.find("refNum: 77") != std::string::npos);
+  QVERIFY(line.find("****1111") != std::string::npos);
+  for (const std::string& secret : {kCard, kEmail, kAuth})
+    QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
+}
+
+// Two filings of one order that overlap (a double tap on cash, or another road meanwhile) wait
+// for the one in flight: one POST, one outcome.
+void RoadFaultsTest::overlappingFilingsShareOnePost_data() {
+  QTest::addColumn<QString>("first");
+  QTest::addColumn<QString>("second");
+  QTest::addColumn<bool>("refused");
+  QTest::newRow("cash, cash") << "cash"
+                              << "cash" << false;
+  QTest::newRow("cash, alipay") << "cash"
+                                << "alipay" << false;
+  QTest::newRow("card, cash") << "card"
+                              << "cash" << false;
+  QTest::newRow("cash, cash, refused") << "cash"
+                                       << "cash" << true;
+}
+
+void RoadFaultsTest::overlappingFilingsShareOnePost() {
+  QFETCH(QString, first);
+  QFETCH(QString, second);
+  QFETCH(bool, refused);
+  if (refused) {
+    FakeReply error = FakeReply::json({{"message", "down"}}, 500);
+    error.delayMs = 3000;
+    roads_->local.server().answer("POST", "/api/Orders", error);
+  } else {
+    roads_->local.setSlowDelayMs(3000);
+    roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault::Slow);
+  }
+  const auto road = [&](const QString& name) -> QCoro::Task<bool> {
+    if (name == "cash") return checkout().doCashPayment();
+    if (name == "alipay") return checkout().doAlipay();
+    return [](CheckoutService& c) -> QCoro::Task<bool> {
+      co_return (co_await c.doCCPayment()).success;
+    }(checkout());
+  };
+  TaskRun one(road(first));
+  QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/Orders").empty(); }));
+  TaskRun two(road(second));
+  QVERIFY(driveClock(one, clock_));
+  QVERIFY(driveClock(two, clock_));
+  QCOMPARE(posts(roads_->local.server(), "/api/Orders").size(), std::size_t(1));
+  QVERIFY(ServerRoads::to(roads_->local.requests(), "PUT",
+                          QString::fromStdString("/api/Orders/" + *cart().order()->id))
+              .empty());
+  QCOMPARE(one.value(), std::optional<bool>(!refused));
+  QCOMPARE(two.value(), std::optional<bool>(!refused));
+  QCOMPARE(*cart().order()->seqNum, std::string(refused ? "0" : "1001"));
+}
+
+// However often an approved card sale is completed (the signature screen, the watchdog meanwhile,
+// a repeat after both answers were lost), it is booked under one invoice id.
+void RoadFaultsTest::oneBookingPerCardSale_data() {
+  QTest::addColumn<QString>("case_");
+  QTest::addColumn<int>("postCount");
+  QTest::addColumn<bool>("firstAnswer");
+  QTest::newRow("watchdog while the signature books") << "overlap" << 1 << true;
+  QTest::newRow("repeat after booked") << "after" << 1 << true;
+  QTest::newRow("repeat after both answers lost") << "lost" << 3 << false;
+  // The log is down too: the sale waits in the journal, and leaves it once booked.
+  QTest::newRow("repeat after both answers lost, log down") << "lost, log down" << 3 << false;
+}
+
+void RoadFaultsTest::oneBookingPerCardSale() {
+  QFETCH(QString, case_);
+  QFETCH(int, postCount);
+  QFETCH(bool, firstAnswer);
+  const auto paid = runTask(checkout().doCCPayment());
+  QVERIFY(paid && paid->success);
+  if (case_ == "overlap") {
+    roads_->local.setSlowDelayMs(3000);
+    roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::Slow);
+  } else if (case_.startsWith("lost")) {
+    roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::Silent);
+    if (case_.endsWith("log down"))
+      roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  }
+  TaskRun signature(checkout().completePayment(3, std::string("signed")));
+  if (case_ == "overlap") {
+    QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/invoices").empty(); }));
+    TaskRun watchdog(checkout().completePayment(3, std::string()));
+    QVERIFY(driveClock(signature, clock_));
+    QVERIFY(driveClock(watchdog, clock_));
+    QCOMPARE(watchdog.value(), std::optional<bool>(true));
+  } else {
+    QVERIFY(driveClock(signature, clock_));
+    if (case_.endsWith("log down")) QCOMPARE(UnbookedJournal::entries().size(), std::size_t(1));
+    roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
+    TaskRun repeat(checkout().completePayment(3, std::string()));
+    QVERIFY(driveClock(repeat, clock_));
+    QCOMPARE(repeat.value(), std::optional<bool>(true));
+  }
+  QCOMPARE(signature.value(), std::optional<bool>(firstAnswer));
+  const auto sent = posts(roads_->local.server(), "/api/invoices");
+  QCOMPARE(int(sent.size()), postCount);
+  for (const auto& post : sent) QCOMPARE(post.body, sent.front().body);
+  QCOMPARE_JSON(sent.front().json()["invoices"][0]["id"], Json(*checkout().invoice()->id));
+  QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
+  // Booked after all: nothing left to reconcile.
+  QVERIFY(!QFile::exists(UnbookedJournal::path()));
+}
+
+// An inquiry that fails ends the pending QR payment with one cancel, as the 60 s limit does.
+void RoadFaultsTest::failedInquiryCancelsOnce_data() {
+  QTest::addColumn<int>("status");
+  QTest::addColumn<bool>("drop");
+  QTest::addColumn<bool>("silent");
+  QTest::addColumn<bool>("cancelFails");
+  QTest::newRow("server error") << 500 << false << false << false;
+  QTest::newRow("dropped") << 200 << true << false << false;
+  QTest::newRow("not an object") << 200 << false << false << false;
+  QTest::newRow("never answered") << 200 << false << true << false;
+  QTest::newRow("server error, cancel fails too") << 500 << false << false << true;
+}
+
+void RoadFaultsTest::failedInquiryCancelsOnce() {
+  QFETCH(int, status);
+  QFETCH(bool, drop);
+  QFETCH(bool, silent);
+  QFETCH(bool, cancelFails);
+  roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
+  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  FakeReply reply = FakeReply::text("not json", status);
+  reply.drop = drop;
+  reply.silent = silent;
+  roads_->qr.server().answer("POST", "/inquiry", reply);
+  if (cancelFails)
+    roads_->qr.server().answer("POST", "/cancel", FakeReply::json({{"message", "down"}}, 500));
+  TaskRun run(checkout().proccessingCitconPayment(QStringLiteral("288800001111")));
+  QVERIFY(driveClock(run, clock_));
+  QVERIFY(run.error());
+  const auto inquiries = posts(roads_->qr.server(), "/inquiry");
+  QCOMPARE(inquiries.size(), std::size_t(1));
+  const auto cancels = posts(roads_->qr.server(), "/cancel");
+  QCOMPARE(cancels.size(), std::size_t(1));
+  QCOMPARE_JSON(cancels.front().json(), inquiries.front().json());
+  spinUntil([] { return apiClient().pending() == 0; });
+  QVERIFY(roads_->local.invoices().empty());
+  QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
+}
+
+// An approved sale whose invoice cannot be booked while the local server is down is kept in the
+// journal beside the settings, redacted and owner-only, until its line is taken: after the next
+// successful request, or at the next start.
+void RoadFaultsTest::unbookedSaleJournal_data() {
+  QTest::addColumn<bool>("qr");
+  QTest::addColumn<int>("fault");
+  QTest::addColumn<bool>("atStart");
+  QTest::newRow("card, server gone, next request") << false << int(FakeFault::Drop) << false;
+  QTest::newRow("card, server errors, next request")
+      << false << int(FakeFault::ServerError) << false;
+  QTest::newRow("card, server gone, restart") << false << int(FakeFault::Drop) << true;
+  QTest::newRow("qr, server gone, next request") << true << int(FakeFault::Drop) << false;
+}
+
+void RoadFaultsTest::unbookedSaleJournal() {
+  QFETCH(bool, qr);
+  QFETCH(int, fault);
+  QFETCH(bool, atStart);
+  const QString file = UnbookedJournal::path();
+  QCOMPARE(QFileInfo(file).absolutePath(),
+           QFileInfo(dir_.filePath("settings.json")).absolutePath());
+  QFile::remove(file);
+  if (qr) {
+    QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  } else {
+    roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
+    const auto paid = runTask(checkout().doCCPayment());
+    QVERIFY(paid && paid->success);
+  }
+  // The local server goes down, log included.
+  roads_->local.setFaultEverywhere(FakeFault(fault));
+  if (qr) {
+    const auto paid = runTask(checkout().proccessingCitconPayment(QStringLiteral("2888")));
+    QVERIFY(paid && paid->success);
+    // The booking runs in the background, with its retry on the clock.
+    for (int step = 0; step < 100 && !QFile::exists(file); ++step) {
+      spinUntil([] { return apiClient().pending() == 0; }, 20);
+      clock_.advance(1000);
+    }
+  } else {
+    TaskRun booking(checkout().completePayment(3, std::string("SIGNATURE-SECRET")));
+    QVERIFY(driveClock(booking, clock_));
+    QCOMPARE(booking.value(), std::optional<bool>(false));
+  }
+  spinUntil([] { return apiClient().pending() == 0; });
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
+  QVERIFY(QFile::exists(file));
+  QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
+           QFile::ReadOwner | QFile::WriteOwner);
+  QFile read(file);
+  QVERIFY(read.open(QIODevice::ReadOnly));
+  const QByteArray kept = read.readAll();
+  for (const std::string& secret :
+       {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET"), std::string("1230")})
+    QVERIFY2(!kept.contains(QByteArray::fromStdString(secret)), kept.constData());
+  const Json entries = UnbookedJournal::entries();
+  QCOMPARE(entries.size(), std::size_t(1));
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : entries[0].items()) keys.push_back(k);
+  QCOMPARE(keys, (std::vector<std::string>{"invoiceId", "orderSeqNum", "transaction", "amount",
+                                           "tip", "moment"}));
+  QCOMPARE_JSON(entries[0]["invoiceId"], Json(*checkout().invoice()->id));
+  QCOMPARE_JSON(entries[0]["orderSeqNum"], Json("1001"));
+
+  // The server is back.
+  roads_->local.setFaultEverywhere(FakeFault::None);
+  if (atStart)
+    UnbookedJournal::instance().start();
+  else
+    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+  QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
+  QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
+  // Taken once: later answers post nothing more.
+  QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+  UnbookedJournal::instance().start();
+  spinUntil([] { return apiClient().pending() == 0; });
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
+  std::string line;
+  for (const auto& text : roads_->logTexts())
+    if (text.rfind(UnbookedJournal::linePrefix, 0) == 0) line = text;
+  QVERIFY(line.find(entries[0]["invoiceId"].get<std::string>()) != std::string::npos);
+  for (const std::string& secret : {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET")})
+    QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
+}
+
+QTEST_GUILESS_MAIN(RoadFaultsTest)
+#include "road_faults_test.moc"
