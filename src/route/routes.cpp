@@ -12,6 +12,10 @@
 #include "pages/tip_input_page.h"
 #include "pages/start_page.h"
 #include "pages/view_order_page.h"
+#include "pages/cash_payment_complete_page.h"
+#include "pages/credit_card_payment_complete_page.h"
+#include "pages/qrcode_payment_page.h"
+#include "pages/receipt_selection_page.h"
 #include "ui/page.h"
 #include "services/log_categories.h"
 #include "ui/plain_label.h"
@@ -53,6 +57,11 @@ RouteTable Routes::generator() {
   });
   table.add(RouteNames::ccProcessing, make<CreditCardProcessingPage>());
   table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>());
+  table.add(RouteNames::qrcodePay, make<QRcodePaymentPage>());
+  table.add(RouteNames::receipt, make<ReceiptSelectionPage>());
+  table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
+  table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>());
+  table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>());
   table.setFallback(make<Home>());
   return table;
 }

@@ -33,8 +33,11 @@ struct CheckoutPayment {
   // Kept from a successful card sale until the customer has signed; a failed later attempt
   // leaves it in place.
   std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions> creditCardTransaction;
-  // Replaced by each QR pay answer; citconCancel cancels its transaction.
+  // Replaced by each QR pay answer and dropped when a new pay request starts, so it names the
+  // transaction of the latest scan only; citconCancel cancels that transaction.
   std::optional<CitconResponse> citconResponse;
+  // The booking of a paid QR payment: completed with the invoice's answer once it has run.
+  PendingResult<bool> qrBooking;
   // Replaced by each completion: its invoices (the one invoice) and the submission it posts.
   std::vector<std::shared_ptr<InvoiceDtoInvoice>> invoices;
   std::shared_ptr<InvoiceDtoInvoice> invoice;

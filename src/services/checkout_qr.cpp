@@ -25,7 +25,17 @@ std::optional<QString> textOf(const rec::Text& text) {
   return QString::fromStdString(*text);
 }
 
-QCoro::Task<> ignoreAnswer(QCoro::Task<bool> task) { co_await std::move(task); }
+// Hands the booking's answer to whoever waits for it; a booking that throws counts as failed.
+QCoro::Task<> settleBooking(PendingResult<bool> booking, QCoro::Task<bool> task) {
+  bool booked = false;
+  try {
+    booked = co_await std::move(task);
+  } catch (...) {
+    booking.complete(false);
+    throw;
+  }
+  booking.complete(booked);
+}
 
 }  // namespace
 
@@ -35,7 +45,8 @@ void CheckoutService::qrPaid(const std::shared_ptr<CheckoutPayment>& payment) {
   payment->order->orderStatus = kOrderPaid;
   runDetached(
       nullptr, "QR payment invoice",
-      ignoreAnswer(completePaymentFor(payment, InvoiceDtoInvoice::kQrPayment, std::nullopt)));
+      settleBooking(payment->qrBooking,
+                    completePaymentFor(payment, InvoiceDtoInvoice::kQrPayment, std::nullopt)));
 }
 
 QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(QString code) {
@@ -47,6 +58,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(QStr
   request.localTime = CitconPaymentProvider::localTime(Clock::instance().now());
   request.total = payment->order->totalAmt;
   request.merchant = cart_.branchId();
+  payment->citconResponse.reset();
   const CitconResponse answer = co_await CitconPaymentProvider::pay(std::move(request));
   payment->citconResponse = answer;
 

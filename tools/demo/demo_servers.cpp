@@ -1,11 +1,12 @@
 // Runs every outside server of the kiosk on 127.0.0.1 until killed: the local point-of-sale
 // server with its print and payment servers on 5000-5002, the cloud API on 5010, the messaging
 // service on 5011 and the QR-payment proxy on 5012. Card sales are approved and QR payments go
-// through.
+// through, or as the typed code's first two digits say.
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -46,6 +47,40 @@ void announce(FakeServer& server, const char* name) {
   QObject::connect(&server, &FakeServer::requestReceived, &server, [&server, name] {
     const RecordedRequest& last = server.requests().back();
     out() << name << ": " << last.method << ' ' << last.path << Qt::endl;
+  });
+}
+
+// All but the last four symbols hidden: the demo's screen shows whom a receipt went to without
+// showing the whole number or address.
+QString hidden(const QString& text) {
+  return QString(std::max<qsizetype>(text.size() - 4, 0), QLatin1Char('*')) + text.right(4);
+}
+
+QString textAt(const Json& body, const char* key) {
+  const auto it = body.is_object() ? body.find(key) : body.end();
+  return it != body.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                             : QString();
+}
+
+// What a request carried, without the payment code or the whole recipient.
+void announceContent(FakeServer& server, const char* name) {
+  QObject::connect(&server, &FakeServer::requestReceived, &server, [&server, name] {
+    const RecordedRequest& last = server.requests().back();
+    const Json body = last.json();
+    if (QLatin1String(name) == QLatin1String("qr") && last.path.endsWith(QLatin1String("/pay"))) {
+      const QString code = textAt(body, "barcode");
+      const auto total = body.is_object() ? body.value("total", Json()) : Json();
+      out() << "  qr: a code of " << code.size() << " symbols ("
+            << QString::fromStdString(FakeQrProxy::modeOfCode(code.toStdString()) ==
+                                              FakeQrProxy::Mode::Success
+                                          ? "paid"
+                                          : "see the code's first two digits")
+            << "), total " << QString::fromStdString(total.dump()) << Qt::endl;
+    }
+    if (QLatin1String(name) == QLatin1String("messaging"))
+      out() << "  messaging: " << textAt(body, "type") << " receipt to "
+            << hidden(textAt(body, "to")) << ", " << textAt(body, "message").size() << " symbols"
+            << Qt::endl;
   });
 }
 
@@ -103,7 +138,7 @@ int main(int argc, char** argv) {
     cloud.setAccount(parser.value(user), secret);
   }
   payment.setMode(FakePaymentServer::Mode::Approve);
-  qr.setMode(FakeQrProxy::Mode::Success);
+  qr.setMode(FakeQrProxy::Mode::ByCode);
 
   std::map<int, FakeServer*> byPort = {{5000, &local.server()},     {5001, &print.server()},
                                        {5002, &payment.server()},   {5010, &cloud.server()},
@@ -130,12 +165,16 @@ int main(int argc, char** argv) {
   announce(cloud.server(), "cloud");
   announce(messaging.server(), "messaging");
   announce(qr.server(), "qr");
+  announceContent(qr.server(), "qr");
+  announceContent(messaging.server(), "messaging");
 
   out() << "store " << storePath << ", " << pictures << " pictures served" << Qt::endl
         << "kiosk settings: localServerIP=127.0.0.1 cloudApiServer=" << cloud.baseUrl().toString()
         << " messageApiServer=" << messaging.url().toString()
         << " qrPaymentProxyServer=" << qr.baseUrl().toString() << Qt::endl
         << (parser.isSet(user) ? "staff log-in: the account given" : "staff log-in: any account")
-        << "; card sales approved; QR payments succeed" << Qt::endl;
+        << "; card sales approved; a QR code typed into the kiosk (then Enter) is paid, unless it "
+           "begins with 02 (invalid), 05 (declined), 89 (cancelled) or 09 (pending, then paid)"
+        << Qt::endl;
   return app.exec();
 }

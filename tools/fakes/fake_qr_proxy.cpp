@@ -58,8 +58,11 @@ Json stateAnswer(const FakeQrProxy::Transaction& t, const Json& request) {
 FakeQrProxy::FakeQrProxy(QHostAddress address, quint16 port, QString basePath)
     : server_(std::move(address), port), basePath_(std::move(basePath)) {
   while (basePath_.endsWith(QLatin1Char('/'))) basePath_.chop(1);
-  server_.on("POST", basePath_ + QStringLiteral("/pay"),
-             [this](const RecordedRequest& r) { return pay(r); });
+  server_.on("POST", basePath_ + QStringLiteral("/pay"), [this](const RecordedRequest& r) {
+    FakeReply reply = pay(r);
+    reply.delayMs = payDelayMs_;
+    return reply;
+  });
   server_.on("POST", basePath_ + QStringLiteral("/inquiry"),
              [this](const RecordedRequest& r) { return inquiry(r); });
   server_.on("POST", basePath_ + QStringLiteral("/cancel"),
@@ -85,11 +88,21 @@ FakeQrProxy::Transaction* FakeQrProxy::find(const Json& body) {
   return &it->second;
 }
 
+FakeQrProxy::Mode FakeQrProxy::modeOfCode(const std::string& code) {
+  const std::string prefix = code.substr(0, 2);
+  if (prefix == "02") return Mode::InvalidCode;
+  if (prefix == "05") return Mode::Declined;
+  if (prefix == "89") return Mode::Cancelled;
+  if (prefix == "09") return Mode::PendingThenSuccess;
+  return Mode::Success;
+}
+
 FakeReply FakeQrProxy::pay(const RecordedRequest& request) {
   if (auto failed = failure()) return *failed;
   const Json body = request.json();
   if (!body.is_object()) return FakeReply::json({{"message", "Invalid request"}}, 400);
-  if (textOf(body, "barcode").empty() || mode_ == Mode::InvalidCode)
+  const Mode mode = mode_ == Mode::ByCode ? modeOfCode(textOf(body, "barcode")) : mode_;
+  if (textOf(body, "barcode").empty() || mode == Mode::InvalidCode)
     return FakeReply::json(answer("02", "Invalid payment code", "fail", nullptr, body));
   if (textOf(body, "merchant").empty())
     return FakeReply::json(answer("01", "Unknown merchant", "fail", nullptr, body));
@@ -98,9 +111,9 @@ FakeReply FakeQrProxy::pay(const RecordedRequest& request) {
   t.id = "ctxn" + std::to_string(++count_);
   t.merchant = textOf(body, "merchant");
   t.payRequest = body;
-  t.mode = mode_;
+  t.mode = mode;
   t.pollsLeft = 0;
-  switch (mode_) {
+  switch (mode) {
     case Mode::Success:
       t.state = State::Paid;
       break;

@@ -27,6 +27,9 @@ class FakeQrProxy {
     Cancelled,             // code "89", result "cancelled"
     ServerError,           // 500 on every request
     Drop,                  // connection closed on every request
+    ByCode,                // the code's first two digits choose, as the proxy's codes read:
+                           // "02" invalid, "05" declined, "89" cancelled, "09" pending then
+                           // paid; any other code is paid at once (the demo)
   };
 
   enum class State { Pending, Paid, Cancelled, Failed };
@@ -52,6 +55,11 @@ class FakeQrProxy {
   QUrl baseUrl() const;
 
   void setMode(Mode mode) { mode_ = mode; }
+  // What a code does under Mode::ByCode.
+  static Mode modeOfCode(const std::string& code);
+  // How long the answer to a pay request waits on the kiosk clock (the transaction is made at
+  // once); 0 at first.
+  void setPayDelayMs(int ms) { payDelayMs_ = ms; }
   // Pending answers before a pending payment ends; 2 at first.
   void setPendingPolls(int polls) { pendingPolls_ = polls; }
 
@@ -70,6 +78,7 @@ class FakeQrProxy {
   QString basePath_;
   Mode mode_ = Mode::Success;
   int pendingPolls_ = 2;
+  int payDelayMs_ = 0;
   int count_ = 0;
   std::map<std::string, Transaction> transactions_;
 };

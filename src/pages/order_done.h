@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// What "done" does on both completion screens, all within the tap: the stack cleared with "/"
+// opened, the language back to English, the cart emptied (the selected tip stays).
+void completeOrderDone(QWidget* page);

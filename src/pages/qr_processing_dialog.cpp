@@ -1,0 +1,152 @@
+#include "pages/qr_processing_dialog.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "services/translation_service.h"
+#include "ui/app_theme.h"
+#include "ui/asset_pixmap.h"
+#include "ui/design_scale.h"
+#include "ui/plain_label.h"
+#include "ui/scaled_layout.h"
+#include "ui/spinner.h"
+#include "widgets/text_button.h"
+
+namespace {
+
+struct StatusLook {
+  const char* name;
+  const char* title;
+  const char* picture;      // nullptr: the spinner
+  const char* description;  // nullptr: none
+};
+
+const StatusLook& lookOf(QrcPaymentStatus status) {
+  static const StatusLook looks[] = {
+      {"Pending", "qrCodePay.processingPayment", nullptr, nullptr},
+      {"Success", "qrCodePay.paymentSuccessful", "tick.png", nullptr},
+      {"InvalidBarcode", "qrCodePay.invalidBarcode", "invalidBarcode.png", "qrCodePay.barcodeDesc"},
+      {"Failed", "qrCodePay.paymentDeclined", "declined.png", "qrCodePay.declinedDesc"},
+      {"Cancelled", "qrCodePay.paymentCancelled", "declined.png", nullptr},
+  };
+  return looks[int(status)];
+}
+
+TextButton* dialogButton(QWidget* parent, const char* name) {
+  auto* button = new TextButton({.fill = AppTheme::primaryDark, .label = Qt::white}, parent);
+  button->setObjectName(QLatin1String(name));
+  return button;
+}
+
+}  // namespace
+
+QString qrcPaymentStatusText(QrcPaymentStatus status) {
+  return QStringLiteral("QrcPaymentStatus.") + QLatin1String(lookOf(status).name);
+}
+
+QrProcessingDialog::QrProcessingDialog(QWidget* parent)
+    : QWidget(parent),
+      title_(plainLabel(QString(), this)),
+      picture_(new QLabel(this)),
+      spinner_(new Spinner(this, AppTheme::primary)),
+      description_(plainLabel(QString(), this)),
+      cancel_(dialogButton(this, "qrCancelButton")),
+      tryAgain_(dialogButton(this, "qrTryAgainButton")),
+      number_(plainLabel(QString(), this)),
+      ok_(dialogButton(this, "qrOkButton")) {
+  setObjectName(QStringLiteral("qrProcessingDialog"));
+  title_->setObjectName(QStringLiteral("qrDialogTitle"));
+  picture_->setObjectName(QStringLiteral("qrDialogPicture"));
+  spinner_->setObjectName(QStringLiteral("qrDialogSpinner"));
+  description_->setObjectName(QStringLiteral("qrDialogDescription"));
+  number_->setObjectName(QStringLiteral("qrDialogOrderNumber"));
+  number_->setAlignment(Qt::AlignCenter);
+  setLabelColor(number_, AppTheme::primary);
+  title_->setAlignment(Qt::AlignCenter);
+  title_->setWordWrap(true);
+  picture_->setAlignment(Qt::AlignCenter);
+  description_->setAlignment(Qt::AlignCenter);
+  description_->setWordWrap(true);
+  setLabelColor(title_, AppTheme::text);
+  setLabelColor(description_, AppTheme::text);
+
+  // Spread evenly from top to bottom.
+  auto* column = new ScaledColumn(this);
+  column->setMargins(30, 20, 30, 30);
+  column->addStretch();
+  column->addWidget(title_);
+  column->addStretch();
+  column->addFixed(picture_, 0, 160);
+  column->addFixed(spinner_, 160, 160, Qt::AlignHCenter);
+  column->addWidget(number_);
+  column->addStretch();
+  column->addWidget(description_);
+  column->addStretch();
+  column->addFixed(cancel_, 150, 60, Qt::AlignHCenter);
+  column->addFixed(tryAgain_, 200, 60, Qt::AlignHCenter);
+  column->addFixed(ok_, 200, 60, Qt::AlignHCenter);
+
+  connect(cancel_, &TapArea::tapped, this, &QrProcessingDialog::cancelTapped);
+  connect(tryAgain_, &TapArea::tapped, this, &QrProcessingDialog::tryAgainTapped);
+  connect(ok_, &TapArea::tapped, this, &QrProcessingDialog::okTapped);
+  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
+          &QrProcessingDialog::redraw);
+  connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, [this, column] {
+    column->units()->rescale();
+    redraw();
+  });
+  redraw();
+}
+
+void QrProcessingDialog::show(QrcPaymentStatus status, bool cancelOffered,
+                              const QString& descriptionKey) {
+  status_ = status;
+  cancelOffered_ = cancelOffered;
+  descriptionKey_ = descriptionKey;
+  redraw();
+}
+
+void QrProcessingDialog::showCashier(const QString& seqNum) {
+  cashier_ = true;
+  seqNum_ = seqNum;
+  redraw();
+}
+
+QSize QrProcessingDialog::sizeHint() const { return DesignScale::size(450, 450); }
+
+void QrProcessingDialog::redraw() {
+  const StatusLook& look = lookOf(status_);
+  const bool pending = status_ == QrcPaymentStatus::Pending && !cashier_;
+  title_->setFont(DesignScale::font(34, QFont::Bold));
+  title_->setText(i18n(QLatin1String(cashier_ ? "qrCodePay.notBooked" : look.title)));
+  spinner_->setVisible(pending);
+  picture_->setVisible(!pending && !cashier_);  // the order number takes its place
+  if (look.picture)
+    picture_->setPixmap(assetPixmap(QLatin1String(look.picture), DesignScale::size(150, 150)));
+  number_->setFont(DesignScale::font(62, QFont::Bold));
+  number_->setText(QStringLiteral("# ") + seqNum_);
+  number_->setVisible(cashier_);
+  const QString description = cashier_ ? QStringLiteral("qrCodePay.seeCashier")
+                              : !descriptionKey_.isEmpty() && look.description
+                                  ? descriptionKey_
+                                  : QString::fromLatin1(look.description);
+  description_->setFont(DesignScale::font(24));
+  description_->setText(description.isEmpty() ? QString() : i18n(description));
+  description_->setVisible(!description.isEmpty());
+  cancel_->setText(i18n(QStringLiteral("cancel")));
+  cancel_->setVisible(pending && cancelOffered_);
+  tryAgain_->setText(i18n(QStringLiteral("tryAgain")));
+  tryAgain_->setVisible(!pending && !cashier_ && status_ != QrcPaymentStatus::Success);
+  ok_->setText(i18n(QStringLiteral("ok")));
+  ok_->setVisible(cashier_);
+}
+
+void QrProcessingDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath path;
+  const double radius = DesignScale::pxF(20);
+  path.addRoundedRect(QRectF(rect()), radius, radius);
+  painter.fillPath(path, Qt::white);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class Spinner;
+class TextButton;
+
+// What the QR payment's processing dialog shows.
+enum class QrcPaymentStatus { Pending, Success, InvalidBarcode, Failed, Cancelled };
+// "QrcPaymentStatus." followed by the value's name.
+QString qrcPaymentStatusText(QrcPaymentStatus status);
+
+// The processing dialog of the QR payment: a white box 450 x 450 with, from top to bottom, the
+// title, a picture (a spinner while pending), a description and one button: "cancel" while
+// pending and offered, "tryAgain" after a failure, none after a success.
+class QrProcessingDialog : public QWidget {
+  Q_OBJECT
+ public:
+  explicit QrProcessingDialog(QWidget* parent = nullptr);
+
+  // The failure description defaults to the status's own; a road error gives another.
+  void show(QrcPaymentStatus status, bool cancelOffered, const QString& descriptionKey = {});
+  QrcPaymentStatus status() const { return status_; }
+  // The end of a payment that was taken but could not be booked: the order number and the way
+  // to the cashier, with "ok".
+  void showCashier(const QString& seqNum);
+  bool showsCashier() const { return cashier_; }
+
+  QSize sizeHint() const override;
+
+ Q_SIGNALS:
+  void cancelTapped();
+  void tryAgainTapped();
+  void okTapped();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void redraw();
+
+  QrcPaymentStatus status_ = QrcPaymentStatus::Pending;
+  bool cancelOffered_ = false;
+  QString descriptionKey_;
+  bool cashier_ = false;
+  QString seqNum_;
+  QLabel* title_;
+  QLabel* picture_;
+  Spinner* spinner_;
+  QLabel* description_;
+  TextButton* cancel_;
+  TextButton* tryAgain_;
+  QLabel* number_;
+  TextButton* ok_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/page.h"
+
+class QLabel;
+class PoweredByVELMIX;
+class TapArea;
+
+// The receipt choice ("/receipt") after a paid card or QR payment: a printed receipt (started
+// here, not waited for, then the completion screen), or a text message or e-mail (the entry
+// screen). No way back and no new order from here.
+class ReceiptSelectionPage : public Page {
+  Q_OBJECT
+ public:
+  explicit ReceiptSelectionPage(QWidget* parent = nullptr);
+
+ protected:
+  void retranslate() override;
+  void relayout() override;
+
+ private:
+  void _receiptSelectClick(const QString& type);
+
+  QWidget* topAd_;
+  QWidget* bottomAd_;
+  QLabel* thankYou_;
+  QLabel* greeting_;
+  struct Tile {
+    TapArea* area;
+    QLabel* picture;
+    QLabel* label;
+    const char* labelKey;
+    const char* image;
+  };
+  Tile tiles_[3];
+  PoweredByVELMIX* footer_;
+  bool chosen_ = false;
+};
