@@ -12,6 +12,7 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "model/left_menu_store.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"

@@ -13,6 +13,7 @@
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
+#include "model/left_menu_store.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"

@@ -8,6 +8,7 @@
 #include "model/tip_selection.h"
 #include "pages/checkout_frame.h"
 #include "services/cart_provider.h"
+#include "model/left_menu_store.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"

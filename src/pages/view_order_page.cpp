@@ -21,6 +21,7 @@
 #include "services/image_cache.h"
 #include "services/log_categories.h"
 #include "services/settings_keys.h"
+#include "model/left_menu_store.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/sp_util.h"
