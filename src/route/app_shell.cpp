@@ -11,6 +11,7 @@
 #include "route/toast_notifier.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
+#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "ui/app_fonts.h"
@@ -40,6 +41,10 @@ AppShell::AppShell(QWidget* parent)
   setWindowTitle(QStringLiteral("Kiosk"));
   setFillColour(this, Qt::black);
 
+  // The small state objects of the menu screens live at the root for the whole run.
+  SharedState::leftMenuSelected();
+  SharedState::menu();
+  SharedState::selectItem();
   host_ = new ScreenHost(Routes::generator(), this);
   host_->navigator()->setRouter(Routes::router());
   setFillColour(host_, Qt::white);

@@ -5,6 +5,7 @@
 #include "pages/home.h"
 #include "pages/home_page.h"
 #include "pages/login_page.h"
+#include "pages/menu_page.h"
 #include "pages/start_page.h"
 #include "ui/page.h"
 #include "services/log_categories.h"
@@ -35,6 +36,7 @@ RouteTable Routes::generator() {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
+  table.add(RouteNames::menu, make<MenuPage>());
   table.setFallback(make<Home>());
   return table;
 }
@@ -45,5 +47,6 @@ RouteTable Routes::router() {
   router.add(RouteNames::start, make<StartPage>());
   router.add(RouteNames::login, make<LoginPage>());
   router.add(RouteNames::home, make<HomePage>());
+  router.add(RouteNames::menu, make<MenuPage>());
   return router;
 }

@@ -82,6 +82,10 @@ QCoro::Task<QVariant> ConfirmDialog::ask(QWidget* context, const QString& questi
   return DialogHelper::show(context, new ConfirmDialog(questionKey), options);
 }
 
+void ConfirmDialog::mousePressEvent(QMouseEvent* event) {
+  event->accept();  // the release comes here too
+}
+
 void ConfirmDialog::mouseReleaseEvent(QMouseEvent* event) {
   // A tap beside the box dismisses the question without an answer.
   if (!box_->geometry().contains(event->position().toPoint()))

@@ -24,6 +24,7 @@ class ConfirmDialog : public QWidget {
   QWidget* box() const { return box_; }
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
