@@ -4,9 +4,11 @@
 
 #include "pages/menu_page.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <stdexcept>
 
 #include "components/ad_banner.h"
 #include "model/left_menu_entity.h"

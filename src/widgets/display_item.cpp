@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"

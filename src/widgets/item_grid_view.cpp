@@ -25,11 +25,10 @@ QUrl imageAddress(QString text) {
 }
 
 // The tiles' width-to-height ratio: the screen's width over its height less the menu's
-// fixed parts (485 design units).
+// fixed parts (485 design units); the screen is the navigator's area that the pages fill.
 double tileAspect(const QWidget* widget) {
-  const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
-  const QSize size =
-      widget->window() ? widget->window()->size() : (screen ? screen->size() : QSize());
+  const QWidget* screen = Navigator::of(widget);
+  const QSize size = screen ? screen->size() : widget->window()->size();
   const double height = size.height() - DesignScale::pxF(485);
   return height > 0 && size.width() > 0 ? size.width() / height : 1080.0 / 1435.0;
 }
