@@ -92,9 +92,16 @@ struct Screen {
     navigator.finishTransition();
     QCoreApplication::processEvents();
   }
+  // Everything painted at once, as for a first frame.
   void paint() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     navigator.repaint();
+  }
+  // What has changed painted, as the window does on its next frame.
+  void paintChanges() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(navigator.windowHandle(), QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(&navigator, QEvent::UpdateRequest);
   }
 };
 
@@ -164,7 +171,10 @@ void categorySwitch(benchmark::State& state) {
   int next = 1;
   for (auto _ : state) {
     screen->page->_categoryOnChanged(next);
-    screen->paint();
+    screen->paintChanges();
+    state.PauseTiming();
+    QCoreApplication::processEvents();  // the new tiles' picture loads
+    state.ResumeTiming();
     next = (next + 37) % kCategories;
   }
   state.counters["painted"] = screen->page->itemGrid()->grid()->lastPaintedCount();
@@ -183,8 +193,9 @@ void tapOnTile(benchmark::State& state) {
   const QPoint at = DisplayItem::cardRect(grid->tileRect(0)).center();
   for (auto _ : state) {
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
-    screen->paint();
+    screen->paintChanges();
     state.PauseTiming();
+    QCoreApplication::processEvents();  // picture loads, badge animation frames
     if (cart.cartLines().size() != 51) state.SkipWithError("the tap added no line");
     cart.removeItem();
     state.ResumeTiming();

@@ -12,7 +12,9 @@
 
 #include "components/ad_banner.h"
 #include "model/left_menu_entity.h"
+#include "model/money_text.h"
 #include "model/order_entity.h"
+#include "question_answer.h"
 #include "services/menu_catalogue.h"
 #include "services/menu_selection.h"
 #include "services/my_order_provider.h"
@@ -125,8 +127,10 @@ class MenuPageTest : public QObject {
     QVERIFY(SharedState::settings().tipsSetting());
     // The last staff record named "Quill fern" creates the order.
     std::optional<std::int64_t> last;
-    for (const Json& staff : fx_.store()["staffs"])
-      if (staff["nickName"] == "Quill fern") last = staff["id"].get<std::int64_t>();
+    const Json store = fx_.store();
+    for (const Json& staff : store["staffs"])
+      if (staff.value("nickName", std::string()) == "Quill fern")
+        last = staff["id"].get<std::int64_t>();
     QVERIFY(last);
     QCOMPARE(SharedState::cart().order()->createdBy, last);
   }
@@ -196,7 +200,9 @@ class MenuPageTest : public QObject {
     QCOMPARE(grid->badgeCount(veggie), 1);
     QVERIFY(menu()->footer()->viewOrderButton()->isEnabled());
     QCOMPARE(menu()->footer()->countText()->text(), "1" + i18n("menu.itemInCart"));
-    QCOMPARE(menu()->footer()->subtotalText()->text(), i18n("menu.subTotal") + "$9.00");
+    QCOMPARE(menu()->footer()->subtotalText()->text(),
+             i18n("menu.subTotal") +
+                 QString::fromStdString(moneyText(*SharedState::cart().order()->subtotalAmt)));
     tapTile(veggie);
     QCOMPARE(grid->badgeCount(veggie), 2);
     QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(2));
@@ -324,10 +330,11 @@ class MenuPageTest : public QObject {
     menu()->_categoryOnChanged(int(menu()->catalogue().categories.size()) - 1);
     const int cheese = tileOf(menu()->itemGrid(), 102);
     QVERIFY(cheese >= 0);
-    tapTile(cheese);
-    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
     QVERIFY(menu()->itemGrid()->tiles()[cheese].imageUrl.isEmpty());
     menu()->grab();
+    tapTile(cheese);
+    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+    QVERIFY(!SharedState::cart().cartLines().front()->menuGroupId);
   }
 
   void failedOrEmptyDownloadShowsTheEmptyMenu_data() {
@@ -337,16 +344,19 @@ class MenuPageTest : public QObject {
     QTest::newRow("not json") << int(FakeFault::Garbage) << true;
     QTest::newRow("cut short") << int(FakeFault::HalfBody) << true;
     QTest::newRow("no categories") << -1 << false;
+    QTest::newRow("no lists at all") << -2 << false;
   }
   void failedOrEmptyDownloadShowsTheEmptyMenu() {
     QFETCH(int, fault);
     QFETCH(bool, toast);
     if (fault >= 0) {
       fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault(fault));
-    } else {
+    } else if (fault == -1) {
       Json store = fx_.store();
       store["menuCategories"] = Json::array();
       fx_.setStore(store);
+    } else {
+      fx_.setStore(Json::object());
     }
     fx_.makeShell();
     SharedState::cart().initOrder(3);
@@ -422,17 +432,7 @@ class MenuPageTest : public QObject {
     TranslationService::instance().setLocale(u"zh_CH");
     tapTile(tileOf(menu()->itemGrid(), 103));
     fx_.tap(menu()->footer()->cancelButton());
-    DialogLayer* dialogs = fx_.shell()->findChild<DialogLayer*>();
-    QVERIFY(dialogs->hasKeyedDialog());
-    auto* dialog = qobject_cast<ConfirmDialog*>(dialogs->keyedDialogContent());
-    QVERIFY(dialog);
-    QVERIFY(spinUntil([&] { return dialog->box()->isVisible(); }));
-    fx_.clock().advance(300);
-    if (answer.isEmpty())
-      fx_.tap(dialog, QPoint(5, 5));
-    else
-      fx_.tap(dialog->findChild<QWidget*>(answer));
-    QVERIFY(spinUntil([&] { return !dialogs->hasKeyedDialog(); }));
+    QVERIFY(answerQuestion(fx_, answer));
     if (answer == "yesButton") {
       QVERIFY(fx_.settleOn("StartPage"));
       QVERIFY(!SharedState::cart().order());

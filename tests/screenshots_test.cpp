@@ -127,15 +127,7 @@ class ScreenshotsTest : public QObject {
     fx_.useSetUpKiosk();
   }
 
-  void menuScreens_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QSize>("window");
-    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
-      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
-      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
-    }
-  }
+  void menuScreens_data() { screens_data(); }
   void menuScreens() {
     QFETCH(QString, locale);
     QFETCH(QSize, window);

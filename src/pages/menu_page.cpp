@@ -45,6 +45,15 @@ uint categoryIcon(const LeftmanuDatamanuCategories& category) {
   return code && Icons::has(code) ? code : KelIcon::food;
 }
 
+// Whether the page is still on its navigator's stack: a closed page may linger until deleted.
+bool isOpen(const Page* page) {
+  const Navigator* navigator = page ? page->navigator() : nullptr;
+  if (!navigator) return false;
+  for (int i = 0; i < navigator->depth(); ++i)
+    if (navigator->pageAt(i) == page) return true;
+  return false;
+}
+
 }  // namespace
 
 MenuPage::MenuPage(QWidget* parent, bool load)
@@ -109,7 +118,7 @@ MenuPage::~MenuPage() = default;
 QCoro::Task<> MenuPage::_loadMenu() {
   QPointer<MenuPage> self(this);
   const std::shared_ptr<LeftMenuData> data = co_await MenuDownload::fetch();
-  if (!self) co_return;  // the screen closed meanwhile: nothing is touched
+  if (!isOpen(self)) co_return;  // the screen closed meanwhile: nothing is touched
   if (!data) {
     UserNotifier::instance().toast(QStringLiteral("Please set local server first."),
                                    UserNotifier::Position::Top);

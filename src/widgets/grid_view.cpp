@@ -4,10 +4,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QScroller>
-#include <QScrollerProperties>
 #include <QStyleHints>
 #include <algorithm>
+
+#include "widgets/finger_scroll.h"
 
 GridView::GridView(QWidget* parent) : QAbstractScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
@@ -15,16 +15,7 @@ GridView::GridView(QWidget* parent) : QAbstractScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setFocusPolicy(Qt::NoFocus);
   viewport()->setAutoFillBackground(false);
-  // A finger drag scrolls with momentum; a press reaches the cells at once, so taps stay taps.
-  QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
-  QScroller* scroller = QScroller::scroller(viewport());
-  QScrollerProperties properties = scroller->scrollerProperties();
-  properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-  properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                             QScrollerProperties::OvershootAlwaysOff);
-  properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                             QScrollerProperties::OvershootAlwaysOff);
-  scroller->setScrollerProperties(properties);
+  enableFingerScroll(this);
 }
 
 void GridView::setCells(const GridCells* cells) {

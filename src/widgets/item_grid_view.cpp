@@ -138,8 +138,15 @@ const QPixmap* ItemGridView::pictureFor(const DisplayItem& tile) const {
   if (QPixmap* cached = pictures_.object(pictureKey(tile.imageUrl))) return cached;
   if (!requested_.contains(tile.imageUrl)) {
     requested_.insert(tile.imageUrl);
-    auto* self = const_cast<ItemGridView*>(this);
-    runDetached(self, "tile picture", loadPicture(self, tile.imageUrl));
+    // Started after the paint: a load may read and decode a cached file at once.
+    QPointer<ItemGridView> self(const_cast<ItemGridView*>(this));
+    const QString url = tile.imageUrl;
+    QMetaObject::invokeMethod(
+        self.data(),
+        [self, url] {
+          if (self) runDetached(self.data(), "tile picture", loadPicture(self, url));
+        },
+        Qt::QueuedConnection);
   }
   return nullptr;  // nothing is drawn while it loads
 }

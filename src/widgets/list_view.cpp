@@ -1,10 +1,9 @@
 #include "widgets/list_view.h"
 
 #include <QScrollBar>
-#include <QScroller>
-#include <QScrollerProperties>
 
 #include "ui/design_scale.h"
+#include "widgets/finger_scroll.h"
 
 RowDelegate::RowDelegate(double rowHeightUnits, QObject* parent)
     : QStyledItemDelegate(parent), rowHeightUnits_(rowHeightUnits) {}
@@ -28,16 +27,7 @@ ListView::ListView(QWidget* parent) : QListView(parent) {
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(false);
-  // A finger drag scrolls with momentum; a press goes to the rows at once, so taps stay taps.
-  QScroller::grabGesture(viewport(), QScroller::LeftMouseButtonGesture);
-  QScroller* scroller = QScroller::scroller(viewport());
-  QScrollerProperties properties = scroller->scrollerProperties();
-  properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-  properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                             QScrollerProperties::OvershootAlwaysOff);
-  properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                             QScrollerProperties::OvershootAlwaysOff);
-  scroller->setScrollerProperties(properties);
+  enableFingerScroll(this);
   // The rows' height follows the design scale.
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this,
           [this] { scheduleDelayedItemsLayout(); });
