@@ -166,6 +166,7 @@ void MenuPage::showItems() {
   empty_->setVisible(!has);
   if (!has) {
     empty_->setText(i18n(QStringLiteral("menu.noMenu")));
+    empty_->setFont(DesignScale::font(36));
     grid_->setTiles({});
     return;
   }

@@ -21,6 +21,35 @@ constexpr double kPriceUnits = 50;  // the price row
 constexpr qreal kCardRadius = 20;   // logical pixels
 constexpr int kShadowPx = 5;        // elevation
 
+// The raised card, the same for every tile of a size: a soft shadow of a few widening
+// translucent outlines under a white rounded face.
+const QPixmap& cardFace(QSize size, qreal ratio) {
+  static QSize madeSize;
+  static qreal madeRatio = 0;
+  static QPixmap made;
+  if (size == madeSize && ratio == madeRatio) return made;
+  QPixmap face(size * ratio);
+  face.setDevicePixelRatio(ratio);
+  face.fill(Qt::transparent);
+  QPainter painter(&face);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRect card = QRect(QPoint(0, 0), size).adjusted(kShadowPx, 0, -kShadowPx, -kShadowPx);
+  for (int step = kShadowPx; step > 0; --step) {
+    QPainterPath shadow;
+    shadow.addRoundedRect(QRectF(card).adjusted(-step / 2.0, step / 2.0, step / 2.0, step),
+                          kCardRadius, kCardRadius);
+    painter.fillPath(shadow, QColor(0, 0, 0, 10));
+  }
+  QPainterPath white;
+  white.addRoundedRect(QRectF(card), kCardRadius, kCardRadius);
+  painter.fillPath(white, Qt::white);
+  painter.end();
+  made = std::move(face);
+  madeSize = size;
+  madeRatio = ratio;
+  return made;
+}
+
 }  // namespace
 
 DisplayItem DisplayItem::of(std::shared_ptr<LeftmanuDatamanuItems> item, QString imageUrl,
@@ -90,20 +119,9 @@ QRect DisplayItem::badgeRect(const QRect& cell, int count) {
 void DisplayItem::paint(QPainter& painter, const QRect& cell, const QPixmap* picture, int count,
                         double badgeScale) const {
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRect card = cardRect(cell).adjusted(kShadowPx, 0, -kShadowPx, -kShadowPx);
-  // A raised card: a soft shadow of a few widening translucent outlines under a white face.
-  for (int step = kShadowPx; step > 0; --step) {
-    QPainterPath shadow;
-    shadow.addRoundedRect(QRectF(card).adjusted(-step / 2.0, step / 2.0, step / 2.0, step),
-                          kCardRadius, kCardRadius);
-    painter.fillPath(shadow, QColor(0, 0, 0, 10));
-  }
-  QPainterPath face;
-  face.addRoundedRect(QRectF(card), kCardRadius, kCardRadius);
-  painter.fillPath(face, Qt::white);
-
-  painter.save();
-  painter.setClipPath(face);
+  const QRect card = cardRect(cell);
+  painter.drawPixmap(card.topLeft(), cardFace(card.size(), painter.device()->devicePixelRatioF()));
+  painter.save();  // picture and name lie inside the card's margins: no clipping needed
   if (picture && !picture->isNull()) {
     const QRect box = pictureRect(cell);
     const QSize size = picture->deviceIndependentSize().toSize();
@@ -149,7 +167,12 @@ void DisplayItem::paint(QPainter& painter, const QRect& cell, const QPixmap* pic
                        Qt::AlignCenter | Qt::TextSingleLine, row[i]);
   }
 
+  paintBadge(painter, cell, count, badgeScale);
+}
+
+void DisplayItem::paintBadge(QPainter& painter, const QRect& cell, int count, double badgeScale) {
   if (count > 0 && badgeScale > 0) {
+    painter.setRenderHint(QPainter::Antialiasing);
     const QRectF badge = badgeRect(cell, count);
     const QPointF centre = badge.center();
     painter.translate(centre);

@@ -41,4 +41,6 @@ struct DisplayItem {
   // shows while count > 0, scaled by badgeScale (0 to 1) while it pops.
   void paint(QPainter& painter, const QRect& cell, const QPixmap* picture, int count,
              double badgeScale) const;
+  // The count badge alone.
+  static void paintBadge(QPainter& painter, const QRect& cell, int count, double badgeScale);
 };

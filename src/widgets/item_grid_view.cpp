@@ -40,7 +40,8 @@ ItemGridView::ItemGridView(QWidget* parent)
       title_(plainLabel(QString(), this)),
       grid_(new GridView(this)),
       pop_(new ClockAnimation(100, this)),
-      pictures_(kPictureCacheKiB) {
+      pictures_(kPictureCacheKiB),
+      faces_(kPictureCacheKiB) {
   setObjectName(QStringLiteral("itemGridView"));
   title_->setObjectName(QStringLiteral("gridTitle"));
   grid_->setObjectName(QStringLiteral("itemGrid"));
@@ -76,6 +77,7 @@ QString ItemGridView::title() const { return title_->text(); }
 
 void ItemGridView::setTiles(std::vector<DisplayItem> tiles) {
   tiles_ = std::move(tiles);
+  faces_.clear();
   failed_.clear();
   popping_.clear();
   poppedFrom_.clear();
@@ -124,7 +126,24 @@ void ItemGridView::paintCell(QPainter& painter, int index, const QRect& cell) co
     else
       scale = t;
   }
-  tile.paint(painter, cell, pictureFor(tile), shown, scale);
+  // The tile without its badge is kept as a pixmap: a cart change repaints only the badges.
+  const QPixmap* picture = pictureFor(tile);
+  const QString key = QString::number(index) + (picture ? QLatin1Char('p') : QLatin1Char('-'));
+  QPixmap* face = faces_.object(key);
+  if (!face || face->deviceIndependentSize().toSize() != cell.size()) {
+    const qreal ratio = devicePixelRatioF();
+    QPixmap drawn(cell.size() * ratio);
+    drawn.setDevicePixelRatio(ratio);
+    drawn.fill(Qt::transparent);
+    QPainter into(&drawn);
+    tile.paint(into, QRect(QPoint(0, 0), cell.size()), picture, 0, 0);
+    into.end();
+    const int kib = int(std::max<qint64>(1, qint64(drawn.width()) * drawn.height() * 4 / 1024));
+    faces_.insert(key, new QPixmap(std::move(drawn)), std::min(kib, kPictureCacheKiB));
+    face = faces_.object(key);
+  }
+  if (face) painter.drawPixmap(cell.topLeft(), *face);
+  DisplayItem::paintBadge(painter, cell, shown, scale);
 }
 
 QString ItemGridView::pictureKey(const QString& url) const {

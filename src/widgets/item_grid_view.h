@@ -72,6 +72,7 @@ class ItemGridView : public QWidget, private GridCells {
   QHash<qint64, int> poppedFrom_;  // the count a vanishing badge showed
   ClockAnimation* pop_;
   mutable QCache<QString, QPixmap> pictures_;  // url + size -> scaled picture
+  mutable QCache<QString, QPixmap> faces_;     // tile index + picture shown -> painted tile
   mutable QSet<QString> requested_;            // urls being loaded
   QSet<QString> failed_;                       // urls of the current tiles that cannot be had
   int loadsDone_ = 0;
