@@ -256,8 +256,9 @@ class AppShellTest : public QObject {
     const auto& order = CartProvider::instance().order();
     QVERIFY(order);
     QCOMPARE(int(order->orderTypeID.value_or(0)), 3);
-    // That screen has no route yet: its name builds the check, and the order stays.
-    QVERIFY(fx_.settleOn("StartPage"));
+    // The menu screen opens on the order just started; a screen without a route yet builds the
+    // check, and the order stays.
+    QVERIFY(fx_.settleOn(target == "/menu" ? "MenuPage" : "StartPage"));
     QVERIFY(CartProvider::instance().order());
   }
 
