@@ -259,9 +259,8 @@ class AppShellTest : public QObject {
     const auto& order = CartProvider::instance().order();
     QVERIFY(order);
     QCOMPARE(int(order->orderTypeID.value_or(0)), 3);
-    // The loyalty screen opens; the menu has no route yet: its name builds the check. The order
-    // stays either way.
-    QVERIFY(fx_.settleOn(target == "/joinLoyalty" ? "JoinLoyaltyPage" : "StartPage"));
+    // The menu or the loyalty screen opens on the order just started, and the order stays.
+    QVERIFY(fx_.settleOn(target == "/joinLoyalty" ? "JoinLoyaltyPage" : "MenuPage"));
     QVERIFY(CartProvider::instance().order());
   }
 

@@ -19,6 +19,7 @@
 #include "order_test_store.h"
 #include "ordering_store.h"
 #include "pages/home.h"
+#include "pages/menu_page.h"
 #include "pages/option_page.h"
 #include "pages/view_order_page.h"
 #include "route/inactivity_watchdog.h"
@@ -30,14 +31,21 @@
 #include "ui/dialog_helper.h"
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
+#include "ui/scaled_layout.h"
 #include "widgets/choice_tile.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/drop_down.h"
+#include "widgets/footer_view.h"
 #include "widgets/image_carousel.h"
+#include "widgets/item_grid_view.h"
 #include "widgets/label_button.h"
+#include "widgets/new_order_button.h"
 #include "widgets/number_key_pad.h"
+#include "widgets/outline_button.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/signature_pad.h"
 #include "widgets/tap_area.h"
+#include "widgets/top_total_view.h"
 #include "widgets/virtual_keyboard.h"
 
 namespace {
@@ -500,6 +508,76 @@ class ScreenshotsTest : public QObject {
     dialogs->closeTop(false);
     cart.clearCart();
     fx_.dropShell();
+  }
+
+  void menuScreens_data() { screens_data(); }
+  void menuScreens() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = QStringLiteral("%1x%2_%3")
+                               .arg(window.width())
+                               .arg(window.height())
+                               .arg(locale == "en_US" ? "en" : "zh");
+    const auto openMenu = [&] {
+      fx_.makeShell(window);
+      QVERIFY(fx_.startOnAttractScreen());
+      TranslationService::instance().setLocale(locale);
+      SharedState::cart().initOrder(5);
+      fx_.navigator()->push(RouteNames::menu);
+      QVERIFY(fx_.settleOn("MenuPage"));
+    };
+
+    // The spinner while the download runs, then the first category with its pictures.
+    openMenu();
+    auto* menu = qobject_cast<MenuPage*>(fx_.navigator()->currentPage());
+    save("menu_loading", suffix);
+    QVERIFY(spinUntil([&] { return !menu->isLoading(); }));
+    ItemGridView* grid = menu->itemGrid();
+    QVERIFY(spinUntil([&] { return grid->pictureLoads() >= int(grid->tiles().size()); }));
+    save("menu_page", suffix);
+
+    // Two taps on a tile without options, then the combos.
+    const QPoint veggie = DisplayItem::cardRect(grid->tileRect(2)).center();
+    fx_.tap(grid->grid()->viewport(), veggie);
+    fx_.tap(grid->grid()->viewport(), veggie);
+    fx_.clock().advance(200);
+    save("menu_page_cart", suffix);
+    menu->_categoryOnChanged(3);
+    QVERIFY(spinUntil([&] { return grid->pictureLoads() >= 4; }));
+    save("menu_page_combos", suffix);
+
+    // The cancel question.
+    fx_.tap(menu->footer()->cancelButton());
+    fx_.clock().advance(400);
+    save("menu_cancel_dialog", suffix);
+    fx_.shell()->findChild<DialogLayer*>()->closeKeyedDialog(false);
+    fx_.clock().advance(400);
+
+    // The frame views of the checkout screens: the total bar and the new-order button.
+    auto* page = new Page(QStringLiteral("FrameViewsPage"));
+    auto* column = new ScaledColumn(page);
+    column->addGap(80);
+    column->addFixed(new TopTotalView(12.5, page), TopTotalView::kWidthUnits,
+                     TopTotalView::kHeightUnits, Qt::AlignHCenter);
+    column->addStretch();
+    column->addWidget(new NewOrderButton(page));
+    fx_.navigator()->pushPage(page);
+    QVERIFY(fx_.settleOn("FrameViewsPage"));
+    save("frame_views", suffix);
+    fx_.tap(page->findChild<NewOrderButton*>()->button());
+    fx_.clock().advance(400);
+    save("new_order_dialog", suffix);
+    fx_.dropShell();
+
+    // A failed download: the empty menu.
+    Json store = fx_.store();
+    store["menuCategories"] = Json::array();
+    fx_.setStore(store);
+    openMenu();
+    menu = qobject_cast<MenuPage*>(fx_.navigator()->currentPage());
+    QVERIFY(spinUntil([&] { return !menu->isLoading(); }));
+    save("menu_empty", suffix);
   }
 
  private:

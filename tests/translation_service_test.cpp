@@ -47,6 +47,7 @@ const QList<std::pair<QString, QStringList>>& screenKeys() {
       {"menu.cancel", {}},
       {"menu.viewOrder", {}},
       {"menu.deleteWholeOrder", {}},
+      {"menu.noMenu", {}},
       // option wizard, summary pane, combo sections, combo item screen
       {"option.select", {}},
       {"option.required", {}},

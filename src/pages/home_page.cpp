@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "components/ad_banner.h"
 #include "services/cart_provider.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
@@ -111,7 +112,8 @@ HomePage::HomePage(QWidget* parent)
   // The advertisement banners go into these slots, full width, as high as they ask.
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  for (QWidget* slot : {topAd_, bottomAd_}) new ScaledColumn(slot);
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
   toGo_->setObjectName(QStringLiteral("toGoTile"));
   stay_->setObjectName(QStringLiteral("stayTile"));
   back_->setObjectName(QStringLiteral("backButton"));

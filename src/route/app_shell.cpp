@@ -13,6 +13,7 @@
 #include "services/card_sale.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
+#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -45,6 +46,10 @@ AppShell::AppShell(QWidget* parent)
   setWindowTitle(QStringLiteral("Kiosk"));
   setFillColour(this, Qt::black);
 
+  // The small state objects of the menu screens live at the root for the whole run.
+  SharedState::leftMenuSelected();
+  SharedState::menu();
+  SharedState::selectItem();
   host_ = new ScreenHost(Routes::generator(), this);
   host_->navigator()->setRouter(Routes::router());
   setFillColour(host_, Qt::white);

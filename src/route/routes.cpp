@@ -10,6 +10,7 @@
 #include "pages/credit_card_signature_page.h"
 #include "pages/payment_method_page.h"
 #include "pages/tip_input_page.h"
+#include "pages/menu_page.h"
 #include "pages/start_page.h"
 #include "pages/view_order_page.h"
 #include "pages/cash_payment_complete_page.h"
@@ -62,6 +63,7 @@ RouteTable Routes::generator() {
   table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
   table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>());
   table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>());
+  table.add(RouteNames::menu, make<MenuPage>());
   table.setFallback(make<Home>());
   return table;
 }
@@ -72,5 +74,6 @@ RouteTable Routes::router() {
   router.add(RouteNames::start, make<StartPage>());
   router.add(RouteNames::login, make<LoginPage>());
   router.add(RouteNames::home, make<HomePage>());
+  router.add(RouteNames::menu, make<MenuPage>());
   return router;
 }

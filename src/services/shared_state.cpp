@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "services/cart_provider.h"
+#include "services/menu_selection.h"
 #include "services/my_order_provider.h"
 #include "services/settings_provider.h"
 
@@ -14,6 +15,11 @@ std::unique_ptr<MyOrderProvider>& myOrderSlot() {
 std::unique_ptr<SettingsProvider>& settingsSlot() {
   static std::unique_ptr<SettingsProvider> slot;
   return slot;
+}
+template <class T>
+T& rootObject() {
+  static T object;  // lives for the whole run
+  return object;
 }
 }  // namespace
 
@@ -30,6 +36,14 @@ SettingsProvider& SharedState::settings() {
 }
 
 CartProvider& SharedState::cart() { return CartProvider::instance(); }
+
+LeftMenuSelectedProvider& SharedState::leftMenuSelected() {
+  return rootObject<LeftMenuSelectedProvider>();
+}
+
+MenuProdiver& SharedState::menu() { return rootObject<MenuProdiver>(); }
+
+SelectItemProvider& SharedState::selectItem() { return rootObject<SelectItemProvider>(); }
 
 void SharedState::reset() {
   myOrderSlot().reset();

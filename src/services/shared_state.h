@@ -1,7 +1,10 @@
 #pragma once
 
 class CartProvider;
+class LeftMenuSelectedProvider;
+class MenuProdiver;
 class MyOrderProvider;
+class SelectItemProvider;
 class SettingsProvider;
 
 // The shared state objects at the root of the interface. Each is made on its first lookup and
@@ -11,6 +14,9 @@ class SharedState {
   static MyOrderProvider& myOrder();
   static SettingsProvider& settings();
   static CartProvider& cart();
+  static LeftMenuSelectedProvider& leftMenuSelected();
+  static MenuProdiver& menu();
+  static SelectItemProvider& selectItem();
 
   // Drops the settings and menu-item objects so the next lookup makes fresh ones (tests only).
   static void reset();

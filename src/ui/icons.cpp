@@ -143,6 +143,58 @@ Draw glyph(uint code) {
           stroke(p, steam, 1.4);
         }
       };
+    case KelIcon::drink:  // a cup with a straw
+      return [](QPainter& p) {
+        p.fillPath(polyline({{5, 7}, {19, 7}, {17, 22}, {7, 22}}), p.brush());
+        p.fillPath(bar({13, 7}, {16, 1.5}, 1.6), p.brush());
+        p.fillPath(rounded(4, 5, 16, 2.4, 1), p.brush());
+      };
+    case KelIcon::breakfast:  // a cup of coffee with steam
+      return [](QPainter& p) {
+        p.fillPath(rounded(3, 10, 14, 10, 3), p.brush());
+        stroke(p, circle(18.5, 14, 3), 2);
+        p.fillPath(rounded(2, 21, 17, 1.8, 0.9), p.brush());
+        for (qreal x : {7.0, 12.0}) {
+          QPainterPath steam(QPointF(x, 8));
+          steam.cubicTo(x - 1.5, 6, x + 1.5, 4, x, 1.5);
+          stroke(p, steam, 1.4);
+        }
+      };
+    case KelIcon::sides:  // fries in a carton
+      return [](QPainter& p) {
+        for (qreal x : {7.0, 10.0, 13.0, 16.0})
+          p.fillPath(bar({x, 12}, {x + 0.5, 3}, 2), p.brush());
+        p.fillPath(polyline({{4, 11}, {20, 11}, {18, 22}, {6, 22}}), p.brush());
+      };
+    case KelIcon::person:  // a head over shoulders
+      return [](QPainter& p) {
+        p.fillPath(circle(12, 8, 4.5), p.brush());
+        QPainterPath body(QPointF(3, 22));
+        body.cubicTo(3, 14, 21, 14, 21, 22);
+        body.closeSubpath();
+        p.fillPath(body, p.brush());
+      };
+    case KelIcon::star:  // a five-pointed star
+      return [](QPainter& p) {
+        QPainterPath star;
+        for (int i = 0; i < 10; ++i) {
+          const qreal r = i % 2 ? 4.5 : 10.5, a = M_PI / 2 + i * M_PI / 5;
+          const QPointF point(12 + r * qCos(a), 12.5 - r * qSin(a));
+          i ? star.lineTo(point) : star.moveTo(point);
+        }
+        star.closeSubpath();
+        p.fillPath(star, p.brush());
+      };
+    case KelIcon::combo:  // a burger beside a cup
+      return [](QPainter& p) {
+        QPainterPath bun(QPointF(2, 12));
+        bun.arcTo(QRectF(2, 5, 12, 12), 180, -180);
+        bun.closeSubpath();
+        p.fillPath(bun, p.brush());
+        p.fillPath(rounded(2, 13.5, 12, 2, 1), p.brush());
+        p.fillPath(rounded(2, 17, 12, 3, 1.5), p.brush());
+        p.fillPath(polyline({{15.5, 8}, {22, 8}, {21, 21}, {16.5, 21}}), p.brush());
+      };
     default:
       return {};
   }

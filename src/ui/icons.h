@@ -8,7 +8,14 @@
 // Code points of the icon font KelIcons that the screens use. The font itself is not shipped;
 // these glyphs are drawn here.
 namespace KelIcon {
-inline constexpr uint food = 0xE8B6;  // a category icon
+inline constexpr uint food = 0xE8B6;  // a category icon, also shown for unknown ones
+// Category icons of the sample store.
+inline constexpr uint drink = 0xE544;
+inline constexpr uint breakfast = 0xE556;
+inline constexpr uint sides = 0xE56C;
+inline constexpr uint person = 0xE7FD;
+inline constexpr uint star = 0xE838;
+inline constexpr uint combo = 0xE8D1;
 inline constexpr uint removeLine = 0xF2BA;
 inline constexpr uint stay = 0xF309;
 inline constexpr uint plus = 0xF314;

@@ -10,8 +10,6 @@ namespace {
 // The row of dots over the bottom of the slides; sizes in logical pixels.
 class CarouselDots : public QWidget {
  public:
-  static constexpr int kDot = 8, kGap = 8, kBottom = 12;
-
   explicit CarouselDots(ImageCarousel* carousel) : QWidget(carousel), carousel_(carousel) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
@@ -19,6 +17,13 @@ class CarouselDots : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     const int count = carousel_->count();
+    const ImageCarousel::Indicator& look = carousel_->indicator();
+    const int kDot = look.dot, kGap = look.gap, kBottom = look.bottom;
+    if (count == 1 && look.barForSingle) {
+      QPainter(this).fillRect(QRect((width() - kDot) / 2, height() - kBottom - 2, kDot, 2),
+                              QColor(255, 255, 255, 230));
+      return;
+    }
     if (count < 2) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

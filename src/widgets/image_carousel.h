@@ -18,7 +18,22 @@ class ImageCarousel : public QWidget {
   static constexpr int kDefaultIntervalMs = 4000;
   static constexpr int kDefaultTransitionMs = 800;
 
+  // The page indicator, in logical pixels: dots of `dot` with `gap` between them, `bottom` above
+  // the lower edge; with barForSingle a single slide shows a bar `dot` wide and 2 high.
+  struct Indicator {
+    int dot = 8;
+    int gap = 8;
+    int bottom = 12;
+    bool barForSingle = false;
+  };
+
   explicit ImageCarousel(QWidget* parent = nullptr);
+
+  void setIndicator(Indicator indicator) {
+    indicator_ = indicator;
+    update();
+  }
+  const Indicator& indicator() const { return indicator_; }
 
   void setUrls(const QStringList& urls);
   QStringList urls() const { return urls_; }
@@ -51,6 +66,7 @@ class ImageCarousel : public QWidget {
   void restartAutoplay();
 
   QStringList urls_;
+  Indicator indicator_;
   std::vector<NetworkImage*> slides_;
   QWidget* dots_ = nullptr;
   NetworkImage::Fit fit_ = NetworkImage::Fit::Fill;

@@ -2,21 +2,13 @@
 
 #include <QAbstractScrollArea>
 #include <QScrollArea>
-#include <QScroller>
-#include <QScrollerProperties>
+
+#include "widgets/finger_scroll.h"
 
 void makeKinetic(QAbstractScrollArea* area) {
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
-  QScroller* scroller = QScroller::scroller(area->viewport());
-  QScrollerProperties properties = scroller->scrollerProperties();
-  properties.setScrollMetric(QScrollerProperties::MousePressEventDelay, 0);
-  properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                             QScrollerProperties::OvershootAlwaysOff);
-  properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                             QScrollerProperties::OvershootAlwaysOff);
-  scroller->setScrollerProperties(properties);
+  enableFingerScroll(area);
 }
 
 QScrollArea* kineticScrollArea(QWidget* content, QWidget* parent) {

@@ -3,7 +3,7 @@
 #include <QScrollBar>
 
 #include "ui/design_scale.h"
-#include "widgets/kinetic_scroll.h"
+#include "widgets/finger_scroll.h"
 
 RowDelegate::RowDelegate(double rowHeightUnits, QObject* parent)
     : QStyledItemDelegate(parent), rowHeightUnits_(rowHeightUnits) {}
@@ -21,11 +21,13 @@ ListView::ListView(QWidget* parent) : QListView(parent) {
   setResizeMode(QListView::Adjust);  // rows follow the viewport's width
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Scrolled by the finger: no bars, so the rows always span the whole width.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSelectionMode(QAbstractItemView::NoSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(false);
-  makeKinetic(this);
+  enableFingerScroll(this);
   // The rows' height follows the design scale.
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this,
           [this] { scheduleDelayedItemsLayout(); });

@@ -1,0 +1,230 @@
+#include "pages/menu_page.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+
+#include "components/ad_banner.h"
+#include "model/left_menu_entity.h"
+#include "pages/option_page.h"
+#include "services/cart_provider.h"
+#include "services/detached_task.h"
+#include "services/menu_catalogue.h"
+#include "services/menu_download.h"
+#include "services/menu_selection.h"
+#include "services/name_helper.h"
+#include "services/notifier.h"
+#include "services/settings_provider.h"
+#include "services/shared_state.h"
+#include "services/translation_service.h"
+#include "ui/app_theme.h"
+#include "ui/design_scale.h"
+#include "ui/fill_colour.h"
+#include "ui/icons.h"
+#include "ui/navigator.h"
+#include "ui/plain_label.h"
+#include "ui/route_names.h"
+#include "ui/scaled_layout.h"
+#include "ui/spinner.h"
+#include "widgets/category_list_view.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/footer_view.h"
+#include "widgets/item_grid_view.h"
+
+namespace {
+
+QString text(const std::optional<std::string>& value) {
+  return QString::fromStdString(value.value_or(std::string()));
+}
+
+// The category's icon: its code point in hexadecimal; a missing, malformed or unknown one
+// shows the general food icon.
+uint categoryIcon(const LeftmanuDatamanuCategories& category) {
+  const uint code =
+      category.unicode ? Icons::fromHex(QString::fromStdString(*category.unicode)) : 0;
+  return code && Icons::has(code) ? code : KelIcon::food;
+}
+
+// Whether the page is still on its navigator's stack: a closed page may linger until deleted.
+bool isOpen(const Page* page) {
+  const Navigator* navigator = page ? page->navigator() : nullptr;
+  if (!navigator) return false;
+  for (int i = 0; i < navigator->depth(); ++i)
+    if (navigator->pageAt(i) == page) return true;
+  return false;
+}
+
+}  // namespace
+
+MenuPage::MenuPage(QWidget* parent, bool load)
+    : Page(QStringLiteral("MenuPage"), parent),
+      catalogue_(std::make_unique<MenuCatalogue>()),
+      stack_(new QStackedWidget(this)),
+      spinner_(new Spinner),
+      content_(new QWidget),
+      topAd_(new TopAd(content_)),
+      categories_(new CategoryListView(content_)),
+      grid_(new ItemGridView(content_)),
+      empty_(plainLabel(QString(), content_)),
+      footer_(new FooterView(content_)) {
+  stack_->setObjectName(QStringLiteral("menuStack"));
+  spinner_->setObjectName(QStringLiteral("menuSpinner"));
+  content_->setObjectName(QStringLiteral("menuContent"));
+  empty_->setObjectName(QStringLiteral("menuEmpty"));
+  empty_->setAlignment(Qt::AlignCenter);
+  empty_->setWordWrap(true);
+  setLabelColor(empty_, AppTheme::cursor);
+  setFillColour(content_, AppTheme::background);
+
+  auto* spinnerPage = new QWidget;
+  spinnerPage->setObjectName(QStringLiteral("menuLoading"));
+  auto* spinnerColumn = new ScaledColumn(spinnerPage);
+  spinnerColumn->addStretch();
+  spinnerColumn->addFixed(spinner_, 80, 80, Qt::AlignHCenter);
+  spinnerColumn->addStretch();
+  stack_->addWidget(spinnerPage);
+  stack_->addWidget(content_);
+
+  auto* column = new ScaledColumn(content_);
+  column->addWidget(topAd_);
+  auto* row = new ScaledRow;
+  row->addFixed(categories_, 192, 0);
+  auto* area = new ScaledColumn;
+  area->setMargins(20, 20, 20, 20);
+  area->addWidget(grid_, 1);
+  area->addWidget(empty_, 1);
+  row->addLayout(area, 1);
+  column->addLayout(row, 1);
+  column->addGap(10);
+  column->addFixed(footer_, 0, 185);
+  empty_->hide();
+
+  (new ScaledColumn(this))->addWidget(stack_);
+
+  categories_->setOnChanged([this](int index) {
+    if (!isTopPage()) return;
+    _categoryOnChanged(index);
+    SharedState::leftMenuSelected().setIndex(index);
+  });
+  connect(grid_, &ItemGridView::tileTapped, this, &MenuPage::_addToOrderClick);
+  connect(footer_, &FooterView::cancelTapped, this, &MenuPage::_cancelClick);
+  connect(footer_, &FooterView::viewOrderTapped, this, &MenuPage::_viewOrderClick);
+
+  if (load) runDetached(this, "menu load", _loadMenu());
+}
+
+MenuPage::~MenuPage() = default;
+
+QCoro::Task<> MenuPage::_loadMenu() {
+  QPointer<MenuPage> self(this);
+  const std::shared_ptr<LeftMenuData> data = co_await MenuDownload::fetch();
+  if (!isOpen(self)) co_return;  // the screen closed meanwhile: nothing is touched
+  if (!data) {
+    UserNotifier::instance().toast(QStringLiteral("Please set local server first."),
+                                   UserNotifier::Position::Top);
+    applyDownload(nullptr);
+    co_return;
+  }
+  applyDownload(data);
+}
+
+void MenuPage::applyDownload(const std::shared_ptr<LeftMenuData>& data) {
+  loading_ = false;
+  if (data) {
+    *catalogue_ = offeredCatalogue(*data);
+    MenuDownload::handToCart(*data, *catalogue_);
+    (void)SharedState::leftMenuSelected().index();  // a new screen starts on its first category
+    selected_ = 0;
+    imageUrls_.clear();
+    for (const auto& image : rec::elements(data->images))
+      if (image && image->id && !imageUrls_.contains(*image->id))
+        imageUrls_.insert(*image->id, text(image->imageUrl));
+    companyLogoUrl_ = QString::fromStdString(MenuDownload::handOverStore(*data));
+  } else {
+    *catalogue_ = MenuCatalogue{};
+    selected_ = 0;
+  }
+  topAd_->refresh();
+  topAd_->setVisible(!SharedState::settings().topAdImageUrls().empty());
+  showCategories();
+  showItems();
+  stack_->setCurrentWidget(content_);
+}
+
+void MenuPage::showCategories() {
+  std::vector<CategoryListView::Category> shown;
+  shown.reserve(catalogue_->categories.size());
+  for (const auto& category : catalogue_->categories)
+    shown.push_back({text(NameHelper::currentName(category->nameList)), categoryIcon(*category)});
+  categories_->setCategories(std::move(shown), selected_);
+}
+
+void MenuPage::showItems() {
+  const auto& categories = catalogue_->categories;
+  const bool has = selected_ >= 0 && selected_ < int(categories.size());
+  grid_->setVisible(has);
+  empty_->setVisible(!has);
+  if (!has) {
+    empty_->setText(i18n(QStringLiteral("menu.noMenu")));
+    empty_->setFont(DesignScale::font(36));
+    grid_->setTiles({});
+    return;
+  }
+  const auto& category = *categories[selected_];
+  grid_->setTitle(text(NameHelper::currentName(category.nameList)));
+  std::vector<DisplayItem> tiles;
+  for (auto& item : catalogue_->itemsOf(category)) {
+    // An image id without an image shows the company logo, as an item without one does.
+    QString url = companyLogoUrl_;
+    if (item->imageID) url = imageUrls_.value(*item->imageID, companyLogoUrl_);
+    tiles.push_back(DisplayItem::of(item, std::move(url), companyLogoUrl_));
+  }
+  grid_->setTiles(std::move(tiles));
+}
+
+void MenuPage::_categoryOnChanged(int index) {
+  if (index < 0 || index >= int(catalogue_->categories.size())) return;
+  selected_ = index;
+  categories_->setSelected(index);
+  showItems();
+}
+
+void MenuPage::_addToOrderClick(int tile) {
+  if (!isTopPage() || tile < 0 || tile >= int(grid_->tiles().size())) return;
+  const DisplayItem& item = grid_->tiles()[tile];
+  const auto line = SharedState::cart().addItem(item.item);
+  if (!line || !item.hasOptions()) return;
+  runDetached(this, "open the options",
+              navigator()->push(RouteNames::option,
+                                QVariant::fromValue<QWidget*>(new OptionPage(item.item, false))));
+}
+
+void MenuPage::_cancelClick() {
+  if (!isTopPage() || asking_) return;
+  runDetached(this, "cancel question", askCancel());
+}
+
+QCoro::Task<> MenuPage::askCancel() {
+  QPointer<MenuPage> self(this);
+  asking_ = true;
+  const QVariant answer =
+      co_await ConfirmDialog::ask(this, QStringLiteral("menu.deleteWholeOrder"));
+  if (!self) co_return;
+  asking_ = false;
+  if (!answer.isValid() || !answer.toBool()) co_return;
+  TranslationService::instance().setLocale(u"en_us");
+  SharedState::cart().clearCart();
+  if (Navigator* nav = navigator())
+    runDetached(nav, "cancel the order", nav->pushNamedAndRemoveAll(RouteNames::start));
+}
+
+void MenuPage::_viewOrderClick() {
+  if (!isTopPage()) return;
+  runDetached(this, "open the order", navigator()->push(RouteNames::viewOrder));
+}
+
+void MenuPage::retranslate() {
+  if (loading_) return;
+  showCategories();
+  showItems();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QHash>
+#include <memory>
+
+#include "ui/page.h"
+
+class CategoryListView;
+class FooterView;
+class ItemGridView;
+class QLabel;
+class QStackedWidget;
+class Spinner;
+class TopAd;
+struct LeftMenuData;
+struct MenuCatalogue;
+
+// The menu screen ("/menu"): downloads the menu each time it opens (a spinner until then), then
+// shows the categories for the kiosk on the left, the selected category's items as tiles on the
+// right and the footer with the order's count and subtotal; the top banner stands above it when
+// the store has top banner images. A tile adds its item to the order and opens the option wizard
+// for an item with options.
+class MenuPage : public Page {
+  Q_OBJECT
+ public:
+  // `load`: start the download at once (off only for measurements that hand the download in).
+  explicit MenuPage(QWidget* parent = nullptr, bool load = true);
+  ~MenuPage() override;
+
+  // What the load does once the download has arrived: keeps the kiosk's records, hands the
+  // lookups over and shows the first category. A null download shows the empty menu.
+  void applyDownload(const std::shared_ptr<LeftMenuData>& data);
+
+  bool isLoading() const { return loading_; }
+  int selectedIndex() const { return selected_; }
+  const MenuCatalogue& catalogue() const { return *catalogue_; }
+  QString companyLogoUrl() const { return companyLogoUrl_; }
+  CategoryListView* categoryList() const { return categories_; }
+  ItemGridView* itemGrid() const { return grid_; }
+  FooterView* footer() const { return footer_; }
+  TopAd* topAd() const { return topAd_; }
+
+  // Selects a category as a tap on its tile does.
+  void _categoryOnChanged(int index);
+
+ protected:
+  void retranslate() override;
+
+ private:
+  QCoro::Task<> _loadMenu();
+  void showCategories();
+  void showItems();
+  void _addToOrderClick(int tile);
+  void _cancelClick();
+  QCoro::Task<> askCancel();
+  void _viewOrderClick();
+
+  std::unique_ptr<MenuCatalogue> catalogue_;
+  QHash<qint64, QString> imageUrls_;  // image id -> address, of the last download
+  int selected_ = 0;
+  QString companyLogoUrl_;
+  bool loading_ = true;
+  bool asking_ = false;
+
+  QStackedWidget* stack_;
+  Spinner* spinner_;
+  QWidget* content_;
+  TopAd* topAd_;
+  CategoryListView* categories_;
+  ItemGridView* grid_;
+  QLabel* empty_;
+  FooterView* footer_;
+};

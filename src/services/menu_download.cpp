@@ -1,0 +1,54 @@
+#include "services/menu_download.h"
+
+#include "model/left_menu_entity.h"
+#include "model/order_entity.h"
+#include "services/api_timeouts.h"
+#include "services/cart_provider.h"
+#include "services/menu_catalogue.h"
+#include "services/my_order_provider.h"
+#include "services/settings_keys.h"
+#include "services/settings_provider.h"
+#include "services/shared_state.h"
+#include "services/sp_util.h"
+#include "services/store_download.h"
+#include "services/store_lookups.h"
+
+namespace MenuDownload {
+
+QCoro::Task<std::shared_ptr<LeftMenuData>> fetch() {
+  co_return co_await StoreDownload::fetch(ApiTimeouts::download);
+}
+
+void handToCart(const LeftMenuData& data, const MenuCatalogue& catalogue) {
+  CartProvider& cart = SharedState::cart();
+  cart.setMenu(catalogue.currentMenu());
+  cart.setVariantGroups(data.variantGroups);
+  cart.setModificationGroups(data.modificationGroups);
+  const auto promotions = rec::elements(data.promotions);
+  cart.setPromotions({promotions.begin(), promotions.end()});
+  cart.setTaxes(data.taxes);
+}
+
+std::string handOverStore(const LeftMenuData& data) {
+  std::string logo;
+  if (data.company && data.company->imageID) {
+    // A logo id that names no image leaves the stored address as it was.
+    if (const auto url = companyLogoUrl(data)) {
+      logo = *url;
+      SpUtil::putString(SettingsKeys::logoUrl, logo);
+    }
+  }
+  CartProvider& cart = SharedState::cart();
+  if (const auto& order = cart.order())  // the order may have been dropped meanwhile
+    order->createdBy = kioskCreatorId(data, order->createdBy);
+  if (const auto branch = branchById(data, SpUtil::getString(SettingsKeys::branchId)))
+    SpUtil::putObject(branch.get());
+  SharedState::settings().setTipsSetting(data.tipsSetting);
+  const auto items = rec::elements(data.menuItems);
+  SharedState::myOrder().setMenuItems({items.begin(), items.end()});
+  const auto images = rec::elements(data.images);
+  SharedState::myOrder().setImages({images.begin(), images.end()});
+  return logo;
+}
+
+}  // namespace MenuDownload

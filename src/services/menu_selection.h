@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+#include <vector>
+
+// The index of the category last tapped on the menu screen; absent until the first tap. Written
+// without an announcement; a new menu screen starts on its first category whatever it holds.
+class LeftMenuSelectedProvider : public QObject {
+  Q_OBJECT
+ public:
+  explicit LeftMenuSelectedProvider(QObject* parent = nullptr) : QObject(parent) {}
+  std::optional<int> index() const { return index_; }
+  void setIndex(int index) { index_ = index; }
+
+ private:
+  std::optional<int> index_;
+};
+
+// Made at the root beside the other state objects; holds nothing that a screen reads.
+class MenuProdiver : public QObject {
+  Q_OBJECT
+ public:
+  explicit MenuProdiver(QObject* parent = nullptr) : QObject(parent) {}
+};
+
+// An item chosen in a selection list; none is ever kept.
+struct SelectItem {};
+
+// Made at the root; starts with an empty list and keeps none.
+class SelectItemProvider : public QObject {
+  Q_OBJECT
+ public:
+  explicit SelectItemProvider(QObject* parent = nullptr) : QObject(parent) {}
+  const std::vector<SelectItem>& items() const { return items_; }
+
+ private:
+  std::vector<SelectItem> items_;
+};

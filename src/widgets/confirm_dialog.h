@@ -1,0 +1,39 @@
+#pragma once
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class QLabel;
+class OutlineButton;
+
+// The yes-or-no question of the ordering screens: a white box 716 x 396 with the looked-up
+// question above the buttons "no" and "yes", over the whole window. "no" closes it with false,
+// "yes" with true, a tap beside the box with no result (a null QVariant).
+class ConfirmDialog : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ConfirmDialog(QString questionKey, QWidget* parent = nullptr);
+
+  // Opens the question above every screen, carrying dialogNavigatorKey so that the inactivity
+  // watchdog can close it; completes with the result it was closed with.
+  static QCoro::Task<QVariant> ask(QWidget* context, const QString& questionKey);
+
+  QWidget* box() const { return box_; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  void retranslate();
+  void relayout();
+
+  QString questionKey_;
+  QWidget* box_;
+  QLabel* question_;
+  OutlineButton* no_;
+  OutlineButton* yes_;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QPainter;
+struct LeftmanuDatamanuItems;
+
+// One tile of the menu's item grid: the item's picture and name on a rounded card, its price
+// or prices under it, and a count badge of the item's quantity in the cart. Painted by the
+// grid; the tile keeps only what it was given.
+struct DisplayItem {
+  QString imageUrl;      // the item's picture, or the company logo for an item without one
+  QString name;          // localised
+  QString defaultPrice;  // the item's default price as text; empty when it has none
+  QString companyLogoUrl;
+  QStringList prices;  // the price list entries as "$0.00" texts, in list order
+  std::shared_ptr<LeftmanuDatamanuItems> item;
+
+  // The tile of an item: `imageUrl` already worked out by the grid.
+  static DisplayItem of(std::shared_ptr<LeftmanuDatamanuItems> item, QString imageUrl,
+                        QString companyLogoUrl);
+
+  // The price row: one text per entry for 1 to 3 entries, otherwise the default price alone
+  // (nothing when the item has no default price).
+  QStringList priceRow() const;
+  // Variant groups, modifier groups or combo sections to choose from.
+  bool hasOptions() const;
+
+  // Areas of a tile in a grid cell (logical pixels at the current design scale).
+  static QRect cardRect(const QRect& cell);
+  static QRect pictureRect(const QRect& cell);
+  static QRect nameRect(const QRect& cell);
+  static QRect priceRect(const QRect& cell);
+  static QRect badgeRect(const QRect& cell, int count);
+
+  // Paints the tile; `picture` (scaled to pictureRect, may be null) is drawn centred. The badge
+  // shows while count > 0, scaled by badgeScale (0 to 1) while it pops.
+  void paint(QPainter& painter, const QRect& cell, const QPixmap* picture, int count,
+             double badgeScale) const;
+  // The count badge alone.
+  static void paintBadge(QPainter& painter, const QRect& cell, int count, double badgeScale);
+};

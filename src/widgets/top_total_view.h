@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+// The bar with the order's total: a box 672 design units wide with a thick rounded outline in
+// the theme's primary colour and, centred, the looked-up "total" followed by the amount.
+class TopTotalView : public QWidget {
+  Q_OBJECT
+ public:
+  static constexpr double kWidthUnits = 672;
+  static constexpr double kHeightUnits = 150;
+
+  explicit TopTotalView(double amount = 0, QWidget* parent = nullptr);
+
+  void setAmount(double amount);
+  double amount() const { return amount_; }
+  // The text shown: "total" looked up, then "$" and the amount with two decimals.
+  QString text() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  double amount_;
+};

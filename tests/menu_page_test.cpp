@@ -1,0 +1,490 @@
+// The menu screen on the offscreen platform against the fake local server with the sample store:
+// its download and hand-overs, categories, item tiles, footer, cancel question, banners, and
+// downloads that break its assumptions.
+
+#include "pages/menu_page.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <stdexcept>
+
+#include "components/ad_banner.h"
+#include "model/left_menu_entity.h"
+#include "model/money_text.h"
+#include "model/order_entity.h"
+#include "question_answer.h"
+#include "services/menu_catalogue.h"
+#include "services/menu_selection.h"
+#include "services/my_order_provider.h"
+#include "services/settings_provider.h"
+#include "shell_fixture.h"
+#include "ui/dialog_layer.h"
+#include "ui/icons.h"
+#include "ui/route_names.h"
+#include "ui/screen_host.h"
+#include "widgets/category_list_view.h"
+#include "widgets/confirm_dialog.h"
+#include "widgets/footer_view.h"
+#include "widgets/image_carousel.h"
+#include "widgets/item_grid_view.h"
+#include "widgets/outline_button.h"
+
+namespace {
+
+std::vector<std::int64_t> itemIds(const ItemGridView* grid) {
+  std::vector<std::int64_t> ids;
+  for (const DisplayItem& tile : grid->tiles()) ids.push_back(tile.item->id.value_or(-1));
+  return ids;
+}
+
+int tileOf(const ItemGridView* grid, std::int64_t id) {
+  for (int i = 0; i < int(grid->tiles().size()); ++i)
+    if (grid->tiles()[i].item->id == id) return i;
+  return -1;
+}
+
+Json& itemById(Json& store, std::int64_t id) {
+  for (Json& item : store["menuItems"])
+    if (item["id"] == id) return item;
+  throw std::runtime_error("no such item");
+}
+
+}  // namespace
+
+class MenuPageTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase() {
+    QString why;
+    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    fx_.useSetUpKiosk();
+  }
+  void cleanup() {
+    fx_.dropShell();
+    fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault::None);
+    fx_.resetStore();
+  }
+
+  void startTapAndOrderTypeTilesLeadIntoTheMenu_data() {
+    QTest::addColumn<bool>("stayToGo");
+    QTest::addColumn<QString>("tile");
+    QTest::addColumn<int>("orderType");
+    QTest::newRow("start tap, take-out") << false << QString() << 3;
+    QTest::newRow("to go tile") << true << "toGoTile" << 3;
+    QTest::newRow("eat-in tile") << true << "stayTile" << 5;
+  }
+  void startTapAndOrderTypeTilesLeadIntoTheMenu() {
+    QFETCH(bool, stayToGo);
+    QFETCH(QString, tile);
+    QFETCH(int, orderType);
+    fx_.setKioskFlags(stayToGo, false);
+    fx_.makeShell();
+    QVERIFY(fx_.startOnAttractScreen());
+    fx_.tap(fx_.find("tapArea"));
+    if (!tile.isEmpty()) {
+      QVERIFY(fx_.settleOn("HomePage"));
+      fx_.tap(fx_.find(tile));
+    }
+    QVERIFY(fx_.settleOn("MenuPage"));
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
+    QVERIFY(spinUntil([&] { return !menu()->isLoading(); }));
+    QCOMPARE(SharedState::cart().order()->orderTypeID, orderType);
+    QCOMPARE(menu()->footer()->orderText()->text(),
+             i18n("menu.yourOrder") + " - " + i18n(QStringLiteral("menu.%1").arg(orderType)));
+  }
+
+  void menuKeepsTheKiosksRecordsSorted() {
+    openMenu();
+    const MenuCatalogue& catalogue = menu()->catalogue();
+    std::vector<std::int64_t> categories;
+    for (const auto& c : catalogue.categories) categories.push_back(*c->id);
+    // Sorted by orderIndex; inactive ones and those not for the kiosk left out.
+    QCOMPARE(categories, (std::vector<std::int64_t>{10, 30, 20, 40, 70}));
+    QCOMPARE(menu()->categoryList()->categories().size(), std::size_t(5));
+    QCOMPARE(menu()->categoryList()->categories()[0].name, QString("Burgers"));
+    QCOMPARE(menu()->selectedIndex(), 0);
+    QCOMPARE(menu()->itemGrid()->title(), QString("Burgers"));
+    QCOMPARE(itemIds(menu()->itemGrid()), (std::vector<std::int64_t>{101, 102, 103}));
+    // The cart's current menu is the first offered one by orderIndex.
+    QVERIFY(SharedState::cart().menu());
+    QCOMPARE(SharedState::cart().menu()->id, catalogue.menus.front()->id);
+    QVERIFY(SharedState::cart().taxes() && SharedState::cart().taxes()->size() == 2);
+    QCOMPARE(SharedState::cart().promotions().size(), std::size_t(5));
+  }
+
+  void handOversOfTheStorePart() {
+    SpUtil::putString("logoUrl", "earlier");
+    openMenu();
+    const QString logo = menu()->companyLogoUrl();
+    QVERIFY(logo.endsWith("/images/logo.png"));  // backslash turned into "/"
+    QCOMPARE(QString::fromStdString(SpUtil::getString("logoUrl")), logo);
+    QVERIFY(QString::fromStdString(SpUtil::getString("branch")).contains("\"branch-1\""));
+    QCOMPARE(SharedState::myOrder().menuItems().size(), fx_.store()["menuItems"].size());
+    QCOMPARE(SharedState::myOrder().images().size(), fx_.store()["images"].size());
+    QVERIFY(SharedState::settings().tipsSetting());
+    // The last staff record named "Quill fern" creates the order.
+    std::optional<std::int64_t> last;
+    const Json store = fx_.store();
+    for (const Json& staff : store["staffs"])
+      if (staff.value("nickName", std::string()) == "Quill fern")
+        last = staff["id"].get<std::int64_t>();
+    QVERIFY(last);
+    QCOMPARE(SharedState::cart().order()->createdBy, last);
+  }
+
+  void companyWithoutLogoKeepsTheStoredAddress() {
+    Json store = fx_.store();
+    store["company"].erase("imageID");
+    fx_.setStore(store);
+    SpUtil::putString("logoUrl", "http://example.invalid/earlier.png");
+    openMenu();
+    QCOMPARE(SpUtil::getString("logoUrl"), std::string("http://example.invalid/earlier.png"));
+    QVERIFY(menu()->companyLogoUrl().isEmpty());
+  }
+
+  void categoryTapShowsItsItems() {
+    openMenu();
+    CategoryListView* list = menu()->categoryList();
+    fx_.tap(list->grid()->viewport(), list->grid()->cellRect(1).center());
+    QCOMPARE(menu()->selectedIndex(), 1);
+    QCOMPARE(list->selected(), 1);
+    QCOMPARE(SharedState::leftMenuSelected().index(), std::optional<int>(1));
+    QCOMPARE(menu()->itemGrid()->title(), QString("Sides"));
+    QCOMPARE(itemIds(menu()->itemGrid()), (std::vector<std::int64_t>{111}));  // 112 not for us
+  }
+
+  void aNewMenuStartsOnItsFirstCategory() {
+    openMenu();
+    menu()->_categoryOnChanged(2);
+    SharedState::leftMenuSelected().setIndex(2);
+    fx_.navigator()->push(RouteNames::menu);
+    QVERIFY(spinUntil([&] { return menu() && !menu()->isLoading(); }));
+    QCOMPARE(menu()->selectedIndex(), 0);
+    QCOMPARE(menu()->itemGrid()->title(), QString("Burgers"));
+  }
+
+  void tilesShowPrices_data() {
+    QTest::addColumn<QList<double>>("prices");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("none: default") << QList<double>{} << QStringList{"$9.00"};
+    QTest::newRow("one") << QList<double>{3} << QStringList{"$3.00"};
+    QTest::newRow("two") << QList<double>{3, 4.5} << QStringList{"$3.00", "$4.50"};
+    QTest::newRow("three") << QList<double>{1, 2, 3.25} << QStringList{"$1.00", "$2.00", "$3.25"};
+    QTest::newRow("four: default") << QList<double>{1, 2, 3, 4} << QStringList{"$9.00"};
+  }
+  void tilesShowPrices() {
+    QFETCH(QList<double>, prices);
+    QFETCH(QStringList, shown);
+    Json store = fx_.store();
+    Json& item = itemById(store, 103);
+    item["defaultPrice"] = 9;
+    item["priceList"] = Json::array();
+    for (double price : prices) item["priceList"].push_back({{"price", price}});
+    fx_.setStore(store);
+    openMenu();
+    const int tile = tileOf(menu()->itemGrid(), 103);
+    QCOMPARE(menu()->itemGrid()->tiles()[tile].priceRow(), shown);
+  }
+
+  void tapsOnATileWithoutOptionsAddALineEach() {
+    openMenu();
+    ItemGridView* grid = menu()->itemGrid();
+    const int veggie = tileOf(grid, 103);
+    QCOMPARE(grid->badgeCount(veggie), 0);
+    QVERIFY(!menu()->footer()->viewOrderButton()->isEnabled());
+    QCOMPARE(menu()->footer()->countText()->text(), i18n("menu.emptyCart"));
+    tapTile(veggie);
+    QCOMPARE(grid->badgeCount(veggie), 1);
+    QVERIFY(menu()->footer()->viewOrderButton()->isEnabled());
+    QCOMPARE(menu()->footer()->countText()->text(), "1" + i18n("menu.itemInCart"));
+    QCOMPARE(menu()->footer()->subtotalText()->text(),
+             i18n("menu.subTotal") +
+                 QString::fromStdString(moneyText(*SharedState::cart().order()->subtotalAmt)));
+    tapTile(veggie);
+    QCOMPARE(grid->badgeCount(veggie), 2);
+    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(2));
+    QCOMPARE(menu()->footer()->countText()->text(), "2" + i18n("menu.itemInCart"));
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);  // no wizard
+  }
+
+  void aDoubleTapAddsOnce() {
+    openMenu();
+    ItemGridView* grid = menu()->itemGrid();
+    const int veggie = tileOf(grid, 103);
+    const QPoint at = DisplayItem::cardRect(grid->tileRect(veggie)).center();
+    QTest::mouseDClick(fx_.shell()->windowHandle(), Qt::LeftButton, {},
+                       grid->grid()->viewport()->mapTo(fx_.shell(), at));
+    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+    QCOMPARE(grid->badgeCount(veggie), 1);
+  }
+
+  void aTapOnThePriceRowAddsNothing() {
+    openMenu();
+    ItemGridView* grid = menu()->itemGrid();
+    const int veggie = tileOf(grid, 103);
+    fx_.tap(grid->grid()->viewport(), DisplayItem::priceRect(grid->tileRect(veggie)).center());
+    QVERIFY(SharedState::cart().cartLines().empty());
+  }
+
+  void aTileWithOptionsOpensTheWizard_data() {
+    QTest::addColumn<std::int64_t>("item");
+    QTest::addColumn<int>("category");
+    QTest::newRow("variants and modifiers") << std::int64_t(101) << 0;
+    QTest::newRow("modifiers only") << std::int64_t(102) << 0;
+    QTest::newRow("combo sections") << std::int64_t(131) << 3;
+  }
+  void aTileWithOptionsOpensTheWizard() {
+    QFETCH(std::int64_t, item);
+    QFETCH(int, category);
+    openMenu();
+    menu()->_categoryOnChanged(category);
+    ItemGridView* grid = menu()->itemGrid();
+    const int tile = tileOf(grid, item);
+    QVERIFY(tile >= 0);
+    MenuPage* page = menu();
+    tapTile(tile);
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::option);
+    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+    QCOMPARE(SharedState::cart().selectedOrderDetail()->menuItemID, item);
+    QCOMPARE(SharedState::cart().selectedMenuItem()->id, item);
+    // A second tap reaching the covered menu adds nothing more.
+    fx_.navigator()->finishTransition();
+    QMetaObject::invokeMethod(page->itemGrid(), "tileTapped", Q_ARG(int, tile));
+    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+  }
+
+  void itemWithoutImageShowsTheLogo_data() {
+    QTest::addColumn<bool>("dangling");
+    QTest::newRow("no image id") << false;
+    QTest::newRow("image id without an image") << true;
+  }
+  void itemWithoutImageShowsTheLogo() {
+    QFETCH(bool, dangling);
+    Json store = fx_.store();
+    if (dangling) itemById(store, 103)["imageID"] = 99999;
+    fx_.setStore(store);
+    openMenu();
+    const DisplayItem& tile = menu()->itemGrid()->tiles()[tileOf(menu()->itemGrid(), 103)];
+    QCOMPARE(tile.imageUrl, menu()->companyLogoUrl());
+    QVERIFY(!tile.imageUrl.isEmpty());
+  }
+
+  void picturesLoadAndComeFromDiskOnTheSecondOpen() {
+    ImageCache::instance().clearMemory();
+    QDir(ImageCache::instance().directory()).removeRecursively();
+    openMenu();
+    ItemGridView* grid = menu()->itemGrid();
+    QVERIFY(spinUntil([&] { return grid->pictureLoads() >= 3; }));
+    const auto imageRequests = [&] {
+      int count = 0;
+      for (const auto& request : fx_.server().requests())
+        if (request.path.startsWith("/images/")) ++count;
+      return count;
+    };
+    const int first = imageRequests();
+    QVERIFY(first >= 2);  // two pictures and the logo (maybe already cached by the start)
+    fx_.dropShell();
+    ImageCache::instance().clearMemory();
+    openMenu();
+    QVERIFY(spinUntil([&] { return menu()->itemGrid()->pictureLoads() >= 3; }));
+    QCOMPARE(imageRequests(), 0);  // all from the disk cache
+  }
+
+  void icons_data() {
+    QTest::addColumn<QString>("unicode");
+    QTest::addColumn<uint>("icon");
+    QTest::newRow("known") << "e544" << uint(KelIcon::drink);
+    QTest::newRow("not hex") << "zz9" << uint(KelIcon::food);
+    QTest::newRow("beyond the last code point") << "110000" << uint(KelIcon::food);
+    QTest::newRow("no glyph") << "e000" << uint(KelIcon::food);
+    QTest::newRow("empty") << "" << uint(KelIcon::food);
+  }
+  void icons() {
+    QFETCH(QString, unicode);
+    QFETCH(uint, icon);
+    Json store = fx_.store();
+    store["menuCategories"][0]["unicode"] = unicode.toStdString();
+    fx_.setStore(store);
+    openMenu();
+    QCOMPARE(menu()->categoryList()->categories()[0].icon, icon);
+  }
+
+  void brokenRecordsFallBack() {
+    Json store = fx_.store();
+    itemById(store, 103)["menuCategoryID"] = 999;    // a category that does not exist
+    store["menus"] = Json::array();                  // no menu for the kiosk
+    store["menuCategories"][0].erase("orderIndex");  // sorted last
+    store.erase("images");
+    store.erase("staffs");
+    store.erase("branches");
+    fx_.setStore(store);
+    openMenu();
+    QVERIFY(!SharedState::cart().menu());
+    QCOMPARE(menu()->categoryList()->categories().back().name, QString("Burgers"));
+    for (const auto& category : menu()->catalogue().categories)
+      for (const auto& item : menu()->catalogue().itemsOf(*category)) QVERIFY(item->id != 103);
+    // Lines are still added, without a menu to stamp on them; tiles without pictures paint.
+    menu()->_categoryOnChanged(int(menu()->catalogue().categories.size()) - 1);
+    const int cheese = tileOf(menu()->itemGrid(), 102);
+    QVERIFY(cheese >= 0);
+    QVERIFY(menu()->itemGrid()->tiles()[cheese].imageUrl.isEmpty());
+    menu()->grab();
+    tapTile(cheese);
+    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+    QVERIFY(!SharedState::cart().cartLines().front()->menuGroupId);
+  }
+
+  void failedOrEmptyDownloadShowsTheEmptyMenu_data() {
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<bool>("toast");
+    QTest::newRow("server error") << int(FakeFault::ServerError) << true;
+    QTest::newRow("not json") << int(FakeFault::Garbage) << true;
+    QTest::newRow("cut short") << int(FakeFault::HalfBody) << true;
+    QTest::newRow("no categories") << -1 << false;
+    QTest::newRow("no lists at all") << -2 << false;
+  }
+  void failedOrEmptyDownloadShowsTheEmptyMenu() {
+    QFETCH(int, fault);
+    QFETCH(bool, toast);
+    if (fault >= 0) {
+      fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault(fault));
+    } else if (fault == -1) {
+      Json store = fx_.store();
+      store["menuCategories"] = Json::array();
+      fx_.setStore(store);
+    } else {
+      fx_.setStore(Json::object());
+    }
+    fx_.makeShell();
+    SharedState::cart().initOrder(3);
+    fx_.navigator()->push(RouteNames::menu);
+    QVERIFY(fx_.settleOn("MenuPage"));
+    QVERIFY(spinUntil([&] { return !menu()->isLoading(); }));
+    QVERIFY(menu()->categoryList()->categories().empty());
+    QVERIFY(menu()->itemGrid()->isHidden());
+    auto* empty = fx_.find<QLabel>("menuEmpty");
+    QVERIFY(empty->isVisible());
+    QCOMPARE(empty->text(), i18n("menu.noMenu"));
+    QCOMPARE(ToastService::isToastShowing() &&
+                 ToastService::toastText() == QStringLiteral("Please set local server first."),
+             toast);
+    // The footer and its buttons still work.
+    QCOMPARE(menu()->footer()->countText()->text(), i18n("menu.emptyCart"));
+  }
+
+  void downloadEndingAfterTheScreenClosedTouchesNothing() {
+    fx_.server().setSlowDelayMs(500);
+    fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault::Slow);
+    fx_.makeShell();
+    SharedState::cart().initOrder(3);
+    SharedState::cart().setMenu(nullptr);
+    SpUtil::putString("logoUrl", "kept");
+    fx_.navigator()->push(RouteNames::menu);
+    QVERIFY(fx_.settleOn("MenuPage"));
+    QVERIFY(spinUntil([&] { return fx_.storeRequests() == 1; }));
+    fx_.navigator()->pushNamedAndRemoveAll(RouteNames::home);
+    QVERIFY(fx_.settleOn("HomePage"));
+    fx_.clock().advance(600);
+    spinUntil([] { return false; }, 300);
+    QVERIFY(!SharedState::cart().menu());
+    QCOMPARE(SpUtil::getString("logoUrl"), std::string("kept"));
+    QVERIFY(SharedState::myOrder().menuItems().empty());
+  }
+
+  void orderClearedUnderTheMenuDrawsAnEmptyCart() {
+    openMenu();
+    ItemGridView* grid = menu()->itemGrid();
+    const int veggie = tileOf(grid, 103);
+    tapTile(veggie);
+    QCOMPARE(grid->badgeCount(veggie), 1);
+    SharedState::cart().clearCart();  // as the inactivity watchdog does
+    QCOMPARE(grid->badgeCount(veggie), 0);
+    QCOMPARE(menu()->footer()->countText()->text(), i18n("menu.emptyCart"));
+    QCOMPARE(menu()->footer()->orderText()->text(), i18n("menu.yourOrder"));
+    QCOMPARE(menu()->footer()->subtotalText()->text(), i18n("menu.subTotal") + "$0.00");
+    QVERIFY(!menu()->footer()->viewOrderButton()->isEnabled());
+    tapTile(veggie);  // no order: nothing is added, nothing breaks
+    QVERIFY(SharedState::cart().cartLines().empty());
+    fx_.tap(menu()->footer()->viewOrderButton());
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
+    menu()->grab();  // paints in the cleared state
+  }
+
+  void viewOrderOpensTheReview() {
+    openMenu();
+    tapTile(tileOf(menu()->itemGrid(), 103));
+    fx_.tap(menu()->footer()->viewOrderButton());
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::viewOrder);
+  }
+
+  void cancelQuestion_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("no") << "noButton";
+    QTest::newRow("beside the box") << QString();
+    QTest::newRow("yes") << "yesButton";
+  }
+  void cancelQuestion() {
+    QFETCH(QString, answer);
+    openMenu();
+    TranslationService::instance().setLocale(u"zh_CH");
+    tapTile(tileOf(menu()->itemGrid(), 103));
+    fx_.tap(menu()->footer()->cancelButton());
+    QVERIFY(answerQuestion(fx_, answer));
+    if (answer == "yesButton") {
+      QVERIFY(fx_.settleOn("StartPage"));
+      QVERIFY(!SharedState::cart().order());
+      QCOMPARE(TranslationService::instance().currentLocale(), QString("en_US"));
+    } else {
+      QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
+      QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+      QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));
+      TranslationService::instance().setLocale(u"en_US");
+    }
+  }
+
+  void topBannerOnlyWithImages_data() {
+    QTest::addColumn<bool>("withTop");
+    QTest::newRow("top images") << true;
+    QTest::newRow("none") << false;
+  }
+  void topBannerOnlyWithImages() {
+    QFETCH(bool, withTop);
+    if (!withTop) {
+      Json store = fx_.store();
+      Json kept = Json::array();
+      for (const Json& ad : store["quillFernSetting"]["kioskADImagesList"])
+        if (ad["type"] != 2) kept.push_back(ad);
+      store["quillFernSetting"]["kioskADImagesList"] = kept;
+      fx_.setStore(store);
+    }
+    openMenu();
+    QCOMPARE(menu()->topAd()->isVisible(), withTop);
+    if (!withTop) QCOMPARE(menu()->categoryList()->mapTo(menu(), QPoint(0, 0)).y(), 0);
+  }
+
+ private:
+  MenuPage* menu() const { return qobject_cast<MenuPage*>(fx_.navigator()->currentPage()); }
+
+  // The attract screen (which loads the store settings), a take-out order and the menu.
+  void openMenu() {
+    fx_.makeShell();
+    QVERIFY(fx_.startOnAttractScreen());
+    SharedState::cart().initOrder(3);
+    fx_.navigator()->push(RouteNames::menu);
+    QVERIFY(fx_.settleOn("MenuPage"));
+    QVERIFY(spinUntil([&] { return !menu()->isLoading(); }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  }
+  void tapTile(int index) {
+    ItemGridView* grid = menu()->itemGrid();
+    fx_.tap(grid->grid()->viewport(), DisplayItem::cardRect(grid->tileRect(index)).center());
+  }
+
+  ShellFixture fx_{140};
+};
+
+QTEST_MAIN(MenuPageTest)
+#include "menu_page_test.moc"
