@@ -73,7 +73,7 @@ class QuietLogTest : public QObject {
     QVERIFY(fx_.settleOn("HomePage"));
     fx_.tap(fx_.find("toGoTile"));
     QCOMPARE(fx_.shell()->currentRoute(), QString("/menu"));
-    QVERIFY(fx_.settleOn("StartPage"));  // the menu has no screen yet: the check leads back
+    QVERIFY(fx_.settleOn("MenuPage"));
     WindowsOSK::show();
     WindowsOSK::close();
   }
