@@ -8,7 +8,7 @@
 
 #include "components/combo_section_view.h"
 #include "components/configured_line.h"
-#include "components/confirm_dialog.h"
+#include "widgets/confirm_dialog.h"
 #include "components/item_summary_pane.h"
 #include "model/order_entity.h"
 #include "ordering_store.h"

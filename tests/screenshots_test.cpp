@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "components/branch.h"
-#include "components/confirm_dialog.h"
 #include "components/notes_dialog.h"
 #include "components/passcode_dialog.h"
 #include "components/settings.h"

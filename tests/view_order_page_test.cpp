@@ -6,7 +6,7 @@
 
 #include <QPlainTextEdit>
 
-#include "components/confirm_dialog.h"
+#include "widgets/confirm_dialog.h"
 #include "components/notes_dialog.h"
 #include "pages/pay_at_cashier.h"
 #include "model/left_menu_entity.h"

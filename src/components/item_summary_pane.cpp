@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "components/configured_line.h"
-#include "components/confirm_dialog.h"
+#include "widgets/confirm_dialog.h"
 #include "components/option_list_text.h"
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"

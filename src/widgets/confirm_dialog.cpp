@@ -103,3 +103,7 @@ void ConfirmDialog::relayout() {
   question_->setFont(DesignScale::font(40, QFont::Bold));
   for (OutlineButton* button : {no_, yes_}) button->setMetrics(32, 3, 8);
 }
+
+QAbstractButton* ConfirmDialog::yes() const { return yes_; }
+
+QAbstractButton* ConfirmDialog::no() const { return no_; }

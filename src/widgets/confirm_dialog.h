@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+class QAbstractButton;
 class QLabel;
 class OutlineButton;
 
@@ -22,6 +23,8 @@ class ConfirmDialog : public QWidget {
   static QCoro::Task<QVariant> ask(QWidget* context, const QString& questionKey);
 
   QWidget* box() const { return box_; }
+  QAbstractButton* yes() const;
+  QAbstractButton* no() const;
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
