@@ -93,8 +93,11 @@ class InactivityWatchdogTest : public QObject {
     QFETCH(QString, route);
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
-    fx_.navigator()->push(route);  // screens not built yet show the start-up check
-    QVERIFY(fx_.settleOn(route == "/login" ? "LoginPage" : "StartPage"));
+    fx_.navigator()->push(route);
+    QVERIFY(spinUntil([&] {
+      fx_.navigator()->finishTransition();
+      return fx_.shell()->currentRoute() == route && fx_.navigator()->currentPage();
+    }));
     QCOMPARE(fx_.shell()->currentRoute(), route);
     InactivityWatchdog* watchdog = fx_.shell()->watchdog();
     QVERIFY(!watchdog->isArmed());  // nothing arms it but a touch
@@ -226,15 +229,14 @@ class InactivityWatchdogTest : public QObject {
     QCOMPARE(fx_.shell()->currentRoute(), QString("/home"));
   }
 
-  // The route of the signature screen (built as the start-up check until that screen exists)
-  // with an order, armed by a touch.
+  // The signature screen with an order, armed by a touch.
   void onSignatureWithOrder() {
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
     CartProvider::instance().initOrder(3);
     fx_.navigator()->push("/ccSignature");
-    QVERIFY(fx_.settleOn("StartPage"));
-    fx_.tap(fx_.find("english"));
+    QVERIFY(fx_.settleOn("CreditCardSignaturePage"));
+    fx_.tap(fx_.navigator()->currentPage(), QPoint(5, 5));
   }
 
   ShellFixture fx_{61};

@@ -91,6 +91,10 @@ const QList<std::pair<QString, QStringList>>& screenKeys() {
       {"signature.signName", {}},
       // QR payment
       {"qrCodePay.title", {}},
+      {"qrCodePay.notBooked", {}},
+      {"qrCodePay.orderNotFiled", {}},
+      {"qrCodePay.seeCashier", {}},
+      {"qrCodePay.serviceError", {}},
       {"qrCodePay.help", {}},
       {"qrCodePay.actionRequired", {}},
       {"qrCodePay.processingPayment", {}},
@@ -125,6 +129,7 @@ const QList<std::pair<QString, QStringList>>& screenKeys() {
       {"textEmail.textTitle", {}},
       {"textEmail.emailtitle", {}},
       {"textEmail.yourNumber", {}},
+      {"textEmail.storedNote", {}},
       {"textEmail.yourEmail", {}},
       {"textEmail.yourName", {}},
       {"textEmail.enterYourNumber", {}},
