@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "components/branch.h"
 #include "components/notes_dialog.h"
@@ -89,15 +90,7 @@ class ScreenshotsTest : public QObject {
     fx_.dropShell();
   }
 
-  void screens_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QSize>("window");
-    for (const QSize window : {QSize(1080, 1920), QSize(1920, 1080), QSize(540, 960)}) {
-      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
-      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
-    }
-  }
+  void screens_data() { addRows({QSize(1080, 1920), QSize(1920, 1080), QSize(540, 960)}); }
   void screens() {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
@@ -222,15 +215,7 @@ class ScreenshotsTest : public QObject {
   }
 
   // The option wizard, the combo screens and the order review with their dialogs.
-  void orderingScreens_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QSize>("window");
-    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
-      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
-      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
-    }
-  }
+  void orderingScreens_data() { addRows({QSize(1080, 1920), QSize(540, 960)}); }
   void orderingScreens() {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
@@ -337,15 +322,7 @@ class ScreenshotsTest : public QObject {
   }
 
   // The on-screen keyboard (shift off and on) and the number pad on their panels, full width.
-  void inputControls_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QSize>("window");
-    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
-      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
-      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
-    }
-  }
+  void inputControls_data() { addRows({QSize(1080, 1920), QSize(540, 960)}); }
   void inputControls() {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
@@ -410,15 +387,7 @@ class ScreenshotsTest : public QObject {
 
   // The checkout screens and their dialogs, with a priced order in the cart. No payment server
   // listens here: the card sale fails at once, which shows the warning.
-  void checkoutScreens_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QSize>("window");
-    for (const QSize window : {QSize(1080, 1920), QSize(540, 960)}) {
-      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
-      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
-    }
-  }
+  void checkoutScreens_data() { addRows({QSize(1080, 1920), QSize(540, 960)}); }
   void checkoutScreens() {
     QSKIP("unfinished: the card road through the screens does not reach its end yet");
     QFETCH(QString, locale);
@@ -588,6 +557,16 @@ class ScreenshotsTest : public QObject {
   }
 
  private:
+  // One row per window size and language.
+  static void addRows(std::initializer_list<QSize> windows) {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QSize>("window");
+    for (const QSize window : windows) {
+      const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
+      QTest::newRow(qPrintable("en " + size)) << "en_US" << window;
+      QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
+    }
+  }
   void saveWidget(QWidget* widget, const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(widget);
