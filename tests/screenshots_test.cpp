@@ -220,10 +220,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
     fx_.makeShell(window);
     QVERIFY(fx_.startOnAttractScreen());
     TranslationService::instance().setLocale(locale);
@@ -393,10 +390,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
     fx_.makeShell(window);
     QVERIFY(fx_.startOnAttractScreen());
     TranslationService::instance().setLocale(locale);
@@ -491,10 +485,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
-    const QString suffix = QStringLiteral("%1x%2_%3")
-                               .arg(window.width())
-                               .arg(window.height())
-                               .arg(locale == "en_US" ? "en" : "zh");
+    const QString suffix = suffixOf(locale, window);
     const auto openMenu = [&] {
       fx_.makeShell(window);
       QVERIFY(fx_.startOnAttractScreen());
