@@ -73,21 +73,13 @@ ComboSectionView::ComboSectionView(std::vector<std::shared_ptr<ComboSection>> se
       if (!item || !item->menuItem.lock()) continue;  // no menu item to show or add
       const QString name =
           QStringLiteral("comboTile_%1_%2").arg(id).arg(item->menuItemId.value_or(0));
-      auto* cell = new QWidget(grid);
-      cell->setObjectName(name + QStringLiteral("_cell"));
-      auto* cellColumn = new QVBoxLayout(cell);
-      cellColumn->setContentsMargins(0, 0, 0, 0);
-      cellColumn->setSpacing(DesignScale::px(10));
-      Cell entry{item, section, new ChoiceTile(ChoiceTile::Look::Outlined, cell), nullptr};
+      Cell entry{item, section, new ChoiceTile(ChoiceTile::Look::Outlined), nullptr};
       entry.tile->setObjectName(name);
-      cellColumn->addWidget(entry.tile, 1);
       if (same) {
-        entry.stepper = new ChoiceStepper(cell);
+        entry.stepper = new ChoiceStepper;
         entry.stepper->setObjectName(name + QStringLiteral("_stepper"));
-        entry.stepper->setFixedHeight(DesignScale::px(60));
-        cellColumn->addWidget(entry.stepper);
       }
-      cells->addWidget(cell);
+      cells->addWidget(choiceCell(entry.tile, entry.stepper, grid));
       cells_.push_back(entry);
     }
     column->addWidget(grid);

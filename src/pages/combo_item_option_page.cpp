@@ -116,21 +116,13 @@ ComboItemOptionPage::ComboItemOptionPage(std::shared_ptr<ComboItem> comboItem, Q
          group->modifierItems.value_or(decltype(group->modifierItems)::value_type{})) {
       if (!item) continue;
       const QString name = QStringLiteral("modifierTile_%1").arg(item->id.value_or(0));
-      auto* cell = new QWidget(grid);
-      cell->setObjectName(name + QStringLiteral("_cell"));
-      auto* cellColumn = new QVBoxLayout(cell);
-      cellColumn->setContentsMargins(0, 0, 0, 0);
-      cellColumn->setSpacing(DesignScale::px(10));
-      ModifierCell entry{item, group, new ChoiceTile(ChoiceTile::Look::Outlined, cell), nullptr};
+      ModifierCell entry{item, group, new ChoiceTile(ChoiceTile::Look::Outlined), nullptr};
       entry.tile->setObjectName(name);
-      cellColumn->addWidget(entry.tile, 1);
       if (same) {
-        entry.stepper = new ChoiceStepper(cell);
+        entry.stepper = new ChoiceStepper;
         entry.stepper->setObjectName(name + QStringLiteral("_stepper"));
-        entry.stepper->setFixedHeight(DesignScale::px(60));
-        cellColumn->addWidget(entry.stepper);
       }
-      cells->addWidget(cell);
+      cells->addWidget(choiceCell(entry.tile, entry.stepper, grid));
       modifiers_.push_back(entry);
     }
     column->addWidget(grid);

@@ -243,19 +243,7 @@ QWidget* OptionPage::gridPage(const QString& name, PageHeader header, std::vecto
       layout->addEmptyCell();
       continue;
     }
-    auto* box = new QWidget(grid);
-    box->setObjectName(cell.tile->objectName() + QStringLiteral("_cell"));
-    auto* boxColumn = new QVBoxLayout(box);
-    boxColumn->setContentsMargins(0, 0, 0, 0);
-    boxColumn->setSpacing(DesignScale::px(10));
-    cell.tile->setParent(box);
-    boxColumn->addWidget(cell.tile, 1);
-    if (cell.stepper) {
-      cell.stepper->setParent(box);
-      cell.stepper->setFixedHeight(DesignScale::px(60));
-      boxColumn->addWidget(cell.stepper);
-    }
-    layout->addWidget(box);
+    layout->addWidget(choiceCell(cell.tile, cell.stepper, grid));
     if (cell.variant) {
       connect(cell.tile, &TapArea::tapped, this, [this, cell] { _variantClick(cell); });
     } else if (cell.request) {

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 #include <QWidgetItem>
 #include <algorithm>
 
@@ -228,4 +229,20 @@ void TileGridLayout::setGeometry(const QRect& rect) {
                                  rect.y() + row * (cell.height() + rowGap), cell.width(),
                                  cell.height()));
   }
+}
+
+QWidget* choiceCell(ChoiceTile* tile, ChoiceStepper* stepper, QWidget* parent) {
+  auto* cell = new QWidget(parent);
+  cell->setObjectName(tile->objectName() + QStringLiteral("_cell"));
+  auto* column = new QVBoxLayout(cell);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(DesignScale::px(10));
+  tile->setParent(cell);
+  column->addWidget(tile, 1);
+  if (stepper) {
+    stepper->setParent(cell);
+    stepper->setFixedHeight(DesignScale::px(60));
+    column->addWidget(stepper);
+  }
+  return cell;
 }

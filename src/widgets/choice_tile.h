@@ -64,6 +64,10 @@ class ChoiceStepper : public QWidget {
   TapArea* plus_;
 };
 
+// A grid cell holding `tile` over its optional `stepper` (60 units high), named after the tile
+// with "_cell"; both are moved into the cell.
+QWidget* choiceCell(ChoiceTile* tile, ChoiceStepper* stepper, QWidget* parent);
+
 // A round-cornered button with a KelIcons glyph in white on a colour: the primary colour while
 // enabled, light grey when disabled unless a disabled colour is given.
 class GlyphButton : public TapArea {
