@@ -160,14 +160,9 @@ class CheckoutScreensTest : public QObject {
       QWidget* page = fx_.navigator()->currentPage();
       return page && page->objectName() == name;
     });
+    fx_.navigator()->finishTransition();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return there;
-  }
-  // The fake takes its modes by the count of sales it has seen.
-  void nextSales(std::vector<Mode> modes) {
-    std::vector<Mode> all(payment_.sales().size(), modes.front());
-    all.insert(all.end(), modes.begin(), modes.end());
-    payment_.setModes(std::move(all));
   }
   template <class T>
   T* topDialog() {
@@ -262,7 +257,6 @@ class CheckoutScreensTest : public QObject {
 };
 
 void CheckoutScreensTest::cardWithSignature() {
-    QSKIP("unfinished: the card road through the screens does not reach its end yet");
   openPaymentMethod();
   auto* method = qobject_cast<PaymentMethodPage*>(fx_.navigator()->currentPage());
   QCOMPARE(named("topTotalView")->accessibleName(), QString("Total: $10.83"));
@@ -316,7 +310,6 @@ void CheckoutScreensTest::cardDeclinedThenRetried_data() {
   QTest::newRow("payment server error") << int(Mode::ServerError) << "ccProcessing.somthingWrong";
 }
 void CheckoutScreensTest::cardDeclinedThenRetried() {
-    QSKIP("unfinished: the card road through the screens does not reach its end yet");
   QFETCH(int, mode);
   QFETCH(QString, messageKey);
   payment_.setModes({Mode(mode), Mode::Approve});
@@ -347,7 +340,6 @@ void CheckoutScreensTest::cardDeclinedThenRetried() {
 }
 
 void CheckoutScreensTest::threeFailuresGoToTheCashier() {
-    QSKIP("unfinished: the card road through the screens does not reach its end yet");
   payment_.setMode(Mode::Decline);
   openPaymentMethod();
   toCardProcessing();
@@ -504,7 +496,6 @@ void CheckoutScreensTest::methodGridFollowsTheSettings() {
 }
 
 void CheckoutScreensTest::emptyPadBooksNothing() {
-    QSKIP("unfinished: the card road through the screens does not reach its end yet");
   openPaymentMethod();
   toCardProcessing();
   QVERIFY(onPage("CreditCardSignaturePage"));

@@ -15,6 +15,7 @@
 #include "components/notes_dialog.h"
 #include "components/passcode_dialog.h"
 #include "components/settings.h"
+#include "fakes/fake_payment_server.h"
 #include "model/left_menu_store.h"
 #include "model/order_entity.h"
 #include "order_test_store.h"
@@ -24,6 +25,7 @@
 #include "pages/option_page.h"
 #include "pages/view_order_page.h"
 #include "route/inactivity_watchdog.h"
+#include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
 #include "services/settings_provider.h"
@@ -155,6 +157,7 @@ class ScreenshotsTest : public QObject {
     HostScan::setInterfaceList(
         [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
     SpUtil::putBool("acceptCreditCardPayment", true);
+    fx_.useSetUpKiosk();
     SpUtil::putString("ccTerminalType", "pax");
     fx_.makeShell(window);
     TranslationService::instance().setLocale(locale);
@@ -382,15 +385,22 @@ class ScreenshotsTest : public QObject {
     save("join_loyalty_sign_in", suffix);
   }
 
-  // The checkout screens and their dialogs, with a priced order in the cart. No payment server
-  // listens here: the card sale fails at once, which shows the warning.
+  // The checkout screens and their dialogs, with a priced order in the cart, against a fake
+  // terminal that declines the first sale and answers the second one late.
   void checkoutScreens_data() { addRows({QSize(1080, 1920), QSize(540, 960)}); }
   void checkoutScreens() {
-    QSKIP("unfinished: the card road through the screens does not reach its end yet");
     QFETCH(QString, locale);
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
+    FakePaymentServer terminal(testHost(62), 5002);
+    QVERIFY(terminal.listen());
+    terminal.setModes({FakePaymentServer::Mode::Decline, FakePaymentServer::Mode::Slow});
+    terminal.setSlowDelayMs(2000);
+    SpUtil::putString("ccTerminalType", "pax");
+    SpUtil::putString("TerminalIp", "127.0.0.99");
+    SpUtil::putString("terminalModel", "a920");
+    SpUtil::putBool("CreditCardTestingMode", false);
     fx_.makeShell(window);
     QVERIFY(fx_.startOnAttractScreen());
     TranslationService::instance().setLocale(locale);
@@ -404,11 +414,28 @@ class ScreenshotsTest : public QObject {
     cart.initOrder(3);
     cart.addItem(menuItemOf({.id = 101, .price = 24.0, .taxIds = {1}, .name = "Noodles"}));
     Navigator* nav = fx_.navigator();
+    DialogLayer* dialogs = fx_.shell()->dialogs();
+    // The clock moves only once the requests in flight had a moment: the terminal's request must
+    // be sent within its short send time-out.
+    const auto tick = [&] {
+      spinUntil([] { return apiClient().pending() == 0; }, 20);
+      fx_.clock().advance(50);
+    };
     const auto settled = [&](const char* page) {
-      return spinUntil([&] {
+      const bool there = spinUntil([&] {
         nav->finishTransition();
-        fx_.clock().advance(50);
+        tick();
         return nav->currentPage() && nav->currentPage()->objectName() == page;
+      });
+      nav->finishTransition();
+      return there;
+    };
+    // A closed dialog's frame goes with its deferred delete, and the layer with its last frame.
+    const auto dialogsOpen = [&](int count) {
+      return spinUntil([&] {
+        tick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return dialogs->count() == count && (count > 0 || dialogs->isHidden());
       });
     };
 
@@ -421,23 +448,19 @@ class ScreenshotsTest : public QObject {
     fx_.tap(fx_.find("preset1"));
     save("tip_input", suffix);
 
+    // The decline, then the second sale while the terminal takes its time.
     fx_.tap(fx_.find("confirmButton"));
     QVERIFY(settled("CreditCardProcessingPage"));
-    save("cc_processing", suffix);
-    DialogLayer* dialogs = fx_.shell()->dialogs();
-    QVERIFY(spinUntil([&] {
-      fx_.clock().advance(50);
-      return dialogs->count() == 1;
-    }));
+    QVERIFY(dialogsOpen(1));
     fx_.clock().advance(400);  // the drop-in is over
     save("cc_warning_dialog", suffix);
-    dialogs->closeTop();
-    QVERIFY(spinUntil([&] {
-      fx_.clock().advance(50);
-      return dialogs->count() == 0;
-    }));
+    fx_.tap(fx_.find("cardWarningOk"));
+    QVERIFY(dialogsOpen(0));
+    save("cc_processing_failed", suffix);
+    fx_.tap(fx_.find("tryAgainButton"));
+    fx_.clock().advance(400);
+    save("cc_processing", suffix);
 
-    nav->push(RouteNames::ccSignature);
     QVERIFY(settled("CreditCardSignaturePage"));
     auto* pad = fx_.find<SignaturePad>("signaturePad");
     const QPoint from = pad->mapTo(fx_.shell(), QPoint(pad->width() / 6, pad->height() * 2 / 3));
@@ -451,27 +474,18 @@ class ScreenshotsTest : public QObject {
     save("cc_signature", suffix);
     cart.order()->customerName.reset();
     fx_.tap(fx_.find("confirmPayButton"));
-    QVERIFY(spinUntil([&] {
-      fx_.clock().advance(50);
-      return dialogs->count() == 1;
-    }));
+    QVERIFY(dialogsOpen(1));
     fx_.clock().advance(400);
     save("cc_signature_name_dialog", suffix);
     dialogs->closeTop(false);
-    QVERIFY(spinUntil([&] {
-      fx_.clock().advance(50);
-      return dialogs->count() == 0;
-    }));
+    QVERIFY(dialogsOpen(0));
 
     // Payment at the cashier when the local server refuses the order.
     fx_.server().setRefuseOrders(true);
     nav->push(RouteNames::paymentMethod);
     QVERIFY(settled("PaymentMethodPage"));
     fx_.tap(fx_.find("cashTile"));
-    QVERIFY(spinUntil([&] {
-      fx_.clock().advance(50);
-      return dialogs->count() == 1;
-    }));
+    QVERIFY(dialogsOpen(1));
     fx_.clock().advance(400);
     save("pay_at_cashier_dialog", suffix);
     fx_.server().setRefuseOrders(false);

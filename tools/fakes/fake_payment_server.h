@@ -40,10 +40,12 @@ class FakePaymentServer {
   QUrl url(const QString& path = QStringLiteral("/")) const { return server_.url(path); }
 
   // Every sale from now on.
-  void setMode(Mode mode) { modes_ = {mode}; }
+  void setMode(Mode mode) { setModes({mode}); }
   // One mode per sale in order, then the last one again (a decline, then an approval, ...).
   void setModes(std::vector<Mode> modes) {
-    if (!modes.empty()) modes_ = std::move(modes);
+    if (modes.empty()) return;
+    modes_ = std::move(modes);
+    nextMode_ = 0;
   }
   void setDuplicateStatusId(int statusId) { duplicateStatusId_ = statusId; }
   // The card holder's name the terminal reports.
