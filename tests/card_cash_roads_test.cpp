@@ -7,8 +7,10 @@
 
 #include "pages/card_warning_dialog.h"
 #include "pages/pay_at_cashier_dialog.h"
+#include "pages/tip_input_page.h"
 #include "services/translation_service.h"
 #include "whole_road_fixture.h"
+#include "widgets/tap_area.h"
 
 namespace {
 
@@ -57,6 +59,7 @@ class CardCashRoadsTest : public QObject {
  private:
   static CartProvider& cart() { return CartProvider::instance(); }
   double total() const { return cart().order() ? cart().order()->totalAmt.value_or(0) : 0; }
+  double tip() const { return cart().order() ? cart().order()->tipsAmt.value_or(0) : 0; }
   QString seqNum() const {
     return cart().order() ? QString::fromStdString(cart().order()->seqNum.value_or("")) : QString();
   }
@@ -84,12 +87,23 @@ class CardCashRoadsTest : public QObject {
     checkTotalShown();
     QCOMPARE(fx_.orderCreations(), 0);  // nothing filed before a way to pay is chosen
   }
-  // Card tile, no tip, the processing screen.
-  void toCardProcessing() {
+  // Card tile, the tip preset of that index or no tip (-1), the processing screen. The order's
+  // total takes the tip in, and the tip screen's total bar with it.
+  void toCardProcessing(int tipPreset = -1) {
     fx_.tapNamed("creditCardTile");
     QVERIFY(fx_.onPage("TipInputPage"));
     checkTotalShown();
-    fx_.tapNamed("noTipButton");
+    auto* tip = qobject_cast<TipInputPage*>(fx_.navigator()->currentPage());
+    QVERIFY(tip);
+    if (tipPreset < 0) {
+      fx_.tapNamed("noTipButton");
+      QCOMPARE(cart().order()->tipsAmt.value_or(-1), 0.0);
+    } else {
+      QVERIFY(int(tip->presetTiles().size()) > tipPreset);
+      fx_.tap(tip->presetTiles()[tipPreset]);
+      QVERIFY(cart().order()->tipsAmt.value_or(0) > 0);
+    }
+    checkTotalShown();
     fx_.tapNamed("confirmButton");
     QVERIFY(fx_.onPage("CreditCardProcessingPage"));
   }
@@ -105,6 +119,10 @@ class CardCashRoadsTest : public QObject {
   void payAtCashier(const QString& number) {
     QVERIFY(fx_.until([&] { return fx_.topDialog<PayAtCashierDialog>() != nullptr; }));
     QCOMPARE(fx_.named<QLabel>("payAtCashierNumber")->text(), "# " + number);
+    QCOMPARE(fx_.text("payAtCashierTitle"), QStringLiteral("Payment Failed"));
+    QCOMPARE(fx_.text("payAtCashierInstruction"),
+             QStringLiteral("Please take your order slip and pay at the cashier with this order "
+                            "number."));
     QVERIFY(fx_.until([&] { return fx_.slipsPrinted() == 1; }));
     fx_.tapNamed("payAtCashierOk");
     fx_.expectStartWithNothingOpen();
@@ -127,26 +145,36 @@ void CardCashRoadsTest::cardRoads_data() {
   QTest::addColumn<QString>("receipt");          // print, text, email
   QTest::addColumn<QStringList>("keys");         // typed on the receipt screen
   QTest::addColumn<QString>("sentTo");
+  QTest::addColumn<int>("tipPreset");  // -1: no tip
   QTest::newRow("approved, printed receipt")
       << int(OrderType::TakeOut) << std::vector<Mode>{Mode::Approve} << QString() << "print"
-      << QStringList() << QString();
+      << QStringList() << QString() << -1;
+  QTest::newRow("approved with a tip, printed receipt")
+      << int(OrderType::EatIn) << std::vector<Mode>{Mode::Approve} << QString() << "print"
+      << QStringList() << QString() << 1;
   QTest::newRow("approved, eat-in, text receipt")
       << int(OrderType::EatIn) << std::vector<Mode>{Mode::Approve} << QString() << "text"
       << QStringList{"pad_4", "pad_1", "pad_5", "pad_5", "pad_5",
                      "pad_5", "pad_0", "pad_1", "pad_2", "pad_3"}
-      << "415-555-0123";
+      << "415-555-0123" << -1;
   QTest::newRow("approved, e-mail receipt")
       << int(OrderType::TakeOut) << std::vector<Mode>{Mode::Approve} << QString() << "email"
       << QStringList{"key_a", "key_n", "key_n", "key_@", "key_e", "key_x", "key_.com"}
-      << "ann@ex.com";
+      << "ann@ex.com" << 0;
   QTest::newRow("declined, tried again")
       << int(OrderType::TakeOut) << std::vector<Mode>{Mode::Decline, Mode::Approve}
       << "ccProcessing.somthingWrong"
-      << "print" << QStringList() << QString();
+      << "print" << QStringList() << QString() << -1;
   QTest::newRow("unreachable terminal, tried again")
       << int(OrderType::EatIn) << std::vector<Mode>{Mode::Unreachable, Mode::Approve}
       << "ccProcessing.cantReach"
-      << "print" << QStringList() << QString();
+      << "print" << QStringList() << QString() << -1;
+  QTest::newRow("payment server silent, tried again")
+      << int(OrderType::TakeOut) << std::vector<Mode>{Mode::Drop, Mode::Approve}
+      << "ccProcessing.somthingWrong"
+      << "text" << QStringList{"pad_2", "pad_1", "pad_2", "pad_5", "pad_5",
+                               "pad_5", "pad_7", "pad_7", "pad_8", "pad_8"}
+      << "212-555-7788" << 2;
 }
 void CardCashRoadsTest::cardRoads() {
   QFETCH(int, orderType);
@@ -155,15 +183,19 @@ void CardCashRoadsTest::cardRoads() {
   QFETCH(QString, receipt);
   QFETCH(QStringList, keys);
   QFETCH(QString, sentTo);
+  QFETCH(int, tipPreset);
   fx_.payment().setModes(modes);
   walkToPaymentMethod(OrderType(orderType));
   if (QTest::currentTestFailed()) return;
-  const double paid = total();
-  toCardProcessing();
+  const double due = total();
+  toCardProcessing(tipPreset);
+  if (QTest::currentTestFailed()) return;
+  const double tipped = tip();
   if (!warningKey.isEmpty()) acknowledgeFailure(warningKey);
   QVERIFY(fx_.onPage("CreditCardSignaturePage"));
   QCOMPARE(fx_.cardSales(), int(modes.size()));
-  QCOMPARE(fx_.payment().sales().back().request["amount"].get<double>(), paid);
+  QCOMPARE(fx_.payment().sales().back().request["amount"].get<double>(), due);
+  QCOMPARE(fx_.payment().sales().back().request["tip"].get<double>(), tipped);
   fx_.sign();
   fx_.tapNamed("confirmPayButton");
   QVERIFY(fx_.onPage("ReceiptSelectionPage"));
@@ -196,7 +228,11 @@ void CardCashRoadsTest::cardRoads() {
     const auto& sent = fx_.messaging().sent().back();
     QCOMPARE(sent.type, receipt);
     QCOMPARE(sent.to, sentTo);
-    QVERIFY(sent.message.contains("Order# " + number) || receipt == "email");
+    if (receipt == "text") {
+      QVERIFY(sent.message.contains("Order# " + number));
+      QVERIFY2(sent.message.contains("Total: $ " + dollars(total()).mid(1)),
+               qPrintable(sent.message));
+    }
   }
   done();
   if (QTest::currentTestFailed()) return;
@@ -216,6 +252,12 @@ void CardCashRoadsTest::cardRoads() {
   QCOMPARE(fx_.receiptsPrinted(), receipt == "print" ? 1 : 0);
   QCOMPARE(fx_.slipsPrinted(), 0);
   QCOMPARE(fx_.messagesSent(), receipt == "print" ? 0 : 1);
+  // The booked invoice carries what the customer saw and paid.
+  const Json& booked = fx_.server().invoices().back()["order"];
+  QCOMPARE(booked["totalAmt"].get<double>(), due + tipped);
+  QCOMPARE(booked["tipsAmt"].get<double>(), tipped);
+  QCOMPARE(booked["paidAmt"].get<double>(), due + tipped);
+  QCOMPARE(QString::fromStdString(booked["seqNum"].get<std::string>()), number);
 }
 
 void CardCashRoadsTest::threeFailuresGoToTheCashier_data() {
@@ -252,15 +294,31 @@ void CardCashRoadsTest::threeFailuresGoToTheCashier() {
 
 void CardCashRoadsTest::cashierRoads_data() {
   QTest::addColumn<bool>("refused");
-  QTest::newRow("number given") << false;
-  QTest::newRow("number 0") << true;
+  QTest::addColumn<bool>("cardFirst");  // a declined card sale, then back to the methods
+  QTest::newRow("number given") << false << false;
+  QTest::newRow("number 0") << true << false;
+  QTest::newRow("after a declined card sale") << false << true;
 }
 void CardCashRoadsTest::cashierRoads() {
   QFETCH(bool, refused);
+  QFETCH(bool, cardFirst);
   fx_.server().setRefuseOrders(refused);
   walkToPaymentMethod(OrderType::EatIn);
   if (QTest::currentTestFailed()) return;
   const double due = total();
+  if (cardFirst) {
+    fx_.payment().setMode(Mode::Decline);
+    toCardProcessing();
+    QVERIFY(fx_.until([&] { return fx_.topDialog<CardWarningDialog>() != nullptr; }));
+    fx_.tapNamed("cardWarningOk");
+    QVERIFY(fx_.until([&] { return fx_.openDialogs() == 0; }));
+    QVERIFY(seqNum() != "0");  // filed with the card sale
+    fx_.tapNamed("backButton");
+    QVERIFY(fx_.onPage("TipInputPage"));
+    fx_.tapNamed("backButton");
+    QVERIFY(fx_.onPage("PaymentMethodPage"));
+    checkTotalShown();
+  }
   fx_.tapNamed("cashTile");
   if (refused) {
     payAtCashier("0");
@@ -276,13 +334,17 @@ void CardCashRoadsTest::cashierRoads() {
   if (QTest::currentTestFailed()) return;
   QStringList routes{RouteNames::start,  RouteNames::home,      RouteNames::menu,
                      RouteNames::option, RouteNames::viewOrder, RouteNames::paymentMethod};
+  if (cardFirst)
+    routes << RouteNames::tipInput << RouteNames::ccProcessing << RouteNames::tipInput
+           << RouteNames::paymentMethod;
   if (!refused) routes << RouteNames::cashPaymentComplete;
   routes << RouteNames::start;
   QCOMPARE(fx_.routesPassed(), routes);
+  // Filed once; the cash payment of a filed order updates it.
   QCOMPARE(fx_.orderCreations(), 1);
-  QCOMPARE(fx_.anyOrderUpdates(), 0);
+  QCOMPARE(fx_.anyOrderUpdates(), cardFirst ? 1 : 0);
   QCOMPARE(fx_.invoicePosts(), 0);
-  QCOMPARE(fx_.cardSales(), 0);
+  QCOMPARE(fx_.cardSales(), cardFirst ? 1 : 0);
   QCOMPARE(fx_.slipsPrinted(), 1);
   QCOMPARE(fx_.receiptsPrinted(), 0);
 }
@@ -320,8 +382,7 @@ void CardCashRoadsTest::cardsSwitchedOff() {
   if (server == "filed") routes << RouteNames::cashPaymentComplete;
   routes << RouteNames::start;
   QCOMPARE(fx_.routesPassed(), routes);
-  QVERIFY(fx_.orderCreations() >= 1);
-  if (server != "failing") QCOMPARE(fx_.orderCreations(), 1);
+  QCOMPARE(fx_.orderCreations(), 1);
   QCOMPARE(fx_.invoicePosts(), 0);
   QCOMPARE(fx_.cardSales(), 0);
   QCOMPARE(fx_.slipsPrinted(), 1);
