@@ -216,6 +216,36 @@ class ScreenInfrastructureTest : public QObject {
     QCOMPARE(behindTaps, 1);
   }
 
+  // A dialog that has answered no longer holds the screen while it fades out and until it is
+  // deleted: the next tap reaches the screen below.
+  void leavingDialogLetsTapsThrough() {
+    Navigator* nav = host_->navigator();
+    nav->push("/menu", {}, Navigator::Transition::None);
+    auto* behind = new QPushButton("behind", nav->currentPage());
+    behind->setGeometry(10, 10, 100, 60);
+    behind->show();
+    int behindTaps = 0;
+    connect(behind, &QPushButton::clicked, [&behindTaps] { ++behindTaps; });
+    DialogLayer* dialogs = host_->dialogs();
+    TaskRun<QVariant> first(dialogs->show(new QLabel("first"), DialogOptions{}));
+    clock_->advance(DialogFrame::kFadeMs);
+    QVERIFY(dialogs->closeTop(true));
+    tap(host_.get(), centreOf(behind, host_.get()));
+    QCOMPARE(behindTaps, 1);
+    clock_->advance(DialogFrame::kFadeMs);  // gone from sight, not deleted yet
+    tap(host_.get(), centreOf(behind, host_.get()));
+    QCOMPARE(behindTaps, 2);
+    // A new dialog holds the screen again.
+    TaskRun<QVariant> second(dialogs->show(new QLabel("second"), DialogOptions{}));
+    clock_->advance(DialogFrame::kFadeMs);
+    tap(host_.get(), centreOf(behind, host_.get()));
+    QCOMPARE(behindTaps, 2);
+    QVERIFY(!second.done());
+    dialogs->closeTop(false);
+    clock_->advance(DialogFrame::kFadeMs);
+    flushDeletes();
+  }
+
   void keyedDialogIsFoundAndClosed() {
     DialogLayer* dialogs = host_->dialogs();
     QVERIFY(!dialogs->hasKeyedDialog());
@@ -403,7 +433,6 @@ class ScreenInfrastructureTest : public QObject {
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<ScreenHost> host_;
 };
-
 
 QTEST_MAIN(ScreenInfrastructureTest)
 #include "screen_infrastructure_test.moc"
