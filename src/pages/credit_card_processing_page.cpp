@@ -27,10 +27,11 @@
 #include "widgets/face_button.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/progress_ring.h"
+#include "widgets/top_total_view.h"
 
 CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
     : Page(QStringLiteral("CreditCardProcessingPage"), parent),
-      total_(CheckoutFrame::totalView(this)),
+      total_(new TopTotalView(0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
       ring_(new ProgressRing(this, AppTheme::primary)),
@@ -89,7 +90,7 @@ void CreditCardProcessingPage::showEvent(QShowEvent* event) {
 
 void CreditCardProcessingPage::redraw() {
   const auto& order = SharedState::cart().order();
-  CheckoutFrame::setTotal(total_, order ? order->totalAmt.value_or(0.0) : 0.0);
+  total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 
 void CreditCardProcessingPage::setProcessing(bool processing) {

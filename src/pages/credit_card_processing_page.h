@@ -11,6 +11,7 @@ class FaceButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
+class TopTotalView;
 
 // "/ccProcessing": runs the card sale as soon as it opens. An approval opens the signature
 // screen; a failure shows its message and offers back and try again; the third failed attempt
@@ -39,7 +40,7 @@ class CreditCardProcessingPage : public Page {
   void _tryAgainClick();
   void _backClick();
 
-  QWidget* total_;
+  TopTotalView* total_;
   QLabel* title_;
   QLabel* machine_;
   ProgressRing* ring_;

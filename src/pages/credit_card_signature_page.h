@@ -13,6 +13,7 @@ class ProgressRing;
 class QLabel;
 class SignaturePad;
 class TapArea;
+class TopTotalView;
 
 // "/ccSignature": the customer signs for the approved card sale; confirm books it with the
 // signature (after asking for the name when the store wants one) and opens the receipt choice,
@@ -37,7 +38,7 @@ class CreditCardSignaturePage : public Page {
   void _clearClick();
   QCoro::Task<> _confirmClick();
 
-  QWidget* total_;
+  TopTotalView* total_;
   QLabel* pleaseSign_;
   QWidget* area_;
   SignaturePad* pad_;

@@ -9,6 +9,7 @@
 class FaceButton;
 class PoweredByVELMIX;
 class QLabel;
+class TopTotalView;
 
 // "/paymentMethod": the customer chooses card, payment at the cashier or a QR-code payment.
 // Card and QR go on to the tip screen with the payment type; cash files the order and ends on
@@ -36,7 +37,7 @@ class PaymentMethodPage : public Page {
   QCoro::Task<> _cashPaymentFailed(QString seqNum);
   void _backClick();
 
-  QWidget* total_;
+  TopTotalView* total_;
   QLabel* title_;
   QWidget* grid_;
   FaceButton* back_;

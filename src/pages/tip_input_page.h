@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class ScaledRow;
 class TapArea;
+class TopTotalView;
 
 // "/tipInput": the tip before a card or QR payment; its route argument is the payment type
 // ("creditCard" or "qrcode"). A preset, no tip or an amount typed on the screen's own pad goes
@@ -47,7 +48,7 @@ class TipInputPage : public Page {
   void _backClick();
 
   QString paymentType_;
-  QWidget* total_;
+  TopTotalView* total_;
   QLabel* tipAmount_;
   QWidget* presetRow_;
   ScaledRow* presetLayout_;
