@@ -24,7 +24,7 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/progress_ring.h"
 #include "widgets/top_total_view.h"
@@ -36,8 +36,8 @@ CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
       machine_(new QLabel(this)),
       ring_(new ProgressRing(this, AppTheme::primary)),
       buttons_(new QWidget(this)),
-      back_(new FaceButton(FaceLooks::back(), buttons_)),
-      tryAgain_(new FaceButton(FaceLooks::filled(AppTheme::primaryDark), buttons_)),
+      back_(new LabelButton(FaceLooks::back(), buttons_)),
+      tryAgain_(new LabelButton(FaceLooks::filled(AppTheme::primaryDark), buttons_)),
       footer_(new PoweredByVELMIX(this)) {
   title_->setObjectName(QStringLiteral("processingTitle"));
   title_->setAlignment(Qt::AlignCenter);

@@ -7,7 +7,7 @@
 
 #include "ui/page.h"
 
-class FaceButton;
+class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
@@ -45,8 +45,8 @@ class CreditCardProcessingPage : public Page {
   QLabel* machine_;
   ProgressRing* ring_;
   QWidget* buttons_;
-  FaceButton* back_;
-  FaceButton* tryAgain_;
+  LabelButton* back_;
+  LabelButton* tryAgain_;
   PoweredByVELMIX* footer_;
   QPixmap machineImage_;
   int failCount_ = 0;

@@ -25,7 +25,7 @@
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
 #include "ui/toast_service.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/progress_ring.h"
 #include "widgets/signature_pad.h"
@@ -60,7 +60,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
       clearIcon_(new QLabel(clear_)),
       agree_(plainLabel(QString(), this)),
       ring_(new ProgressRing(this, AppTheme::primary)),
-      confirm_(new FaceButton(FaceLooks::filled(AppTheme::accent), this)),
+      confirm_(new LabelButton(FaceLooks::filled(AppTheme::accent), this)),
       footer_(new PoweredByVELMIX(this)) {
   pleaseSign_->setObjectName(QStringLiteral("pleaseSignText"));
   pleaseSign_->setAlignment(Qt::AlignCenter);

@@ -7,7 +7,7 @@
 #include "ui/page.h"
 
 class CustomerNameDialog;
-class FaceButton;
+class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
@@ -46,7 +46,7 @@ class CreditCardSignaturePage : public Page {
   QLabel* clearIcon_;
   QLabel* agree_;
   ProgressRing* ring_;
-  FaceButton* confirm_;
+  LabelButton* confirm_;
   PoweredByVELMIX* footer_;
   QPointer<CustomerNameDialog> nameDialog_;
   bool submitting_ = false;

@@ -24,7 +24,7 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/top_total_view.h"
 
@@ -141,7 +141,7 @@ PaymentMethodPage::PaymentMethodPage(QWidget* parent)
       total_(new TopTotalView(0, this)),
       title_(plainLabel(QString(), this)),
       grid_(new MethodGrid(this)),
-      back_(new FaceButton(FaceLooks::back(), this)),
+      back_(new LabelButton(FaceLooks::back(), this)),
       footer_(new PoweredByVELMIX(this)) {
   title_->setObjectName(QStringLiteral("paymentMethodTitle"));
   title_->setAlignment(Qt::AlignCenter);

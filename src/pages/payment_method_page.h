@@ -6,7 +6,7 @@
 
 #include "ui/page.h"
 
-class FaceButton;
+class LabelButton;
 class PoweredByVELMIX;
 class QLabel;
 class TopTotalView;
@@ -40,7 +40,7 @@ class PaymentMethodPage : public Page {
   TopTotalView* total_;
   QLabel* title_;
   QWidget* grid_;
-  FaceButton* back_;
+  LabelButton* back_;
   PoweredByVELMIX* footer_;
   bool cashRunning_ = false;
   bool acceptCash_ = false;

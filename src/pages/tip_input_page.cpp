@@ -18,7 +18,7 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 #include "widgets/money_entry.h"
 #include "widgets/number_key_pad.h"
 #include "widgets/top_total_view.h"
@@ -88,10 +88,11 @@ TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
       presetRow_(new QWidget(this)),
       enterTip_(nullptr),
       field_(nullptr),
-      noTip_(new FaceButton(
-          {AppTheme::background, Qt::transparent, 0, 8, AppTheme::primary, 30, QFont::Bold}, this)),
-      back_(new FaceButton(FaceLooks::back(), this)),
-      confirm_(new FaceButton(FaceLooks::filled(AppTheme::primaryDark), this)) {
+      noTip_(new LabelButton(
+          {AppTheme::background, Qt::transparent, 0, 8, AppTheme::primary, 30, QFont::Bold, false},
+          this)),
+      back_(new LabelButton(FaceLooks::back(), this)),
+      confirm_(new LabelButton(FaceLooks::filled(AppTheme::primaryDark), this)) {
   tipAmount_->setObjectName(QStringLiteral("tipAmountText"));
   tipAmount_->setAlignment(Qt::AlignCenter);
   setLabelColor(tipAmount_, AppTheme::text);

@@ -6,7 +6,7 @@
 
 #include "ui/page.h"
 
-class FaceButton;
+class LabelButton;
 class QLabel;
 class QLineEdit;
 class ScaledRow;
@@ -55,8 +55,8 @@ class TipInputPage : public Page {
   std::vector<TapArea*> presetTiles_;
   QLabel* enterTip_;
   QLineEdit* field_;
-  FaceButton* noTip_;
-  FaceButton* back_;
-  FaceButton* confirm_;
+  LabelButton* noTip_;
+  LabelButton* back_;
+  LabelButton* confirm_;
   std::int64_t fieldCents_ = 0;
 };
