@@ -210,6 +210,27 @@ class MenuPageTest : public QObject {
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);  // no wizard
   }
 
+  // The badge pops in over 100 ms, and again when its number changes.
+  void badgePops() {
+    openMenu();
+    ItemGridView* grid = menu()->itemGrid();
+    const int veggie = tileOf(grid, 103);
+    QCOMPARE(grid->badgeScale(veggie), 0.0);
+    tapTile(veggie);
+    QCOMPARE(grid->badgeCount(veggie), 1);
+    fx_.clock().advance(50);
+    QVERIFY2(grid->badgeScale(veggie) > 0.2 && grid->badgeScale(veggie) < 0.8,
+             qPrintable(QString::number(grid->badgeScale(veggie))));
+    fx_.clock().advance(50);
+    QCOMPARE(grid->badgeScale(veggie), 1.0);
+    tapTile(veggie);
+    QCOMPARE(grid->badgeCount(veggie), 2);
+    fx_.clock().advance(50);
+    QVERIFY(grid->badgeScale(veggie) < 0.8);
+    fx_.clock().advance(50);
+    QCOMPARE(grid->badgeScale(veggie), 1.0);
+  }
+
   void aDoubleTapAddsOnce() {
     openMenu();
     ItemGridView* grid = menu()->itemGrid();

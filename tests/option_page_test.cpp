@@ -8,7 +8,6 @@
 
 #include "components/combo_section_view.h"
 #include "components/configured_line.h"
-#include "widgets/confirm_dialog.h"
 #include "components/item_summary_pane.h"
 #include "model/order_entity.h"
 #include "ordering_store.h"
@@ -17,7 +16,9 @@
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 #include "widgets/choice_tile.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/label_button.h"
+#include "widgets/page_slider.h"
 
 class OptionPageTest : public QObject {
   Q_OBJECT
@@ -57,15 +58,15 @@ class OptionPageTest : public QObject {
       QCOMPARE(page->currentPage(), at);
       QCOMPARE(page->nextButton()->text(),
                at == pages - 1 ? QString("Add to Cart") : QString("Next"));
-      if (at < pages - 1) fx_.tap(page->nextButton());
+      if (at < pages - 1) tap(page->nextButton());
     }
     if (pages == 0) QCOMPARE(page->nextButton()->text(), QString("Next"));
     // Leaving through the last page keeps the line in the cart.
     if (item == 131) return;  // its sections ask for choices first
     if (item == 111) {
-      fx_.tap(tile("modifierTile_2031"));
+      tap(tile("modifierTile_2031"));
     }
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QVERIFY(fx_.settleOn("StartPage"));
     QCOMPARE(int(cart().cartLines().size()), 1);
   }
@@ -78,20 +79,20 @@ class OptionPageTest : public QObject {
     QVERIFY(!tile("variantTile_12")->isChosen());
     QCOMPARE(tile("variantTile_12")->price(), QString("$10.00"));
     QVERIFY(page->summary()->optionTexts().contains("Size: Regular"));
-    fx_.tap(tile("variantTile_12"));
+    tap(tile("variantTile_12"));
     QCOMPARE(line->variantList->front()->variantID, std::optional<std::int64_t>(12));
     QCOMPARE(page->currentPage(), 1);
     QVERIFY(page->summary()->optionTexts().contains("Size: Large"));
     QCOMPARE(page->summary()->totalText(), QString("Total: $10.00"));
     // Back to the variant page: the next button moves on without asking.
-    fx_.tap(page->backButton());
+    tap(page->backButton());
     QCOMPARE(page->currentPage(), 0);
     QVERIFY(tile("variantTile_12")->isChosen());
   }
 
   void optionGroupWithinItsLimits() {
     OptionPage* page = open(101);
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QCOMPARE(page->currentModifierGroup()->id, std::optional<std::int64_t>(201));
     QCOMPARE(fx_.find("modifierPage_201")->findChild<QLabel*>("pageHeader")->text(),
              QString("Select 3 Toppings"));
@@ -102,14 +103,14 @@ class OptionPageTest : public QObject {
     QVERIFY(stepper);
     QVERIFY(!stepper->minus()->isEnabled());
     QCOMPARE(cheese->price(), QString("$1.00"));
-    fx_.tap(stepper->plus());
-    fx_.tap(stepper->plus());
+    tap(stepper->plus());
+    tap(stepper->plus());
     QCOMPARE(cheese->count(), 2);
     QCOMPARE(cheese->badgeText(), QString("x2"));
     QVERIFY(stepper->minus()->isEnabled());
-    fx_.tap(stepper->minus());
+    tap(stepper->minus());
     QCOMPARE(cheese->count(), 1);
-    fx_.tap(cheese);  // the tile counts up as plus does
+    tap(cheese);  // the tile counts up as plus does
     QCOMPARE(cheese->count(), 2);
     QVERIFY(page->summary()->optionTexts().contains("Toppings: Cheese* 2"));
     QCOMPARE(page->summary()->totalText(), QString("Total: $10.50"));
@@ -117,21 +118,21 @@ class OptionPageTest : public QObject {
 
   void modifierMinimumIsAskedOnLeaving() {
     OptionPage* page = open(111);
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QCOMPARE(page->currentPage(), 1);
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QVERIFY(ToastService::isToastShowing());
     QCOMPARE(ToastService::toastText(), QString("Please choose at least 1 to continue."));
     QCOMPARE(page->currentPage(), 1);
     // Going back is free; the minimum is asked again only when leaving forward.
-    fx_.tap(page->backButton());
+    tap(page->backButton());
     QCOMPARE(page->currentPage(), 0);
-    fx_.tap(page->nextButton());
-    fx_.tap(tile("modifierTile_2031"));
-    fx_.tap(tile("modifierTile_2032"));  // a group of one: the new choice replaces the old
+    tap(page->nextButton());
+    tap(tile("modifierTile_2031"));
+    tap(tile("modifierTile_2032"));  // a group of one: the new choice replaces the old
     QVERIFY(!tile("modifierTile_2031")->isChosen());
     QVERIFY(tile("modifierTile_2032")->isChosen());
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QVERIFY(fx_.settleOn("StartPage"));
     QCOMPARE(cart().cartLines().front()->modifierList->size(), std::size_t(1));
   }
@@ -140,10 +141,10 @@ class OptionPageTest : public QObject {
     OptionPage* page = open(141);
     auto* onion = tile("modifierTile_2021");
     QCOMPARE(onion->price(), QString());  // a request without price shows none
-    fx_.tap(onion);
+    tap(onion);
     QVERIFY(onion->isChosen());
     QCOMPARE(page->currentPage(), 0);  // the last page: no move
-    fx_.tap(onion);
+    tap(onion);
     QVERIFY(!onion->isChosen());
     QVERIFY(!ToastService::isToastShowing());
   }
@@ -156,10 +157,10 @@ class OptionPageTest : public QObject {
   void backOnFirstPage() {
     QFETCH(bool, isEdit);
     OptionPage* page = open(101, isEdit);
-    fx_.tap(tile("variantTile_12"));
-    fx_.tap(page->backButton());
+    tap(tile("variantTile_12"));
+    tap(page->backButton());
     QCOMPARE(page->currentPage(), 0);
-    fx_.tap(page->backButton());
+    tap(page->backButton());
     QVERIFY(fx_.settleOn("StartPage"));
     QCOMPARE(int(cart().cartLines().size()), isEdit ? 1 : 0);
     if (isEdit)
@@ -173,16 +174,16 @@ class OptionPageTest : public QObject {
     QCOMPARE(pane->quantityText(), QString("1"));
     QVERIFY(!pane->minus()->isEnabled());
     QVERIFY(pane->picture());
-    fx_.tap(pane->plus());
+    tap(pane->plus());
     QCOMPARE(pane->quantityText(), QString("2"));
     QVERIFY(pane->minus()->isEnabled());
     QCOMPARE(pane->totalText(), QString("Total: $17.00"));
     // "no" keeps the line and the wizard.
-    fx_.tap(pane->remove());
+    tap(pane->remove());
     ConfirmDialog* dialog = confirmDialog();
     QVERIFY(dialog);
     QVERIFY(fx_.shell()->dialogs()->hasKeyedDialog());
-    fx_.tap(dialog->no());
+    tap(dialog->no());
     QVERIFY(spinUntil([&] {
       fx_.clock().advance(300);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -191,40 +192,40 @@ class OptionPageTest : public QObject {
     QCOMPARE(int(cart().cartLines().size()), 1);
     QCOMPARE(fx_.navigator()->currentPage(), page);
     // "yes" takes the line out and closes the wizard.
-    fx_.tap(pane->remove());
+    tap(pane->remove());
     dialog = confirmDialog();
-    fx_.tap(dialog->yes());
+    tap(dialog->yes());
     QVERIFY(fx_.settleOn("StartPage"));
     QVERIFY(cart().cartLines().empty());
   }
 
   void comboSectionsAndComboItemScreen() {
     OptionPage* page = open(131);
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QCOMPARE(ToastService::toastText(), QString("Please choose at least 1 for Main."));
     QCOMPARE(fx_.find<QLabel>("comboHeader_sec-drink")->text(), QString("Drink (Select 2)"));
     QCOMPARE(fx_.find<QLabel>("comboRequirement_sec-drink")->text(), QString("Optional"));
     QCOMPARE(fx_.find<QLabel>("comboHeader_sec-main")->text(), QString("Main (Select 1)"));
     // A combo item whose menu item has modifier groups opens its screen.
-    fx_.tap(tile("comboTile_sec-main_102"));
+    tap(tile("comboTile_sec-main_102"));
     QVERIFY(fx_.settleOn("ComboItemOptionPage"));
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::comboOption);
-    fx_.tap(fx_.find<LabelButton>("confirmButton"));
+    tap(fx_.find<LabelButton>("confirmButton"));
     QVERIFY(fx_.settleOn("OptionPage"));
     QVERIFY(tile("comboTile_sec-main_102")->isChosen());
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QCOMPARE(ToastService::toastText(), QString("Please choose at least 1 for Side."));
     // Sizes: the first is taken; the sauce group's minimum holds the screen.
-    fx_.tap(tile("comboTile_sec-side_111"));
+    tap(tile("comboTile_sec-side_111"));
     QVERIFY(fx_.settleOn("ComboItemOptionPage"));
     QVERIFY(tile("sizeTile_11")->isChosen());
-    fx_.tap(tile("sizeTile_12"));
+    tap(tile("sizeTile_12"));
     QVERIFY(tile("sizeTile_12")->isChosen());
-    fx_.tap(fx_.find<LabelButton>("confirmButton"));
+    tap(fx_.find<LabelButton>("confirmButton"));
     QCOMPARE(ToastService::toastText(), QString("Please choose at least 1 for Sauce."));
-    fx_.tap(tile("modifierTile_2032"));
+    tap(tile("modifierTile_2032"));
     QCOMPARE(tile("modifierTile_2032")->badgeText(), QString("x1"));
-    fx_.tap(fx_.find<LabelButton>("confirmButton"));
+    tap(fx_.find<LabelButton>("confirmButton"));
     QVERIFY(fx_.settleOn("OptionPage"));
     const auto line = configuredLine();
     QCOMPARE(line->comboDetailsList->size(), std::size_t(2));
@@ -232,7 +233,7 @@ class OptionPageTest : public QObject {
     QVERIFY2(
         texts.contains("Fries") && texts.contains("Large") && texts.contains("(BBQ Sauce $0.50)"),
         qPrintable(texts.join(" | ")));
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QVERIFY(fx_.settleOn("StartPage"));
     QCOMPARE(int(cart().cartLines().size()), 1);
   }
@@ -244,22 +245,22 @@ class OptionPageTest : public QObject {
     auto* stepper = fx_.find<ChoiceStepper>("comboTile_sec-drink_121_stepper");
     QVERIFY(stepper);
     QVERIFY(!stepper->minus()->isEnabled());
-    fx_.tap(stepper->plus());
+    tap(stepper->plus());
     QVERIFY(fx_.settleOn("ComboItemOptionPage"));
-    fx_.tap(fx_.find<LabelButton>("cancelButton"));
+    tap(fx_.find<LabelButton>("cancelButton"));
     QVERIFY(fx_.settleOn("OptionPage"));
     QVERIFY(!tile("comboTile_sec-drink_121")->isChosen());
     // Kept once, a second plus counts up without opening the screen again.
-    fx_.tap(stepper->plus());
+    tap(stepper->plus());
     QVERIFY(fx_.settleOn("ComboItemOptionPage"));
-    fx_.tap(fx_.find<LabelButton>("confirmButton"));
+    tap(fx_.find<LabelButton>("confirmButton"));
     QVERIFY(fx_.settleOn("OptionPage"));
-    fx_.tap(stepper->plus());
+    tap(stepper->plus());
     QCOMPARE(fx_.navigator()->currentPage()->objectName(), QString("OptionPage"));
     QCOMPARE(tile("comboTile_sec-drink_121")->badgeText(), QString("x2"));
     QVERIFY(stepper->minus()->isEnabled());
-    fx_.tap(stepper->minus());
-    fx_.tap(stepper->minus());
+    tap(stepper->minus());
+    tap(stepper->minus());
     QVERIFY(!tile("comboTile_sec-drink_121")->isChosen());
     QVERIFY(!stepper->minus()->isEnabled());
   }
@@ -278,7 +279,7 @@ class OptionPageTest : public QObject {
 
   void orderClearedUnderTheScreens() {
     OptionPage* page = open(131);
-    fx_.tap(tile("comboTile_sec-side_111"));
+    tap(tile("comboTile_sec-side_111"));
     QVERIFY(fx_.settleOn("ComboItemOptionPage"));
     cart().clearCart();
     QCOMPARE(page->summary()->quantityText(), QString("0"));
@@ -287,13 +288,89 @@ class OptionPageTest : public QObject {
     QVERIFY(!page->summary()->remove()->isEnabled());
     QVERIFY(!tile("sizeTile_11")->isChosen());
     QVERIFY(!tile("sizeTile_11")->isEnabled());
-    fx_.tap(tile("modifierTile_2031"));  // nothing to add to
-    fx_.tap(fx_.find<LabelButton>("confirmButton"));
+    tap(tile("modifierTile_2031"));  // nothing to add to
+    tap(fx_.find<LabelButton>("confirmButton"));
     QVERIFY(fx_.settleOn("OptionPage"));
     QVERIFY(!tile("comboTile_sec-main_101")->isEnabled());
-    fx_.tap(page->nextButton());
+    tap(page->nextButton());
     QVERIFY(fx_.settleOn("StartPage"));
     QVERIFY(!cart().order());
+  }
+
+  // The steps slide over 300 ms along ease-in; taps during a slide act on nothing.
+  void stepsSlideAndTapsWaitForThem() {
+    OptionPage* page = open(101);
+    PageSlider* slider = page->slider();
+    QWidget* variants = fx_.find("variantPage_1");
+    QWidget* toppings = fx_.find("modifierPage_201");
+    QVERIFY(variants && toppings);
+    QCOMPARE(toppings->isVisible(), false);
+    // A double tap on a variant tile chooses it once and moves one step.
+    fx_.tap(tile("variantTile_12"));
+    fx_.clock().advance(100);
+    fx_.tap(tile("variantTile_11"));
+    QCOMPARE(configuredLine()->variantList->front()->variantID, std::optional<std::int64_t>(12));
+    QCOMPARE(page->currentPage(), 1);
+    QVERIFY(slider->isSliding());
+    fx_.clock().advance(50);
+    // Half-way in time: both pages are on screen, the new one still right of its place and,
+    // along ease-in, less than half-way in.
+    const double position = slider->position();
+    QVERIFY2(position > 0.1 && position < 0.5, qPrintable(QString::number(position)));
+    QVERIFY(variants->isVisible() && toppings->isVisible());
+    QVERIFY(toppings->x() > slider->width() / 2 && toppings->x() < slider->width());
+    QCOMPARE(variants->x(), toppings->x() - slider->width());
+    // Taps now land on the moving page or the footer: none of them acts.
+    auto* cheese = tile("modifierTile_2011");
+    fx_.tap(cheese);
+    fx_.tap(page->nextButton());
+    fx_.tap(page->backButton());
+    QCOMPARE(cheese->count(), 0);
+    QCOMPARE(page->currentPage(), 1);
+    QVERIFY(!ToastService::isToastShowing());
+    fx_.clock().advance(150);
+    QVERIFY(!slider->isSliding());
+    QCOMPARE(slider->position(), 1.0);
+    QCOMPARE(toppings->x(), 0);
+    QVERIFY(!variants->isVisible());
+    // In place, the step answers again, once per tap.
+    fx_.tap(cheese);
+    QCOMPARE(cheese->count(), 1);
+    fx_.tap(page->nextButton());
+    fx_.tap(page->nextButton());
+    QCOMPARE(page->currentPage(), 2);
+    fx_.clock().advance(PageSlider::kSlideMs);
+    QCOMPARE(page->currentModifierGroup()->id, std::optional<std::int64_t>(202));
+    fx_.tap(page->backButton());
+    QCOMPARE(page->currentPage(), 1);
+    QCOMPARE(page->currentModifierGroup()->id, std::optional<std::int64_t>(201));
+    fx_.clock().advance(PageSlider::kSlideMs);
+    QCOMPARE(toppings->x(), 0);
+  }
+
+  // The count badge of an option tile fades in and out over 300 ms.
+  void optionBadgeFades() {
+    OptionPage* page = open(101);
+    tap(page->nextButton());
+    auto* cheese = tile("modifierTile_2011");
+    QCOMPARE(cheese->badgeOpacity(), 0.0);
+    fx_.tap(cheese);
+    QCOMPARE(cheese->badgeText(), QString("x1"));
+    fx_.clock().advance(150);
+    QVERIFY(cheese->badgeOpacity() > 0.3 && cheese->badgeOpacity() < 0.7);
+    fx_.clock().advance(150);
+    QCOMPARE(cheese->badgeOpacity(), 1.0);
+    // A second choice changes the number; the badge stays.
+    fx_.tap(cheese);
+    QCOMPARE(cheese->badgeOpacity(), 1.0);
+    auto* stepper = fx_.find<ChoiceStepper>("modifierTile_2011_stepper");
+    fx_.tap(stepper->minus());
+    fx_.tap(stepper->minus());
+    QCOMPARE(cheese->badgeText(), QString());
+    fx_.clock().advance(150);
+    QVERIFY(cheese->badgeOpacity() > 0.3 && cheese->badgeOpacity() < 0.7);
+    fx_.clock().advance(150);
+    QCOMPARE(cheese->badgeOpacity(), 0.0);
   }
 
   void doubleTapAddsOnceAndClosesOnce() {
@@ -331,6 +408,11 @@ class OptionPageTest : public QObject {
     return fx_.settleOn("OptionPage") ? page : nullptr;
   }
   ChoiceTile* tile(const QString& name) const { return fx_.find<ChoiceTile>(name); }
+  // A tap, then the time a page slide takes.
+  void tap(QWidget* widget) {
+    fx_.tap(widget);
+    fx_.clock().advance(PageSlider::kSlideMs);
+  }
   ConfirmDialog* confirmDialog() {
     ConfirmDialog* dialog = nullptr;
     spinUntil([&] {

@@ -180,14 +180,9 @@ class ScreenInfrastructureTest : public QObject {
   }
 
   void awaitedDialogEndsWithItsResultNotOnBarrierTap() {
-    Navigator* nav = host_->navigator();
-    nav->push("/menu", {}, Navigator::Transition::None);
     // A button on the screen right where the barrier will lie.
-    auto* behind = new QPushButton("behind", nav->currentPage());
-    behind->setGeometry(10, 10, 100, 60);
-    behind->show();
     int behindTaps = 0;
-    connect(behind, &QPushButton::clicked, [&behindTaps] { ++behindTaps; });
+    QPushButton* behind = buttonOnAScreen(&behindTaps);
 
     auto* content = new QWidget;
     content->setFixedSize(300, 200);
@@ -214,6 +209,31 @@ class ScreenInfrastructureTest : public QObject {
     QVERIFY(!dialogs->isVisible());
     tap(host_.get(), centreOf(behind, host_.get()));
     QCOMPARE(behindTaps, 1);
+  }
+
+  // A dialog that has answered no longer holds the screen while it fades out and until it is
+  // deleted: the next tap reaches the screen below.
+  void leavingDialogLetsTapsThrough() {
+    int behindTaps = 0;
+    QPushButton* behind = buttonOnAScreen(&behindTaps);
+    DialogLayer* dialogs = host_->dialogs();
+    TaskRun<QVariant> first(dialogs->show(new QLabel("first"), DialogOptions{}));
+    clock_->advance(DialogFrame::kFadeMs);
+    QVERIFY(dialogs->closeTop(true));
+    tap(host_.get(), centreOf(behind, host_.get()));
+    QCOMPARE(behindTaps, 1);
+    clock_->advance(DialogFrame::kFadeMs);  // gone from sight, not deleted yet
+    tap(host_.get(), centreOf(behind, host_.get()));
+    QCOMPARE(behindTaps, 2);
+    // A new dialog holds the screen again.
+    TaskRun<QVariant> second(dialogs->show(new QLabel("second"), DialogOptions{}));
+    clock_->advance(DialogFrame::kFadeMs);
+    tap(host_.get(), centreOf(behind, host_.get()));
+    QCOMPARE(behindTaps, 2);
+    QVERIFY(!second.done());
+    dialogs->closeTop(false);
+    clock_->advance(DialogFrame::kFadeMs);
+    flushDeletes();
   }
 
   void keyedDialogIsFoundAndClosed() {
@@ -400,10 +420,19 @@ class ScreenInfrastructureTest : public QObject {
   }
 
  private:
+  // A screen with a button at its top left that counts its taps.
+  QPushButton* buttonOnAScreen(int* taps) {
+    Navigator* nav = host_->navigator();
+    nav->push("/menu", {}, Navigator::Transition::None);
+    auto* button = new QPushButton("behind", nav->currentPage());
+    button->setGeometry(10, 10, 100, 60);
+    button->show();
+    connect(button, &QPushButton::clicked, [taps] { ++*taps; });
+    return button;
+  }
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<ScreenHost> host_;
 };
-
 
 QTEST_MAIN(ScreenInfrastructureTest)
 #include "screen_infrastructure_test.moc"

@@ -47,6 +47,7 @@
 #include "widgets/new_order_button.h"
 #include "widgets/number_key_pad.h"
 #include "widgets/outline_button.h"
+#include "widgets/page_slider.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/signature_pad.h"
 #include "widgets/tap_area.h"
@@ -253,16 +254,22 @@ class ScreenshotsTest : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     };
 
+    // A tap, then the time the wizard's slide and the badges' fade take.
+    const auto tapAndSettle = [&](QWidget* widget) {
+      fx_.tap(widget);
+      fx_.clock().advance(PageSlider::kSlideMs);
+    };
+
     // The wizard on the toppings of a burger, with a size and toppings chosen.
     QVERIFY(openWizard(101));
-    fx_.tap(fx_.find<ChoiceTile>("variantTile_12"));
-    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2011"));
-    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2012"));
-    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2012"));
+    tapAndSettle(fx_.find<ChoiceTile>("variantTile_12"));
+    tapAndSettle(fx_.find<ChoiceTile>("modifierTile_2011"));
+    tapAndSettle(fx_.find<ChoiceTile>("modifierTile_2012"));
+    tapAndSettle(fx_.find<ChoiceTile>("modifierTile_2012"));
     waitImages();
     save("option_modifiers", suffix);
-    fx_.tap(fx_.find("nextButton"));
-    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2021"));
+    tapAndSettle(fx_.find("nextButton"));
+    tapAndSettle(fx_.find<ChoiceTile>("modifierTile_2021"));
     save("option_requests", suffix);
     fx_.tap(fx_.find("summaryRemove"));
     settleDialog();
@@ -276,7 +283,7 @@ class ScreenshotsTest : public QObject {
     QVERIFY(openWizard(131));
     fx_.tap(fx_.find<ChoiceTile>("comboTile_sec-main_101"));
     QVERIFY(fx_.settleOn("ComboItemOptionPage"));
-    fx_.tap(fx_.find<ChoiceTile>("modifierTile_2013"));
+    tapAndSettle(fx_.find<ChoiceTile>("modifierTile_2013"));
     save("combo_item_option", suffix);
     fx_.tap(fx_.find("confirmButton"));
     QVERIFY(fx_.settleOn("OptionPage"));
@@ -284,7 +291,7 @@ class ScreenshotsTest : public QObject {
     QVERIFY(fx_.settleOn("ComboItemOptionPage"));
     fx_.tap(fx_.find("confirmButton"));
     QVERIFY(fx_.settleOn("OptionPage"));
-    fx_.tap(fx_.find("comboTile_sec-drink_121_stepper")->findChild<TapArea*>("plusButton"));
+    tapAndSettle(fx_.find("comboTile_sec-drink_121_stepper")->findChild<TapArea*>("plusButton"));
     waitImages();
     save("option_combo", suffix);
     fx_.tap(fx_.find<ChoiceTile>("comboTile_sec-side_111"));

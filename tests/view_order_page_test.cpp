@@ -6,22 +6,23 @@
 
 #include <QPlainTextEdit>
 
-#include "widgets/confirm_dialog.h"
 #include "components/notes_dialog.h"
-#include "pages/pay_at_cashier.h"
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "ordering_store.h"
 #include "pages/option_page.h"
+#include "pages/pay_at_cashier.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 #include "widgets/choice_tile.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/label_button.h"
 #include "widgets/list_view.h"
+#include "widgets/page_slider.h"
 
 using Control = ViewOrderPage::Control;
 
@@ -168,9 +169,11 @@ class ViewOrderPageTest : public QObject {
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::viewOrder);
     QVERIFY(fx_.find<ChoiceTile>("variantTile_12")->isChosen());
     fx_.tap(wizard->nextButton());
+    fx_.clock().advance(PageSlider::kSlideMs);  // the next step slides in
     QVERIFY(fx_.find<ChoiceTile>("modifierTile_2012")->isChosen());
     fx_.tap(fx_.find<ChoiceTile>("modifierTile_2011"));
     fx_.tap(wizard->backButton());
+    fx_.clock().advance(PageSlider::kSlideMs);
     fx_.tap(wizard->backButton());  // page 0 of an edit: the line stays with its changes
     QVERIFY(fx_.settleOn("ViewOrderPage"));
     QCOMPARE(int(cart().cartLines().size()), 1);

@@ -10,13 +10,13 @@
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
 #include "widgets/dialog_panel.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 
 namespace {
 
 class WarningBox : public DialogPanel {
  public:
-  WarningBox(QWidget* parent, QLabel*& message, FaceButton*& ok, const QString& text)
+  WarningBox(QWidget* parent, QLabel*& message, LabelButton*& ok, const QString& text)
       : DialogPanel(QSizeF(716, 396), 20, parent) {
     setObjectName(QStringLiteral("cardWarningBox"));
     message_ = message = plainLabel(text, this);
@@ -24,7 +24,7 @@ class WarningBox : public DialogPanel {
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     setLabelColor(message_, AppTheme::text);
-    ok_ = ok = new FaceButton(FaceLooks::ok(), this);
+    ok_ = ok = new LabelButton(FaceLooks::ok(), this);
     ok_->setObjectName(QStringLiteral("cardWarningOk"));
     auto* column = new ScaledColumn(this);
     column->setMargins(37, 30, 37, 30);
@@ -42,7 +42,7 @@ class WarningBox : public DialogPanel {
 
  private:
   QLabel* message_;
-  FaceButton* ok_;
+  LabelButton* ok_;
 };
 
 }  // namespace

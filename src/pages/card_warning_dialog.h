@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-class FaceButton;
+class LabelButton;
 class QLabel;
 
 // The message of a failed card attempt in a white box over the whole window, with "ok". OK and
@@ -22,5 +22,5 @@ class CardWarningDialog : public QWidget {
  private:
   QWidget* box_;
   QLabel* message_;
-  FaceButton* ok_;
+  LabelButton* ok_;
 };

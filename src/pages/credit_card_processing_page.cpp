@@ -24,19 +24,20 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/progress_ring.h"
+#include "widgets/top_total_view.h"
 
 CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
     : Page(QStringLiteral("CreditCardProcessingPage"), parent),
-      total_(CheckoutFrame::totalView(this)),
+      total_(new TopTotalView(0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
       ring_(new ProgressRing(this, AppTheme::primary)),
       buttons_(new QWidget(this)),
-      back_(new FaceButton(FaceLooks::back(), buttons_)),
-      tryAgain_(new FaceButton(FaceLooks::filled(AppTheme::primaryDark), buttons_)),
+      back_(new LabelButton(FaceLooks::back(), buttons_)),
+      tryAgain_(new LabelButton(FaceLooks::filled(AppTheme::primaryDark), buttons_)),
       footer_(new PoweredByVELMIX(this)) {
   title_->setObjectName(QStringLiteral("processingTitle"));
   title_->setAlignment(Qt::AlignCenter);
@@ -89,7 +90,7 @@ void CreditCardProcessingPage::showEvent(QShowEvent* event) {
 
 void CreditCardProcessingPage::redraw() {
   const auto& order = SharedState::cart().order();
-  CheckoutFrame::setTotal(total_, order ? order->totalAmt.value_or(0.0) : 0.0);
+  total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 
 void CreditCardProcessingPage::setProcessing(bool processing) {

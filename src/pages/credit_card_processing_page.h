@@ -7,10 +7,11 @@
 
 #include "ui/page.h"
 
-class FaceButton;
+class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
+class TopTotalView;
 
 // "/ccProcessing": runs the card sale as soon as it opens. An approval opens the signature
 // screen; a failure shows its message and offers back and try again; the third failed attempt
@@ -39,13 +40,13 @@ class CreditCardProcessingPage : public Page {
   void _tryAgainClick();
   void _backClick();
 
-  QWidget* total_;
+  TopTotalView* total_;
   QLabel* title_;
   QLabel* machine_;
   ProgressRing* ring_;
   QWidget* buttons_;
-  FaceButton* back_;
-  FaceButton* tryAgain_;
+  LabelButton* back_;
+  LabelButton* tryAgain_;
   PoweredByVELMIX* footer_;
   QPixmap machineImage_;
   int failCount_ = 0;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "model/left_menu_store.h"
 #include "model/order_entity.h"
 #include "model/tip_selection.h"
 #include "pages/checkout_frame.h"
@@ -12,7 +13,6 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "model/left_menu_store.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
@@ -25,10 +25,11 @@
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
 #include "ui/toast_service.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/progress_ring.h"
 #include "widgets/signature_pad.h"
+#include "widgets/top_total_view.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ class SigningArea : public QWidget {
 
 CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
     : Page(QStringLiteral("CreditCardSignaturePage"), parent),
-      total_(CheckoutFrame::totalView(this)),
+      total_(new TopTotalView(0, this)),
       pleaseSign_(plainLabel(QString(), this)),
       area_(new SigningArea(this)),
       pad_(new SignaturePad(area_, AppTheme::primaryDark, 6)),
@@ -59,7 +60,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
       clearIcon_(new QLabel(clear_)),
       agree_(plainLabel(QString(), this)),
       ring_(new ProgressRing(this, AppTheme::primary)),
-      confirm_(new FaceButton(FaceLooks::filled(AppTheme::accent), this)),
+      confirm_(new LabelButton(FaceLooks::filled(AppTheme::accent), this)),
       footer_(new PoweredByVELMIX(this)) {
   pleaseSign_->setObjectName(QStringLiteral("pleaseSignText"));
   pleaseSign_->setAlignment(Qt::AlignCenter);
@@ -119,7 +120,7 @@ void CreditCardSignaturePage::closeNameDialog() {
 
 void CreditCardSignaturePage::redraw() {
   const auto& order = SharedState::cart().order();
-  CheckoutFrame::setTotal(total_, order ? order->totalAmt.value_or(0.0) : 0.0);
+  total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 
 void CreditCardSignaturePage::setSubmitting(bool submitting) {

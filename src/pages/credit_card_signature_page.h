@@ -7,12 +7,13 @@
 #include "ui/page.h"
 
 class CustomerNameDialog;
-class FaceButton;
+class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
 class SignaturePad;
 class TapArea;
+class TopTotalView;
 
 // "/ccSignature": the customer signs for the approved card sale; confirm books it with the
 // signature (after asking for the name when the store wants one) and opens the receipt choice,
@@ -37,7 +38,7 @@ class CreditCardSignaturePage : public Page {
   void _clearClick();
   QCoro::Task<> _confirmClick();
 
-  QWidget* total_;
+  TopTotalView* total_;
   QLabel* pleaseSign_;
   QWidget* area_;
   SignaturePad* pad_;
@@ -45,7 +46,7 @@ class CreditCardSignaturePage : public Page {
   QLabel* clearIcon_;
   QLabel* agree_;
   ProgressRing* ring_;
-  FaceButton* confirm_;
+  LabelButton* confirm_;
   PoweredByVELMIX* footer_;
   QPointer<CustomerNameDialog> nameDialog_;
   bool submitting_ = false;

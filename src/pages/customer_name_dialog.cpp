@@ -13,7 +13,7 @@
 #include "ui/dialog_helper.h"
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ CustomerNameDialog::CustomerNameDialog(std::shared_ptr<OrderEntity> order, QWidg
       frame_(new FieldFrame(this)),
       field_(new QLineEdit(frame_)),
       error_(plainLabel(QString(), frame_)),
-      confirm_(new FaceButton(FaceLooks::filled(AppTheme::primaryDark), this)) {
+      confirm_(new LabelButton(FaceLooks::filled(AppTheme::primaryDark), this)) {
   setObjectName(QStringLiteral("customerNameDialog"));
   prompt_->setObjectName(QStringLiteral("namePrompt"));
   prompt_->setAlignment(Qt::AlignCenter);

@@ -4,7 +4,7 @@
 
 #include "widgets/dialog_panel.h"
 
-class FaceButton;
+class LabelButton;
 class QLabel;
 class QLineEdit;
 struct OrderEntity;
@@ -38,6 +38,6 @@ class CustomerNameDialog : public DialogPanel {
   QWidget* frame_;
   QLineEdit* field_;
   QLabel* error_;
-  FaceButton* confirm_;
+  LabelButton* confirm_;
   bool invalid_ = false;
 };

@@ -4,7 +4,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -32,6 +31,7 @@
 #include "widgets/choice_tile.h"
 #include "widgets/kinetic_scroll.h"
 #include "widgets/label_button.h"
+#include "widgets/page_slider.h"
 #include "widgets/rounded_panel.h"
 
 namespace {
@@ -73,7 +73,7 @@ OptionPage::OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isE
     : Page(QStringLiteral("OptionPage"), parent),
       menuItem_(menuItem ? std::move(menuItem) : std::make_shared<LeftmanuDatamanuItems>()),
       isEdit_(isEdit),
-      pages_(new QStackedWidget),
+      pages_(new PageSlider),
       back_(new LabelButton(
           {.outline = QColor(0x9E, 0x9E, 0x9E), .outlineUnits = 1, .label = AppTheme::text})),
       next_(new LabelButton({.fill = AppTheme::accent, .label = Qt::white})) {
@@ -175,7 +175,7 @@ void OptionPage::openingWork() {
 void OptionPage::buildPages() {
   if (!comboSections_.empty()) {
     comboView_ = new ComboSectionView(comboSections_, pages_);
-    pages_->addWidget(comboView_);
+    pages_->addPage(comboView_);
   }
   for (const auto& group : variantGroups_) {
     std::vector<Cell> cells;
@@ -188,8 +188,8 @@ void OptionPage::buildPages() {
       }
       cells.push_back(cell);
     }
-    pages_->addWidget(gridPage(QStringLiteral("variantPage_%1").arg(group->id.value_or(0)),
-                               {nullptr, nullptr, group, nullptr}, std::move(cells)));
+    pages_->addPage(gridPage(QStringLiteral("variantPage_%1").arg(group->id.value_or(0)),
+                             {nullptr, nullptr, group, nullptr}, std::move(cells)));
   }
   for (const auto& group : modifierGroups_) {
     if (group->modifierItems) sortByOrderIndex(*group->modifierItems);
@@ -213,8 +213,8 @@ void OptionPage::buildPages() {
       }
       cells.push_back(cell);
     }
-    pages_->addWidget(gridPage(QStringLiteral("modifierPage_%1").arg(group->id.value_or(0)),
-                               {nullptr, nullptr, nullptr, group}, std::move(cells)));
+    pages_->addPage(gridPage(QStringLiteral("modifierPage_%1").arg(group->id.value_or(0)),
+                             {nullptr, nullptr, nullptr, group}, std::move(cells)));
   }
 }
 
@@ -247,7 +247,7 @@ QWidget* OptionPage::gridPage(const QString& name, PageHeader header, std::vecto
       connect(cell.tile, &TapArea::tapped, this, [this, cell] { _requestItemClick(cell); });
     } else {
       const auto add = [this, cell] {
-        if (isTopPage() && configuredLine())
+        if (canAct() && configuredLine())
           SharedState::cart().addModifier(cell.modifier,
                                           cell.group->allowSameOption.value_or(false));
       };
@@ -255,7 +255,7 @@ QWidget* OptionPage::gridPage(const QString& name, PageHeader header, std::vecto
       if (cell.stepper) {
         connect(cell.stepper->plus(), &TapArea::tapped, this, add);
         connect(cell.stepper->minus(), &TapArea::tapped, this, [this, cell] {
-          if (isTopPage() && configuredLine()) SharedState::cart().minusModifier(cell.modifier);
+          if (canAct() && configuredLine()) SharedState::cart().minusModifier(cell.modifier);
         });
       }
     }
@@ -338,7 +338,7 @@ void OptionPage::refresh() {
 
 void OptionPage::moveTo(int page) {
   currentPage_ = page;
-  if (page >= 0 && page < pages_->count()) pages_->setCurrentIndex(page);
+  pages_->slideTo(page);
   const int firstModifierPage = int(variantGroups_.size()) + (comboSections_.empty() ? 0 : 1);
   const int modifierIndex = page - firstModifierPage;
   currentModifierGroup_ = modifierIndex >= 0 && modifierIndex < int(modifierGroups_.size())
@@ -361,7 +361,7 @@ bool OptionPage::isComboMeetRequirements() {
 }
 
 void OptionPage::_nextOrSkipClick() {
-  if (!isTopPage() || closing_) return;
+  if (!canAct()) return;
   const auto line = configuredLine();
   if (!line) return closeWizard();  // the order went away under the wizard
   if (!isComboMeetRequirements()) {
@@ -390,7 +390,7 @@ void OptionPage::_nextOrSkipClick() {
 }
 
 void OptionPage::_backClick() {
-  if (!isTopPage() || closing_) return;
+  if (!canAct()) return;
   if (currentPage_ == 0) {
     if (!isEdit_ && configuredLine()) SharedState::cart().removeItem();
     return closeWizard();
@@ -399,16 +399,18 @@ void OptionPage::_backClick() {
 }
 
 void OptionPage::_variantClick(const Cell& cell) {
-  if (!isTopPage() || closing_ || !configuredLine()) return;
+  if (!canAct() || !configuredLine()) return;
   SharedState::cart().addVariant(cell.variant);
   if (currentPage_ < pageCount_ - 1) moveTo(currentPage_ + 1);
 }
 
 void OptionPage::_requestItemClick(const Cell& cell) {
-  if (!isTopPage() || closing_ || !configuredLine()) return;
+  if (!canAct() || !configuredLine()) return;
   if (SharedState::cart().addRequestModifier(cell.modifier) && currentPage_ < pageCount_ - 1)
     moveTo(currentPage_ + 1);
 }
+
+bool OptionPage::canAct() const { return isTopPage() && !closing_ && !pages_->isSliding(); }
 
 void OptionPage::closeWizard() {
   if (closing_) return;

@@ -8,10 +8,10 @@
 class ChoiceStepper;
 class ChoiceTile;
 class ComboSectionView;
-class LabelButton;
 class ItemSummaryPane;
+class LabelButton;
+class PageSlider;
 class QLabel;
-class QStackedWidget;
 struct ComboSection;
 struct LeftmanuDataModificationGroups;
 struct LeftmanuDataModificationGroupsModifierItems;
@@ -55,6 +55,7 @@ class OptionPage : public Page {
   ItemSummaryPane* summary() const { return summary_; }
   LabelButton* nextButton() const { return next_; }
   LabelButton* backButton() const { return back_; }
+  PageSlider* slider() const { return pages_; }
 
  protected:
   void retranslate() override;
@@ -85,6 +86,8 @@ class OptionPage : public Page {
   void _backClick();
   void _variantClick(const Cell& cell);
   void _requestItemClick(const Cell& cell);
+  // Taps act only on the wizard on top, not closing, with no slide running.
+  bool canAct() const;
   void closeWizard();
 
   std::shared_ptr<LeftmanuDatamanuItems> menuItem_;
@@ -98,7 +101,7 @@ class OptionPage : public Page {
   int pageCount_ = 0;
   ItemSummaryPane* summary_ = nullptr;
   ComboSectionView* comboView_ = nullptr;
-  QStackedWidget* pages_;
+  PageSlider* pages_;
   std::vector<PageHeader> headers_;
   std::vector<Cell> cells_;
   LabelButton* back_;

@@ -16,7 +16,7 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 
 PayAtCashierDialog::PayAtCashierDialog(const QString& seqNum, QWidget* parent)
     : DialogPanel(QSizeF(716, 550), 20, parent),
@@ -24,7 +24,7 @@ PayAtCashierDialog::PayAtCashierDialog(const QString& seqNum, QWidget* parent)
       image_(new QLabel(this)),
       number_(plainLabel(QStringLiteral("# ") + seqNum, this)),
       instruction_(plainLabel(QString(), this)),
-      ok_(new FaceButton(FaceLooks::ok(), this)) {
+      ok_(new LabelButton(FaceLooks::ok(), this)) {
   setObjectName(QStringLiteral("payAtCashierDialog"));
   title_->setObjectName(QStringLiteral("payAtCashierTitle"));
   image_->setObjectName(QStringLiteral("payAtCashierImage"));

@@ -7,7 +7,7 @@
 
 #include "widgets/dialog_panel.h"
 
-class FaceButton;
+class LabelButton;
 class QLabel;
 
 // Ends an order the kiosk could not get paid: "payment failed", the order number large, and the
@@ -35,6 +35,6 @@ class PayAtCashierDialog : public DialogPanel {
   QLabel* image_;
   QLabel* number_;
   QLabel* instruction_;
-  FaceButton* ok_;
+  LabelButton* ok_;
   QPixmap warning_;
 };

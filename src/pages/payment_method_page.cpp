@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPointer>
 
+#include "model/left_menu_store.h"
 #include "model/order_entity.h"
 #include "pages/checkout_frame.h"
 #include "pages/pay_at_cashier_dialog.h"
@@ -13,7 +14,6 @@
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "model/left_menu_store.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
@@ -24,8 +24,9 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 #include "widgets/powered_by_velmix.h"
+#include "widgets/top_total_view.h"
 
 namespace {
 
@@ -137,10 +138,10 @@ MethodGrid* gridOf(QWidget* grid) { return static_cast<MethodGrid*>(grid); }
 
 PaymentMethodPage::PaymentMethodPage(QWidget* parent)
     : Page(QStringLiteral("PaymentMethodPage"), parent),
-      total_(CheckoutFrame::totalView(this)),
+      total_(new TopTotalView(0, this)),
       title_(plainLabel(QString(), this)),
       grid_(new MethodGrid(this)),
-      back_(new FaceButton(FaceLooks::back(), this)),
+      back_(new LabelButton(FaceLooks::back(), this)),
       footer_(new PoweredByVELMIX(this)) {
   title_->setObjectName(QStringLiteral("paymentMethodTitle"));
   title_->setAlignment(Qt::AlignCenter);
@@ -207,7 +208,7 @@ void PaymentMethodPage::rebuildGrid() {
 
 void PaymentMethodPage::redraw() {
   const auto& order = SharedState::cart().order();
-  CheckoutFrame::setTotal(total_, order ? order->totalAmt.value_or(0.0) : 0.0);
+  total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 
 void PaymentMethodPage::_creditCardlick() {

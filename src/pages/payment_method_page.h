@@ -6,9 +6,10 @@
 
 #include "ui/page.h"
 
-class FaceButton;
+class LabelButton;
 class PoweredByVELMIX;
 class QLabel;
+class TopTotalView;
 
 // "/paymentMethod": the customer chooses card, payment at the cashier or a QR-code payment.
 // Card and QR go on to the tip screen with the payment type; cash files the order and ends on
@@ -36,10 +37,10 @@ class PaymentMethodPage : public Page {
   QCoro::Task<> _cashPaymentFailed(QString seqNum);
   void _backClick();
 
-  QWidget* total_;
+  TopTotalView* total_;
   QLabel* title_;
   QWidget* grid_;
-  FaceButton* back_;
+  LabelButton* back_;
   PoweredByVELMIX* footer_;
   bool cashRunning_ = false;
   bool acceptCash_ = false;

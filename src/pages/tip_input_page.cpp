@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "model/left_menu_store.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/tip_selection.h"
 #include "pages/checkout_frame.h"
 #include "services/cart_provider.h"
-#include "model/left_menu_store.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
@@ -18,9 +18,10 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
-#include "widgets/face_button.h"
+#include "widgets/label_button.h"
 #include "widgets/money_entry.h"
 #include "widgets/number_key_pad.h"
+#include "widgets/top_total_view.h"
 
 namespace {
 
@@ -82,15 +83,16 @@ class OutlinedBox : public QWidget {
 TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
     : Page(QStringLiteral("TipInputPage"), parent),
       paymentType_(std::move(paymentType)),
-      total_(CheckoutFrame::totalView(this)),
+      total_(new TopTotalView(0, this)),
       tipAmount_(plainLabel(QString(), this)),
       presetRow_(new QWidget(this)),
       enterTip_(nullptr),
       field_(nullptr),
-      noTip_(new FaceButton(
-          {AppTheme::background, Qt::transparent, 0, 8, AppTheme::primary, 30, QFont::Bold}, this)),
-      back_(new FaceButton(FaceLooks::back(), this)),
-      confirm_(new FaceButton(FaceLooks::filled(AppTheme::primaryDark), this)) {
+      noTip_(new LabelButton(
+          {AppTheme::background, Qt::transparent, 0, 8, AppTheme::primary, 30, QFont::Bold, false},
+          this)),
+      back_(new LabelButton(FaceLooks::back(), this)),
+      confirm_(new LabelButton(FaceLooks::filled(AppTheme::primaryDark), this)) {
   tipAmount_->setObjectName(QStringLiteral("tipAmountText"));
   tipAmount_->setAlignment(Qt::AlignCenter);
   setLabelColor(tipAmount_, AppTheme::text);
@@ -165,7 +167,7 @@ QString TipInputPage::fieldText() const { return field_->text(); }
 void TipInputPage::redraw() {
   CartProvider& cart = SharedState::cart();
   const auto& order = cart.order();
-  CheckoutFrame::setTotal(total_, order ? order->totalAmt.value_or(0.0) : 0.0);
+  total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
   tipAmount_->setText(
       i18n(QStringLiteral("tipInput.tipAmount"),
            {{QStringLiteral("tip"),

@@ -6,11 +6,12 @@
 
 #include "ui/page.h"
 
-class FaceButton;
+class LabelButton;
 class QLabel;
 class QLineEdit;
 class ScaledRow;
 class TapArea;
+class TopTotalView;
 
 // "/tipInput": the tip before a card or QR payment; its route argument is the payment type
 // ("creditCard" or "qrcode"). A preset, no tip or an amount typed on the screen's own pad goes
@@ -47,15 +48,15 @@ class TipInputPage : public Page {
   void _backClick();
 
   QString paymentType_;
-  QWidget* total_;
+  TopTotalView* total_;
   QLabel* tipAmount_;
   QWidget* presetRow_;
   ScaledRow* presetLayout_;
   std::vector<TapArea*> presetTiles_;
   QLabel* enterTip_;
   QLineEdit* field_;
-  FaceButton* noTip_;
-  FaceButton* back_;
-  FaceButton* confirm_;
+  LabelButton* noTip_;
+  LabelButton* back_;
+  LabelButton* confirm_;
   std::int64_t fieldCents_ = 0;
 };

@@ -23,6 +23,7 @@ QCoro::Task<QVariant> DialogLayer::show(QWidget* content, DialogOptions options)
   frames_.emplace_back(frame);
   PendingResult<QVariant> result = frame->result();
   setGeometry(parentWidget() ? parentWidget()->rect() : geometry());
+  setAttribute(Qt::WA_TransparentForMouseEvents, false);
   QWidget::show();
   frame->open();
   Q_EMIT dialogOpened(content);
@@ -90,6 +91,8 @@ DialogFrame* DialogLayer::frameOf(const QWidget* widget) const {
 void DialogLayer::closeFrame(DialogFrame* frame, QVariant result) {
   QWidget* content = frame->content();
   frame->startClosing();
+  // Only leaving dialogs are left: touches go through the layer to the screen below.
+  if (count() == 0) setAttribute(Qt::WA_TransparentForMouseEvents);
   Q_EMIT dialogClosed(content);
   frame->result().complete(std::move(result));
 }

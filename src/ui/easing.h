@@ -14,6 +14,7 @@ class CubicBezier {
 };
 
 namespace Easing {
+inline constexpr CubicBezier easeIn{0.42, 0.0, 1.0, 1.0};
 inline constexpr CubicBezier easeOut{0.0, 0.0, 0.58, 1.0};
 inline constexpr CubicBezier easeInOutBack{0.68, -0.55, 0.265, 1.55};
 inline constexpr CubicBezier fastOutSlowIn{0.4, 0.0, 0.2, 1.0};

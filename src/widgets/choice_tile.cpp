@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "ui/app_theme.h"
+#include "ui/clock_animation.h"
 #include "ui/design_scale.h"
 #include "ui/icons.h"
 
@@ -23,8 +24,11 @@ constexpr double kBorderUnits = 5;
 ChoiceTile::ChoiceTile(Look look, QWidget* parent)
     : TapArea(parent),
       look_(look),
+      badge_(new ClockAnimation(kBadgeFadeMs, this)),
       nameUnits_(look == Look::Filled ? 40 : 30),
-      priceUnits_(look == Look::Filled ? 30 : 20) {}
+      priceUnits_(look == Look::Filled ? 30 : 20) {
+  connect(badge_, &ClockAnimation::tick, this, [this] { update(); });
+}
 
 void ChoiceTile::setTexts(const QString& name, const QString& price) {
   name_ = name;
@@ -40,9 +44,20 @@ void ChoiceTile::setChosen(bool chosen) {
 
 void ChoiceTile::setCount(int count) {
   if (count_ == count) return;
+  if (count_ >= 1) fadingCount_ = count_;
   count_ = count;
+  const double target = count_ >= 1 ? 1.0 : 0.0;
+  // A tile not on screen yet shows its badge as it stands; one on screen fades it.
+  if (!isVisible())
+    badge_->jumpTo(target);
+  else if (target > 0)
+    badge_->forward();
+  else
+    badge_->backward();
   update();
 }
+
+double ChoiceTile::badgeOpacity() const { return badge_->value(); }
 
 void ChoiceTile::setFontSizes(double nameUnits, double priceUnits) {
   nameUnits_ = nameUnits;
@@ -93,11 +108,13 @@ void ChoiceTile::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(0, nameBox.bottom(), width(), priceRow), Qt::AlignCenter, price_);
   }
 
-  if (look_ == Look::Outlined && count_ >= 1) {
+  const double opacity = badgeOpacity();
+  if (look_ == Look::Outlined && opacity > 0) {
     const QFont font = DesignScale::font(20, QFont::Bold);
     painter.setFont(font);
+    painter.setOpacity(opacity);
     const QFontMetrics metrics(font);
-    const QString badge = badgeText();
+    const QString badge = count_ >= 1 ? badgeText() : QStringLiteral("x%1").arg(fadingCount_);
     const double h = metrics.height() + DesignScale::pxF(10);
     const double w = std::max(h, metrics.horizontalAdvance(badge) + DesignScale::pxF(20));
     const QRectF box(width() - w, 0, w, h);

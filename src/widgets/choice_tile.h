@@ -7,13 +7,15 @@
 
 #include "widgets/tap_area.h"
 
+class ClockAnimation;
+
 // A choice of the option screens: a name over a price on a rounded face, drawn from what the
 // order line holds (the tile keeps no selection of its own).
 //  - Filled (variants, requests, sizes): chosen, the primary colour with white texts; otherwise
 //    white with a blue-grey name and the price in the primary colour.
 //  - Outlined (options, combo items, combo modifiers): a white face whose card has a 5-unit accent
 //    border while chosen, the name in the primary colour; a count badge "x<n>" at the top-right
-//    corner while the count is 1 or more.
+//    corner while the count is 1 or more, fading in and out over 300 ms.
 class ChoiceTile : public TapArea {
   Q_OBJECT
  public:
@@ -34,6 +36,9 @@ class ChoiceTile : public TapArea {
   int count() const { return count_; }
   // "x<n>" while the count is 1 or more, else empty.
   QString badgeText() const;
+  static constexpr int kBadgeFadeMs = 300;
+  // The badge's opacity as drawn now: 0 hidden, 1 shown, between while it fades.
+  double badgeOpacity() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -44,6 +49,8 @@ class ChoiceTile : public TapArea {
   QString price_;
   bool chosen_ = false;
   int count_ = 0;
+  int fadingCount_ = 0;  // the count a vanishing badge still shows
+  ClockAnimation* badge_;
   double nameUnits_;
   double priceUnits_;
 };

@@ -89,6 +89,19 @@ int ItemGridView::badgeCount(int index) const {
   return counts_.value(*tiles_[index].item->id, 0);
 }
 
+double ItemGridView::badgeScale(int index) const {
+  if (index < 0 || index >= count() || !tiles_[index].item || !tiles_[index].item->id) return 0;
+  const auto [shown, scale] = badgeOf(*tiles_[index].item->id);
+  return shown > 0 ? scale : 0;
+}
+
+std::pair<int, double> ItemGridView::badgeOf(qint64 id) const {
+  if (!popping_.contains(id)) return {counts_.value(id, 0), 1.0};
+  const double t = pop_->value();
+  if (poppedFrom_.contains(id)) return {poppedFrom_.value(id), 1 - t};
+  return {counts_.value(id, 0), t};
+}
+
 void ItemGridView::recount() {
   counts_.clear();
   const CartProvider& cart = SharedState::cart();
@@ -117,15 +130,7 @@ void ItemGridView::onCartChanged() {
 void ItemGridView::paintCell(QPainter& painter, int index, const QRect& cell) const {
   const DisplayItem& tile = tiles_[index];
   const qint64 id = tile.item && tile.item->id ? *tile.item->id : -1;
-  int shown = counts_.value(id, 0);
-  double scale = 1;
-  if (popping_.contains(id)) {
-    const double t = pop_->value();
-    if (poppedFrom_.contains(id))
-      shown = poppedFrom_.value(id), scale = 1 - t;
-    else
-      scale = t;
-  }
+  const auto [shown, scale] = badgeOf(id);
   // The tile without its badge is kept as a pixmap: a cart change repaints only the badges.
   const QPixmap* picture = pictureFor(tile);
   const QString key = QString::number(index) + (picture ? QLatin1Char('p') : QLatin1Char('-'));

@@ -9,6 +9,7 @@
 #include <QSet>
 #include <QWidget>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "widgets/display_item.h"
@@ -40,6 +41,9 @@ class ItemGridView : public QWidget, private GridCells {
   const std::vector<DisplayItem>& tiles() const { return tiles_; }
   // The tile's count badge as drawn now (the quantity of the item in the cart).
   int badgeCount(int index) const;
+  // The badge's size as drawn now: 1 shown, 0 gone, between while it pops (100 ms) in, out or to
+  // a new number.
+  double badgeScale(int index) const;
 
   GridView* grid() const { return grid_; }
   QLabel* titleLabel() const { return title_; }
@@ -71,6 +75,8 @@ class ItemGridView : public QWidget, private GridCells {
   QSet<qint64> popping_;           // badges in their pop animation
   QHash<qint64, int> poppedFrom_;  // the count a vanishing badge showed
   ClockAnimation* pop_;
+  // The number and the size the badge of the item shows now.
+  std::pair<int, double> badgeOf(qint64 id) const;
   mutable QCache<QString, QPixmap> pictures_;  // url + size -> scaled picture
   mutable QCache<QString, QPixmap> faces_;     // tile index + picture shown -> painted tile
   mutable QSet<QString> requested_;            // urls being loaded

@@ -3,7 +3,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/app_theme.h"
 #include "ui/design_scale.h"
+
+namespace {
+const QColor kDisabledFill(0xE4, 0xE4, 0xE4);
+const QColor kDisabledLabel(0x9E, 0x9E, 0x9E);
+}  // namespace
 
 LabelButton::LabelButton(Look look, QWidget* parent) : TapArea(parent), look_(look) {}
 
@@ -13,18 +19,37 @@ void LabelButton::setText(const QString& text) {
 }
 
 void LabelButton::paintEvent(QPaintEvent*) {
+  const bool grey = !isEnabled() && look_.greyWhenDisabled;
+  const bool outlined = look_.outline.alpha() > 0;
+  paintFace(this, grey ? kDisabledFill : look_.fill, look_.radiusUnits,
+            grey && outlined ? QColor(Qt::gray) : look_.outline, outlined ? look_.outlineUnits : 0);
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const bool enabled = isEnabled();
-  const double outline = look_.outline.alpha() > 0 ? DesignScale::pxF(look_.outlineUnits) : 0;
-  const double radius = DesignScale::pxF(look_.radiusUnits);
-  const QRectF face = QRectF(rect()).adjusted(outline / 2 + 0.5, outline / 2 + 0.5,
-                                              -outline / 2 - 0.5, -outline / 2 - 0.5);
-  QPainterPath path;
-  path.addRoundedRect(face, radius, radius);
-  painter.fillPath(path, enabled ? look_.fill : QColor(0xE4, 0xE4, 0xE4));
-  if (outline > 0) painter.strokePath(path, QPen(enabled ? look_.outline : Qt::gray, outline));
-  painter.setPen(enabled ? look_.label : QColor(0x9E, 0x9E, 0x9E));
+  painter.setPen(grey ? kDisabledLabel : look_.label);
   painter.setFont(DesignScale::font(look_.labelUnits, look_.weight));
   painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text_);
 }
+
+void paintFace(QWidget* widget, QColor fill, double radiusUnits, QColor outline,
+               double outlineUnits) {
+  QPainter painter(widget);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const qreal width = outlineUnits > 0 ? DesignScale::pxF(outlineUnits) : 0;
+  const qreal radius = DesignScale::pxF(radiusUnits);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(widget->rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2),
+                      radius, radius);
+  if (fill.alpha() > 0) painter.fillPath(path, fill);
+  if (width > 0 && outline.alpha() > 0) painter.strokePath(path, QPen(outline, width));
+}
+
+namespace FaceLooks {
+LabelButton::Look back() {
+  return {Qt::white, AppTheme::text, 1, 8, AppTheme::text, 30, QFont::Bold, false};
+}
+LabelButton::Look ok() {
+  return {Qt::white, AppTheme::grey, 2, 8, AppTheme::text, 30, QFont::Bold, false};
+}
+LabelButton::Look filled(QColor colour) {
+  return {colour, Qt::transparent, 0, 8, Qt::white, 30, QFont::Bold, false};
+}
+}  // namespace FaceLooks

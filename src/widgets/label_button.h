@@ -6,8 +6,10 @@
 
 #include "widgets/tap_area.h"
 
-// A text button on a rounded face with an optional outline, sizes in design units. Disabled, it
-// is drawn in light grey with a grey label.
+// A text button of the customer screens: a rounded face with an optional outline and a centred,
+// wrapped label, sizes in design units. The label's text is set by the screen (looked up), so a
+// language change is the screen's retranslate(). Disabled, it is drawn in light grey with a grey
+// label unless its look keeps its colours.
 class LabelButton : public TapArea {
   Q_OBJECT
  public:
@@ -19,6 +21,7 @@ class LabelButton : public TapArea {
     QColor label = Qt::black;
     double labelUnits = 30;
     int weight = QFont::Bold;
+    bool greyWhenDisabled = true;
   };
 
   explicit LabelButton(Look look, QWidget* parent = nullptr);
@@ -34,3 +37,18 @@ class LabelButton : public TapArea {
   Look look_;
   QString text_;
 };
+
+// Paints the widget's rect as a rounded face with an optional outline inside its edge; radius
+// and outline width in design units.
+void paintFace(QWidget* widget, QColor fill, double radiusUnits, QColor outline = Qt::transparent,
+               double outlineUnits = 0);
+
+// The looks the checkout screens share; they keep their colours when disabled.
+namespace FaceLooks {
+// "back": white, thin dark outline, dark label.
+LabelButton::Look back();
+// "ok" of a message box: white with a grey outline of 2.
+LabelButton::Look ok();
+// A main action: white bold label on the colour.
+LabelButton::Look filled(QColor colour);
+}  // namespace FaceLooks

@@ -11,13 +11,15 @@
 TopTotalView::TopTotalView(double amount, QWidget* parent) : QWidget(parent), amount_(amount) {
   setObjectName(QStringLiteral("topTotalView"));
   connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          [this] { update(); });
+          [this] { setAmount(amount_); });
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this,
           [this] { updateGeometry(); });
+  setAmount(amount);
 }
 
 void TopTotalView::setAmount(double amount) {
   amount_ = amount;
+  setAccessibleName(text());
   update();
 }
 
