@@ -49,6 +49,17 @@ class CheckoutShell : public ShellFixture {
   // A fresh window and fakes; the cart holds a take-out order of one burger (10.00 + 8.3 % tax).
   void makeCheckout(QSize size = QSize(540, 960)) {
     makeShell(size);
+    resetFakes();
+    CartProvider& cart = CartProvider::instance();
+    cart.setTaxes(std::vector<std::shared_ptr<LeftmanuDataTaxes>>{storeTax(1, 8.3)});
+    cart.setPromotions({});
+    cart.initOrder(3);
+    cart.addItem(menuItemOf({.id = 101, .price = 10.0, .taxIds = {1}, .name = "Burger"}));
+    cart.addToCart();
+  }
+
+  // The fakes forget what they received and answer as they do at first.
+  void resetFakes() {
     for (FakeServer* server : {&print_.server(), &qr_.server(), &messaging_.server()})
       server->clearRequests();
     qr_.setMode(FakeQrProxy::Mode::Success);
@@ -58,12 +69,6 @@ class CheckoutShell : public ShellFixture {
     for (auto route : {FakeLocalServer::Route::CreateOrder, FakeLocalServer::Route::UpdateOrder,
                        FakeLocalServer::Route::Invoice})
       server().setFault(route, FakeFault::None);
-    CartProvider& cart = CartProvider::instance();
-    cart.setTaxes(std::vector<std::shared_ptr<LeftmanuDataTaxes>>{storeTax(1, 8.3)});
-    cart.setPromotions({});
-    cart.initOrder(3);
-    cart.addItem(menuItemOf({.id = 101, .price = 10.0, .taxIds = {1}, .name = "Burger"}));
-    cart.addToCart();
   }
 
   // Opens a route as the first screen and waits for its page.
