@@ -72,7 +72,7 @@ QrProcessingDialog::QrProcessingDialog(QWidget* parent)
   column->addStretch();
   column->addWidget(title_);
   column->addStretch();
-  column->addFixed(picture_, 0, 160);
+  column->addFixed(picture_, 0, 130);
   column->addFixed(spinner_, 160, 160, Qt::AlignHCenter);
   column->addStretch();
   column->addWidget(description_);
@@ -109,7 +109,7 @@ void QrProcessingDialog::redraw() {
   spinner_->setVisible(pending);
   picture_->setVisible(!pending);
   if (look.picture)
-    picture_->setPixmap(assetPixmap(QLatin1String(look.picture), DesignScale::size(150, 150)));
+    picture_->setPixmap(assetPixmap(QLatin1String(look.picture), DesignScale::size(124, 124)));
   const QString description = !descriptionKey_.isEmpty() && look.description
                                   ? descriptionKey_
                                   : QString::fromLatin1(look.description);
