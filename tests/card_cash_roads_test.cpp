@@ -70,20 +70,14 @@ class CardCashRoadsTest : public QObject {
   }
   // The walk to the payment method screen, the totals checked on the review and there.
   void walkToPaymentMethod(OrderType type) {
-    fx_.toMenu(type);
+    fx_.toPaymentMethod(type, true, [&] {
+      QCOMPARE(int(cart().cartLines().size()), 2);
+      QCOMPARE(cart().order()->orderTypeID, type == OrderType::EatIn ? 5 : 3);
+      auto* review = qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage());
+      QVERIFY(review);
+      QCOMPARE(review->totalText(), dollars(total()));
+    });
     if (QTest::currentTestFailed()) return;
-    fx_.addPlainItem(WholeRoadFixture::kPlainItem);
-    if (QTest::currentTestFailed()) return;
-    fx_.addItemThroughTheWizard(WholeRoadFixture::kItemWithOptions);
-    if (QTest::currentTestFailed()) return;
-    QCOMPARE(int(cart().cartLines().size()), 2);
-    QCOMPARE(cart().order()->orderTypeID, type == OrderType::EatIn ? 5 : 3);
-    fx_.toReview();
-    auto* review = qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage());
-    QVERIFY(review);
-    QCOMPARE(review->totalText(), dollars(total()));
-    fx_.checkOut();
-    QVERIFY(fx_.onPage("PaymentMethodPage"));
     checkTotalShown();
     QCOMPARE(fx_.orderCreations(), 0);  // nothing filed before a way to pay is chosen
   }

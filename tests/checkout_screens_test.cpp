@@ -25,9 +25,9 @@
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 #include "ui/toast_service.h"
+#include "whole_road_fixture.h"
 #include "widgets/signature_pad.h"
 #include "widgets/tap_area.h"
-#include "whole_road_fixture.h"
 
 namespace {
 
@@ -513,13 +513,15 @@ void CheckoutScreensTest::lateApprovalIsLoggedForStaff() {
   fx_.payment().setMode(Mode::Slow);
   openPaymentMethod();
   toCardProcessing();
-  QVERIFY(fx_.until([&] { return int(fx_.payment().sales().size() - salesBefore_) == 1; }, 10, 200));
+  QVERIFY(
+      fx_.until([&] { return int(fx_.payment().sales().size() - salesBefore_) == 1; }, 10, 200));
   const std::string orderId = cart().order()->id.value_or("");
   // The customer gives up and a new order starts before the terminal answers.
   cart().clearCart();
   fx_.navigator()->pushNamedAndRemoveAll(RouteNames::start);
   cart().initOrder(5);
-  QVERIFY(fx_.until([&] { return fx_.logCount("card sale approved after the order was left: ") == 1; }));
+  QVERIFY(fx_.until(
+      [&] { return fx_.logCount("card sale approved after the order was left: ") == 1; }));
   const auto texts = fx_.logTexts();
   std::string line;
   for (const auto& text : texts)

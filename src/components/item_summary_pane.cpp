@@ -9,11 +9,11 @@
 #include <algorithm>
 
 #include "components/configured_line.h"
-#include "widgets/confirm_dialog.h"
 #include "components/option_list_text.h"
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
+#include "model/record_text.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
 #include "services/my_order_provider.h"
@@ -27,6 +27,7 @@
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
 #include "widgets/choice_tile.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/kinetic_scroll.h"
 #include "widgets/label_button.h"
 #include "widgets/rounded_panel.h"
@@ -35,10 +36,6 @@ namespace {
 
 const QColor kRemoveRed(0xE6, 0x76, 0x76);
 const QColor kQuantityGrey(0xCC, 0xCC, 0xCC);
-
-QString text(const std::optional<std::string>& value) {
-  return QString::fromStdString(value.value_or(std::string()));
-}
 
 // The item's description, when the download gives one as text.
 QString descriptionOf(const LeftmanuDatamanuItems& item) {
@@ -166,7 +163,7 @@ void ItemSummaryPane::paintEvent(QPaintEvent*) {
 }
 
 void ItemSummaryPane::retranslate() {
-  name_->setText(text(NameHelper::currentName(menuItem_->nameList)));
+  name_->setText(recordText(NameHelper::currentName(menuItem_->nameList)));
   remove_->setText(i18n(QStringLiteral("option.remove")));
   refresh();
 }

@@ -6,16 +6,13 @@
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
+#include "model/record_text.h"
 #include "services/name_helper.h"
 #include "services/translation_service.h"
 
 namespace OptionText {
 
 namespace {
-
-QString text(const std::optional<std::string>& value) {
-  return QString::fromStdString(value.value_or(std::string()));
-}
 
 QString wrapped(const QStringList& entries) {
   return QLatin1Char('(') + entries.join(QStringLiteral(", ")) + QLatin1Char(')');
@@ -55,12 +52,12 @@ QString withQuantity(const QString& name, std::int64_t qty, const QString& separ
 }
 
 QString modifierName(const OrderDetailsListModifierList& entry) {
-  return entry.modifierItem ? text(NameHelper::currentName(entry.modifierItem->nameList))
+  return entry.modifierItem ? recordText(NameHelper::currentName(entry.modifierItem->nameList))
                             : QString();
 }
 
 QString modifierName(const ComboDetailListModifierList& entry) {
-  return entry.modifierItem ? text(NameHelper::currentName(entry.modifierItem->nameList))
+  return entry.modifierItem ? recordText(NameHelper::currentName(entry.modifierItem->nameList))
                             : QString();
 }
 
@@ -78,10 +75,11 @@ QString variantLine(const OrderDetailsList& line,
   if (!line.variantList || line.variantList->empty() || !line.variantList->front()) return {};
   const auto& variant = line.variantList->front()->variant;
   if (!variant) return {};
-  const QString name = text(NameHelper::currentName(variant->nameList, true));
+  const QString name = recordText(NameHelper::currentName(variant->nameList, true));
   for (const auto& group : groups)
     if (group && group->id == variant->variantGroupID)
-      return text(NameHelper::currentName(group->nameList, true)) + QStringLiteral(": ") + name;
+      return recordText(NameHelper::currentName(group->nameList, true)) + QStringLiteral(": ") +
+             name;
   return name;
 }
 
@@ -110,14 +108,14 @@ QStringList modifierGroupLines(OrderDetailsList& line) {
   QStringList lines;
   for (const std::int64_t id : order) {
     const auto& [group, entries] = byGroup[id];
-    const QString name = group ? text(NameHelper::currentName(group->nameList)) : QString();
+    const QString name = group ? recordText(NameHelper::currentName(group->nameList)) : QString();
     lines << name + QStringLiteral(": ") + shortList(entries, {.keepParentheses = false});
   }
   return lines;
 }
 
 QString comboName(const OrderDetailsListComboDetailList& combo) {
-  return combo.menuItem ? text(NameHelper::currentName(combo.menuItem->nameList)) : QString();
+  return combo.menuItem ? recordText(NameHelper::currentName(combo.menuItem->nameList)) : QString();
 }
 
 QString comboModifiers(const OrderDetailsListComboDetailList& combo) {
@@ -145,7 +143,7 @@ QString modifierHeader(const LeftmanuDataModificationGroups& group) {
     if (const auto max = group.maxSelections.value_or(0); max >= 1)
       header += QString::number(max) + QLatin1Char(' ');
   }
-  return header + text(NameHelper::currentName(group.nameList));
+  return header + recordText(NameHelper::currentName(group.nameList));
 }
 
 QString requirementKey(std::optional<std::int64_t> minSelections) {

@@ -8,6 +8,7 @@
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
+#include "model/record_text.h"
 #include "services/my_order_provider.h"
 #include "services/name_helper.h"
 #include "services/settings_keys.h"
@@ -23,10 +24,6 @@ constexpr double kImageUnits = 155;
 constexpr double kTextUnits = 306;
 const QColor kPromotion(0xE6, 0x76, 0x76);
 const QColor kDisabled(0xE4, 0xE4, 0xE4);
-
-QString text(const std::optional<std::string>& value) {
-  return QString::fromStdString(value.value_or(std::string()));
-}
 
 // Draws wrapped text from `top` within `width`, at most `maxLines` lines (0: no limit), the last
 // one cut with an ellipsis; returns the bottom.
@@ -66,12 +63,12 @@ double drawLines(QPainter* painter, const QString& value, const QFont& font, QCo
 OrderLineTexts orderLineTexts(const OrderDetailsList& line) {
   OrderLineTexts texts;
   const auto& item = line.menuItem;
-  texts.name = item ? text(NameHelper::currentName(item->nameList)) : text(line.name);
+  texts.name = item ? recordText(NameHelper::currentName(item->nameList)) : recordText(line.name);
   if (line.variantList && !line.variantList->empty() && line.variantList->front() &&
       line.variantList->front()->variant)
     texts.name +=
         QStringLiteral(" (") +
-        text(NameHelper::currentName(line.variantList->front()->variant->nameList, true)) +
+        recordText(NameHelper::currentName(line.variantList->front()->variant->nameList, true)) +
         QLatin1Char(')');
   const auto& promotions = line.promotionList;
   if (promotions)
@@ -79,7 +76,7 @@ OrderLineTexts orderLineTexts(const OrderDetailsList& line) {
       QString name;
       if (entry && entry->promotion && entry->promotion->nameList &&
           !entry->promotion->nameList->empty() && entry->promotion->nameList->front())
-        name = text(entry->promotion->nameList->front()->name);
+        name = recordText(entry->promotion->nameList->front()->name);
       texts.promotions << QStringLiteral("Promo: ") + name;
     }
   texts.modifiers = OptionText::lineModifiers(line);
@@ -88,19 +85,20 @@ OrderLineTexts orderLineTexts(const OrderDetailsList& line) {
       if (combo)
         texts.combos << OptionText::withQuantity(OptionText::comboName(*combo),
                                                  combo->qty.value_or(0), QStringLiteral("* "));
-  texts.comment = text(line.comment);
+  texts.comment = recordText(line.comment);
   texts.price = QString::fromStdString(moneyText(line.subtotalAmt.value_or(0.0)));
   if (promotions && !promotions->empty() && promotions->front() &&
       promotions->front()->amt.value_or(0.0) > 0)
     for (const auto& entry : *promotions)
-      texts.promotionAmounts << (entry && entry->amt.value_or(0.0) > 0 ? text(entry->description)
-                                                                       : QString());
+      texts.promotionAmounts << (entry && entry->amt.value_or(0.0) > 0
+                                     ? recordText(entry->description)
+                                     : QString());
   std::optional<std::string> url;
   if (item && item->imageID)
     url = SharedState::myOrder().getImageUrl(*item->imageID);
   else
     url = SpUtil::getString(SettingsKeys::logoUrl);
-  texts.imageUrl = text(url);
+  texts.imageUrl = recordText(url);
   return texts;
 }
 

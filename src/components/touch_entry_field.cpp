@@ -14,7 +14,7 @@ namespace {
 
 constexpr double kBorderUnits = 2;
 constexpr double kRadius = 5;
-constexpr double kTextUnits = 30;
+constexpr double kEntryTextUnits = 30;
 constexpr double kErrorUnits = 20;
 const QColor kErrorColour(211, 47, 47);
 
@@ -97,7 +97,7 @@ void TouchEntryField::setActive(bool active) {
 void TouchEntryField::relayout() {
   box_->setFixedSize(DesignScale::size(widthUnits_, heightUnits_));
   setFixedWidth(DesignScale::px(widthUnits_));
-  shown_->setFont(DesignScale::font(kTextUnits));
+  shown_->setFont(DesignScale::font(kEntryTextUnits));
   error_->setFont(DesignScale::font(kErrorUnits));
   const int inset = DesignScale::px(16);
   box_->layout()->setContentsMargins(inset, 0, inset, 0);

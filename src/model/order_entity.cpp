@@ -4,6 +4,7 @@
 
 #include "model/left_menu_entity.h"
 #include "model/order_origin.h"
+#include "model/order_status.h"
 #include "services/clock.h"
 #include "services/ids.h"
 #include "services/local_time.h"
@@ -116,7 +117,7 @@ std::shared_ptr<OrderEntity> OrderEntity::origin(std::int64_t orderTypeID,
   order->terminal = from.terminal;
   order->orderTypeID = orderTypeID;
   order->createdBy = 0;
-  order->orderStatus = 1;
+  order->orderStatus = OrderStatus::open;
   order->paidAmt = 0.0;
   order->taxList = emptyList<OrderTaxList>();
   order->discountList = emptyList<OrderDiscountList>();

@@ -12,6 +12,7 @@
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
+#include "model/record_text.h"
 #include "services/cart_provider.h"
 #include "services/menu_catalogue.h"
 #include "services/name_helper.h"
@@ -32,10 +33,6 @@ namespace {
 
 // Cells of groups that allow the same item more than once hold the buttons under the tile.
 constexpr double kStepperAspect = (1080.0 - 10.0) / (1920.0 - 400.0);
-
-QString text(const std::optional<std::string>& value) {
-  return QString::fromStdString(value.value_or(std::string()));
-}
 
 std::shared_ptr<ComboDetailListModifierList> entryOf(
     const LeftmanuDataModificationGroupsModifierItems& item) {
@@ -203,7 +200,7 @@ void ComboItemOptionPage::retranslate() {
     cell.tile->setTexts(QString::fromStdString(cell.price->variantName.value_or("")),
                         QString::fromStdString(moneyText(cell.price->price.value_or(0.0))));
   for (const ModifierCell& cell : modifiers_)
-    cell.tile->setTexts(text(NameHelper::currentName(cell.item->nameList)),
+    cell.tile->setTexts(recordText(NameHelper::currentName(cell.item->nameList)),
                         QString::fromStdString(moneyText(cell.item->price.value_or(0.0))));
   cancel_->setText(i18n(QStringLiteral("cancel")));
   confirm_->setText(i18n(QStringLiteral("confirm")));
@@ -265,7 +262,7 @@ void ComboItemOptionPage::_confirmClick() {
     ToastService::show(
         i18n(QStringLiteral("option.atLeast"),
              {{QStringLiteral("min"), QString::number(group.minSelections.value_or(0))},
-              {QStringLiteral("name"), text(NameHelper::currentName(group.nameList))}}));
+              {QStringLiteral("name"), recordText(NameHelper::currentName(group.nameList))}}));
     return;
   }
   closing_ = true;

@@ -6,6 +6,7 @@
 
 #include "components/ad_banner.h"
 #include "model/left_menu_entity.h"
+#include "model/record_text.h"
 #include "pages/option_page.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
@@ -32,10 +33,6 @@
 #include "widgets/item_grid_view.h"
 
 namespace {
-
-QString text(const std::optional<std::string>& value) {
-  return QString::fromStdString(value.value_or(std::string()));
-}
 
 // The category's icon: its code point in hexadecimal; a missing, malformed or unknown one
 // shows the general food icon.
@@ -138,7 +135,7 @@ void MenuPage::applyDownload(const std::shared_ptr<LeftMenuData>& data) {
     imageUrls_.clear();
     for (const auto& image : rec::elements(data->images))
       if (image && image->id && !imageUrls_.contains(*image->id))
-        imageUrls_.insert(*image->id, text(image->imageUrl));
+        imageUrls_.insert(*image->id, recordText(image->imageUrl));
     companyLogoUrl_ = QString::fromStdString(MenuDownload::handOverStore(*data));
   } else {
     *catalogue_ = MenuCatalogue{};
@@ -155,7 +152,8 @@ void MenuPage::showCategories() {
   std::vector<CategoryListView::Category> shown;
   shown.reserve(catalogue_->categories.size());
   for (const auto& category : catalogue_->categories)
-    shown.push_back({text(NameHelper::currentName(category->nameList)), categoryIcon(*category)});
+    shown.push_back(
+        {recordText(NameHelper::currentName(category->nameList)), categoryIcon(*category)});
   categories_->setCategories(std::move(shown), selected_);
 }
 
@@ -171,7 +169,7 @@ void MenuPage::showItems() {
     return;
   }
   const auto& category = *categories[selected_];
-  grid_->setTitle(text(NameHelper::currentName(category.nameList)));
+  grid_->setTitle(recordText(NameHelper::currentName(category.nameList)));
   std::vector<DisplayItem> tiles;
   for (auto& item : catalogue_->itemsOf(category)) {
     // An image id without an image shows the company logo, as an item without one does.

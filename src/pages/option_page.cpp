@@ -16,6 +16,7 @@
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/order_line_options.h"
+#include "model/record_text.h"
 #include "services/cart_provider.h"
 #include "services/menu_catalogue.h"
 #include "services/my_order_provider.h"
@@ -37,10 +38,6 @@ namespace {
 
 // Cells of the variant and modifier pages: width over height.
 constexpr double kCellAspect = (1080.0 - 10.0) / (1920.0 - 485.0);
-
-QString text(const std::optional<std::string>& value) {
-  return QString::fromStdString(value.value_or(std::string()));
-}
 
 template <class T>
 const std::vector<std::shared_ptr<T>>& orEmpty(
@@ -275,8 +272,9 @@ void OptionPage::retranslate() {
   for (const PageHeader& header : headers_) {
     QString key;
     if (header.variantGroup) {
-      header.text->setText(i18n(QStringLiteral("option.select")) +
-                           text(NameHelper::currentName(header.variantGroup->nameList, true)));
+      header.text->setText(
+          i18n(QStringLiteral("option.select")) +
+          recordText(NameHelper::currentName(header.variantGroup->nameList, true)));
       key = QStringLiteral("option.required");
     } else {
       header.text->setText(OptionText::modifierHeader(*header.modifierGroup));
@@ -289,13 +287,13 @@ void OptionPage::retranslate() {
   for (const Cell& cell : cells_) {
     if (cell.variant) {
       const auto price = priceOf(*menuItem_, *cell.variant);
-      cell.tile->setTexts(text(NameHelper::currentName(cell.variant->nameList, true)),
+      cell.tile->setTexts(recordText(NameHelper::currentName(cell.variant->nameList, true)),
                           QString::fromStdString(moneyText(price->price.value_or(0.0))));
     } else {
       const double price = cell.modifier->price.value_or(0.0);
       // A request shows its price only when there is one; an option always.
       cell.tile->setTexts(
-          text(NameHelper::currentName(cell.modifier->nameList)),
+          recordText(NameHelper::currentName(cell.modifier->nameList)),
           cell.request && price <= 0 ? QString() : QString::fromStdString(moneyText(price)));
     }
   }

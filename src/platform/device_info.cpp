@@ -2,14 +2,7 @@
 
 #include <QSysInfo>
 
-namespace {
-
-std::unique_ptr<DeviceInfo>& installed() {
-  static std::unique_ptr<DeviceInfo> info;
-  return info;
-}
-
-}  // namespace
+#include "platform/installed_service.h"
 
 DeviceInfo::System DeviceInfo::system() const {
 #if defined(Q_OS_WIN)
@@ -32,8 +25,10 @@ QCoro::Task<QString> DeviceInfo::deviceIdentifier() const {
 
 const DeviceInfo& DeviceInfo::instance() {
   static const DeviceInfo machine;
-  if (installed()) return *installed();
+  if (installedService<DeviceInfo>()) return *installedService<DeviceInfo>();
   return machine;
 }
 
-void DeviceInfo::install(std::unique_ptr<DeviceInfo> info) { installed() = std::move(info); }
+void DeviceInfo::install(std::unique_ptr<DeviceInfo> info) {
+  installedService<DeviceInfo>() = std::move(info);
+}

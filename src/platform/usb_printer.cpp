@@ -2,6 +2,8 @@
 
 #include <libusb-1.0/libusb.h>
 
+#include "platform/installed_service.h"
+
 namespace {
 
 class LibUsbPrinter final : public UsbPrinter {
@@ -71,19 +73,16 @@ class LibUsbPrinter final : public UsbPrinter {
   unsigned char endpoint_ = 0;
 };
 
-std::unique_ptr<UsbPrinter>& installed() {
-  static std::unique_ptr<UsbPrinter> printer;
-  return printer;
-}
-
 }  // namespace
 
 std::unique_ptr<UsbPrinter> makeLibUsbPrinter() { return std::make_unique<LibUsbPrinter>(); }
 
 UsbPrinter& UsbPrinter::instance() {
-  auto& printer = installed();
+  auto& printer = installedService<UsbPrinter>();
   if (!printer) printer = makeLibUsbPrinter();
   return *printer;
 }
 
-void UsbPrinter::install(std::unique_ptr<UsbPrinter> printer) { installed() = std::move(printer); }
+void UsbPrinter::install(std::unique_ptr<UsbPrinter> printer) {
+  installedService<UsbPrinter>() = std::move(printer);
+}

@@ -1,5 +1,7 @@
 #include "platform/user32.h"
 
+#include "platform/installed_service.h"
+
 namespace {
 
 // A system without the Windows user interface: no window of any class exists, and a message
@@ -16,17 +18,14 @@ class NoWindows final : public User32 {
   }
 };
 
-std::unique_ptr<User32>& installed() {
-  static std::unique_ptr<User32> library;
-  return library;
-}
-
 }  // namespace
 
 User32& User32::instance() {
   static NoWindows machine;
-  if (installed()) return *installed();
+  if (installedService<User32>()) return *installedService<User32>();
   return machine;
 }
 
-void User32::install(std::unique_ptr<User32> library) { installed() = std::move(library); }
+void User32::install(std::unique_ptr<User32> library) {
+  installedService<User32>() = std::move(library);
+}

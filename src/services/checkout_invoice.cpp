@@ -10,6 +10,7 @@
 #include "model/log_redaction.h"
 #include "model/money_text.h"
 #include "model/order_pricing.h"
+#include "model/order_status.h"
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/cart_log_records.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr std::int64_t kOrderOpen = 1;
-constexpr std::int64_t kOrderPaid = 2;
 constexpr int kInvoiceAttempts = 2;
 constexpr int kInvoiceRetryAfterMs = 2000;
 // The local server answers within seconds; a post left hanging is sent again.
@@ -71,7 +70,7 @@ void CheckoutService::_finalizeOrderStatus(
     OrderEntity& order, const std::vector<std::shared_ptr<InvoiceDtoInvoice>>& invoices) {
   for (const auto& invoice : invoices)
     if (invoice && invoice->status == InvoiceDtoInvoice::kOpen) return;
-  order.orderStatus = kOrderPaid;
+  order.orderStatus = OrderStatus::paid;
 }
 
 QCoro::Task<bool> CheckoutService::completePayment(std::int64_t paymentType,
@@ -185,11 +184,11 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
       if (dto->invoices && !dto->invoices->empty() && dto->invoices->front())
         UnbookedJournal::instance().forget(dto->invoices->front()->id.value_or(""));
       UnbookedJournal::instance().localServerAnswered();
-      if (order->orderStatus == kOrderPaid) {
+      if (order->orderStatus == OrderStatus::paid) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
         co_return finish(true, true);
       }
-      if (order->orderStatus == kOrderOpen) {
+      if (order->orderStatus == OrderStatus::open) {
         SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
         LogHelper::logInfo("Order not pay in full");
       }

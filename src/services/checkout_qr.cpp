@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "generated/json/base/json_text.h"
+#include "model/order_status.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kInquiryEveryMs = 2000;
 constexpr int kInquiryLimitMs = 60000;
-constexpr std::int64_t kOrderPaid = 2;
 
 PaymentProcessResult failure(std::optional<QString> message) { return {false, std::move(message)}; }
 
@@ -42,7 +42,7 @@ QCoro::Task<> settleBooking(PendingResult<bool> booking, QCoro::Task<bool> task)
 // The invoice post runs on by itself with the payment it was started for; the customer's screen
 // moves on meanwhile.
 void CheckoutService::qrPaid(const std::shared_ptr<CheckoutPayment>& payment) {
-  payment->order->orderStatus = kOrderPaid;
+  payment->order->orderStatus = OrderStatus::paid;
   runDetached(
       nullptr, "QR payment invoice",
       settleBooking(payment->qrBooking,

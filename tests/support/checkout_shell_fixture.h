@@ -15,6 +15,7 @@
 #include "fakes/fake_qr_proxy.h"
 #include "model/order_entity.h"
 #include "order_test_store.h"
+#include "recorded_requests.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
 #include "shell_fixture.h"
@@ -111,10 +112,7 @@ class CheckoutShell : public ShellFixture {
   // Requests of one method and path on a fake.
   static int count(const std::vector<RecordedRequest>& all, QByteArrayView method,
                    const QString& path) {
-    int n = 0;
-    for (const auto& r : all)
-      if (r.method == method && r.path == path) ++n;
-    return n;
+    return int(requestsTo(all, method, path).size());
   }
   int orderPosts() { return count(server().requests(), "POST", "/api/Orders"); }
   int invoicePosts() { return count(server().requests(), "POST", "/api/invoices"); }

@@ -20,6 +20,7 @@
 #include "fakes/fake_qr_proxy.h"
 #include "loopback.h"
 #include "order_test_store.h"
+#include "recorded_requests.h"
 #include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
@@ -56,10 +57,7 @@ struct ServerRoads {
   // Requests of one method and path.
   static std::vector<RecordedRequest> to(const std::vector<RecordedRequest>& all,
                                          QByteArrayView method, const QString& path) {
-    std::vector<RecordedRequest> out;
-    for (const auto& r : all)
-      if (r.method == method && r.path == path) out.push_back(r);
-    return out;
+    return requestsTo(all, method, path);
   }
 
   // The log lines posted so far, each as its JSON text.

@@ -124,15 +124,17 @@ class WholeRoadFixture : public CheckoutShell {
   }
   // Check-out on the review.
   void checkOut() { tapNamed("checkOutButton"); }
-  // The whole walk: take-out, an item without options and one through the wizard, the review,
-  // check-out and the payment method screen.
-  void toPaymentMethod(OrderType type = OrderType::TakeOut, bool withOptions = true) {
+  // The whole walk: an item without options and one through the wizard, the review (where
+  // onReview() looks at it), check-out and the payment method screen.
+  void toPaymentMethod(OrderType type = OrderType::TakeOut, bool withOptions = true,
+                       const std::function<void()>& onReview = {}) {
     toMenu(type);
     if (QTest::currentTestFailed()) return;
     addPlainItem(kPlainItem);
     if (withOptions && !QTest::currentTestFailed()) addItemThroughTheWizard(kItemWithOptions);
     if (QTest::currentTestFailed()) return;
     toReview();
+    if (onReview && !QTest::currentTestFailed()) onReview();
     if (QTest::currentTestFailed()) return;
     checkOut();
     QVERIFY(onPage("PaymentMethodPage"));
@@ -212,15 +214,8 @@ class WholeRoadFixture : public CheckoutShell {
 
   // ---- What the fakes received.
 
-  static std::vector<RecordedRequest> filtered(const std::vector<RecordedRequest>& all,
-                                               QByteArrayView method, const QString& path) {
-    std::vector<RecordedRequest> out;
-    for (const auto& r : all)
-      if (r.method == method && r.path == path) out.push_back(r);
-    return out;
-  }
   std::vector<RecordedRequest> localRequests(QByteArrayView method, const QString& path) {
-    return filtered(server().requests(), method, path);
+    return requestsTo(server().requests(), method, path);
   }
   int orderCreations() { return orderPosts(); }
   // Updates of the cart's order.

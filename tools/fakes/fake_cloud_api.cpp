@@ -2,6 +2,8 @@
 
 #include <QUuid>
 
+#include "fakes/fake_json.h"
+
 namespace {
 
 Json envelope(int code, const char* message, Json data = nullptr) {
@@ -12,20 +14,8 @@ Json envelope(int code, const char* message, Json data = nullptr) {
   return out;
 }
 
-std::string textOf(const Json& object, const char* key) {
-  if (!object.is_object()) return {};
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return {};
-  return it->is_string() ? it->get<std::string>() : it->dump();
-}
-
 std::string header(const RecordedRequest& request, const char* name) {
   return request.header(name).toStdString();
-}
-
-Json valueOr(const Json& object, const char* key, Json fallback = nullptr) {
-  const auto it = object.find(key);
-  return it == object.end() ? fallback : *it;
 }
 
 }  // namespace

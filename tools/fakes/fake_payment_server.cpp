@@ -1,5 +1,6 @@
 #include "fakes/fake_payment_server.h"
 
+#include "fakes/fake_json.h"
 #include "services/clock.h"
 
 namespace {
@@ -12,11 +13,6 @@ double number(const Json& object, const char* key) {
 }
 
 double cents(double amount) { return double(qRound64(amount * 100.0)) / 100.0; }
-
-Json valueOr(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  return it == object.end() ? Json() : *it;
-}
 
 }  // namespace
 

@@ -2,14 +2,9 @@
 
 #include <climits>
 
-namespace {
+#include "fakes/fake_json.h"
 
-std::string textOf(const Json& object, const char* key) {
-  if (!object.is_object()) return {};
-  const auto it = object.find(key);
-  if (it == object.end() || it->is_null()) return {};
-  return it->is_string() ? it->get<std::string>() : it->dump();
-}
+namespace {
 
 QString amountText(const Json& object, const char* key) {
   const auto it = object.find(key);
