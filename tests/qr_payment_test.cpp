@@ -231,25 +231,43 @@ class QrPaymentTest : public QObject {
     QCOMPARE(fx_.invoicePosts(), 1);
   }
 
-  // Paid but not booked: the order slip and the way to the cashier, as on the card road.
+  // Paid but not booked: the processing dialog gives way to the pay-at-cashier dialog of the card
+  // road, with the order slip printed once and the order number; its OK leads to the start.
   void bookingFailsToTheCashier() {
     fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
     fx_.scan(kCode);
-    auto* ok = dialogButton("qrOkButton");
-    QVERIFY(fx_.drive([&] { return ok->isVisible(); }));
+    QVERIFY(fx_.drive([&] { return fx_.find("payAtCashierDialog") != nullptr; }));
     QCOMPARE(page_->status(), QrcPaymentStatus::Pending);  // never shown as a success
-    QCOMPARE(fx_.text("qrDialogTitle"), QStringLiteral("Payment Not Recorded"));
+    QVERIFY(!page_->processingDialog());
+    QVERIFY(fx_.drive(
+        [&] {
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          return fx_.openDialogs() == 1 && !fx_.find("qrProcessingDialog");
+        },
+        2000, 50));
+    QCOMPARE(fx_.text("payAtCashierTitle"), QStringLiteral("Payment Failed"));
     const QString seqNum = QString::fromStdString(*CartProvider::instance().order()->seqNum);
     QVERIFY(seqNum != "0");
-    QCOMPARE(fx_.text("qrDialogOrderNumber"), "# " + seqNum);
+    QCOMPARE(fx_.text("payAtCashierNumber"), "# " + seqNum);
     QVERIFY(fx_.drive([&] {
       return CheckoutShell::count(fx_.print().requests(), "POST", "/api/print/order/image") == 1;
     }));
-    fx_.tap(ok);
+    // It waits for the customer: the screen's timers do not run while it is open.
+    fx_.clock().advance(200000);
+    QVERIFY(fx_.find("payAtCashierDialog"));
+    QCOMPARE(fx_.route(), RouteNames::qrcodePay);
+    fx_.tap(fx_.find("payAtCashierOk"));
     QVERIFY(fx_.settleOn("StartPage"));
-    QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));
+    QVERIFY(fx_.drive(
+        [&] {
+          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+          return fx_.openDialogs() == 0;
+        },
+        2000, 50));
     QVERIFY(!CartProvider::instance().order());
     QCOMPARE(fx_.payRequests(), 1);
+    QCOMPARE(fx_.orderPosts(), 1);
+    QCOMPARE(CheckoutShell::count(fx_.print().requests(), "POST", "/api/print/order/image"), 1);
     QVERIFY(fx_.route() != RouteNames::receipt);
   }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "checkout_shell_fixture.h"
 #include "components/branch.h"
 #include "components/notes_dialog.h"
 #include "components/passcode_dialog.h"
@@ -23,6 +24,7 @@
 #include "pages/home.h"
 #include "pages/menu_page.h"
 #include "pages/option_page.h"
+#include "pages/qrcode_payment_page.h"
 #include "pages/view_order_page.h"
 #include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
@@ -568,7 +570,176 @@ class ScreenshotsTest : public QObject {
     save("menu_empty", suffix);
   }
 
+  // The QR payment screen: waiting for a scan, its countdown and help, the processing dialog with
+  // and without "cancel", each refused result with "try again", and a payment that could not be
+  // booked, which ends at the cashier.
+  void qrScreens_data() { addRows({QSize(1080, 1920), QSize(540, 960)}); }
+  void qrScreens() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = suffixOf(locale, window);
+    QRcodePaymentPage* page = openQrPayment(window, locale);
+    QVERIFY(page);
+    save("qr_waiting", suffix);
+    fx_.clock().advance(QRcodePaymentPage::kIdleMs + 5 * QRcodePaymentPage::kTickMs);
+    QVERIFY(page->showCountdown());
+    save("qr_countdown", suffix);
+    fx_.tap(fx_.find("qrHelpButton"));
+    QVERIFY(dialogShown());
+    save("qr_help", suffix);
+    fx_.tap(fx_.find("qrHelpDialog"));
+    QVERIFY(dialogsClosed());
+
+    // Processing, then "cancel" once it is offered; the cancelled payment ends declined.
+    fx_.qr().setMode(FakeQrProxy::Mode::PendingForever);
+    fx_.scan(QStringLiteral("28476519036627"));
+    QVERIFY(dialogShown());
+    save("qr_processing", suffix);
+    QVERIFY(fx_.drive([&] { return page->showCancel() && dialogButton(page, "qrCancelButton"); },
+                      20000));
+    save("qr_processing_cancel", suffix);
+    fx_.tap(dialogButton(page, "qrCancelButton"));
+    QVERIFY(fx_.drive([&] { return page->status() == QrcPaymentStatus::Failed; }, 20000));
+    save("qr_declined", suffix);
+    const auto refused = [&](FakeQrProxy::Mode mode, QrcPaymentStatus status, const char* name) {
+      fx_.tap(dialogButton(page, "qrTryAgainButton"));
+      QVERIFY(dialogsClosed());
+      fx_.qr().setMode(mode);
+      fx_.scan(QStringLiteral("28476519036627"));
+      QVERIFY(dialogShown());
+      QVERIFY(fx_.drive([&] { return page->status() == status; }, 20000));
+      save(name, suffix);
+    };
+    refused(FakeQrProxy::Mode::InvalidCode, QrcPaymentStatus::InvalidBarcode, "qr_invalid_code");
+    refused(FakeQrProxy::Mode::Cancelled, QrcPaymentStatus::Cancelled, "qr_cancelled");
+
+    // Paid, but the invoice is refused: the pay-at-cashier dialog of the card road.
+    fx_.tap(dialogButton(page, "qrTryAgainButton"));
+    QVERIFY(dialogsClosed());
+    fx_.qr().setMode(FakeQrProxy::Mode::Success);
+    fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
+    fx_.scan(QStringLiteral("28476519036627"));
+    QVERIFY(fx_.drive([&] { return fx_.find("payAtCashierDialog") != nullptr; }));
+    QVERIFY(dialogsClosed(1));
+    QVERIFY(dialogShown());  // the processing dialog has faded out, this one dropped in
+    save("qr_pay_at_cashier", suffix);
+    fx_.tap(fx_.find("payAtCashierOk"));
+    QVERIFY(fx_.settleOn("StartPage"));
+    QVERIFY(dialogsClosed());
+    fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
+    TranslationService::instance().setLocale(u"en_US");
+    fx_.dropShell();
+  }
+
+  // After a paid QR payment: the success, the receipt choice, the phone entry with its pad and
+  // the e-mail entry with the keyboard (each first showing a member's stored contact masked, then
+  // what the customer typed, refused), and both completion screens.
+  void receiptScreens_data() { addRows({QSize(1080, 1920), QSize(540, 960)}); }
+  void receiptScreens() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = suffixOf(locale, window);
+    QRcodePaymentPage* page = openQrPayment(window, locale, [] {
+      // As a loyalty sign-in leaves the order.
+      const auto& order = CartProvider::instance().order();
+      order->customerName = "Alice Wong";
+      order->customerPhone = "4155550123";
+      order->customerEmail = "alice.wong@example.com";
+    });
+    QVERIFY(page);
+    fx_.scan(QStringLiteral("28476519036627"));
+    QVERIFY(fx_.drive([&] { return page->status() == QrcPaymentStatus::Success; }));
+    QVERIFY(dialogShown());
+    save("qr_success", suffix);
+    QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }, 4000));
+    QVERIFY(fx_.settleOn("ReceiptSelectionPage"));
+    QVERIFY(dialogsClosed());
+    save("receipt_selection", suffix);
+
+    // The phone entry: the stored number masked, then nine digits typed and refused.
+    fx_.tap(fx_.find("textTile"));
+    QVERIFY(fx_.settleOn("TextOrEmailPage"));
+    save("text_entry_stored", suffix);
+    auto* entry = fx_.navigator()->currentPage();
+    for (const char* key :
+         {"pad_6", "pad_5", "pad_0", "pad_5", "pad_5", "pad_5", "pad_0", "pad_1", "pad_9"})
+      fx_.tap(entry->findChild<QWidget*>(key));
+    fx_.tap(entry->findChild<QWidget*>("confirmButton"));
+    save("text_entry_refused", suffix);
+    fx_.tap(entry->findChild<QWidget*>("backButton"));
+    QVERIFY(fx_.settleOn("ReceiptSelectionPage"));
+
+    // The e-mail entry: the stored address masked, then a typed one with capitals, refused.
+    fx_.tap(fx_.navigator()->currentPage()->findChild<QWidget*>("emailTile"));
+    QVERIFY(fx_.settleOn("TextOrEmailPage"));
+    save("email_entry_stored", suffix);
+    entry = fx_.navigator()->currentPage();
+    for (const char* key :
+         {"key_shift", "key_b", "key_shift", "key_o", "key_@", "key_m", "key_a", "key_i", "key_l"})
+      if (QWidget* button = entry->findChild<QWidget*>(key)) fx_.tap(button);
+    fx_.tap(entry->findChild<QWidget*>("confirmButton"));
+    save("email_entry_refused", suffix);
+    fx_.tap(entry->findChild<QWidget*>("backButton"));
+    QVERIFY(fx_.settleOn("ReceiptSelectionPage"));
+
+    // Print: the card completion screen; then the cash one over it, which prints the slip.
+    fx_.tap(fx_.navigator()->currentPage()->findChild<QWidget*>("printTile"));
+    QVERIFY(fx_.settleOn("CreditCardPaymentCompletePage"));
+    save("cc_payment_complete", suffix);
+    runDetached(nullptr, "open the cash completion",
+                fx_.navigator()->push(RouteNames::cashPaymentComplete));
+    QVERIFY(fx_.settleOn("CashPaymentCompletePage"));
+    save("cash_payment_complete", suffix);
+    fx_.tap(fx_.navigator()->currentPage()->findChild<QWidget*>("doneButton"));
+    QVERIFY(fx_.settleOn("StartPage"));
+    fx_.dropShell();
+  }
+
  private:
+  // A fresh window on the QR payment screen over a priced order filed on the local server, in
+  // the language asked for; before() changes the order before the screen opens.
+  QRcodePaymentPage* openQrPayment(QSize window, const QString& locale,
+                                   const std::function<void()>& before = {}) {
+    fx_.useCheckoutKiosk();
+    fx_.makeCheckout(window);
+    TranslationService::instance().setLocale(locale);
+    if (before) before();
+    if (!fx_.open(RouteNames::qrcodePay, "QRcodePaymentPage")) return nullptr;
+    if (!spinUntil([&] { return fx_.orderPosts() == 1 && apiClient().pending() == 0; }))
+      return nullptr;
+    return qobject_cast<QRcodePaymentPage*>(fx_.navigator()->currentPage());
+  }
+  // The clock moves only once the requests in flight had a moment.
+  void qrTick() {
+    spinUntil([] { return apiClient().pending() == 0; }, 20);
+    fx_.clock().advance(50);
+  }
+  // A dialog opened and its drop-in played.
+  bool dialogShown() {
+    const bool shown = spinUntil([&] {
+      qrTick();
+      return fx_.openDialogs() > 0;
+    });
+    fx_.clock().advance(400);
+    return shown;
+  }
+  // Until that many dialogs are open: a closed dialog's frame goes with its deferred delete.
+  bool dialogsClosed(int left = 0) {
+    return spinUntil([&] {
+      qrTick();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return fx_.openDialogs() == left && (left > 0 || fx_.shell()->dialogs()->isHidden());
+    });
+  }
+  // A button of the QR screen's processing dialog on view.
+  static QWidget* dialogButton(QRcodePaymentPage* page, const char* name) {
+    QrProcessingDialog* dialog = page->processingDialog();
+    QWidget* button = dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
+    return button && button->isVisible() ? button : nullptr;
+  }
+
   // One row per window size and language.
   static void addRows(std::initializer_list<QSize> windows) {
     QTest::addColumn<QString>("locale");
@@ -608,7 +779,7 @@ class ScreenshotsTest : public QObject {
     QVERIFY2(image.save(path), qPrintable(path));
   }
 
-  ShellFixture fx_{62};
+  CheckoutShell fx_{62};
   QString dir_;
   QSize window_;
 };

@@ -91,9 +91,7 @@ const QList<std::pair<QString, QStringList>>& screenKeys() {
       {"signature.signName", {}},
       // QR payment
       {"qrCodePay.title", {}},
-      {"qrCodePay.notBooked", {}},
       {"qrCodePay.orderNotFiled", {}},
-      {"qrCodePay.seeCashier", {}},
       {"qrCodePay.serviceError", {}},
       {"qrCodePay.help", {}},
       {"qrCodePay.actionRequired", {}},

@@ -6,15 +6,17 @@ namespace ContactEntry {
 
 namespace {
 const QString kMask = QStringLiteral("000-000-0000");
+
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 }  // namespace
 
-QString phoneMask(const QString& text) {
+QString phoneMask(const QString& text, TrailingHyphen hyphen) {
   QString out;
   qsizetype t = 0;
   for (qsizetype m = 0; m < kMask.size() && t < text.size();) {
     const QChar c = text.at(t);
     if (kMask.at(m) == QLatin1Char('0')) {
-      if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+      if (isAsciiDigit(c)) {
         out += c;
         ++m;
       }
@@ -25,6 +27,7 @@ QString phoneMask(const QString& text) {
       if (c == kMask.at(m - 1)) ++t;
     }
   }
+  if (hyphen == TrailingHyphen::Drop && out.endsWith(QLatin1Char('-'))) out.chop(1);
   return out;
 }
 
@@ -34,6 +37,13 @@ QString phoneBackspace(const QString& text) {
 }
 
 QString phoneAppend(const QString& text, QChar digit) { return phoneMask(text + digit); }
+
+QString phoneDigits(const QString& text) {
+  QString digits;
+  for (const QChar c : text)
+    if (isAsciiDigit(c)) digits += c;
+  return digits;
+}
 
 Refusal checkPhone(const QString& shown) {
   if (shown.isEmpty()) return Refusal::Empty;
@@ -48,6 +58,30 @@ Refusal checkEmail(const QString& text) {
       QStringLiteral("[A-Za-z0-9_]+([-+.][A-Za-z0-9_]+)*@[A-Za-z0-9_]+([-.][A-Za-z0-9_]+)*"
                      "\\.[A-Za-z0-9_]+([-.][A-Za-z0-9_]+)*")));
   return pattern.match(text).hasMatch() ? Refusal::None : Refusal::Invalid;
+}
+
+QString concealPhone(const QString& phone) {
+  int digits = 0;
+  for (const QChar c : phone) digits += c.isDigit() ? 1 : 0;
+  const int shown = digits > 4 ? 4 : 0;
+  QString out;
+  int seen = 0;
+  for (const QChar c : phone) {
+    if (!c.isDigit()) {
+      out += c;
+      continue;
+    }
+    ++seen;
+    out += seen > digits - shown ? c : QLatin1Char('*');
+  }
+  return out;
+}
+
+QString concealEmail(const QString& email) {
+  if (email.isEmpty()) return {};
+  const qsizetype at = email.lastIndexOf(QLatin1Char('@'));
+  if (at <= 0 || at == email.size() - 1) return QStringLiteral("***");
+  return email.left(1) + QStringLiteral("***") + email.mid(at);
 }
 
 }  // namespace ContactEntry

@@ -68,7 +68,8 @@ CashPaymentCompletePage::CashPaymentCompletePage(QWidget* parent)
   column->addGap(136);
   column->addFixed(totalSlot_, 672, 130, Qt::AlignHCenter);
   column->addGap(20);
-  column->addFixed(warning_, 820, 0, Qt::AlignHCenter);
+  // Room for two lines: a wrapped label's own height does not follow its fixed width here.
+  column->addFixed(warning_, 820, 120, Qt::AlignHCenter);
   column->addGap(10);
   column->addLayout(slipArea);
   column->setAlignment(slipArea, Qt::AlignHCenter);

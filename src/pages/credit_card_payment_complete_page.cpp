@@ -56,7 +56,8 @@ CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(QWidget* parent)
   column->addGap(146);
   column->addWidget(allSet_);
   column->addGap(78);
-  column->addFixed(title_, 611, 0, Qt::AlignHCenter);
+  // Room for two lines: a wrapped label's own height does not follow its fixed width here.
+  column->addFixed(title_, 611, 120, Qt::AlignHCenter);
   column->addGap(69);
   column->addWidget(orderLabel_);
   column->addGap(30);

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "components/touch_entry_field.h"
+#include "model/contact_entry.h"
 #include "model/left_menu_store.h"
-#include "services/contact_text.h"
 #include "services/detached_task.h"
 #include "services/loyalty_service.h"
 #include "services/settings_provider.h"
@@ -81,7 +81,7 @@ QString required(const QString& text) {
 
 QString emailCheck(const QString& text) {
   if (text.isEmpty()) return i18n(QStringLiteral("JoinLoyalty.missingInfo"));
-  if (!ContactText::isEmail(text)) return i18n(QStringLiteral("receiptEmail.emailCheck"));
+  if (!ContactEntry::isEmail(text)) return i18n(QStringLiteral("receiptEmail.emailCheck"));
   return {};
 }
 
@@ -234,7 +234,9 @@ void JoinLoyaltyPage::_inputOnTap(TouchEntryField* field) {
 }
 
 void JoinLoyaltyPage::setFieldText(TouchEntryField* field, const QString& text) {
-  field->setText(field == _phoneController ? ContactText::maskPhone(text) : text);
+  field->setText(field == _phoneController
+                     ? ContactEntry::phoneMask(text, ContactEntry::TrailingHyphen::Drop)
+                     : text);
 }
 
 void JoinLoyaltyPage::_onKeyClick(const VirtualKeyboardKey& key) {
@@ -271,7 +273,7 @@ QCoro::Task<> JoinLoyaltyPage::_signInClick() {
   if (!_phoneController->validate()) co_return;
   requestRunning_ = true;
   QPointer<JoinLoyaltyPage> self(this);
-  QString digits = ContactText::phoneDigits(_phoneController->text());
+  QString digits = ContactEntry::phoneDigits(_phoneController->text());
   const LoyaltyService::Result result = co_await LoyaltyService::signIn(std::move(digits));
   if (!self) co_return;
   requestRunning_ = false;
@@ -292,7 +294,7 @@ QCoro::Task<> JoinLoyaltyPage::_joinNowClick() {
   // Named before the co_await: the compiler mishandles braced temporaries inside one.
   LoyaltyService::Registration registration{_firstNameController->text(),
                                             _lastNameController->text(), _emailController->text(),
-                                            ContactText::phoneDigits(_phoneController->text())};
+                                            ContactEntry::phoneDigits(_phoneController->text())};
   const LoyaltyService::Result result = co_await LoyaltyService::join(std::move(registration));
   if (!self) co_return;
   requestRunning_ = false;

@@ -52,17 +52,12 @@ QrProcessingDialog::QrProcessingDialog(QWidget* parent)
       spinner_(new Spinner(this, AppTheme::primary)),
       description_(plainLabel(QString(), this)),
       cancel_(dialogButton(this, "qrCancelButton")),
-      tryAgain_(dialogButton(this, "qrTryAgainButton")),
-      number_(plainLabel(QString(), this)),
-      ok_(dialogButton(this, "qrOkButton")) {
+      tryAgain_(dialogButton(this, "qrTryAgainButton")) {
   setObjectName(QStringLiteral("qrProcessingDialog"));
   title_->setObjectName(QStringLiteral("qrDialogTitle"));
   picture_->setObjectName(QStringLiteral("qrDialogPicture"));
   spinner_->setObjectName(QStringLiteral("qrDialogSpinner"));
   description_->setObjectName(QStringLiteral("qrDialogDescription"));
-  number_->setObjectName(QStringLiteral("qrDialogOrderNumber"));
-  number_->setAlignment(Qt::AlignCenter);
-  setLabelColor(number_, AppTheme::primary);
   title_->setAlignment(Qt::AlignCenter);
   title_->setWordWrap(true);
   picture_->setAlignment(Qt::AlignCenter);
@@ -77,19 +72,16 @@ QrProcessingDialog::QrProcessingDialog(QWidget* parent)
   column->addStretch();
   column->addWidget(title_);
   column->addStretch();
-  column->addFixed(picture_, 0, 160);
+  column->addFixed(picture_, 0, 130);
   column->addFixed(spinner_, 160, 160, Qt::AlignHCenter);
-  column->addWidget(number_);
   column->addStretch();
   column->addWidget(description_);
   column->addStretch();
   column->addFixed(cancel_, 150, 60, Qt::AlignHCenter);
   column->addFixed(tryAgain_, 200, 60, Qt::AlignHCenter);
-  column->addFixed(ok_, 200, 60, Qt::AlignHCenter);
 
   connect(cancel_, &TapArea::tapped, this, &QrProcessingDialog::cancelTapped);
   connect(tryAgain_, &TapArea::tapped, this, &QrProcessingDialog::tryAgainTapped);
-  connect(ok_, &TapArea::tapped, this, &QrProcessingDialog::okTapped);
   connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
           &QrProcessingDialog::redraw);
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, [this, column] {
@@ -107,28 +99,18 @@ void QrProcessingDialog::show(QrcPaymentStatus status, bool cancelOffered,
   redraw();
 }
 
-void QrProcessingDialog::showCashier(const QString& seqNum) {
-  cashier_ = true;
-  seqNum_ = seqNum;
-  redraw();
-}
-
 QSize QrProcessingDialog::sizeHint() const { return DesignScale::size(450, 450); }
 
 void QrProcessingDialog::redraw() {
   const StatusLook& look = lookOf(status_);
-  const bool pending = status_ == QrcPaymentStatus::Pending && !cashier_;
+  const bool pending = status_ == QrcPaymentStatus::Pending;
   title_->setFont(DesignScale::font(34, QFont::Bold));
-  title_->setText(i18n(QLatin1String(cashier_ ? "qrCodePay.notBooked" : look.title)));
+  title_->setText(i18n(QLatin1String(look.title)));
   spinner_->setVisible(pending);
-  picture_->setVisible(!pending && !cashier_);  // the order number takes its place
+  picture_->setVisible(!pending);
   if (look.picture)
-    picture_->setPixmap(assetPixmap(QLatin1String(look.picture), DesignScale::size(150, 150)));
-  number_->setFont(DesignScale::font(62, QFont::Bold));
-  number_->setText(QStringLiteral("# ") + seqNum_);
-  number_->setVisible(cashier_);
-  const QString description = cashier_ ? QStringLiteral("qrCodePay.seeCashier")
-                              : !descriptionKey_.isEmpty() && look.description
+    picture_->setPixmap(assetPixmap(QLatin1String(look.picture), DesignScale::size(124, 124)));
+  const QString description = !descriptionKey_.isEmpty() && look.description
                                   ? descriptionKey_
                                   : QString::fromLatin1(look.description);
   description_->setFont(DesignScale::font(24));
@@ -137,9 +119,7 @@ void QrProcessingDialog::redraw() {
   cancel_->setText(i18n(QStringLiteral("cancel")));
   cancel_->setVisible(pending && cancelOffered_);
   tryAgain_->setText(i18n(QStringLiteral("tryAgain")));
-  tryAgain_->setVisible(!pending && !cashier_ && status_ != QrcPaymentStatus::Success);
-  ok_->setText(i18n(QStringLiteral("ok")));
-  ok_->setVisible(cashier_);
+  tryAgain_->setVisible(!pending && status_ != QrcPaymentStatus::Success);
 }
 
 void QrProcessingDialog::paintEvent(QPaintEvent*) {

@@ -23,17 +23,12 @@ class QrProcessingDialog : public QWidget {
   // The failure description defaults to the status's own; a road error gives another.
   void show(QrcPaymentStatus status, bool cancelOffered, const QString& descriptionKey = {});
   QrcPaymentStatus status() const { return status_; }
-  // The end of a payment that was taken but could not be booked: the order number and the way
-  // to the cashier, with "ok".
-  void showCashier(const QString& seqNum);
-  bool showsCashier() const { return cashier_; }
 
   QSize sizeHint() const override;
 
  Q_SIGNALS:
   void cancelTapped();
   void tryAgainTapped();
-  void okTapped();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -44,14 +39,10 @@ class QrProcessingDialog : public QWidget {
   QrcPaymentStatus status_ = QrcPaymentStatus::Pending;
   bool cancelOffered_ = false;
   QString descriptionKey_;
-  bool cashier_ = false;
-  QString seqNum_;
   QLabel* title_;
   QLabel* picture_;
   Spinner* spinner_;
   QLabel* description_;
   TextButton* cancel_;
   TextButton* tryAgain_;
-  QLabel* number_;
-  TextButton* ok_;
 };

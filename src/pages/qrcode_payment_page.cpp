@@ -7,6 +7,7 @@
 #include "model/citcon_records.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
+#include "pages/pay_at_cashier_dialog.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
@@ -281,18 +282,14 @@ QCoro::Task<> QRcodePaymentPage::_showProcesing(QString code) {
   const bool booked = payment ? co_await PendingResult<bool>(payment->qrBooking) : false;
   if (!self || self->dialog_ != dialog) co_return;
   if (!booked) {
-    // Taken but not booked: the order slip for the cashier, who settles it with the order number.
-    const auto order = SharedState::cart().order();
-    runDetached(nullptr, "print the order slip", CheckoutService::instance().printOrderReceipt());
-    connect(dialog, &QrProcessingDialog::okTapped, this, [this, dialog] {
-      if (dialog_ != dialog) return;
-      dialog_ = nullptr;
-      DialogHelper::close(dialog, true);
-      SharedState::cart().clearCart();
-      if (Navigator* nav = navigator())
-        runDetached(nullptr, "return to the start", nav->pushNamedAndRemoveAll(RouteNames::start));
-    });
-    dialog->showCashier(QString::fromStdString(order ? order->seqNum.value_or("0") : "0"));
+    // Taken but not booked: the order slip and the way to the cashier, who settles it with the
+    // order number, as on the card road.
+    dialog_ = nullptr;
+    DialogHelper::close(dialog, false);
+    // Named before the co_await: the compiler mishandles temporaries inside one.
+    const auto& order = SharedState::cart().order();
+    QString seqNum = QString::fromStdString(order ? order->seqNum.value_or("0") : "0");
+    co_await PayAtCashierDialog::raise(this, std::move(seqNum));
     co_return;
   }
   setStatus(QrcPaymentStatus::Success);

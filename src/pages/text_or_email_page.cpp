@@ -7,7 +7,6 @@
 #include "model/order_entity.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
-#include "services/contact_mask.h"
 #include "services/detached_task.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
@@ -164,7 +163,7 @@ QWidget* TextOrEmailPage::buildPhonePanel() {
 QWidget* TextOrEmailPage::buildKeyboardPanel() {
   auto* panel = new QWidget(this);
   auto* column = new ScaledColumn(panel);
-  column->setMargins(20, 35, 20, 35);
+  column->setMargins(20, 10, 20, 0);
   VirtualKeyboard::Options options;
   options.layout = VirtualKeyboardType::Alphanumeric;
   options.onKeySelected = [this](const VirtualKeyboardKey& key) { _onKeyPress(key); };
@@ -172,13 +171,16 @@ QWidget* TextOrEmailPage::buildKeyboardPanel() {
   options.labelFontSize = 30;
   keyboard_ = new VirtualKeyboard(options, panel);
   keyboard_->setObjectName(QStringLiteral("keyboard"));
-  column->addFixed(keyboard_, 0, 330);
+  // The keyboard takes its own height: five rows of keys a fifth of 330 units with their margins.
+  column->addWidget(keyboard_);
+  column->addStretch();
   return panel;
 }
 
 QString TextOrEmailPage::shownText() const {
-  if (isPhoneEntry()) return phoneStored_ ? ContactMask::phone(_phoneController) : _phoneController;
-  return emailStored_ ? ContactMask::email(_emailController) : _emailController;
+  if (isPhoneEntry())
+    return phoneStored_ ? ContactEntry::concealPhone(_phoneController) : _phoneController;
+  return emailStored_ ? ContactEntry::concealEmail(_emailController) : _emailController;
 }
 
 QString TextOrEmailPage::entryText() const {
