@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "components/ad_banner.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/order_done.h"
@@ -34,7 +35,8 @@ CashPaymentCompletePage::CashPaymentCompletePage(QWidget* parent)
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
   totalSlot_->setObjectName(QStringLiteral("totalSlot"));
-  for (QWidget* slot : {topAd_, bottomAd_}) new ScaledColumn(slot);
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
   (new ScaledColumn(totalSlot_))->addWidget(total_);
   total_->setObjectName(QStringLiteral("totalText"));
   warning_->setObjectName(QStringLiteral("completeWarning"));

@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
+#include "components/ad_banner.h"
 #include "model/order_entity.h"
 #include "pages/order_done.h"
 #include "services/cart_provider.h"
@@ -28,7 +29,8 @@ CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(QWidget* parent)
       footer_(new PoweredByVELMIX(this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  for (QWidget* slot : {topAd_, bottomAd_}) new ScaledColumn(slot);
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
   allSet_->setObjectName(QStringLiteral("allSetText"));
   title_->setObjectName(QStringLiteral("completeTitle"));
   orderLabel_->setObjectName(QStringLiteral("orderNumberLabel"));

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "components/ad_banner.h"
 #include "components/touch_entry_field.h"
 #include "model/contact_entry.h"
 #include "model/left_menu_store.h"
@@ -111,7 +112,8 @@ JoinLoyaltyPage::JoinLoyaltyPage(QWidget* parent)
           new NumberKeyPad([this](const VirtualNumberKey& key) { _onNumberClick(key); }, this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  for (QWidget* slot : {topAd_, bottomAd_}) new ScaledColumn(slot);
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
   title_->setObjectName(QStringLiteral("titleText"));
   subtitle_->setObjectName(QStringLiteral("subtitleText"));
   for (QLabel* label : {title_, subtitle_}) label->setAlignment(Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "components/ad_banner.h"
 #include "model/citcon_records.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -23,6 +24,7 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
+#include "widgets/new_order_button.h"
 #include "widgets/no_keyboard_editable_text.h"
 #include "widgets/powered_by_velmix.h"
 #include "widgets/scan_animation.h"
@@ -82,7 +84,9 @@ QRcodePaymentPage::QRcodePaymentPage(QWidget* parent)
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
   newOrder_->setObjectName(QStringLiteral("newOrderSlot"));
   totalSlot_->setObjectName(QStringLiteral("totalSlot"));
-  for (QWidget* slot : {topAd_, bottomAd_, newOrder_}) new ScaledColumn(slot);
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
+  (new ScaledColumn(newOrder_))->addWidget(new NewOrderButton(newOrder_));
   (new ScaledColumn(totalSlot_))->addWidget(total_);
   total_->setObjectName(QStringLiteral("totalText"));
   total_->setAlignment(Qt::AlignCenter);

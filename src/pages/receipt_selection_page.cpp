@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "components/ad_banner.h"
 #include "pages/text_or_email_page.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
@@ -26,7 +27,8 @@ ReceiptSelectionPage::ReceiptSelectionPage(QWidget* parent)
       footer_(new PoweredByVELMIX(this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  for (QWidget* slot : {topAd_, bottomAd_}) new ScaledColumn(slot);
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
   thankYou_->setObjectName(QStringLiteral("thankYouText"));
   greeting_->setObjectName(QStringLiteral("receiptGreeting"));
   for (QLabel* label : {thankYou_, greeting_}) label->setAlignment(Qt::AlignCenter);

@@ -3,6 +3,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
+#include "components/ad_banner.h"
 #include "model/contact_entry.h"
 #include "model/order_entity.h"
 #include "services/cart_provider.h"
@@ -64,7 +65,7 @@ TextOrEmailPage::TextOrEmailPage(QString receiptType, QWidget* parent)
   emailStored_ = !_emailController.isEmpty();
 
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
-  new ScaledColumn(topAd_);
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
   thankYou_->setObjectName(QStringLiteral("thankYouText"));
   title_->setObjectName(QStringLiteral("entryTitle"));
   picture_->setObjectName(QStringLiteral("entryPicture"));

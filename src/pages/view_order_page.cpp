@@ -7,13 +7,14 @@
 #include <QPointer>
 #include <QUrl>
 
-#include "widgets/confirm_dialog.h"
+#include "components/ad_banner.h"
 #include "components/notes_dialog.h"
-#include "pages/pay_at_cashier.h"
 #include "model/left_menu_entity.h"
+#include "model/left_menu_store.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/option_page.h"
+#include "pages/pay_at_cashier.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
@@ -21,7 +22,6 @@
 #include "services/image_cache.h"
 #include "services/log_categories.h"
 #include "services/settings_keys.h"
-#include "model/left_menu_store.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/sp_util.h"
@@ -33,6 +33,7 @@
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
+#include "widgets/confirm_dialog.h"
 #include "widgets/label_button.h"
 #include "widgets/list_view.h"
 
@@ -94,7 +95,8 @@ ViewOrderPage::ViewOrderPage(QWidget* parent)
           footer_)),
       checkOut_(new LabelButton({.fill = AppTheme::primaryDark, .label = Qt::white}, footer_)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
-  new ScaledColumn(topAd_);
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
+  topAd_->setVisible(!SharedState::settings().topAdImageUrls().empty());
   title_->setObjectName(QStringLiteral("reviewTitle"));
   list_->setObjectName(QStringLiteral("orderList"));
   footer_->setObjectName(QStringLiteral("orderFooter"));

@@ -19,6 +19,7 @@
 #include "widgets/category_list_view.h"
 #include "widgets/display_item.h"
 #include "widgets/item_grid_view.h"
+#include "widgets/page_slider.h"
 #include "widgets/signature_pad.h"
 
 class WholeRoadFixture : public CheckoutShell {
@@ -112,6 +113,7 @@ class WholeRoadFixture : public CheckoutShell {
     QVERIFY(onPage("OptionPage"));
     for (int page = 0; page < 8 && !onPageNow("MenuPage"); ++page) {
       tapNamed("nextButton");
+      clock().advance(PageSlider::kSlideMs);  // the wizard takes taps again once its step is in
       until([&] { return onPageNow("MenuPage") || onPageNow("OptionPage"); });
       navigator()->finishTransition();
     }
