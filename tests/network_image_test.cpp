@@ -172,6 +172,25 @@ class NetworkImageTest : public QObject {
     QCOMPARE(server_->requests().size(), std::size_t(1));
   }
 
+  // A view that closes alone gives up its download: the next view of that address fetches anew.
+  void lonelyClosedViewAbortsItsDownload() {
+    TestClock clock;
+    FakeReply slow = image(png(8, 8));
+    slow.delayMs = 5000;
+    server_->answer("GET", "/lonely.png", slow);
+    auto view = std::make_unique<NetworkImage>();
+    view->setUrl(at("/lonely.png"));
+    QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
+    view.reset();
+    QCoreApplication::processEvents();  // the abort's turn of the event loop
+    NetworkImage later;
+    later.setUrl(at("/lonely.png"));
+    QVERIFY(spinUntil([this] { return server_->requests().size() == 2; }));
+    clock.advance(5000);
+    QVERIFY(spinUntil([&later] { return later.state() != NetworkImage::State::Loading; }));
+    QCOMPARE(later.state(), NetworkImage::State::Loaded);
+  }
+
  private:
   std::unique_ptr<FakeServer> server_;
   std::unique_ptr<QTemporaryDir> cacheDir_;

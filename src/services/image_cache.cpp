@@ -121,10 +121,19 @@ QCoro::Task<QImage> ImageCache::load(QUrl url) {
 }
 
 void ImageCache::release(const QUrl& url) {
-  const auto it = loading_.find(keyOf(url));
+  const QString key = keyOf(url);
+  const auto it = loading_.find(key);
   if (it == loading_.end() || --it->second.waiters > 0) return;
-  // abort() ends the download at once; the load then completes and leaves loading_.
-  if (QNetworkReply* reply = it->second.reply; reply && reply->isRunning()) reply->abort();
+  // Aborted on the next turn of the event loop unless a new waiter has joined by then (a view
+  // closed and opened again on the same address); abort() ends the load at once.
+  QMetaObject::invokeMethod(
+      this,
+      [this, key] {
+        const auto left = loading_.find(key);
+        if (left == loading_.end() || left->second.waiters > 0) return;
+        if (QNetworkReply* reply = left->second.reply; reply && reply->isRunning()) reply->abort();
+      },
+      Qt::QueuedConnection);
 }
 
 QCoro::Task<QByteArray> ImageCache::fetch(QUrl url) {

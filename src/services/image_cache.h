@@ -42,7 +42,8 @@ class ImageCache : public QObject {
   // at the same time share one download.
   QCoro::Task<QImage> load(QUrl url);
   // One waiter of a running load no longer wants its image (its widget closes); the download is
-  // aborted when nobody waits for it any more, which ends the load with a null image.
+  // aborted when nobody waits for it any more by the next turn of the event loop, which ends
+  // the load with a null image.
   void release(const QUrl& url);
 
   static bool isFetchable(const QUrl& url);
