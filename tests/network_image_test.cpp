@@ -155,7 +155,18 @@ class NetworkImageTest : public QObject {
     QVERIFY(server_->requests().empty());
   }
 
+  // A view gone before its image arrived: a view that joins at once shares the download still
+  // under way; one that comes only after a turn of the event loop fetches anew, the lone
+  // download having been aborted.
+  void viewGoneBeforeTheAnswerIsSafe_data() {
+    QTest::addColumn<bool>("turnBetween");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("joined at once") << false << 1;
+    QTest::newRow("alone for a turn") << true << 2;
+  }
   void viewGoneBeforeTheAnswerIsSafe() {
+    QFETCH(bool, turnBetween);
+    QFETCH(int, requests);
     TestClock clock;
     FakeReply slow = image(png(8, 8));
     slow.delayMs = 5000;
@@ -164,31 +175,14 @@ class NetworkImageTest : public QObject {
     view->setUrl(at("/slow.png"));
     QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
     view.reset();
-    NetworkImage later;  // joins the download still under way
-    later.setUrl(at("/slow.png"));
-    clock.advance(5000);
-    QVERIFY(spinUntil([&later] { return later.state() != NetworkImage::State::Loading; }));
-    QCOMPARE(later.state(), NetworkImage::State::Loaded);
-    QCOMPARE(server_->requests().size(), std::size_t(1));
-  }
-
-  // A view that closes alone gives up its download: the next view of that address fetches anew.
-  void lonelyClosedViewAbortsItsDownload() {
-    TestClock clock;
-    FakeReply slow = image(png(8, 8));
-    slow.delayMs = 5000;
-    server_->answer("GET", "/lonely.png", slow);
-    auto view = std::make_unique<NetworkImage>();
-    view->setUrl(at("/lonely.png"));
-    QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
-    view.reset();
-    QCoreApplication::processEvents();  // the abort's turn of the event loop
+    if (turnBetween) QCoreApplication::processEvents();
     NetworkImage later;
-    later.setUrl(at("/lonely.png"));
-    QVERIFY(spinUntil([this] { return server_->requests().size() == 2; }));
+    later.setUrl(at("/slow.png"));
+    QVERIFY(spinUntil([&] { return server_->requests().size() == std::size_t(requests); }));
     clock.advance(5000);
     QVERIFY(spinUntil([&later] { return later.state() != NetworkImage::State::Loading; }));
     QCOMPARE(later.state(), NetworkImage::State::Loaded);
+    QCOMPARE(server_->requests().size(), std::size_t(requests));
   }
 
  private:
