@@ -155,7 +155,18 @@ class NetworkImageTest : public QObject {
     QVERIFY(server_->requests().empty());
   }
 
+  // A view gone before its image arrived: a view that joins at once shares the download still
+  // under way; one that comes only after a turn of the event loop fetches anew, the lone
+  // download having been aborted.
+  void viewGoneBeforeTheAnswerIsSafe_data() {
+    QTest::addColumn<bool>("turnBetween");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("joined at once") << false << 1;
+    QTest::newRow("alone for a turn") << true << 2;
+  }
   void viewGoneBeforeTheAnswerIsSafe() {
+    QFETCH(bool, turnBetween);
+    QFETCH(int, requests);
     TestClock clock;
     FakeReply slow = image(png(8, 8));
     slow.delayMs = 5000;
@@ -164,12 +175,14 @@ class NetworkImageTest : public QObject {
     view->setUrl(at("/slow.png"));
     QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
     view.reset();
-    NetworkImage later;  // joins the download still under way
+    if (turnBetween) QCoreApplication::processEvents();
+    NetworkImage later;
     later.setUrl(at("/slow.png"));
+    QVERIFY(spinUntil([&] { return server_->requests().size() == std::size_t(requests); }));
     clock.advance(5000);
     QVERIFY(spinUntil([&later] { return later.state() != NetworkImage::State::Loading; }));
     QCOMPARE(later.state(), NetworkImage::State::Loaded);
-    QCOMPARE(server_->requests().size(), std::size_t(1));
+    QCOMPARE(server_->requests().size(), std::size_t(requests));
   }
 
  private:

@@ -1,6 +1,9 @@
 #include "services/clock.h"
 
 #include <QTimer>
+#include <memory>
+#include <stdexcept>
+#include <utility>
 
 namespace {
 Clock* installed = nullptr;
@@ -13,17 +16,49 @@ Clock& Clock::instance() {
 
 void Clock::install(Clock* clock) { installed = clock; }
 
+namespace {
+
+// Held by the clock with the timer: wakes the sleeper when the timer fires, or, when the clock
+// drops the timer unfired (a clock that goes away), as it is destroyed.
+struct SleepWaker {
+  std::coroutine_handle<> sleeper;
+  bool* dropped = nullptr;  // in the sleeper's frame
+  SleepWaker() = default;
+  SleepWaker(const SleepWaker&) = delete;
+  SleepWaker& operator=(const SleepWaker&) = delete;
+  ~SleepWaker() { wake(true); }
+  void wake(bool drop) {
+    if (!sleeper) return;
+    *dropped = drop;
+    std::exchange(sleeper, {}).resume();
+  }
+};
+
+struct SleepDropped : std::runtime_error {
+  SleepDropped() : std::runtime_error("sleep dropped by its clock") {}
+};
+
+}  // namespace
+
+// Throws when the clock drops the timer unfired (it goes away first), so the sleeper ends instead
+// of staying suspended for good.
 QCoro::Task<> Clock::sleep(int ms) {
   struct Awaiter {
     Clock& clock;
     int ms;
+    bool* dropped;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) {
-      clock.schedule(ms, nullptr, [handle] { handle.resume(); });
+      auto waker = std::make_shared<SleepWaker>();
+      waker->sleeper = handle;
+      waker->dropped = dropped;
+      clock.schedule(ms, nullptr, [waker] { waker->wake(false); });
     }
     void await_resume() const noexcept {}
   };
-  co_await Awaiter{*this, ms};
+  bool dropped = false;
+  co_await Awaiter{*this, ms, &dropped};
+  if (dropped) throw SleepDropped();
 }
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }

@@ -30,12 +30,17 @@ QByteArray readFile(const QString& path, qint64 maxBytes) {
 }
 }  // namespace
 
+namespace {
+// Owned by the application, so it goes before the event machinery it runs on.
+QPointer<ImageCache> shared;
+}  // namespace
+
 ImageCache& ImageCache::instance() {
-  // Owned by the application, so it goes before the event machinery it runs on.
-  static QPointer<ImageCache> cache;
-  if (!cache) cache = new ImageCache(QCoreApplication::instance());
-  return *cache;
+  if (!shared) shared = new ImageCache(QCoreApplication::instance());
+  return *shared;
 }
+
+ImageCache* ImageCache::existing() { return shared; }
 
 ImageCache::ImageCache(QObject* parent)
     : QObject(parent),
@@ -83,11 +88,12 @@ QCoro::Task<QImage> ImageCache::load(QUrl url) {
   const QString key = keyOf(url);
   if (const QImage* cached = memory_.object(key)) co_return *cached;
   if (auto it = loading_.find(key); it != loading_.end()) {
-    PendingResult<QImage> shared = it->second;
-    co_return co_await shared;
+    ++it->second.waiters;
+    PendingResult<QImage> running = it->second.result;
+    co_return co_await running;
   }
   PendingResult<QImage> pending;
-  loading_.emplace(key, pending);
+  loading_.emplace(key, Loading{pending, nullptr});
 
   const QString path = diskPath(url);
   const QFileInfo info(path);
@@ -114,6 +120,22 @@ QCoro::Task<QImage> ImageCache::load(QUrl url) {
   co_return image;
 }
 
+void ImageCache::release(const QUrl& url) {
+  const QString key = keyOf(url);
+  const auto it = loading_.find(key);
+  if (it == loading_.end() || --it->second.waiters > 0) return;
+  // Aborted on the next turn of the event loop unless a new waiter has joined by then (a view
+  // closed and opened again on the same address); abort() ends the load at once.
+  QMetaObject::invokeMethod(
+      this,
+      [this, key] {
+        const auto left = loading_.find(key);
+        if (left == loading_.end() || left->second.waiters > 0) return;
+        if (QNetworkReply* reply = left->second.reply; reply && reply->isRunning()) reply->abort();
+      },
+      Qt::QueuedConnection);
+}
+
 QCoro::Task<QByteArray> ImageCache::fetch(QUrl url) {
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -122,6 +144,7 @@ QCoro::Task<QByteArray> ImageCache::fetch(QUrl url) {
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   std::unique_ptr<QNetworkReply, DeleteLater> reply(manager_.get(request));
+  if (auto it = loading_.find(keyOf(url)); it != loading_.end()) it->second.reply = reply.get();
   const qint64 maxBytes = limits_.maxBytes;
   bool tooLarge = false;
   {

@@ -6,7 +6,9 @@
 #include <QCache>
 #include <QImage>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <unordered_map>
@@ -30,6 +32,8 @@ class ImageCache : public QObject {
   static constexpr int kMaxAgeDays = 30;  // older disk entries are fetched again
 
   static ImageCache& instance();
+  // The shared cache when it has been made (and not yet destroyed), else null.
+  static ImageCache* existing();
 
   explicit ImageCache(QObject* parent = nullptr);
   ~ImageCache() override;
@@ -37,6 +41,10 @@ class ImageCache : public QObject {
   // The image at the address; a null image when it cannot be had. Loads of the same address
   // at the same time share one download.
   QCoro::Task<QImage> load(QUrl url);
+  // One waiter of a running load no longer wants its image (its widget closes); the download is
+  // aborted when nobody waits for it any more by the next turn of the event loop, which ends
+  // the load with a null image.
+  void release(const QUrl& url);
 
   static bool isFetchable(const QUrl& url);
   // Decodes bytes; null when they are no image or exceed the limits.
@@ -56,7 +64,12 @@ class ImageCache : public QObject {
 
   QNetworkAccessManager manager_;
   QCache<QString, QImage> memory_;
-  std::unordered_map<QString, PendingResult<QImage>> loading_;
+  struct Loading {
+    PendingResult<QImage> result;
+    QPointer<QNetworkReply> reply;  // while downloading
+    int waiters = 1;
+  };
+  std::unordered_map<QString, Loading> loading_;
   ImageLimits limits_;
   QString directory_;
 };

@@ -10,6 +10,16 @@ NetworkImage::NetworkImage(QWidget* parent) : QWidget(parent) {}
 
 NetworkImage::NetworkImage(const QString& url, QWidget* parent) : QWidget(parent) { setUrl(url); }
 
+NetworkImage::~NetworkImage() { abandonLoad(); }
+
+// A load still running is no longer wanted: its download ends unless others wait for it too.
+void NetworkImage::abandonLoad() {
+  if (state_ != State::Loading) return;
+  state_ = State::Empty;
+  ++generation_;  // the load may end at once, inside release
+  if (ImageCache* cache = ImageCache::existing()) cache->release(url_);
+}
+
 void NetworkImage::setUrl(const QString& url) {
   QString text = url.trimmed();
   text.replace('\\', '/');
@@ -17,6 +27,8 @@ void NetworkImage::setUrl(const QString& url) {
 }
 
 void NetworkImage::setUrl(const QUrl& url) {
+  if (url == url_ && state_ == State::Loading) return;  // already on its way
+  abandonLoad();
   url_ = url;
   image_ = QImage();
   scaled_ = QPixmap();

@@ -23,6 +23,7 @@ class NetworkImage : public QWidget {
 
   explicit NetworkImage(QWidget* parent = nullptr);
   NetworkImage(const QString& url, QWidget* parent = nullptr);
+  ~NetworkImage() override;
 
   // An address as servers write it; backslashes count as "/".
   void setUrl(const QString& url);
@@ -48,6 +49,7 @@ class NetworkImage : public QWidget {
  private:
   static QCoro::Task<> fetch(QPointer<NetworkImage> self, QUrl url, quint64 generation);
   void finish(const QImage& image);
+  void abandonLoad();
 
   QUrl url_;
   Fit fit_ = Fit::Cover;
