@@ -347,13 +347,14 @@ void LoginPageTest::refusedBranchKeepsTheDialog() {
   QVERIFY(SpUtil::getString("branchId").empty());
   QVERIFY(SpUtil::getString("companyId").empty());
   QCOMPARE(branchDialog(), branch);
-  // A failing server: no message, nothing stored, still open for another choice.
+  // A failing server: the network message once its failure arrives, nothing stored, still open
+  // for another choice.
   cloud().setFault(FakeCloudApi::Route::Confirm, FakeFault::Drop);
   ToastService::dismiss();
   tapRow(branch, 1);
   QVERIFY(spinUntil([&] { return cloudRequests("quill-fern/post").size() == 2; }));
-  for (int i = 0; i < 50; ++i) QCoreApplication::processEvents();
-  QVERIFY(!ToastService::isToastShowing());
+  QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
+  QCOMPARE(ToastService::toastText(), QString::fromLatin1(Branch::kNetworkFailed));
   QVERIFY(SpUtil::getString("branchId").empty());
   QCOMPARE(branchDialog(), branch);
   QCOMPARE(fx_.navigator()->currentPage(), page);
