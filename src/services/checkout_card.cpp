@@ -124,7 +124,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
   std::shared_ptr<PaymentResponseData> answer;
   try {
     const ApiResponse response =
-        co_await apiClient().post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts{60, 120000});
+        co_await apiClient().post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::cardSale);
     answer = JsonConvert::fromJsonAsT<PaymentResponseData>(response.data);
     if (!answer) throw JsonReadError("PaymentResponseData", "", "not in the registry");
   } catch (const ApiError& error) {

@@ -81,7 +81,7 @@ class CheckoutShell : public ShellFixture {
   // Processes events and moves the clock in steps until done() or the limit of clock time.
   bool drive(const std::function<bool()>& done, int limitMs = 120000, int stepMs = 250) {
     for (int moved = 0;; moved += stepMs) {
-      spinUntil([&] { return done() || apiClient().pending() == 0; }, 200);
+      letRequestsRun(done, 200);
       QCoreApplication::processEvents();
       navigator()->finishTransition();
       if (done()) return true;

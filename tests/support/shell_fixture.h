@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "coro_test.h"
@@ -18,8 +19,8 @@
 #include "sample_store.h"
 #include "services/api_client.h"
 #include "services/cart_provider.h"
-#include "services/shared_state.h"
 #include "services/image_cache.h"
+#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "test_clock.h"
@@ -105,6 +106,14 @@ class ShellFixture {
     shell_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     clock_.reset();
+  }
+
+  // Real time for requests in flight before a test moves the clock: every body is sent first (a
+  // send time-out of a few clock milliseconds must not fire because the machine is busy), then
+  // answers get up to answerMs.
+  static void letRequestsRun(const std::function<bool()>& done, int answerMs) {
+    spinUntil([&] { return done() || apiClient().sending() == 0; });
+    spinUntil([&] { return done() || apiClient().pending() == 0; }, answerMs);
   }
 
   // Processes events until the top page has that object name and no transition runs.

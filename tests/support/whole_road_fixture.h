@@ -147,12 +147,12 @@ class WholeRoadFixture : public CheckoutShell {
   // ---- Driving the screens.
 
   // Moves the clock a little at a time until done() holds; requests in flight get a moment of
-  // real time first, as the card terminal's request has a short send time-out on this clock.
+  // real time first.
   bool until(const std::function<bool()>& done, int stepMs = 100, int steps = 400) {
     for (int step = 0; step < steps; ++step) {
       navigator()->finishTransition();
       if (done()) return true;
-      spinUntil([&] { return done() || apiClient().pending() == 0; }, 50);
+      letRequestsRun(done, 50);
       QCoreApplication::processEvents();
       if (done()) return true;
       clock().advance(stepMs);

@@ -4,7 +4,12 @@
 // its field table in one go; see record.h.
 
 #define REC_PARENS ()
+#ifdef Q_MOC_RUN
+// moc needs nothing of a record, and its preprocessor takes seconds over these rescans.
+#define REC_EXPAND(...)
+#else
 #define REC_EXPAND(...) REC_EXPAND4(REC_EXPAND4(REC_EXPAND4(REC_EXPAND4(__VA_ARGS__))))
+#endif
 #define REC_EXPAND4(...) REC_EXPAND3(REC_EXPAND3(REC_EXPAND3(REC_EXPAND3(__VA_ARGS__))))
 #define REC_EXPAND3(...) REC_EXPAND2(REC_EXPAND2(REC_EXPAND2(REC_EXPAND2(__VA_ARGS__))))
 #define REC_EXPAND2(...) REC_EXPAND1(REC_EXPAND1(REC_EXPAND1(REC_EXPAND1(__VA_ARGS__))))
