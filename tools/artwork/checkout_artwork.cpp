@@ -83,12 +83,12 @@ QImage cardMachine() {
 
 // A QR-like square of modules with the three finder squares.
 void drawCode(QPainter& p, QRectF box, QColor ink, quint32 seed) {
-  const int n = 21;
+  constexpr int n = 21;
   const double m = box.width() / n;
   QRandomGenerator random(seed);
   p.setPen(Qt::NoPen);
   p.setBrush(ink);
-  const auto inFinder = [n](int x, int y) {
+  const auto inFinder = [](int x, int y) {
     return (x < 8 && y < 8) || (x >= n - 8 && y < 8) || (x < 8 && y >= n - 8);
   };
   for (int y = 0; y < n; ++y)
