@@ -68,8 +68,7 @@ class AdminSettingsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    QCOMPARE(fx_.prepare(), QString());
     // The kiosk's first address is on the loopback network: the scan sweeps 127.0.0.x.
     HostScan::setInterfaceList([] { return QList<QList<QHostAddress>>{{testHost(kShellHost)}}; });
     ProcessExit::setHook([this](int code) { exitCodes_ << code; });

@@ -27,10 +27,7 @@ class AppShellTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-  }
+  void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
   void init() {
     fx_.resetStore();
     fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault::None);

@@ -29,8 +29,7 @@ class CardCashRoadsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    QCOMPARE(fx_.prepare(), QString());
     fx_.useRoadKiosk();
   }
   void init() {

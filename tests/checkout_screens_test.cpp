@@ -58,9 +58,7 @@ class CheckoutScreensTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-    fx_.useSetUpKiosk();
+    QCOMPARE(fx_.prepareSetUpKiosk(), QString());
     SpUtil::putString("printerId", "printer-1");
     SpUtil::putString("ccTerminalType", "pax");
     SpUtil::putString("TerminalIp", "127.0.0.99");

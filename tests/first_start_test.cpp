@@ -28,10 +28,7 @@ class FirstStartTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-  }
+  void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
   void init() {
     cloud_ = std::make_unique<FakeCloudApi>(testHost(kCloudHost), 5010);
     QVERIFY(cloud_->listen());

@@ -43,11 +43,7 @@ class FrameViewsTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-    fx_.useSetUpKiosk();
-  }
+  void initTestCase() { QCOMPARE(fx_.prepareSetUpKiosk(), QString()); }
   void cleanup() { fx_.dropShell(); }
 
   void totalBarText_data() {

@@ -32,11 +32,7 @@ class InactivityWatchdogTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-    fx_.useSetUpKiosk();
-  }
+  void initTestCase() { QCOMPARE(fx_.prepareSetUpKiosk(), QString()); }
   void cleanup() { fx_.dropShell(); }
 
   // An order on the eat-in or take-out screen, in Chinese, left alone.

@@ -22,10 +22,7 @@ class JoinLoyaltyPageTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-  }
+  void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
   void init() {
     cloudServer_ = std::make_unique<FakeCloudApi>(testHost(131), 5010);
     QVERIFY(cloud().listen());

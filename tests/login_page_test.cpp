@@ -80,10 +80,7 @@ class LoginPageTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-  }
+  void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
   void init() {
     DeviceInfo::install(std::make_unique<TestDevice>(DeviceInfo::System::Windows));
     auto user32 = std::make_unique<TestUser32>();

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "generated/json/base/json_convert.h"
+#include "model/left_menu_entity.h"
 #include "sample_store.h"
 #include "services/store_lookups.h"
 

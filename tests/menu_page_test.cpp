@@ -57,11 +57,7 @@ class MenuPageTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-    fx_.useSetUpKiosk();
-  }
+  void initTestCase() { QCOMPARE(fx_.prepareSetUpKiosk(), QString()); }
   void cleanup() {
     fx_.dropShell();
     fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault::None);

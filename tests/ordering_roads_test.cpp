@@ -21,11 +21,7 @@ class OrderingRoadsTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-    fx_.useSetUpKiosk();
-  }
+  void initTestCase() { QCOMPARE(fx_.prepareSetUpKiosk(), QString()); }
   void cleanup() {
     ToastService::dismiss();
     fx_.resetStore();

@@ -1,11 +1,11 @@
-#include "platform/escpos.h"
-#include "platform/system_printer.h"
-
 #include <QFile>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "platform/escpos.h"
+#include "platform/system_printer.h"
 
 // Receipt output: the ESC/POS bytes for USB printers and the one-page PDF for system printers.
 class PrintingTest : public QObject {
@@ -52,13 +52,29 @@ void PrintingTest::imageBandsCarryTheDots() {
   image.setPixel(0, 0, qRgb(0, 0, 0));
   image.setPixel(1, 24, qRgb(0, 0, 0));
   const QByteArray bytes = EscPos::image(image);
-  const QByteArray header("\x1b" "a\x01" "\x1b" "3\x10", 6);
+  const QByteArray header(
+      "\x1b"
+      "a\x01"
+      "\x1b"
+      "3\x10",
+      6);
   QVERIFY(bytes.startsWith(header));
-  const QByteArray band1("\x1b*\x21\x02\x00" "\x80\x00\x00" "\x00\x00\x00" "\n", 12);
-  const QByteArray band2("\x1b*\x21\x02\x00" "\x00\x00\x00" "\x80\x00\x00" "\n", 12);
+  const QByteArray band1(
+      "\x1b*\x21\x02\x00"
+      "\x80\x00\x00"
+      "\x00\x00\x00"
+      "\n",
+      12);
+  const QByteArray band2(
+      "\x1b*\x21\x02\x00"
+      "\x00\x00\x00"
+      "\x80\x00\x00"
+      "\n",
+      12);
   QCOMPARE(bytes.mid(6, 12), band1);
   QCOMPARE(bytes.mid(18, 12), band2);
-  QCOMPARE(bytes.mid(30), QByteArray("\x1b" "2"));
+  QCOMPARE(bytes.mid(30), QByteArray("\x1b"
+                                     "2"));
 }
 
 void PrintingTest::receiptIsScaledToThePaperAndCut() {
@@ -68,7 +84,12 @@ void PrintingTest::receiptIsScaledToThePaperAndCut() {
   // The width in every band header is 572 (0x23c).
   QVERIFY(bytes.contains(QByteArray("\x1b*\x21\x3c\x02", 5)));
   QVERIFY(!bytes.contains(QByteArray("\x1b*\x21\x40\x02", 5)));
-  QVERIFY(bytes.endsWith(QByteArray("\x1b" "d\x01" "\n\n\n\n\n" "\x1dV0", 11)));
+  QVERIFY(
+      bytes.endsWith(QByteArray("\x1b"
+                                "d\x01"
+                                "\n\n\n\n\n"
+                                "\x1dV0",
+                                11)));
 }
 
 void PrintingTest::pdfPageIs72mmWideAndAsTallAsTheImage() {

@@ -32,8 +32,7 @@ class QrLoyaltyRoadsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    QCOMPARE(fx_.prepare(), QString());
     QVERIFY2(cloud_.listen(), qPrintable(cloud_.errorString()));
     cloud_.addMember({"cust-77", "Alice", "Wong", "alice.wong@example.com", "4155550123", "b"});
     fx_.useRoadKiosk();

@@ -20,8 +20,7 @@ class QrPaymentTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    QCOMPARE(fx_.prepare(), QString());
     fx_.useCheckoutKiosk();
   }
   void init() {

@@ -32,8 +32,7 @@ class QuietLogTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    QCOMPARE(fx_.prepare(), QString());
     User32::install(std::make_unique<OpenKeyboard>());
   }
   void cleanup() {

@@ -17,8 +17,7 @@ class ReceiptRoadsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
+    QCOMPARE(fx_.prepare(), QString());
     fx_.useCheckoutKiosk();
   }
   void cleanup() {

@@ -84,9 +84,7 @@ class ScreenshotsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-    fx_.useSetUpKiosk();
+    QCOMPARE(fx_.prepareSetUpKiosk(), QString());
     dir_ = QCoreApplication::applicationDirPath() + "/../screenshots";
     QVERIFY(QDir().mkpath(dir_));
   }

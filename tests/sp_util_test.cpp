@@ -1,11 +1,12 @@
-#include "model/left_menu_entity.h"
-#include "platform/key_value_store.h"
 #include "services/sp_util.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "model/left_menu_entity.h"
+#include "platform/key_value_store.h"
 
 class SpUtilTest : public QObject {
   Q_OBJECT
@@ -107,8 +108,8 @@ void SpUtilTest::fileIsOwnerOnlyAndNeverHalfWritten() {
   SpUtil::getInstance();
   SpUtil::putString("companyId", "c1");
   const QFileInfo info(path());
-  QCOMPARE(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                 QFile::WriteOther),
+  QCOMPARE(info.permissions() &
+               (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
            QFile::Permissions());
   // Written through a temporary file and a rename: no stray temporary stays behind.
   QCOMPARE(QDir(info.absolutePath()).entryList(QDir::Files), QStringList{"settings.json"});

@@ -36,11 +36,7 @@ class ViewOrderPageTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() {
-    QString why;
-    QVERIFY2(fx_.prepare(&why), qPrintable(why));
-    fx_.useSetUpKiosk();
-  }
+  void initTestCase() { QCOMPARE(fx_.prepareSetUpKiosk(), QString()); }
   void init() {
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "components/configured_line.h"
-#include "model/left_menu_entity.h"
+#include "model/left_menu_options.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/combo_item_option_page.h"

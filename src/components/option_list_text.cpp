@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "model/left_menu_entity.h"
+#include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/record_text.h"

@@ -5,7 +5,7 @@
 #include <QTextLayout>
 
 #include "components/option_list_text.h"
-#include "model/left_menu_entity.h"
+#include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/record_text.h"

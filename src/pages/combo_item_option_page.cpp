@@ -9,7 +9,7 @@
 
 #include "components/configured_line.h"
 #include "components/option_list_text.h"
-#include "model/left_menu_entity.h"
+#include "model/left_menu_options.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/record_text.h"

@@ -11,7 +11,7 @@
 #include "components/configured_line.h"
 #include "components/item_summary_pane.h"
 #include "components/option_list_text.h"
-#include "model/left_menu_entity.h"
+#include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/order_line_options.h"

@@ -9,7 +9,6 @@
 
 #include "components/ad_banner.h"
 #include "components/notes_dialog.h"
-#include "model/left_menu_entity.h"
 #include "model/left_menu_store.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"

@@ -1,11 +1,10 @@
 #pragma once
 
+#include <qcoro/qcorotask.h>
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
-
-#include <qcoro/qcorotask.h>
-
 #include <coroutine>
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-
 #include <string>
 
 // The kiosk's local time as the local server takes it: "2026-03-04 12:00:05.250", with three more

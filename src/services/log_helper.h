@@ -1,8 +1,8 @@
 #pragma once
 
-#include "generated/json/base/json.h"
-
 #include <string>
+
+#include "generated/json/base/json.h"
 
 // Diagnostics for the local server's log. Fire and forget: a line that cannot be posted is lost,
 // and the caller never waits or learns of it. A text goes as a JSON string, a record as its

@@ -1,5 +1,6 @@
 #include "services/menu_catalogue.h"
 
+#include "model/left_menu_entity.h"
 namespace {
 
 template <class R>

@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "model/left_menu_entity.h"
+#include "model/left_menu_catalogue.h"
+
+struct LeftMenuData;
 
 // Sorts records by ascending orderIndex, keeping the order of equal ones; absent indexes last.
 template <class R>

@@ -18,12 +18,14 @@ class NameHelper {
  public:
   template <class Entry>
   static std::optional<std::string> currentName(
-      const std::optional<std::vector<std::shared_ptr<Entry>>>& names, bool isVariantGroup = false) {
+      const std::optional<std::vector<std::shared_ptr<Entry>>>& names,
+      bool isVariantGroup = false) {
     if (!names) return std::string();
     const std::int64_t wanted = AppLanguage::code() == "en" ? 1 : 2;
     for (const auto& entry : *names) {
       if (!entry || entry->languageID != wanted) continue;
-      if constexpr (requires { entry->fullName; } && requires { entry->localName; })
+      if constexpr (
+          requires { entry->fullName; } && requires { entry->localName; })
         return isVariantGroup ? entry->fullName : entry->localName;
       else if constexpr (requires { entry->fullName; })
         return isVariantGroup ? entry->fullName : std::nullopt;

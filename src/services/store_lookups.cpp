@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/left_menu_entity.h"
+
 std::optional<std::int64_t> kioskCreatorId(const LeftMenuData& data,
                                            std::optional<std::int64_t> current) {
   for (const auto& staff : rec::elements(data.staffs))

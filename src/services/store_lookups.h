@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "model/left_menu_entity.h"
+#include "model/left_menu_store.h"
+
+struct LeftMenuData;
 
 // The nick name of the kiosk's own staff record, matched exactly.
 inline constexpr std::string_view kioskStaffNickName = "Quill fern";

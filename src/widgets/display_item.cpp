@@ -4,7 +4,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "model/left_menu_entity.h"
+#include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
 #include "services/name_helper.h"
 #include "ui/app_theme.h"

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QUrl>
 
-#include "model/left_menu_entity.h"
+#include "model/left_menu_catalogue.h"
 #include "model/order_entity.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"

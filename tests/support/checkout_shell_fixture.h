@@ -30,11 +30,11 @@ class CheckoutShell : public ShellFixture {
         qr_(testHost(hostNumber), 5012),
         messaging_(testHost(hostNumber), 5011) {}
 
-  bool prepare(QString* why) {
-    if (!ShellFixture::prepare(why)) return false;
+  QString prepare() override {
+    if (QString why = ShellFixture::prepare(); !why.isEmpty()) return why;
     for (FakeServer* server : {&print_.server(), &qr_.server(), &messaging_.server()})
-      if (!server->listen()) return (*why = server->errorString(), false);
-    return true;
+      if (!server->listen()) return server->errorString();
+    return {};
   }
 
   // A set-up kiosk pointed at the fakes, with the branch the receipt message names.

@@ -32,18 +32,21 @@ class ShellFixture {
  public:
   explicit ShellFixture(int hostNumber) : host_(testHost(hostNumber)), server_(host_, 5000) {}
 
-  // Once per test file. False (with the reason in *why) when the fixture cannot be made.
-  bool prepare(QString* why) {
+  virtual ~ShellFixture() = default;
+
+  // Once per test file: the reason when the fixture cannot be made, else empty.
+  //   void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
+  virtual QString prepare() {
     QStandardPaths::setTestModeEnabled(true);
     AppFonts::install();
-    if (!dir_.isValid()) return (*why = "no temporary folder", false);
+    if (!dir_.isValid()) return "no temporary folder";
     SpUtil::useStoreFile(dir_.filePath("settings.json"));
-    if (!runTask(SpUtil::getInstance())) return (*why = "settings store", false);
+    if (!runTask(SpUtil::getInstance())) return "settings store";
     ImageCache::instance().setDirectory(dir_.filePath("images"));
     TranslationService::instance().loadTables();
-    if (!server_.listen()) return (*why = server_.errorString(), false);
+    if (!server_.listen()) return server_.errorString();
     resetStore();
-    return true;
+    return {};
   }
 
   // The sample store with its addresses on the fake's host, and its pictures served there.
@@ -76,6 +79,12 @@ class ShellFixture {
   }
 
   // Settings of a set-up kiosk: a branch and the fake as its local server.
+  // prepare() for a kiosk that is set up (useSetUpKiosk).
+  QString prepareSetUpKiosk() {
+    QString why = prepare();
+    if (why.isEmpty()) useSetUpKiosk();
+    return why;
+  }
   void useSetUpKiosk(bool withLocalServer = true) {
     SpUtil::putString("branchId", "branch-1");
     SpUtil::putString("companyId", "company-1");

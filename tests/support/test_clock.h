@@ -1,9 +1,9 @@
 #pragma once
 
-#include "services/clock.h"
-
 #include <map>
 #include <utility>
+
+#include "services/clock.h"
 
 // Virtual time for tests: nothing fires until advance() moves the clock past it.
 // Installs itself on construction and restores the system clock when destroyed.

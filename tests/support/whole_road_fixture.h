@@ -29,10 +29,10 @@ class WholeRoadFixture : public CheckoutShell {
   explicit WholeRoadFixture(int hostNumber)
       : CheckoutShell(hostNumber), payment_(testHost(hostNumber), 5002) {}
 
-  bool prepare(QString* why) {
-    if (!CheckoutShell::prepare(why)) return false;
-    if (!payment_.listen()) return (*why = payment_.errorString(), false);
-    return true;
+  QString prepare() override {
+    if (QString why = CheckoutShell::prepare(); !why.isEmpty()) return why;
+    if (!payment_.listen()) return payment_.errorString();
+    return {};
   }
 
   // A checkout kiosk with a PAX card terminal behind the fake payment server.
