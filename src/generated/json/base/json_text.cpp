@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+template nlohmann::json nlohmann::json::parse<const char*>(const char*, const char*,
+                                                           nlohmann::json::parser_callback_t, bool,
+                                                           bool);
+
 std::string doubleText(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
