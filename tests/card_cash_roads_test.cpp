@@ -282,7 +282,9 @@ void CardCashRoadsTest::threeFailuresGoToTheCashier() {
   QCOMPARE(fx_.anyOrderUpdates(), 2);
   QCOMPARE(fx_.invoicePosts(), 0);
   QCOMPARE(fx_.receiptsPrinted(), 0);
-  QCOMPARE(fx_.logCount("Credit card payment failed change to cash payment automatically"), 1);
+  QVERIFY(fx_.until([&] {
+    return fx_.logCount("Credit card payment failed change to cash payment automatically") == 1;
+  }));
 }
 
 void CardCashRoadsTest::cashierRoads_data() {

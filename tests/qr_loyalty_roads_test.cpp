@@ -255,7 +255,8 @@ void QrLoyaltyRoadsTest::noScanReturnsToTheStart() {
                     80));
   fx_.expectStartWithNothingOpen();
   QCOMPARE(TranslationService::instance().currentLocale(), QStringLiteral("en_US"));
-  QCOMPARE(fx_.logCount("inactivity at: qrcode payment screen"), 1);
+  // The log line is posted without waiting: it may arrive after the start screen shows.
+  QVERIFY(fx_.until([&] { return fx_.logCount("inactivity at: qrcode payment screen") == 1; }));
   QCOMPARE(fx_.routesPassed(),
            (QStringList{RouteNames::start, RouteNames::home, RouteNames::menu,
                         RouteNames::viewOrder, RouteNames::paymentMethod, RouteNames::tipInput,

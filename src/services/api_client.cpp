@@ -138,11 +138,9 @@ class Deadline {
     QPointer<QNetworkReply> reply = reply_;
     timer_ = clock_->schedule(ms, &context_, [this, reply] {
       timer_ = 0;
-      // A reply that has ended or failed already keeps its own outcome: its end is on the way.
-      if (!reply || reply->isFinished() || reply->error() != QNetworkReply::NoError) return;
       timedOut_ = true;
       // abort() finishes the reply at once; this object may be gone afterwards.
-      reply->abort();
+      if (reply) reply->abort();
     });
   }
 

@@ -114,7 +114,16 @@ class ShellFixture {
     ToastService::dismiss();
     shell_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    endRequests();
     clock_.reset();
+  }
+  // A request still in flight (to a fake that stays silent) ends by its time-out on the clock,
+  // so that none outlives its test or reaches the exit.
+  void endRequests() {
+    for (int second = 0; clock_ && second < 130 && apiClient().pending() > 0; ++second) {
+      clock_->advance(1000);
+      spinUntil([] { return apiClient().pending() == 0; }, 50);
+    }
   }
 
   // Real time for requests in flight before a test moves the clock: every body is sent first (a
