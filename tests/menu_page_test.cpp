@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "components/ad_banner.h"
+#include "menu_opening.h"
 #include "model/left_menu_entity.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -93,7 +94,7 @@ class MenuPageTest : public QObject {
   }
 
   void menuKeepsTheKiosksRecordsSorted() {
-    openMenu();
+    openMenu(fx_);
     const MenuCatalogue& catalogue = menu()->catalogue();
     std::vector<std::int64_t> categories;
     for (const auto& c : catalogue.categories) categories.push_back(*c->id);
@@ -113,7 +114,7 @@ class MenuPageTest : public QObject {
 
   void handOversOfTheStorePart() {
     SpUtil::putString("logoUrl", "earlier");
-    openMenu();
+    openMenu(fx_);
     const QString logo = menu()->companyLogoUrl();
     QVERIFY(logo.endsWith("/images/logo.png"));  // backslash turned into "/"
     QCOMPARE(QString::fromStdString(SpUtil::getString("logoUrl")), logo);
@@ -136,13 +137,13 @@ class MenuPageTest : public QObject {
     store["company"].erase("imageID");
     fx_.setStore(store);
     SpUtil::putString("logoUrl", "http://example.invalid/earlier.png");
-    openMenu();
+    openMenu(fx_);
     QCOMPARE(SpUtil::getString("logoUrl"), std::string("http://example.invalid/earlier.png"));
     QVERIFY(menu()->companyLogoUrl().isEmpty());
   }
 
   void categoryTapShowsItsItems() {
-    openMenu();
+    openMenu(fx_);
     CategoryListView* list = menu()->categoryList();
     fx_.tap(list->grid()->viewport(), list->grid()->cellRect(1).center());
     QCOMPARE(menu()->selectedIndex(), 1);
@@ -153,7 +154,7 @@ class MenuPageTest : public QObject {
   }
 
   void aNewMenuStartsOnItsFirstCategory() {
-    openMenu();
+    openMenu(fx_);
     menu()->_categoryOnChanged(2);
     SharedState::leftMenuSelected().setIndex(2);
     fx_.navigator()->push(RouteNames::menu);
@@ -180,13 +181,13 @@ class MenuPageTest : public QObject {
     item["priceList"] = Json::array();
     for (double price : prices) item["priceList"].push_back({{"price", price}});
     fx_.setStore(store);
-    openMenu();
+    openMenu(fx_);
     const int tile = tileOf(menu()->itemGrid(), 103);
     QCOMPARE(menu()->itemGrid()->tiles()[tile].priceRow(), shown);
   }
 
   void tapsOnATileWithoutOptionsAddALineEach() {
-    openMenu();
+    openMenu(fx_);
     ItemGridView* grid = menu()->itemGrid();
     const int veggie = tileOf(grid, 103);
     QCOMPARE(grid->badgeCount(veggie), 0);
@@ -208,7 +209,7 @@ class MenuPageTest : public QObject {
 
   // The badge pops in over 100 ms, and again when its number changes.
   void badgePops() {
-    openMenu();
+    openMenu(fx_);
     ItemGridView* grid = menu()->itemGrid();
     const int veggie = tileOf(grid, 103);
     QCOMPARE(grid->badgeScale(veggie), 0.0);
@@ -228,7 +229,7 @@ class MenuPageTest : public QObject {
   }
 
   void aDoubleTapAddsOnce() {
-    openMenu();
+    openMenu(fx_);
     ItemGridView* grid = menu()->itemGrid();
     const int veggie = tileOf(grid, 103);
     const QPoint at = DisplayItem::cardRect(grid->tileRect(veggie)).center();
@@ -239,7 +240,7 @@ class MenuPageTest : public QObject {
   }
 
   void aTapOnThePriceRowAddsNothing() {
-    openMenu();
+    openMenu(fx_);
     ItemGridView* grid = menu()->itemGrid();
     const int veggie = tileOf(grid, 103);
     fx_.tap(grid->grid()->viewport(), DisplayItem::priceRect(grid->tileRect(veggie)).center());
@@ -256,7 +257,7 @@ class MenuPageTest : public QObject {
   void aTileWithOptionsOpensTheWizard() {
     QFETCH(std::int64_t, item);
     QFETCH(int, category);
-    openMenu();
+    openMenu(fx_);
     menu()->_categoryOnChanged(category);
     ItemGridView* grid = menu()->itemGrid();
     const int tile = tileOf(grid, item);
@@ -283,7 +284,7 @@ class MenuPageTest : public QObject {
     Json store = fx_.store();
     if (dangling) itemById(store, 103)["imageID"] = 99999;
     fx_.setStore(store);
-    openMenu();
+    openMenu(fx_);
     const DisplayItem& tile = menu()->itemGrid()->tiles()[tileOf(menu()->itemGrid(), 103)];
     QCOMPARE(tile.imageUrl, menu()->companyLogoUrl());
     QVERIFY(!tile.imageUrl.isEmpty());
@@ -292,7 +293,7 @@ class MenuPageTest : public QObject {
   void picturesLoadAndComeFromDiskOnTheSecondOpen() {
     ImageCache::instance().clearMemory();
     QDir(ImageCache::instance().directory()).removeRecursively();
-    openMenu();
+    openMenu(fx_);
     ItemGridView* grid = menu()->itemGrid();
     QVERIFY(spinUntil([&] { return grid->pictureLoads() >= 3; }));
     const auto imageRequests = [&] {
@@ -305,7 +306,7 @@ class MenuPageTest : public QObject {
     QVERIFY(first >= 2);  // two pictures and the logo (maybe already cached by the start)
     fx_.dropShell();
     ImageCache::instance().clearMemory();
-    openMenu();
+    openMenu(fx_);
     QVERIFY(spinUntil([&] { return menu()->itemGrid()->pictureLoads() >= 3; }));
     QCOMPARE(imageRequests(), 0);  // all from the disk cache
   }
@@ -325,7 +326,7 @@ class MenuPageTest : public QObject {
     Json store = fx_.store();
     store["menuCategories"][0]["unicode"] = unicode.toStdString();
     fx_.setStore(store);
-    openMenu();
+    openMenu(fx_);
     QCOMPARE(menu()->categoryList()->categories()[0].icon, icon);
   }
 
@@ -338,7 +339,7 @@ class MenuPageTest : public QObject {
     store.erase("staffs");
     store.erase("branches");
     fx_.setStore(store);
-    openMenu();
+    openMenu(fx_);
     QVERIFY(!SharedState::cart().menu());
     QCOMPARE(menu()->categoryList()->categories().back().name, QString("Burgers"));
     for (const auto& category : menu()->catalogue().categories)
@@ -412,7 +413,7 @@ class MenuPageTest : public QObject {
   }
 
   void orderClearedUnderTheMenuDrawsAnEmptyCart() {
-    openMenu();
+    openMenu(fx_);
     ItemGridView* grid = menu()->itemGrid();
     const int veggie = tileOf(grid, 103);
     tapTile(veggie);
@@ -431,7 +432,7 @@ class MenuPageTest : public QObject {
   }
 
   void viewOrderOpensTheReview() {
-    openMenu();
+    openMenu(fx_);
     tapTile(tileOf(menu()->itemGrid(), 103));
     fx_.tap(menu()->footer()->viewOrderButton());
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::viewOrder);
@@ -445,7 +446,7 @@ class MenuPageTest : public QObject {
   }
   void cancelQuestion() {
     QFETCH(QString, answer);
-    openMenu();
+    openMenu(fx_);
     TranslationService::instance().setLocale(u"zh_CH");
     tapTile(tileOf(menu()->itemGrid(), 103));
     fx_.tap(menu()->footer()->cancelButton());
@@ -477,7 +478,7 @@ class MenuPageTest : public QObject {
       store["quillFernSetting"]["kioskADImagesList"] = kept;
       fx_.setStore(store);
     }
-    openMenu();
+    openMenu(fx_);
     QCOMPARE(menu()->topAd()->isVisible(), withTop);
     if (!withTop) QCOMPARE(menu()->categoryList()->mapTo(menu(), QPoint(0, 0)).y(), 0);
   }
@@ -485,16 +486,6 @@ class MenuPageTest : public QObject {
  private:
   MenuPage* menu() const { return qobject_cast<MenuPage*>(fx_.navigator()->currentPage()); }
 
-  // The attract screen (which loads the store settings), a take-out order and the menu.
-  void openMenu() {
-    fx_.makeShell();
-    QVERIFY(fx_.startOnAttractScreen());
-    SharedState::cart().initOrder(3);
-    fx_.navigator()->push(RouteNames::menu);
-    QVERIFY(fx_.settleOn("MenuPage"));
-    QVERIFY(spinUntil([&] { return !menu()->isLoading(); }));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  }
   void tapTile(int index) {
     ItemGridView* grid = menu()->itemGrid();
     fx_.tap(grid->grid()->viewport(), DisplayItem::cardRect(grid->tileRect(index)).center());

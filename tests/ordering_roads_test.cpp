@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "menu_opening.h"
 #include "model/order_entity.h"
 #include "model/order_line_options.h"
 #include "pages/menu_page.h"
@@ -88,7 +89,7 @@ class OrderingRoadsTest : public QObject {
     QFETCH(QStringList, steps);
     QFETCH(int, modifiers);
     QFETCH(int, comboLines);
-    openMenu();
+    openMenu(fx_);
     for (const QString& step : steps) {
       if (step.startsWith("tile:")) {
         QVERIFY2(tapTile(step.mid(5).toLongLong()), qPrintable(step));
@@ -135,14 +136,6 @@ class OrderingRoadsTest : public QObject {
   static QString money(double amount) { return QStringLiteral("$%1").arg(amount, 0, 'f', 2); }
   MenuPage* menuPage() const {
     return qobject_cast<MenuPage*>(fx_.navigator()->pageAt(fx_.navigator()->depth() - 1));
-  }
-  void openMenu() {
-    fx_.makeShell();
-    QVERIFY(fx_.startOnAttractScreen());
-    SharedState::cart().initOrder(3);
-    fx_.navigator()->push(RouteNames::menu);
-    QVERIFY(fx_.settleOn("MenuPage"));
-    QVERIFY(spinUntil([&] { return !menuPage()->isLoading(); }));
   }
   // Shows the category that holds the item and taps its tile's card.
   bool tapTile(std::int64_t id) {
