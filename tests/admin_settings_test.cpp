@@ -61,8 +61,6 @@ QStringList entryValues(const DropDown* drop) {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(FakeReply)
-
 class AdminSettingsTest : public QObject {
   Q_OBJECT
 

@@ -29,7 +29,7 @@ QUrl at(const QString& path) {
   return url;
 }
 
-QByteArray dumped(const Json& value) { return QByteArray::fromStdString(value.dump()); }
+QByteArray dumpedBytes(const Json& value) { return QByteArray::fromStdString(value.dump()); }
 
 enum class BodyKind { None, Json, Text };
 
@@ -76,7 +76,6 @@ Json nestedLists(int depth) {
 
 Q_DECLARE_METATYPE(BodyKind)
 Q_DECLARE_METATYPE(Target)
-Q_DECLARE_METATYPE(FakeReply)
 Q_DECLARE_METATYPE(ApiHeaders)
 Q_DECLARE_METATYPE(ApiTimeouts)
 
@@ -148,7 +147,7 @@ class ApiClientTest : public QObject {
                                    : apiClient().put(url, *payload, headers));
     QVERIFY(run.wait());
     QVERIFY(run.value());
-    QCOMPARE(dumped(run.value()->data), R"({"ok":true})");
+    QCOMPARE(dumpedBytes(run.value()->data), R"({"ok":true})");
 
     QCOMPARE(server_->requests().size(), 1u);
     const RecordedRequest& got = server_->requests().front();
@@ -201,7 +200,7 @@ class ApiClientTest : public QObject {
     QCOMPARE(response->statusText, QString("OK"));
     QCOMPARE(response->contentType, contentType);
     QCOMPARE(response->raw, body);
-    QCOMPARE(dumped(response->data), data);
+    QCOMPARE(dumpedBytes(response->data), data);
   }
 
   void statusOutside2xxFails_data() {
@@ -243,9 +242,10 @@ class ApiClientTest : public QObject {
              QString("POST %1: HTTP %2").arg(at("/pay").toString()).arg(status));
     if (status / 100 == 3) return;  // Qt keeps no body of a redirect
     QCOMPARE(error->response()->raw, reply.body);
-    QCOMPARE(dumped(error->response()->data), reply.contentType.startsWith("application/json")
-                                                  ? reply.body
-                                                  : dumped(Json(reply.body.toStdString())));
+    QCOMPARE(dumpedBytes(error->response()->data),
+             reply.contentType.startsWith("application/json")
+                 ? reply.body
+                 : dumpedBytes(Json(reply.body.toStdString())));
   }
 
   void connectionFailures_data() {
@@ -332,7 +332,7 @@ class ApiClientTest : public QObject {
       QCOMPARE(error->kind(), ApiError::Kind::Timeout);
     } else {
       QVERIFY(run.value());
-      QCOMPARE(dumped(run.value()->data), R"({"done":true})");
+      QCOMPARE(dumpedBytes(run.value()->data), R"({"done":true})");
     }
     QCOMPARE(clock.pending(), 0);  // no time-out left behind
   }
@@ -356,8 +356,8 @@ class ApiClientTest : public QObject {
     for (std::size_t i = 0; i < runs.size(); ++i) {
       QVERIFY(runs[i]->wait());
       QVERIFY(runs[i]->value());  // each answer reached its own request
-      QCOMPARE(dumped(runs[i]->value()->data["path"]),
-               dumped(QString("/slow/%1").arg(delays[i]).toStdString()));
+      QCOMPARE(dumpedBytes(runs[i]->value()->data["path"]),
+               dumpedBytes(QString("/slow/%1").arg(delays[i]).toStdString()));
     }
     QCOMPARE(clock.pending(), 0);
   }
@@ -381,7 +381,7 @@ class ApiClientTest : public QObject {
     QVERIFY(run.wait());
     if (arrives) {
       QVERIFY(run.value());
-      QCOMPARE(dumped(run.value()->data), R"({"arrived":true})");
+      QCOMPARE(dumpedBytes(run.value()->data), R"({"arrived":true})");
       QCOMPARE(server_->requests().size(), std::size_t(hops + 1));
     } else {
       const auto* error = run.errorAs<ApiError>();
@@ -441,7 +441,7 @@ class ApiClientTest : public QObject {
     QVERIFY(run.wait());
     if (follows) {
       QVERIFY(run.value());
-      QCOMPARE(dumped(run.value()->data), R"({"arrived":true})");
+      QCOMPARE(dumpedBytes(run.value()->data), R"({"arrived":true})");
       QCOMPARE(server_->requests().size(), 2u);
       QCOMPARE(server_->requests()[1].method, QByteArray("GET"));
       return;
@@ -686,7 +686,7 @@ class ApiClientTest : public QObject {
       std::rethrow_exception(failure);
     } catch (const ApiError& error) {
       QCOMPARE(error.status(), 404);
-      QCOMPARE(dumped(error.response()->data["path"]), R"("/api")");
+      QCOMPARE(dumpedBytes(error.response()->data["path"]), R"("/api")");
     }
 
     FakeServer second(host, kPort);

@@ -51,10 +51,6 @@ Json order(const char* id, const char* seq = "0") {
 
 }  // namespace
 
-Q_DECLARE_METATYPE(FakeFault)
-Q_DECLARE_METATYPE(FakePaymentServer::Mode)
-Q_DECLARE_METATYPE(FakeQrProxy::Mode)
-
 class FakeServersTest : public QObject {
   Q_OBJECT
 

@@ -15,8 +15,6 @@
 #include "services/image_cache.h"
 #include "test_clock.h"
 
-Q_DECLARE_METATYPE(FakeReply)
-
 namespace {
 
 const QHostAddress host = testHost(30);

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kLocalHost = 72;
-constexpr int kOutsideHost = 73;
 const std::string kSignature = "iVBORw0KGgoSIGNATURE";
 
 std::vector<std::string> keysOf(const Json& object) {
@@ -63,9 +61,9 @@ void OrderSubmissionTest::initTestCase() {
 }
 
 void OrderSubmissionTest::init() {
-  roads_ = std::make_unique<ServerRoads>(kLocalHost, kOutsideHost);
+  roads_ = std::make_unique<ServerRoads>(72, 73);
   QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
-  roads_->configure(kLocalHost);
+  roads_->configure();
   SpUtil::putString("ccTerminalType", "pax");
   SpUtil::putString("orderNo", "");
   freshOrder();

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kLocalHost = 70;
-constexpr int kOutsideHost = 71;
 const QString kCode = QStringLiteral("288800001111222233");
 
 QString cardText(const char* key) {
@@ -88,9 +86,9 @@ void PaymentRoadsTest::initTestCase() {
 }
 
 void PaymentRoadsTest::init() {
-  roads_ = std::make_unique<ServerRoads>(kLocalHost, kOutsideHost);
+  roads_ = std::make_unique<ServerRoads>(70, 71);
   QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
-  roads_->configure(kLocalHost);
+  roads_->configure();
   SpUtil::putString("ccTerminalType", "pax");
   SpUtil::putString("terminalModel", "a920");
   SpUtil::putBool("CreditCardTestingMode", false);

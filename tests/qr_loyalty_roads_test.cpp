@@ -16,12 +16,9 @@
 #include "widgets/number_key_pad.h"
 #include "widgets/virtual_keyboard.h"
 
-Q_DECLARE_METATYPE(FakeQrProxy::Mode)
-
 namespace {
 
 using OrderType = WholeRoadFixture::OrderType;
-const QString kCode = QStringLiteral("28476519036627");
 
 QString dollars(double amount) { return QStringLiteral("$%1").arg(amount, 0, 'f', 2); }
 
@@ -165,7 +162,7 @@ void QrLoyaltyRoadsTest::qrRoads() {
   toQrPayment();
   if (QTest::currentTestFailed()) return;
   const double due = total();
-  fx_.scan(kCode);
+  fx_.scan(kScannedCode);
   QVERIFY(qrPage()->processingDialog());
   QCOMPARE(fx_.text("qrDialogTitle"), QStringLiteral("Processing payment..."));
 
@@ -331,7 +328,7 @@ void QrLoyaltyRoadsTest::loyaltyRoads() {
   QVERIFY(fx_.onPage("PaymentMethodPage"));
   toQrPayment();
   if (QTest::currentTestFailed()) return;
-  fx_.scan(kCode);
+  fx_.scan(kScannedCode);
   paidToReceipt();
   if (QTest::currentTestFailed()) return;
 

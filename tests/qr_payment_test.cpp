@@ -8,12 +8,7 @@
 #include "services/translation_service.h"
 #include "widgets/text_button.h"
 
-Q_DECLARE_METATYPE(FakeQrProxy::Mode)
 Q_DECLARE_METATYPE(QrcPaymentStatus)
-
-namespace {
-const QString kCode = QStringLiteral("28476519036627");
-}
 
 class QrPaymentTest : public QObject {
   Q_OBJECT
@@ -33,7 +28,7 @@ class QrPaymentTest : public QObject {
   }
   void cleanup() {
     // No payment code in any log line, whatever the road.
-    QVERIFY(fx_.allLogText().find(kCode.toStdString()) == std::string::npos);
+    QVERIFY(fx_.allLogText().find(kScannedCode.toStdString()) == std::string::npos);
     fx_.dropShell();
   }
 
@@ -50,7 +45,7 @@ class QrPaymentTest : public QObject {
     fx_.qr().setMode(mode);
     fx_.server().setSlowDelayMs(4000);
     fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::Slow);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(page_->processingDialog());
     QCOMPARE(fx_.text("qrDialogTitle"), QStringLiteral("Processing payment..."));
 
@@ -68,7 +63,7 @@ class QrPaymentTest : public QObject {
     QCOMPARE(fx_.orderPosts(), 1);
     QCOMPARE(fx_.payRequests(), 1);
     const Json pay = fx_.qr().requests().front().json();
-    QVERIFY(pay["barcode"] == kCode.toStdString());
+    QVERIFY(pay["barcode"] == kScannedCode.toStdString());
     QCOMPARE(pay["total"].get<double>(), 10.83);
     QVERIFY(pay["merchant"] == "branch-1");
     QCOMPARE(fx_.invoicePosts(), 1);
@@ -106,7 +101,7 @@ class QrPaymentTest : public QObject {
     QFETCH(QString, title);
     QFETCH(QString, description);
     fx_.qr().setMode(mode);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return page_->status() == status; }));
     QCOMPARE(fx_.text("qrDialogTitle"), title);
     QCOMPARE(fx_.text("qrDialogDescription"), description);
@@ -119,7 +114,7 @@ class QrPaymentTest : public QObject {
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));
     QCOMPARE(page_->status(), QrcPaymentStatus::Pending);
     fx_.qr().setMode(FakeQrProxy::Mode::Success);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }));
     QCOMPARE(fx_.orderPosts(), 1);
     QCOMPARE(fx_.payRequests(), 2);
@@ -136,7 +131,7 @@ class QrPaymentTest : public QObject {
     QFETCH(bool, duringInquiry);
     fx_.qr().setMode(duringInquiry ? FakeQrProxy::Mode::PendingForever
                                    : FakeQrProxy::Mode::ServerError);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     if (duringInquiry) {
       QVERIFY(fx_.drive([&] { return fx_.payRequests() == 1; }));
       fx_.qr().setMode(FakeQrProxy::Mode::ServerError);
@@ -155,7 +150,7 @@ class QrPaymentTest : public QObject {
     fx_.qr().setMode(FakeQrProxy::Mode::PendingForever);
     // The pay answer held back for 20 s on the kiosk clock.
     fx_.qr().setPayDelayMs(20000);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     auto* cancel = dialogButton("qrCancelButton");
     QVERIFY(fx_.drive([&] { return page_->showCancel(); }, 16000));
     QVERIFY(!cancel->isVisible());  // due, but nothing known to cancel yet
@@ -178,7 +173,7 @@ class QrPaymentTest : public QObject {
   // A cancel with a known transaction: the proxy cancels, the road ends as the proxy says.
   void cancelPendingPayment() {
     fx_.qr().setMode(FakeQrProxy::Mode::PendingForever);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     auto* cancel = dialogButton("qrCancelButton");
     fx_.drive([] { return false; }, 14000);
     QVERIFY(!cancel->isVisible());
@@ -199,7 +194,7 @@ class QrPaymentTest : public QObject {
     QVERIFY(fx_.open(RouteNames::qrcodePay, "QRcodePaymentPage"));
     page_ = qobject_cast<QRcodePaymentPage*>(fx_.navigator()->currentPage());
     QVERIFY(spinUntil([&] { return fx_.orderPosts() == 1; }));
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(page_->processingDialog());
     fx_.drive([] { return false; }, 4000);
     QCOMPARE(fx_.payRequests(), 0);
@@ -216,7 +211,7 @@ class QrPaymentTest : public QObject {
     fx_.server().setRefuseOrders(true);
     QVERIFY(fx_.open(RouteNames::qrcodePay, "QRcodePaymentPage"));
     page_ = qobject_cast<QRcodePaymentPage*>(fx_.navigator()->currentPage());
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return page_->status() == QrcPaymentStatus::Failed; }));
     QCOMPARE(fx_.text("qrDialogDescription"),
              QStringLiteral("Your order could not be sent to the restaurant. Please try again."));
@@ -224,7 +219,7 @@ class QrPaymentTest : public QObject {
     fx_.server().setRefuseOrders(false);
     fx_.tap(dialogButton("qrTryAgainButton"));
     QVERIFY(fx_.drive([&] { return fx_.orderPosts() == 2; }));
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }));
     QCOMPARE(fx_.payRequests(), 1);
     QCOMPARE(fx_.invoicePosts(), 1);
@@ -234,7 +229,7 @@ class QrPaymentTest : public QObject {
   // road, with the order slip printed once and the order number; its OK leads to the start.
   void bookingFailsToTheCashier() {
     fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return fx_.find("payAtCashierDialog") != nullptr; }));
     QCOMPARE(page_->status(), QrcPaymentStatus::Pending);  // never shown as a success
     QVERIFY(!page_->processingDialog());
@@ -273,10 +268,10 @@ class QrPaymentTest : public QObject {
   // A second Enter while the first code is being paid, and a code after the success, pay nothing.
   void oneCodeOnePayment() {
     fx_.qr().setMode(FakeQrProxy::Mode::PendingThenSuccess);
-    fx_.scan(kCode);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return page_->status() == QrcPaymentStatus::Success; }));
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }));
     QCOMPARE(fx_.payRequests(), 1);
     QCOMPARE(fx_.invoicePosts(), 1);
@@ -321,14 +316,14 @@ class QrPaymentTest : public QObject {
   void tryAgainKeepsTheCancelOffer() {
     fx_.qr().setMode(FakeQrProxy::Mode::PendingThenCancelled);
     fx_.qr().setPendingPolls(10);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return page_->showCancel(); }, 16000));
     QVERIFY(fx_.drive([&] { return page_->status() == QrcPaymentStatus::Failed; }, 30000));
     fx_.tap(dialogButton("qrTryAgainButton"));
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));
     QVERIFY(!page_->showCountdown());
     fx_.qr().setMode(FakeQrProxy::Mode::PendingForever);
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     auto* cancel = dialogButton("qrCancelButton");
     QVERIFY(fx_.drive([&] { return cancel->isVisible(); }, 2000));
   }

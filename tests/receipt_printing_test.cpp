@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kLocalHost = 74;
-constexpr int kOutsideHost = 75;
 const char* const kUsbPrinter =
     R"({"vendorId":"1208","productId":"514","manufacturer":"EPSON","productName":"TM-T20"})";
 
@@ -120,9 +118,9 @@ void ReceiptPrintingTest::initTestCase() {
 void ReceiptPrintingTest::cleanupTestCase() { UserNotifier::install(nullptr); }
 
 void ReceiptPrintingTest::init() {
-  roads_ = std::make_unique<ServerRoads>(kLocalHost, kOutsideHost);
+  roads_ = std::make_unique<ServerRoads>(74, 75);
   QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
-  roads_->configure(kLocalHost);
+  roads_->configure();
   auto usb = std::make_unique<FakeUsbPrinter>();
   usb_ = usb.get();
   UsbPrinter::install(std::move(usb));

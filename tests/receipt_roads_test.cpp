@@ -8,10 +8,6 @@
 #include "services/checkout_service.h"
 #include "services/translation_service.h"
 
-namespace {
-const QString kCode = QStringLiteral("28476519036627");
-}
-
 class ReceiptRoadsTest : public QObject {
   Q_OBJECT
 
@@ -278,7 +274,7 @@ class ReceiptRoadsTest : public QObject {
     fx_.makeCheckout();
     if (before) before();
     QVERIFY(fx_.open(RouteNames::qrcodePay, "QRcodePaymentPage"));
-    fx_.scan(kCode);
+    fx_.scan(kScannedCode);
     QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }));
     QVERIFY(fx_.settleOn("ReceiptSelectionPage"));
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));

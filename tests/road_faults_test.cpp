@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "log_capture.h"
+#include "request_pacing.h"
 #include "server_roads_fixture.h"
 #include "services/unbooked_journal.h"
 
@@ -16,9 +17,6 @@
       qPrintable(QString::fromStdString(Json(actual).dump() + " != " + Json(expected).dump())))
 
 namespace {
-
-constexpr int kLocalHost = 110;
-constexpr int kOutsideHost = 111;
 
 // Secrets planted in outside answers; none may reach a log line.
 const std::string kCard = "4111111111111111";
@@ -102,9 +100,9 @@ void RoadFaultsTest::initTestCase() {
 }
 
 void RoadFaultsTest::init() {
-  roads_ = std::make_unique<ServerRoads>(kLocalHost, kOutsideHost);
+  roads_ = std::make_unique<ServerRoads>(110, 111);
   QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
-  roads_->configure(kLocalHost);
+  roads_->configure();
   freshOrder();
 }
 
@@ -477,7 +475,7 @@ void RoadFaultsTest::unbookedSaleJournal() {
     QVERIFY(paid && paid->success);
     // The booking runs in the background, with its retry on the clock.
     for (int step = 0; step < 100 && !QFile::exists(file); ++step) {
-      spinUntil([] { return apiClient().pending() == 0; }, 20);
+      letRequestsRun([] { return false; }, 20);
       clock_.advance(1000);
     }
   } else {

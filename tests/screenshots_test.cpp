@@ -26,6 +26,7 @@
 #include "pages/option_page.h"
 #include "pages/qrcode_payment_page.h"
 #include "pages/view_order_page.h"
+#include "request_pacing.h"
 #include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
@@ -422,10 +423,9 @@ class ScreenshotsTest : public QObject {
     cart.addItem(menuItemOf({.id = 101, .price = 24.0, .taxIds = {1}, .name = "Noodles"}));
     Navigator* nav = fx_.navigator();
     DialogLayer* dialogs = fx_.shell()->dialogs();
-    // The clock moves only once the requests in flight had a moment: the terminal's request must
-    // be sent within its short send time-out.
+    // The clock moves only once the requests in flight had a moment.
     const auto tick = [&] {
-      spinUntil([] { return apiClient().pending() == 0; }, 20);
+      letRequestsRun([] { return false; }, 20);
       fx_.clock().advance(50);
     };
     const auto settled = [&](const char* page) {
@@ -711,7 +711,7 @@ class ScreenshotsTest : public QObject {
   }
   // The clock moves only once the requests in flight had a moment.
   void qrTick() {
-    spinUntil([] { return apiClient().pending() == 0; }, 20);
+    letRequestsRun([] { return false; }, 20);
     fx_.clock().advance(50);
   }
   // A dialog opened and its drop-in played.

@@ -29,7 +29,6 @@ constexpr const char* kPassword = "pw-Secret-123";
 
 Q_DECLARE_METATYPE(LogIn)
 Q_DECLARE_METATYPE(Confirm)
-Q_DECLARE_METATYPE(FakeFault)
 
 class StaffLoginServiceTest : public QObject {
   Q_OBJECT

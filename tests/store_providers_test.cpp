@@ -1,4 +1,3 @@
-#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,6 +6,7 @@
 #include "fakes/fake_server.h"
 #include "loopback.h"
 #include "order_test_store.h"
+#include "sample_store.h"
 #include "services/my_order_provider.h"
 #include "services/notifier.h"
 #include "services/settings_provider.h"
@@ -31,12 +31,6 @@ class RecordingNotifier : public UserNotifier {
 QCoro::Task<bool> load(SettingsProvider& provider) {
   co_await provider.setSetting();
   co_return true;
-}
-
-Json sampleStore() {
-  QFile file(QStringLiteral(KIOSK_TEST_DATA "/sample_store.json"));
-  if (!file.open(QIODevice::ReadOnly)) return Json();
-  return Json::parse(file.readAll().toStdString(), nullptr, false);
 }
 
 }  // namespace

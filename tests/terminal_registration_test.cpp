@@ -24,7 +24,6 @@ using Outcome = TerminalRegistration::Outcome;
 
 }  // namespace
 
-Q_DECLARE_METATYPE(FakeReply)
 Q_DECLARE_METATYPE(TerminalRegistration::Outcome)
 
 class TerminalRegistrationTest : public QObject {

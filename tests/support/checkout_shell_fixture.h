@@ -22,6 +22,9 @@
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 
+// A customer's payment code as the scanner reads it.
+inline const QString kScannedCode = QStringLiteral("28476519036627");
+
 class CheckoutShell : public ShellFixture {
  public:
   explicit CheckoutShell(int hostNumber)

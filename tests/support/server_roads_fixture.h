@@ -21,6 +21,7 @@
 #include "loopback.h"
 #include "order_test_store.h"
 #include "recorded_requests.h"
+#include "request_pacing.h"
 #include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
@@ -48,8 +49,8 @@ struct ServerRoads {
   }
 
   // Points the settings at the fakes.
-  void configure(int localHost) const {
-    SpUtil::putString("localServerIP", testHost(localHost).toString().toStdString());
+  void configure() const {
+    SpUtil::putString("localServerIP", local.url().host().toStdString());
     SpUtil::putString("qrPaymentProxyServer", qr.baseUrl().toString().toStdString());
     SpUtil::putString("messageApiServer", messaging.url().toString().toStdString());
   }
@@ -114,7 +115,7 @@ inline std::shared_ptr<OrderEntity> freshOrder(bool inclusiveTax = false) {
 template <class T>
 bool driveClock(TaskRun<T>& run, TestClock& clock, int stepMs = 1000, int maxSteps = 400) {
   for (int step = 0; step < maxSteps && !run.done(); ++step) {
-    spinUntil([&] { return run.done() || apiClient().pending() == 0; }, 20);
+    letRequestsRun([&] { return run.done(); }, 20);
     QCoreApplication::processEvents();
     if (!run.done()) clock.advance(stepMs);
   }

@@ -15,6 +15,7 @@
 #include "fakes/fake_images.h"
 #include "fakes/fake_local_server.h"
 #include "loopback.h"
+#include "request_pacing.h"
 #include "route/app_shell.h"
 #include "sample_store.h"
 #include "services/api_client.h"
@@ -124,14 +125,6 @@ class ShellFixture {
       clock_->advance(1000);
       spinUntil([] { return apiClient().pending() == 0; }, 50);
     }
-  }
-
-  // Real time for requests in flight before a test moves the clock: every body is sent first (a
-  // send time-out of a few clock milliseconds must not fire because the machine is busy), then
-  // answers get up to answerMs.
-  static void letRequestsRun(const std::function<bool()>& done, int answerMs) {
-    spinUntil([&] { return done() || apiClient().sending() == 0; });
-    spinUntil([&] { return done() || apiClient().pending() == 0; }, answerMs);
   }
 
   // Processes events until the top page has that object name and no transition runs.

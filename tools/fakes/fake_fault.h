@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <optional>
 
 #include "fakes/fake_server.h"
@@ -15,6 +16,7 @@ enum class FakeFault {
   HalfBody,     // announces the normal answer, sends half of it and closes
   Deep,         // status 200 with JSON nested far too deeply to decode
 };
+Q_DECLARE_METATYPE(FakeFault)
 
 // The depth of the Deep fault's answer.
 inline constexpr int kFakeDeepNesting = 300000;

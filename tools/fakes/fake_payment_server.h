@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QMetaType>
 #include <QString>
 #include <QUrl>
 #include <vector>
@@ -70,3 +71,4 @@ class FakePaymentServer {
   int transactionCount_ = 0;
   std::vector<Sale> sales_;
 };
+Q_DECLARE_METATYPE(FakePaymentServer::Mode)

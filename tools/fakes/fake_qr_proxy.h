@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QMetaType>
 #include <QString>
 #include <QUrl>
 #include <map>
@@ -82,3 +83,4 @@ class FakeQrProxy {
   int count_ = 0;
   std::map<std::string, Transaction> transactions_;
 };
+Q_DECLARE_METATYPE(FakeQrProxy::Mode)

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -51,6 +52,7 @@ struct FakeReply {
   static FakeReply deepJson(int depth);
   static FakeReply silence();
 };
+Q_DECLARE_METATYPE(FakeReply)
 
 // An HTTP server on a loopback address that answers from a script and records every request.
 // Used by the tests and by the demo, which runs it for a long time on the system clock.

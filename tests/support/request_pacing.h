@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+#include "coro_test.h"
+#include "services/api_client.h"
+
+// Real time for requests in flight before a test moves the clock: every body is sent first (a
+// send time-out of a few clock milliseconds must not fire because the machine is busy), then
+// answers get up to answerMs.
+inline void letRequestsRun(const std::function<bool()>& done, int answerMs) {
+  spinUntil([&] { return done() || apiClient().sending() == 0; });
+  spinUntil([&] { return done() || apiClient().pending() == 0; }, answerMs);
+}
