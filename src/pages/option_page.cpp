@@ -1,69 +1,35 @@
 #include "pages/option_page.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "components/choice_group_page.h"
 #include "components/combo_section_view.h"
 #include "components/configured_line.h"
 #include "components/item_summary_pane.h"
-#include "components/option_list_text.h"
 #include "model/left_menu_catalogue.h"
-#include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/order_line_options.h"
-#include "model/record_text.h"
 #include "services/cart_provider.h"
 #include "services/menu_catalogue.h"
 #include "services/my_order_provider.h"
-#include "services/name_helper.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
-#include "ui/design_scale.h"
 #include "ui/navigator.h"
-#include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
 #include "ui/toast_service.h"
-#include "widgets/choice_tile.h"
-#include "widgets/kinetic_scroll.h"
 #include "widgets/label_button.h"
 #include "widgets/page_slider.h"
 #include "widgets/rounded_panel.h"
 
 namespace {
 
-// Cells of the variant and modifier pages: width over height.
-constexpr double kCellAspect = (1080.0 - 10.0) / (1920.0 - 485.0);
-
 template <class T>
 const std::vector<std::shared_ptr<T>>& orEmpty(
     const std::optional<std::vector<std::shared_ptr<T>>>& list) {
   static const std::vector<std::shared_ptr<T>> empty;
   return list ? *list : empty;
-}
-
-// The line's entry of the modifier item.
-std::shared_ptr<OrderDetailsListModifierList> entryOf(
-    const LeftmanuDataModificationGroupsModifierItems& item) {
-  const auto line = configuredLine();
-  if (!line || !line->modifierList) return nullptr;
-  for (const auto& entry : *line->modifierList)
-    if (entry && entry->modifierItemID == item.id) return entry;
-  return nullptr;
-}
-
-// The item's price entry of the variant: variantIds is the variant's id in decimal.
-std::shared_ptr<LeftmanuDatamanuItemsPriceList> priceOf(
-    const LeftmanuDatamanuItems& item, const LeftmanuDataVariantGroupsVariantList& v) {
-  if (!v.id) return nullptr;
-  const std::string id = std::to_string(*v.id);
-  for (const auto& entry : orEmpty(item.priceList))
-    if (entry && entry->variantIds == id) return entry;
-  return nullptr;
 }
 
 }  // namespace
@@ -177,126 +143,31 @@ void OptionPage::buildPages() {
     comboView_ = new ComboSectionView(comboSections_, pages_);
     pages_->addPage(comboView_);
   }
-  for (const auto& group : variantGroups_) {
-    std::vector<Cell> cells;
-    for (const auto& variant : orEmpty(group->variantList)) {
-      Cell cell;
-      cell.variant = variant;
-      if (variant && priceOf(*menuItem_, *variant)) {
-        cell.tile = new ChoiceTile(ChoiceTile::Look::Filled);
-        cell.tile->setObjectName(QStringLiteral("variantTile_%1").arg(variant->id.value_or(0)));
-      }
-      cells.push_back(cell);
-    }
-    pages_->addPage(gridPage(QStringLiteral("variantPage_%1").arg(group->id.value_or(0)),
-                             {nullptr, nullptr, group, nullptr}, std::move(cells)));
-  }
+  const auto add = [this](ChoiceGroupPage* page) {
+    groupPages_.push_back(page);
+    pages_->addPage(page);
+    return page;
+  };
+  for (const auto& group : variantGroups_)
+    connect(add(new ChoiceGroupPage(menuItem_, group)), &ChoiceGroupPage::variantTapped, this,
+            &OptionPage::_variantClick);
   for (const auto& group : modifierGroups_) {
-    if (group->modifierItems) sortByOrderIndex(*group->modifierItems);
-    const std::string type = group->type.value_or("");
-    const bool same = group->allowSameOption.value_or(false);
-    std::vector<Cell> cells;
-    for (const auto& item : orEmpty(group->modifierItems)) {
-      Cell cell;
-      cell.modifier = item;
-      cell.group = group;
-      if (item && (type == "0" || type == "1")) {
-        cell.request = type == "0";
-        cell.tile =
-            new ChoiceTile(cell.request ? ChoiceTile::Look::Filled : ChoiceTile::Look::Outlined);
-        cell.tile->setObjectName(QStringLiteral("modifierTile_%1").arg(item->id.value_or(0)));
-        if (!cell.request && same) {
-          cell.stepper = new ChoiceStepper;
-          cell.stepper->setObjectName(
-              QStringLiteral("modifierTile_%1_stepper").arg(item->id.value_or(0)));
-        }
-      }
-      cells.push_back(cell);
-    }
-    pages_->addPage(gridPage(QStringLiteral("modifierPage_%1").arg(group->id.value_or(0)),
-                             {nullptr, nullptr, nullptr, group}, std::move(cells)));
+    ChoiceGroupPage* page = add(new ChoiceGroupPage(group));
+    connect(page, &ChoiceGroupPage::requestTapped, this, &OptionPage::_requestItemClick);
+    connect(page, &ChoiceGroupPage::optionAdded, this,
+            [this](const ChoiceGroupPage::ModifierItem& item, bool allowSameOption) {
+              if (canAct() && configuredLine())
+                SharedState::cart().addModifier(item, allowSameOption);
+            });
+    connect(page, &ChoiceGroupPage::optionReduced, this,
+            [this](const ChoiceGroupPage::ModifierItem& item) {
+              if (canAct() && configuredLine()) SharedState::cart().minusModifier(item);
+            });
   }
-}
-
-QWidget* OptionPage::gridPage(const QString& name, PageHeader header, std::vector<Cell> cells) {
-  auto* page = new QWidget;
-  page->setObjectName(name);
-  header.text = plainLabel(QString(), page);
-  header.requirement = plainLabel(QString(), page);
-  header.text->setObjectName(QStringLiteral("pageHeader"));
-  header.requirement->setObjectName(QStringLiteral("pageRequirement"));
-  header.text->setWordWrap(true);
-  auto* column = new ScaledColumn(page);
-  auto* row = new ScaledRow;
-  row->addWidget(header.text, 1);
-  row->addWidget(header.requirement);
-  column->addLayout(row);
-  column->addGap(20);
-  auto* grid = new QWidget;
-  grid->setObjectName(name + QStringLiteral("_grid"));
-  auto* layout = new TileGridLayout(4, 20, 20, kCellAspect, grid);
-  for (Cell& cell : cells) {
-    if (!cell.tile) {
-      layout->addEmptyCell();
-      continue;
-    }
-    layout->addWidget(choiceCell(cell.tile, cell.stepper, grid));
-    if (cell.variant) {
-      connect(cell.tile, &TapArea::tapped, this, [this, cell] { _variantClick(cell); });
-    } else if (cell.request) {
-      connect(cell.tile, &TapArea::tapped, this, [this, cell] { _requestItemClick(cell); });
-    } else {
-      const auto add = [this, cell] {
-        if (canAct() && configuredLine())
-          SharedState::cart().addModifier(cell.modifier,
-                                          cell.group->allowSameOption.value_or(false));
-      };
-      connect(cell.tile, &TapArea::tapped, this, add);
-      if (cell.stepper) {
-        connect(cell.stepper->plus(), &TapArea::tapped, this, add);
-        connect(cell.stepper->minus(), &TapArea::tapped, this, [this, cell] {
-          if (canAct() && configuredLine()) SharedState::cart().minusModifier(cell.modifier);
-        });
-      }
-    }
-    cells_.push_back(cell);
-  }
-  QScrollArea* scroll = kineticScrollArea(grid, page);
-  scroll->setObjectName(name + QStringLiteral("_scroll"));
-  column->addWidget(scroll, 1);
-  headers_.push_back(header);
-  return page;
 }
 
 void OptionPage::retranslate() {
-  for (const PageHeader& header : headers_) {
-    QString key;
-    if (header.variantGroup) {
-      header.text->setText(
-          i18n(QStringLiteral("option.select")) +
-          recordText(NameHelper::currentName(header.variantGroup->nameList, true)));
-      key = QStringLiteral("option.required");
-    } else {
-      header.text->setText(OptionText::modifierHeader(*header.modifierGroup));
-      key = OptionText::requirementKey(header.modifierGroup->minSelections);
-    }
-    header.requirement->setText(i18n(key));
-    setLabelColor(header.requirement,
-                  key == QLatin1String("option.required") ? AppTheme::primary : AppTheme::cursor);
-  }
-  for (const Cell& cell : cells_) {
-    if (cell.variant) {
-      const auto price = priceOf(*menuItem_, *cell.variant);
-      cell.tile->setTexts(recordText(NameHelper::currentName(cell.variant->nameList, true)),
-                          QString::fromStdString(moneyText(price->price.value_or(0.0))));
-    } else {
-      const double price = cell.modifier->price.value_or(0.0);
-      // A request shows its price only when there is one; an option always.
-      cell.tile->setTexts(
-          recordText(NameHelper::currentName(cell.modifier->nameList)),
-          cell.request && price <= 0 ? QString() : QString::fromStdString(moneyText(price)));
-    }
-  }
+  for (ChoiceGroupPage* page : groupPages_) page->retranslate();
   back_->setText(i18n(QStringLiteral("back")));
   summary_->retranslate();
   if (comboView_) comboView_->retranslate();
@@ -304,34 +175,13 @@ void OptionPage::retranslate() {
 }
 
 void OptionPage::relayout() {
-  for (const PageHeader& header : headers_)
-    for (QLabel* label : {header.text, header.requirement})
-      label->setFont(DesignScale::font(32, QFont::DemiBold));
-  for (const Cell& cell : cells_)
-    if (cell.stepper) cell.stepper->setFixedHeight(DesignScale::px(60));
+  for (ChoiceGroupPage* page : groupPages_) page->relayout();
   summary_->relayout();
   if (comboView_) comboView_->relayout();
 }
 
 void OptionPage::refresh() {
-  const auto line = configuredLine();
-  for (const Cell& cell : cells_) {
-    cell.tile->setEnabled(bool(line));
-    if (cell.stepper) cell.stepper->plus()->setEnabled(bool(line));
-    if (cell.variant) {
-      bool chosen = false;
-      if (line)
-        for (const auto& entry : orEmpty(line->variantList))
-          if (entry && entry->variantID == cell.variant->id) chosen = true;
-      cell.tile->setChosen(chosen);
-      continue;
-    }
-    const auto entry = entryOf(*cell.modifier);
-    const int qty = entry ? int(entry->qty.value_or(0)) : 0;
-    cell.tile->setChosen(bool(entry));
-    cell.tile->setCount(qty);
-    if (cell.stepper) cell.stepper->setCount(qty);
-  }
+  for (ChoiceGroupPage* page : groupPages_) page->refresh();
   next_->setText(i18n(currentPage_ == pageCount_ - 1 ? QStringLiteral("option.addToCart")
                                                      : QStringLiteral("option.next")));
 }
@@ -398,15 +248,17 @@ void OptionPage::_backClick() {
   moveTo(currentPage_ - 1);
 }
 
-void OptionPage::_variantClick(const Cell& cell) {
+void OptionPage::_variantClick(
+    const std::shared_ptr<LeftmanuDataVariantGroupsVariantList>& variant) {
   if (!canAct() || !configuredLine()) return;
-  SharedState::cart().addVariant(cell.variant);
+  SharedState::cart().addVariant(variant);
   if (currentPage_ < pageCount_ - 1) moveTo(currentPage_ + 1);
 }
 
-void OptionPage::_requestItemClick(const Cell& cell) {
+void OptionPage::_requestItemClick(
+    const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item) {
   if (!canAct() || !configuredLine()) return;
-  if (SharedState::cart().addRequestModifier(cell.modifier) && currentPage_ < pageCount_ - 1)
+  if (SharedState::cart().addRequestModifier(item) && currentPage_ < pageCount_ - 1)
     moveTo(currentPage_ + 1);
 }
 

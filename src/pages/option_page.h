@@ -5,13 +5,11 @@
 
 #include "ui/page.h"
 
-class ChoiceStepper;
-class ChoiceTile;
+class ChoiceGroupPage;
 class ComboSectionView;
 class ItemSummaryPane;
 class LabelButton;
 class PageSlider;
-class QLabel;
 struct ComboSection;
 struct LeftmanuDataModificationGroups;
 struct LeftmanuDataModificationGroupsModifierItems;
@@ -62,30 +60,14 @@ class OptionPage : public Page {
   void relayout() override;
 
  private:
-  struct Cell {
-    ChoiceTile* tile = nullptr;
-    ChoiceStepper* stepper = nullptr;
-    std::shared_ptr<LeftmanuDataVariantGroupsVariantList> variant;
-    std::shared_ptr<LeftmanuDataModificationGroupsModifierItems> modifier;
-    std::shared_ptr<LeftmanuDataModificationGroups> group;
-    bool request = false;
-  };
-  struct PageHeader {
-    QLabel* text;
-    QLabel* requirement;
-    std::shared_ptr<LeftmanuDataVariantGroups> variantGroup;
-    std::shared_ptr<LeftmanuDataModificationGroups> modifierGroup;
-  };
-
   void openingWork();
   void buildPages();
-  QWidget* gridPage(const QString& name, PageHeader header, std::vector<Cell> cells);
   void refresh();
   void moveTo(int page);
   void _nextOrSkipClick();
   void _backClick();
-  void _variantClick(const Cell& cell);
-  void _requestItemClick(const Cell& cell);
+  void _variantClick(const std::shared_ptr<LeftmanuDataVariantGroupsVariantList>& variant);
+  void _requestItemClick(const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item);
   // Taps act only on the wizard on top, not closing, with no slide running.
   bool canAct() const;
   void closeWizard();
@@ -102,8 +84,7 @@ class OptionPage : public Page {
   ItemSummaryPane* summary_ = nullptr;
   ComboSectionView* comboView_ = nullptr;
   PageSlider* pages_;
-  std::vector<PageHeader> headers_;
-  std::vector<Cell> cells_;
+  std::vector<ChoiceGroupPage*> groupPages_;
   LabelButton* back_;
   LabelButton* next_;
   bool closing_ = false;
