@@ -45,6 +45,8 @@ class ImageCache : public QObject {
   // aborted when nobody waits for it any more by the next turn of the event loop, which ends
   // the load with a null image.
   void release(const QUrl& url);
+  // Loads still running (downloads included).
+  int running() const { return int(loading_.size()); }
 
   static bool isFetchable(const QUrl& url);
   // Decodes bytes; null when they are no image or exceed the limits.

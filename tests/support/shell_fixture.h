@@ -116,6 +116,8 @@ class ShellFixture {
     shell_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     endRequests();
+    // The closed pictures give up their downloads on the next turns of the event loop.
+    spinUntil([] { return !ImageCache::existing() || ImageCache::existing()->running() == 0; });
     clock_.reset();
   }
   // A request still in flight (to a fake that stays silent) ends by its time-out on the clock,
