@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "generated/json/base/json.h"
 #include "model/left_menu_entity.h"
 #include "model/order_origin.h"
 #include "model/order_pricing.h"

@@ -1,6 +1,7 @@
 #include "generated/json/base/record_engine.h"
 
 #include <QTest>
+#include <utility>
 
 #include "generated/json/base/json_convert.h"
 
@@ -43,6 +44,7 @@ class RecordEngineTest : public QObject {
   void writesEveryScalarAndOnlyPresentLists();
   void writesIntegersAndRealsApart();
   void roundTripsNestedRecords();
+  void untypedValuesCopyDeep();
   void flagsChangeOnlyTheirField();
   void nestedFailureNamesTheInnerRecord();
   void absentJson();
@@ -170,6 +172,28 @@ void RecordEngineTest::roundTripsNestedRecords() {
   QVERIFY(again.toJson() == s.toJson());
   QCOMPARE(QString::fromStdString(s.toJson()["leaves"].dump()),
            QStringLiteral(R"([{"id":1,"name":"a"},{"id":2,"name":null}])"));
+}
+
+void RecordEngineTest::untypedValuesCopyDeep() {
+  Sample s;
+  QVERIFY(s.extra.isNull());
+  QVERIFY(std::as_const(s).extra->is_null());
+  s.fromJson(Json::parse(R"({"extra": {"a": [1]}, "tags": [1, "x", null]})"));
+  Sample copy = s;
+  (*copy.extra)["a"].push_back(2);
+  *copy.tags->at(1) = "y";
+  QCOMPARE(QString::fromStdString(s.extra->dump()), QStringLiteral(R"({"a":[1]})"));
+  QCOMPARE(QString::fromStdString(copy.extra->dump()), QStringLiteral(R"({"a":[1,2]})"));
+  QCOMPARE(QString::fromStdString(*s.tags->at(1)->get_ptr<const std::string*>()), "x");
+  QVERIFY(s.tags->at(2).isNull());
+  QVERIFY(!(s.extra == copy.extra));
+  copy.extra = s.extra;
+  QVERIFY(copy.extra == s.extra);
+  copy.extra = 5;
+  QCOMPARE(copy.extra->get<int>(), 5);
+  copy.extra = rec::Any();
+  QVERIFY(copy.extra.isNull());
+  QCOMPARE(QString::fromStdString(copy.toJson()["extra"].dump()), "null");
 }
 
 void RecordEngineTest::flagsChangeOnlyTheirField() {

@@ -37,11 +37,6 @@ namespace {
 const QColor kRemoveRed(0xE6, 0x76, 0x76);
 const QColor kQuantityGrey(0xCC, 0xCC, 0xCC);
 
-// The item's description, when the download gives one as text.
-QString descriptionOf(const LeftmanuDatamanuItems& item) {
-  if (!item.description.is_string()) return {};
-  return QString::fromStdString(item.description.get<std::string>());
-}
 
 QLabel* optionLabel(const QString& value, double units, QColor color, QWidget* parent) {
   QLabel* label = plainLabel(
@@ -105,7 +100,7 @@ ItemSummaryPane::ItemSummaryPane(std::shared_ptr<LeftmanuDatamanuItems> menuItem
   auto* textColumn = new ScaledColumn(texts);
   name_->setParent(texts);
   textColumn->addWidget(name_);
-  if (const QString about = descriptionOf(item); !about.isEmpty()) {
+  if (const QString about = recordText(item.description); !about.isEmpty()) {
     description_ = plainLabel(about, texts);
     description_->setObjectName(QStringLiteral("summaryDescription"));
     description_->setWordWrap(true);

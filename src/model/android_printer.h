@@ -16,7 +16,8 @@ struct AndroidPrinter {
          (rec::Text, productName, rec::Strict))
 
   // Reads the four keys as texts; throws JsonReadError on a value that is not one.
-  static AndroidPrinter read(const Json& json) {
+  template <class J = Json>
+  static AndroidPrinter read(const J& json) {
     AndroidPrinter printer;
     rec::Io<AndroidPrinter>::read(printer, json);
     return printer;

@@ -21,7 +21,8 @@ struct CitconRequest {
                 (rec::Real, total),
                 (rec::Text, merchant))
 
-  Json toJson() const { return rec::Io<Self>::write(*this); }
+  template <class S = Self, class J = Json>
+  J toJson() const { return rec::Io<S>::write(*this); }
 };
 
 // The inquiry and cancel request (body of "/inquiry" and "/cancel").
@@ -33,7 +34,8 @@ struct CitconInquiryRequest {
                 (rec::Text, transactionId),
                 (rec::Text, merchant))
 
-  Json toJson() const { return rec::Io<Self>::write(*this); }
+  template <class S = Self, class J = Json>
+  J toJson() const { return rec::Io<S>::write(*this); }
 };
 
 // The proxy's answer: twelve texts, each taken only as a JSON string.
@@ -54,12 +56,14 @@ struct CitconResponse {
                 (rec::Text, transaction_id, rec::Strict))
 
   // A new answer read from a JSON object; throws JsonReadError on a value that is not a text.
-  static CitconResponse fromJson(const Json& json) {
+  template <class J = Json>
+  static CitconResponse fromJson(const J& json) {
     CitconResponse response;
     rec::Io<CitconResponse>::read(response, json);
     return response;
   }
-  Json toJson() const { return rec::Io<Self>::write(*this); }
+  template <class S = Self, class J = Json>
+  J toJson() const { return rec::Io<S>::write(*this); }
 };
 
 // clang-format on

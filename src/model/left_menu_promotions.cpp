@@ -2,14 +2,15 @@
 
 #include <QDateTime>
 
+#include "generated/json/base/json.h"
 #include "services/iso_date_time.h"
 
 namespace {
 
 // A schedule time: a date-time text, or nothing for any other value.
-std::optional<QDateTime> scheduleTime(const Json& value) {
-  if (!value.is_string()) return std::nullopt;
-  return parseIsoDateTime(value.get_ref<const std::string&>());
+std::optional<QDateTime> scheduleTime(const rec::Any& value) {
+  if (!value->is_string()) return std::nullopt;
+  return parseIsoDateTime(value->get_ref<const std::string&>());
 }
 
 // Today at the hour and minute of a schedule time, in local time.
@@ -25,7 +26,7 @@ bool LeftmanuDataPromotionsDayList::isActive(const QDateTime& now) const {
   if (!enabled.value_or(false)) return false;
   if (day != today.dayOfWeek()) return false;
 
-  const bool hasStart = !startTime.is_null(), hasEnd = !endTime.is_null();
+  const bool hasStart = !startTime.isNull(), hasEnd = !endTime.isNull();
   if (hasStart && hasEnd) {
     const auto start = scheduleTime(startTime), end = scheduleTime(endTime);
     if (!start || !end) return false;

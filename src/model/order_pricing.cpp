@@ -6,6 +6,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "generated/json/base/json.h"
 #include "model/left_menu_catalogue.h"
 #include "model/order_promotions.h"
 #include "services/math_helper.h"
@@ -17,7 +18,8 @@ namespace {
 // Whether the tax's exclusion list names the order type.
 bool excludes(const LeftmanuDataTaxes& tax, std::optional<std::int64_t> orderTypeID) {
   if (!tax.excludedOrderTypes || !orderTypeID) return false;
-  for (const Json& entry : *tax.excludedOrderTypes) {
+  for (const rec::Any& box : *tax.excludedOrderTypes) {
+    const Json& entry = *box;
     if (!entry.is_object()) continue;
     const auto it = entry.find("orderTypeId");
     if (it == entry.end() || !it->is_number()) continue;

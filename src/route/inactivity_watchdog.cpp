@@ -189,7 +189,7 @@ QCoro::Task<> InactivityWatchdog::_handleInactivity() {
   QPointer<InactivityWatchdog> self(this);
   resetting_ = true;
   const QString route = navigator_ ? navigator_->currentRouteName() : QString();
-  LogHelper::logInfo(Json(QStringLiteral("inactivity at: %1").arg(route).toStdString()));
+  LogHelper::logInfo(QStringLiteral("inactivity at: %1").arg(route).toStdString());
 
   // Whatever dialog a screen still has open goes before the return to the start, the
   // signature screen's name dialog among them: its confirm must not book a dropped order.

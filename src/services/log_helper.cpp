@@ -23,10 +23,12 @@ QUrl logUrl(const char* level) {
 
 }  // namespace
 
-void LogHelper::logInfo(Json message) {
-  runDetached(nullptr, "log line", post(logUrl("info"), std::move(message)));
+void LogHelper::logInfo(const Json& message) {
+  runDetached(nullptr, "log line", post(logUrl("info"), message));
 }
+void LogHelper::logInfo(const std::string& text) { logInfo(Json(text)); }
 
-void LogHelper::logError(Json message) {
-  runDetached(nullptr, "log line", post(logUrl("error"), std::move(message)));
+void LogHelper::logError(const Json& message) {
+  runDetached(nullptr, "log line", post(logUrl("error"), message));
 }
+void LogHelper::logError(const std::string& text) { logError(Json(text)); }

@@ -67,7 +67,7 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(QString phoneDigits) 
     qCWarning(kioskLog, "loyalty sign-in failed: %s", errorKind(error).c_str());
     co_return Result{};
   }
-  if (answer->code != 0) co_return Result{Outcome::Refused, messageText(answer->message), {}};
+  if (answer->code != 0) co_return Result{Outcome::Refused, messageText(*answer->message), {}};
   const MemberConfirmModelDataData* found = answer->data ? answer->data->data.get() : nullptr;
   if (!found) co_return Result{Outcome::NotFound, {}, {}};
   Member member{text(found->id), memberName(text(found->fName), text(found->lName)), phoneDigits,
@@ -98,7 +98,7 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::join(Registration registrati
     co_return Result{};
   }
   if (answer->code != 0) co_return Result{Outcome::Refused, text(answer->message), {}};
-  const Json& data = answer->data;
+  const Json& data = *answer->data;
   // The new member is an object with at least its id; anything else cannot be used.
   if (!data.is_object() || textOf(data, "customerID").isEmpty()) {
     qCWarning(kioskLog, "loyalty sign-up failed: answer without a member");

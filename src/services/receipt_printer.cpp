@@ -51,8 +51,8 @@ QCoro::Task<std::optional<QString>> renderedImage(QString kind, Json body) {
     const QUrl url = BaseUrl::join(BaseUrl::printServer(), {"api", "print", kind, "image"});
     const ApiResponse response = co_await apiClient().post(url, ApiBody::json(std::move(body)));
     const auto envelope = JsonConvert::fromJsonAsT<ResponseData>(response.data);
-    if (!envelope || !envelope->data.is_string()) co_return std::nullopt;
-    co_return QString::fromStdString(envelope->data.get<std::string>());
+    if (!envelope || !envelope->data->is_string()) co_return std::nullopt;
+    co_return QString::fromStdString(envelope->data->get<std::string>());
   } catch (...) {
     co_return std::nullopt;
   }

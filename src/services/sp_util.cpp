@@ -1,5 +1,8 @@
 #include "services/sp_util.h"
 
+#include "generated/json/base/json.h"
+#include "platform/key_value_store.h"
+
 namespace {
 struct State {
   std::unique_ptr<KeyValueStore> prefs;
@@ -60,6 +63,10 @@ std::optional<Json> SpUtil::getObject() {
   Json value = Json::parse(text, nullptr, false);
   if (!value.is_object()) return std::nullopt;
   return value;
+}
+
+void SpUtil::withObject(const std::function<void(const Json&)>& use) {
+  if (const auto object = getObject()) use(*object);
 }
 
 SettingsNotifier& SpUtil::notifier() {

@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
-#include "generated/json/base/json.h"
-#include "platform/key_value_store.h"
+#include "generated/json/base/json_fwd.h"
 #include "services/settings_keys.h"
+
+class KeyValueStore;
 
 // Announces every written key, for holders of copies (the cart keeps the branch and device ids).
 class SettingsNotifier : public QObject {
@@ -39,11 +41,13 @@ class SpUtil {
     return putString(SettingsKeys::branch, record ? record->toJson().dump() : std::string());
   }
   static std::optional<Json> getObject();
+  // The converter's result for the branch record, or absent when there is none.
   template <class Converter>
-  static auto getObj(Converter&& converter) -> std::optional<decltype(converter(Json()))> {
-    auto object = getObject();
-    if (!object) return std::nullopt;
-    return converter(*object);
+  static auto getObj(Converter&& converter)
+      -> std::optional<std::invoke_result_t<Converter&, const Json&>> {
+    std::optional<std::invoke_result_t<Converter&, const Json&>> result;
+    withObject([&](const Json& object) { result.emplace(converter(object)); });
+    return result;
   }
 
   static SettingsNotifier& notifier();
@@ -57,5 +61,7 @@ class SpUtil {
 
  private:
   SpUtil() = default;
+  // Calls use with the branch record when there is one.
+  static void withObject(const std::function<void(const Json&)>& use);
   static KeyValueStore* prefs();
 };

@@ -67,7 +67,7 @@ QCoro::Task<> NewOrderButton::askNewOrder() {
   if (!answer.isValid() || !answer.toBool()) co_return;
   CartProvider& cart = SharedState::cart();
   cart.clearCart();
-  LogHelper::logInfo(Json("start new order click"));
+  LogHelper::logInfo("start new order click");
   cart.setSelectedTip(TipSelection{});
   if (nav) runDetached(nav, "new order", nav->pushNamedAndRemoveAll(RouteNames::start));
   TranslationService::instance().setLocale(u"en_US");

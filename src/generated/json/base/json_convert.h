@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "generated/json/base/json.h"
 #include "generated/json/base/record.h"
 
 namespace JsonConvert {

@@ -45,23 +45,24 @@
 #include <utility>
 #include <vector>
 
-#include "generated/json/base/json.h"
-#include "generated/json/base/json_text.h"
+#include "generated/json/base/json_box.h"
+#include "generated/json/base/json_fwd.h"
 #include "generated/json/base/record_macros.h"
 
 namespace rec {
 
-// Field kinds. Absent is std::nullopt (or JSON null for Any, nullptr for Ptr).
+// Field kinds. Absent is std::nullopt (or JSON null for Any, nullptr for Ptr). Untyped values
+// are boxed (json_box.h), so a record's header does not need the JSON library.
 using Int = std::optional<std::int64_t>;
 using Real = std::optional<double>;
 using Text = std::optional<std::string>;
 using Bool = std::optional<bool>;
-using Any = Json;
+using Any = JsonBox;
 template <class T>
 using Ptr = std::shared_ptr<T>;
 template <class T>
 using List = std::optional<std::vector<std::shared_ptr<T>>>;
-using Values = std::optional<std::vector<Json>>;
+using Values = std::optional<std::vector<JsonBox>>;
 
 enum Flag : unsigned {
   None = 0,

@@ -67,13 +67,18 @@ void readBool(Bool& m, const Json& v, std::string_view type, std::string_view ke
 
 void readAny(Any& m, const Json& v, std::string_view type, std::string_view key) {
   checkDepth(v, type, key);
-  m = v;
+  if (v.is_null())
+    m = JsonBox();
+  else
+    m = v;
 }
 
 void readValues(Values& m, const Json& v, std::string_view type, std::string_view key) {
   if (!v.is_array()) fail(type, key, "expected an array");
   checkDepth(v, type, key);
-  m.emplace(v.begin(), v.end());
+  auto& values = m.emplace();
+  values.reserve(v.size());
+  for (const Json& element : v) values.emplace_back(element);
 }
 
 void checkRecordList(const Json& v, std::string_view type, std::string_view key) {
@@ -109,8 +114,8 @@ void writeBool(Json& out, std::string_view key, std::string_view alias, const Bo
   writeOptional(out, key, alias, m);
 }
 void writeAny(Json& out, std::string_view key, std::string_view alias, const Any& m) {
-  append(out, key, m);
-  if (!alias.empty()) append(out, alias, m);
+  append(out, key, *m);
+  if (!alias.empty()) append(out, alias, *m);
 }
 void writeValues(Json& out, std::string_view key, unsigned flags, const Values& m) {
   if (!m) {

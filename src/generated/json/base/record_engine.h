@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "generated/json/base/json.h"
 #include "generated/json/base/record.h"
 
 namespace rec {

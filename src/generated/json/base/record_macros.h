@@ -45,14 +45,15 @@
     return ::rec::fieldList(REC_FOR_EACH_LIST(REC_FIELD, __VA_ARGS__)); \
   }
 
-// fromJson and toJson call the engine's instantiation in the record's family unit.
+// fromJson and toJson call the engine's instantiation in the record's family unit. toJson's
+// JSON type is a template parameter, so only a unit that calls it needs the JSON library.
 #define REC_READ_WRITE                                    \
   template <class S = Self>                               \
   S& fromJson(const Json& json) {                         \
     return ::rec::fromJson(static_cast<S&>(*this), json); \
   }                                                       \
-  template <class S = Self>                               \
-  requires ::rec::hasWriter<S> Json toJson()              \
+  template <class S = Self, class J = Json>               \
+  requires ::rec::hasWriter<S> J toJson()                 \
   const { return ::rec::Io<S>::write(static_cast<const S&>(*this)); }
 
 // The members and field table of a record, without fromJson and toJson.
@@ -78,7 +79,10 @@
   S& fromJson(const Json& json) {                         \
     return ::rec::fromJson(static_cast<S&>(*this), json); \
   }                                                       \
-  Json toJson() const { return Json::object(); }
+  template <class J = Json>                               \
+  J toJson() const {                                      \
+    return J::object();                                   \
+  }
 
 // Declares that the engine for each named record is instantiated elsewhere (in its family's
 // unit), so units that nest them do not instantiate it again.
