@@ -25,9 +25,10 @@
 //
 // Including a record header is cheap: it declares the JSON type without defining it (untyped
 // values are boxed, json_box.h), so only units that read or write JSON include json.h; the
-// field table is a member template, analysed only where the engine runs, and the engine itself (record_engine.h) is instantiated once per record, in
-// its family's unit (src/generated/json/*_helper.cpp). There each family lists its records once,
-// as a rec::Family; that list instantiates the engine (REC_INSTANTIATE), fills the registry
+// field table is a member template, analysed only where the engine runs, and the engine itself
+// (record_engine.h) is instantiated once per record, in its family's unit
+// (src/generated/json/*_helper.cpp). There each family lists its records once, as a rec::Family;
+// that list instantiates the engine (REC_INSTANTIATE), fills the registry
 // (JsonConvert::nameEntries) and drives the record tests. A record's fromJson() and toJson() call
 // rec::Io<R>, declared here and defined by the family unit.
 //
