@@ -151,13 +151,12 @@ void ChoiceGroupPage::retranslate() {
     if (cell.variant) {
       const auto price = priceOf(*item_, *cell.variant);
       cell.tile->setTexts(recordText(NameHelper::currentName(cell.variant->nameList, true)),
-                          QString::fromStdString(moneyText(price->price.value_or(0.0))));
+                          moneyLabel(price->price.value_or(0.0)));
     } else {
       const double price = cell.modifier->price.value_or(0.0);
       // A request shows its price only when there is one; an option always.
-      cell.tile->setTexts(
-          recordText(NameHelper::currentName(cell.modifier->nameList)),
-          cell.request && price <= 0 ? QString() : QString::fromStdString(moneyText(price)));
+      cell.tile->setTexts(recordText(NameHelper::currentName(cell.modifier->nameList)),
+                          cell.request && price <= 0 ? QString() : moneyLabel(price));
     }
   }
 }

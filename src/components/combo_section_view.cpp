@@ -128,7 +128,7 @@ void ComboSectionView::retranslate() {
     cell.tile->setTexts(
         QString::fromStdString(menuItem ? NameHelper::currentName(menuItem->nameList).value_or("")
                                         : ""),
-        QString::fromStdString(moneyText(cell.item->price.value_or(0.0))));
+        moneyLabel(cell.item->price.value_or(0.0)));
   }
   refresh();
 }

@@ -37,7 +37,6 @@ namespace {
 const QColor kRemoveRed(0xE6, 0x76, 0x76);
 const QColor kQuantityGrey(0xCC, 0xCC, 0xCC);
 
-
 QLabel* optionLabel(const QString& value, double units, QColor color, QWidget* parent) {
   QLabel* label = plainLabel(
       value, LabelStyle{units, QFont::DemiBold, color, Qt::AlignLeft | Qt::AlignVCenter, true},
@@ -179,7 +178,7 @@ void ItemSummaryPane::refresh() {
   remove_->setEnabled(bool(line));
   quantity_->setText(QString::number(qty));
   total_->setText(i18n(QStringLiteral("option.total")) +
-                  QString::fromStdString(moneyText(line ? line->subtotalAmt.value_or(0.0) : 0.0)));
+                  moneyLabel(line ? line->subtotalAmt.value_or(0.0) : 0.0));
 
   // The chosen options, drawn anew.
   while (QLayoutItem* item = optionsColumn_->takeAt(0)) {
@@ -215,9 +214,8 @@ void ItemSummaryPane::refresh() {
     name->setObjectName(QStringLiteral("summaryComboName"));
     rowLayout->addWidget(name, 1);
     if (combo->subtotalAmt.value_or(0.0) > 0) {
-      QLabel* amount =
-          optionLabel(QStringLiteral("+ ") + QString::fromStdString(moneyText(*combo->subtotalAmt)),
-                      24, AppTheme::accent, row);
+      QLabel* amount = optionLabel(QStringLiteral("+ ") + moneyLabel(*combo->subtotalAmt), 24,
+                                   AppTheme::accent, row);
       amount->setObjectName(QStringLiteral("summaryComboAmount"));
       amount->setWordWrap(false);
       rowLayout->addWidget(amount);

@@ -16,7 +16,6 @@ constexpr double kBoxWidth = 900, kBoxHeight = 80, kIconSize = 40, kIconInset = 
 constexpr double kTextSize = 40, kHintSize = 32, kErrorSize = 24, kErrorGap = 8, kErrorInset = 12;
 // The text is centred in the whole box; the icon stands over its left margin.
 constexpr double kTextMargin = kIconInset + kIconSize + 12;
-const QColor kErrorColour(211, 47, 47);
 
 }  // namespace
 
@@ -49,7 +48,7 @@ LoginField::LoginField(Options options, QWidget* parent)
   hint_->setAlignment(Qt::AlignCenter);
   hint_->setAttribute(Qt::WA_TransparentForMouseEvents);
   setLabelColor(hint_, AppTheme::grey);
-  setLabelColor(error_, kErrorColour);
+  setLabelColor(error_, AppTheme::error);
   error_->hide();
   connect(edit_, &QLineEdit::textChanged, this,
           [this](const QString& text) { hint_->setVisible(text.isEmpty()); });

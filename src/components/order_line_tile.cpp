@@ -86,7 +86,7 @@ OrderLineTexts orderLineTexts(const OrderDetailsList& line) {
         texts.combos << OptionText::withQuantity(OptionText::comboName(*combo),
                                                  combo->qty.value_or(0), QStringLiteral("* "));
   texts.comment = recordText(line.comment);
-  texts.price = QString::fromStdString(moneyText(line.subtotalAmt.value_or(0.0)));
+  texts.price = moneyLabel(line.subtotalAmt.value_or(0.0));
   if (promotions && !promotions->empty() && promotions->front() &&
       promotions->front()->amt.value_or(0.0) > 0)
     for (const auto& entry : *promotions)

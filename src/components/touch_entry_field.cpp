@@ -12,11 +12,10 @@
 
 namespace {
 
-constexpr double kBorderUnits = 2;
+constexpr double kFrameUnits = 2;
 constexpr double kRadius = 5;
 constexpr double kEntryTextUnits = 30;
 constexpr double kErrorUnits = 20;
-const QColor kErrorColour(211, 47, 47);
 
 // The bordered box; a thicker border marks the active box.
 class EntryBox : public TapArea {
@@ -28,7 +27,7 @@ class EntryBox : public TapArea {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double border = DesignScale::pxF(kBorderUnits) * (active ? 1.5 : 1.0);
+    const double border = DesignScale::pxF(kFrameUnits) * (active ? 1.5 : 1.0);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2),
                         kRadius, kRadius);
@@ -52,7 +51,7 @@ TouchEntryField::TouchEntryField(const QString& objectName, double widthUnits, d
   shown_->setObjectName(objectName + "Text");
   error_->setObjectName(objectName + "Error");
   shown_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  setLabelColor(error_, kErrorColour);
+  setLabelColor(error_, AppTheme::error);
   error_->hide();
   auto* inBox = new QVBoxLayout(box_);
   inBox->addWidget(shown_);

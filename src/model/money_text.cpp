@@ -87,3 +87,5 @@ std::string shortestText(double value) {
 }
 
 std::string moneyText(double value) { return "$" + fixed2Text(value); }
+
+QString moneyLabel(double value) { return QString::fromStdString(moneyText(value)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string>
 
 // Text forms of amounts.
@@ -18,3 +19,5 @@ std::string shortestText(double value);
 
 // "$" followed by the amount with two decimals, as amounts are shown on screen.
 std::string moneyText(double value);
+// The same as a label's text.
+QString moneyLabel(double value);

@@ -99,7 +99,7 @@ void CashPaymentCompletePage::_doneClick() {
 void CashPaymentCompletePage::retranslate() {
   const auto& order = SharedState::cart().order();
   total_->setText(i18n(QStringLiteral("total")) +
-                  QString::fromStdString(moneyText(order ? order->totalAmt.value_or(0.0) : 0.0)));
+                  moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
   warning_->setText(i18n(QStringLiteral("cashComplete.completeWarning")));
   orderLabel_->setText(i18n(QStringLiteral("cashComplete.orderNumber")));
   if (order) number_->setText(QString::fromStdString(order->seqNum.value_or("")));

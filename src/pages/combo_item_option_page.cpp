@@ -32,7 +32,7 @@
 namespace {
 
 // Cells of groups that allow the same item more than once hold the buttons under the tile.
-constexpr double kStepperAspect = (1080.0 - 10.0) / (1920.0 - 400.0);
+constexpr double kPageStepperAspect = (1080.0 - 10.0) / (1920.0 - 400.0);
 
 std::shared_ptr<ComboDetailListModifierList> entryOf(
     const LeftmanuDataModificationGroupsModifierItems& item) {
@@ -107,7 +107,7 @@ ComboItemOptionPage::ComboItemOptionPage(std::shared_ptr<ComboItem> comboItem, Q
     const bool same = group->allowSameOption.value_or(false);
     auto* grid = new QWidget(content);
     grid->setObjectName(QStringLiteral("groupGrid_") + id);
-    auto* cells = new TileGridLayout(4, 20, same ? 1 : 20, same ? kStepperAspect : 1.0, grid);
+    auto* cells = new TileGridLayout(4, 20, same ? 1 : 20, same ? kPageStepperAspect : 1.0, grid);
     if (group->modifierItems) sortByOrderIndex(*group->modifierItems);
     for (const auto& item :
          group->modifierItems.value_or(decltype(group->modifierItems)::value_type{})) {
@@ -198,10 +198,10 @@ void ComboItemOptionPage::retranslate() {
   }
   for (const SizeCell& cell : sizes_)
     cell.tile->setTexts(QString::fromStdString(cell.price->variantName.value_or("")),
-                        QString::fromStdString(moneyText(cell.price->price.value_or(0.0))));
+                        moneyLabel(cell.price->price.value_or(0.0)));
   for (const ModifierCell& cell : modifiers_)
     cell.tile->setTexts(recordText(NameHelper::currentName(cell.item->nameList)),
-                        QString::fromStdString(moneyText(cell.item->price.value_or(0.0))));
+                        moneyLabel(cell.item->price.value_or(0.0)));
   cancel_->setText(i18n(QStringLiteral("cancel")));
   confirm_->setText(i18n(QStringLiteral("confirm")));
   refresh();

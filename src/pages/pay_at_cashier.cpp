@@ -3,15 +3,15 @@
 #include "pages/pay_at_cashier_dialog.h"
 
 namespace {
-PayAtCashier::Raise& installed() {
+PayAtCashier::Raise& installedRaise() {
   static PayAtCashier::Raise raise;
   return raise;
 }
 }  // namespace
 
-void PayAtCashier::setRaise(Raise raise) { installed() = std::move(raise); }
+void PayAtCashier::setRaise(Raise raise) { installedRaise() = std::move(raise); }
 
 QCoro::Task<bool> PayAtCashier::raise(QWidget* context, QString seqNum) {
-  if (installed()) co_return co_await installed()(context, std::move(seqNum));
+  if (installedRaise()) co_return co_await installedRaise()(context, std::move(seqNum));
   co_return co_await PayAtCashierDialog::raise(context, std::move(seqNum));
 }

@@ -400,7 +400,7 @@ void QRcodePaymentPage::redrawCountdown() {
 void QRcodePaymentPage::redrawTotal() {
   const auto& order = SharedState::cart().order();
   total_->setText(i18n(QStringLiteral("total")) +
-                  QString::fromStdString(moneyText(order ? order->totalAmt.value_or(0.0) : 0.0)));
+                  moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
 }
 
 void QRcodePaymentPage::focusScanner() { scanner_->focusField(); }

@@ -40,7 +40,7 @@ class PresetTile : public TapArea {
       setLabelColor(percent_, text);
       column->addWidget(percent_);
     }
-    amount_ = plainLabel(QString::fromStdString(moneyText(preset.amount.value_or(0.0))), this);
+    amount_ = plainLabel(moneyLabel(preset.amount.value_or(0.0)), this);
     amount_->setObjectName(QStringLiteral("presetAmount"));
     amount_->setAlignment(Qt::AlignCenter);
     setLabelColor(amount_, text);

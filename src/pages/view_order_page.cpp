@@ -63,8 +63,6 @@ class OrderLinesModel : public QAbstractListModel {
 
 namespace {
 
-QString money(double amount) { return QString::fromStdString(moneyText(amount)); }
-
 QLabel* footerLabel(QWidget* parent, const QString& name, Qt::Alignment alignment) {
   QLabel* label =
       plainLabel(QString(), LabelStyle{30, QFont::Bold, AppTheme::text, alignment}, parent);
@@ -208,12 +206,12 @@ void ViewOrderPage::refresh() {
       if (line) count += line->qty.value_or(0);
   count_->setText(i18n(QStringLiteral("viewOrder.itemInOrder"),
                        {{QStringLiteral("count"), QString::number(count)}}));
-  subtotal_->setText(money(order ? order->subtotalAmt.value_or(0.0) : 0.0));
+  subtotal_->setText(moneyLabel(order ? order->subtotalAmt.value_or(0.0) : 0.0));
   const bool taxed = order && order->taxList && !order->taxList->empty();
   taxLabel_->setVisible(taxed);
   tax_->setVisible(taxed);
-  tax_->setText(taxed ? money(order->totalTaxAmt.value_or(0.0)) : QString());
-  total_->setText(money(order ? order->totalAmt.value_or(0.0) : 0.0));
+  tax_->setText(taxed ? moneyLabel(order->totalTaxAmt.value_or(0.0)) : QString());
+  total_->setText(moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
   checkOut_->setEnabled(order && order->detailsList && !order->detailsList->empty());
   model_->reset();
 }

@@ -14,6 +14,7 @@
 
 #include "generated/json/base/json_text.h"
 #include "services/clock.h"
+#include "services/delete_later.h"
 #include "services/reply_finished.h"
 
 namespace {
@@ -181,10 +182,6 @@ class OneShotBody final : public QIODevice {
  private:
   QByteArray data_;
   qint64 offset_ = 0;
-};
-
-struct DeleteLater {
-  void operator()(QObject* object) const { object->deleteLater(); }
 };
 
 }  // namespace

@@ -6,15 +6,15 @@
 #include <utility>
 
 namespace {
-Clock* installed = nullptr;
+Clock* installedClock = nullptr;
 }
 
 Clock& Clock::instance() {
   static SystemClock system;
-  return installed ? *installed : system;
+  return installedClock ? *installedClock : system;
 }
 
-void Clock::install(Clock* clock) { installed = clock; }
+void Clock::install(Clock* clock) { installedClock = clock; }
 
 namespace {
 

@@ -16,13 +16,10 @@
 #include <memory>
 
 #include "services/clock.h"
+#include "services/delete_later.h"
 #include "services/reply_finished.h"
 
 namespace {
-struct DeleteLater {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
-
 QByteArray readFile(const QString& path, qint64 maxBytes) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes) return {};

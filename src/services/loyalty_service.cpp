@@ -17,7 +17,8 @@
 
 namespace {
 
-constexpr ApiTimeouts kTimeouts{LoyaltyService::kSendTimeoutMs, LoyaltyService::kReceiveTimeoutMs};
+constexpr ApiTimeouts kLoyaltyTimeouts{LoyaltyService::kSendTimeoutMs,
+                                       LoyaltyService::kReceiveTimeoutMs};
 
 QUrl customersUrl(const QString& last, const QUrlQuery& query = {}) {
   return BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "customers", last}, query);
@@ -61,7 +62,7 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(QString phoneDigits) 
   std::shared_ptr<MemberConfirmModelEntity> answer;
   try {
     const ApiResponse response =
-        co_await apiClient().get(lookupUrl(phoneDigits), lookupHeaders(), kTimeouts);
+        co_await apiClient().get(lookupUrl(phoneDigits), lookupHeaders(), kLoyaltyTimeouts);
     answer = readCloudAnswer<MemberConfirmModelEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-in failed: %s", errorKind(error).c_str());
@@ -91,7 +92,7 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::join(Registration registrati
     body["enableReward"] = true;
     const ApiResponse response =
         co_await apiClient().post(customersUrl(QStringLiteral("register-quill-fern")),
-                                  std::move(body), registerHeaders(), kTimeouts);
+                                  std::move(body), registerHeaders(), kLoyaltyTimeouts);
     answer = readCloudAnswer<ResponseData>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-up failed: %s", errorKind(error).c_str());

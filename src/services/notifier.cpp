@@ -1,12 +1,12 @@
 #include "services/notifier.h"
 
 namespace {
-UserNotifier* installed = nullptr;
+UserNotifier* installedNotifier = nullptr;
 }
 
 UserNotifier& UserNotifier::instance() {
   static UserNotifier silent;
-  return installed ? *installed : silent;
+  return installedNotifier ? *installedNotifier : silent;
 }
 
-void UserNotifier::install(UserNotifier* notifier) { installed = notifier; }
+void UserNotifier::install(UserNotifier* notifier) { installedNotifier = notifier; }

@@ -4,20 +4,20 @@
 #include "platform/key_value_store.h"
 
 namespace {
-struct State {
+struct Store {
   std::unique_ptr<KeyValueStore> prefs;
   QString path;
   bool loaded = false;
 };
-State& state() {
-  static State s;
+Store& store() {
+  static Store s;
   return s;
 }
 }  // namespace
 
 QCoro::Task<SpUtil*> SpUtil::getInstance() {
   static SpUtil instance;
-  State& s = state();
+  Store& s = store();
   // Loading is one synchronous read on the event loop, so overlapping callers cannot load twice.
   if (!s.loaded) {
     s.prefs =
@@ -27,7 +27,7 @@ QCoro::Task<SpUtil*> SpUtil::getInstance() {
   co_return &instance;
 }
 
-KeyValueStore* SpUtil::prefs() { return state().prefs.get(); }
+KeyValueStore* SpUtil::prefs() { return store().prefs.get(); }
 
 std::string SpUtil::getString(std::string_view key, std::string_view defValue) {
   if (auto* p = prefs())
@@ -74,13 +74,13 @@ SettingsNotifier& SpUtil::notifier() {
   return n;
 }
 
-void SpUtil::useStoreFile(QString path) { state().path = std::move(path); }
+void SpUtil::useStoreFile(QString path) { store().path = std::move(path); }
 
 QString SpUtil::storeFilePath() {
-  return state().path.isEmpty() ? KeyValueStore::defaultPath() : state().path;
+  return store().path.isEmpty() ? KeyValueStore::defaultPath() : store().path;
 }
 
 void SpUtil::unload() {
-  state().prefs.reset();
-  state().loaded = false;
+  store().prefs.reset();
+  store().loaded = false;
 }

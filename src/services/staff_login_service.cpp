@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr ApiTimeouts kTimeouts{StaffLoginService::kSendTimeoutMs,
-                                StaffLoginService::kReceiveTimeoutMs};
+constexpr ApiTimeouts kLoginTimeouts{StaffLoginService::kSendTimeoutMs,
+                                     StaffLoginService::kReceiveTimeoutMs};
 
 QUrl loginUrl(const char* step) {
   return BaseUrl::join(BaseUrl::getCloudUrl(),
@@ -38,7 +38,7 @@ QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(QString use
                                 {"device_id", LoginDevice::idHeader()},
                                 {"device_name", LoginDevice::nameHeader()}};
     const ApiResponse response =
-        co_await apiClient().post(loginUrl("pre"), std::move(body), headers, kTimeouts);
+        co_await apiClient().post(loginUrl("pre"), std::move(body), headers, kLoginTimeouts);
     answer = readCloudAnswer<LoginResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "staff log-in failed: %s", errorKind(error).c_str());
@@ -70,7 +70,7 @@ QCoro::Task<StaffLoginService::ConfirmResult> StaffLoginService::confirmBranch(
         {"Authorization", "Bearer " + QByteArray::fromStdString(token)},
     };
     const ApiResponse response =
-        co_await apiClient().postWithoutBody(loginUrl("post"), headers, kTimeouts);
+        co_await apiClient().postWithoutBody(loginUrl("post"), headers, kLoginTimeouts);
     answer = readCloudAnswer<CashPayResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "branch confirmation failed: %s", errorKind(error).c_str());

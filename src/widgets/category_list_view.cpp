@@ -10,7 +10,7 @@
 
 namespace {
 constexpr double kTileUnits = 150;
-constexpr double kGapUnits = 10;
+constexpr double kRowGapUnits = 10;
 constexpr double kMarginUnits = 16;
 constexpr double kIconUnits = 50;
 }  // namespace
@@ -46,7 +46,7 @@ void CategoryListView::relayout() {
   icons_.clear();
   const int margin = DesignScale::px(kMarginUnits);
   grid_->setContentMargins(QMargins(margin, margin, margin, margin));
-  grid_->setGaps(0, DesignScale::px(kGapUnits));
+  grid_->setGaps(0, DesignScale::px(kRowGapUnits));
   grid_->setCellHeight(DesignScale::px(kTileUnits));
 }
 

@@ -12,8 +12,6 @@
 
 namespace {
 
-QString money(double value) { return QString::fromStdString(moneyText(value)); }
-
 constexpr double kMargin = 15;      // design units around the picture and the name
 constexpr double kNameUnits = 80;   // the name's box
 constexpr double kGapUnits = 10;    // between the card and the price row
@@ -62,7 +60,7 @@ DisplayItem DisplayItem::of(std::shared_ptr<LeftmanuDatamanuItems> item, QString
     if (item->defaultPrice)
       tile.defaultPrice = QString::fromStdString(shortestText(*item->defaultPrice));
     for (const auto& entry : rec::elements(item->priceList))
-      tile.prices << money(entry && entry->price ? *entry->price : 0.0);
+      tile.prices << moneyLabel(entry && entry->price ? *entry->price : 0.0);
   }
   tile.item = std::move(item);
   return tile;
@@ -71,7 +69,7 @@ DisplayItem DisplayItem::of(std::shared_ptr<LeftmanuDatamanuItems> item, QString
 QStringList DisplayItem::priceRow() const {
   if (!prices.isEmpty() && prices.size() <= 3) return prices;
   if (defaultPrice.isEmpty()) return {};
-  return {money(defaultPrice.toDouble())};
+  return {moneyLabel(defaultPrice.toDouble())};
 }
 
 bool DisplayItem::hasOptions() const {

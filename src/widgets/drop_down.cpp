@@ -8,7 +8,7 @@
 #include "ui/icons.h"
 
 namespace {
-constexpr double kRadiusUnits = 5, kIconUnits = 30, kIconInsetUnits = 8;
+constexpr double kCornerUnits = 5, kIconUnits = 30, kIconInsetUnits = 8;
 }
 
 DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
@@ -65,7 +65,7 @@ void DropDown::relayout(double textUnits) {
 void DropDown::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const double radius = DesignScale::pxF(kRadiusUnits);
+  const double radius = DesignScale::pxF(kCornerUnits);
   painter.setPen(QPen(AppTheme::primary, 1));
   painter.setBrush(Qt::white);
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);

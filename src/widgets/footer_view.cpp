@@ -82,8 +82,7 @@ void FooterView::refresh() {
   count_->setText(hasLines ? QString::number(items) + i18n(QStringLiteral("menu.itemInCart"))
                            : i18n(QStringLiteral("menu.emptyCart")));
   const double subtotal = order ? order->subtotalAmt.value_or(0) : 0;
-  subtotal_->setText(i18n(QStringLiteral("menu.subTotal")) +
-                     QString::fromStdString(moneyText(subtotal)));
+  subtotal_->setText(i18n(QStringLiteral("menu.subTotal")) + moneyLabel(subtotal));
   cancel_->setLabel(i18n(QStringLiteral("menu.cancel")));
   viewOrder_->setLabel(i18n(QStringLiteral("menu.viewOrder")));
   viewOrder_->setEnabled(hasLines);

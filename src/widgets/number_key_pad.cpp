@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kKeyMarginUnits = 2;
+constexpr double kPadMarginUnits = 2;
 constexpr double kDigitHeightUnits = 100;
 constexpr double kDigitFontUnits = 37;
 constexpr double kBackspaceWidthUnits = 180;
@@ -36,7 +36,7 @@ class PadKey : public TapArea {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const double margin = DesignScale::pxF(kKeyMarginUnits);
+    const double margin = DesignScale::pxF(kPadMarginUnits);
     const QRectF face = QRectF(rect()).adjusted(margin, margin, -margin, -margin - 1);
     QPainterPath path;
     path.addRoundedRect(face, 2, 2);

@@ -23,9 +23,7 @@ void TopTotalView::setAmount(double amount) {
   update();
 }
 
-QString TopTotalView::text() const {
-  return i18n(QStringLiteral("total")) + QString::fromStdString(moneyText(amount_));
-}
+QString TopTotalView::text() const { return i18n(QStringLiteral("total")) + moneyLabel(amount_); }
 
 QSize TopTotalView::sizeHint() const { return DesignScale::size(kWidthUnits, kHeightUnits); }
 
