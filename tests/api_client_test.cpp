@@ -1,5 +1,7 @@
 #include "services/api_client.h"
 
+#include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <array>
@@ -283,6 +285,40 @@ class ApiClientTest : public QObject {
     QCOMPARE(error->kind(), ApiError::Kind::Connection);
     QCOMPARE(error->status(), 0);
     QCOMPARE(server_->requests().size(), reachesServer ? 1u : 0u);
+  }
+
+  // A time-out that falls between a reply's own failure and its end, which Qt delivers one event
+  // later, leaves the failure to end the request: aborting it would report a second error.
+  void timeoutAfterFailureKeepsTheFailure() {
+    QTest::failOnWarning(QRegularExpression("must only be called once"));
+    TestClock clock;
+    QUrl closed = at("/x");
+    closed.setPort(kClosedPort);
+    // Moves the clock past the time-out just before the failed reply's next event.
+    struct BetweenFailureAndEnd final : QObject {
+      TestClock* clock;
+      bool moved = false;
+      explicit BetweenFailureAndEnd(TestClock* c) : clock(c) {}
+      bool eventFilter(QObject* target, QEvent* event) override {
+        auto* reply = qobject_cast<QNetworkReply*>(target);
+        if (!moved && event->type() == QEvent::MetaCall && reply &&
+            reply->error() != QNetworkReply::NoError && !reply->isFinished()) {
+          moved = true;
+          clock->advance(1000);
+        }
+        return false;
+      }
+    } between(&clock);
+    QCoreApplication::instance()->installEventFilter(&between);
+
+    TaskRun run(apiClient().get(closed, {}, ApiTimeouts{0, 1000}));
+    QVERIFY(run.wait());
+    QCoreApplication::instance()->removeEventFilter(&between);
+    QVERIFY(between.moved);
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
+    QCOMPARE(clock.pending(), 0);
   }
 
   void receiveTimeout_data() {

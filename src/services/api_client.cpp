@@ -137,11 +137,19 @@ class Deadline {
     stop();
     clock_ = &Clock::instance();
     QPointer<QNetworkReply> reply = reply_;
-    timer_ = clock_->schedule(ms, &context_, [this, reply] {
+    timer_ = clock_->schedule(ms, &context_, [this, reply, ms] {
       timer_ = 0;
+      if (!reply) return;
+      // A reply that has failed by itself has its end queued already, and aborting it would
+      // report a second error: it gets one more period to end before the time-out ends it.
+      if (reply->error() != QNetworkReply::NoError && !graceGiven_) {
+        graceGiven_ = true;
+        arm(ms);
+        return;
+      }
       timedOut_ = true;
       // abort() finishes the reply at once; this object may be gone afterwards.
-      if (reply) reply->abort();
+      reply->abort();
     });
   }
 
@@ -154,6 +162,7 @@ class Deadline {
   bool sending_ = false;
   bool receiving_ = false;
   bool timedOut_ = false;
+  bool graceGiven_ = false;
 };
 
 // A body that can be read only once. Qt resends a request whose connection closed before the
