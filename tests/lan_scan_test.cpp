@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "coro_test.h"
 #include "loopback.h"
@@ -260,7 +261,11 @@ void LanScanTest::newScanDropsLateAnswersOfTheEarlierOne() {
   TestClock clock;
   Listener onFirstPort(kFirstHost, 0);
   QVERIFY(onFirstPort.ok());
-  Listener onSecondPort(kSecondHost, 0);
+  // Each host takes a free port of its own; the system may hand both the same number.
+  std::optional<Listener> second;
+  for (int tries = 0; tries < 5 && (!second || second->port() == onFirstPort.port()); ++tries)
+    second.emplace(kSecondHost, 0);
+  Listener& onSecondPort = *second;
   QVERIFY(onSecondPort.ok());
   QVERIFY(onFirstPort.port() != onSecondPort.port());
   HostScan::setInterfaceList([] { return kioskAt("127.0.0.23"); });
