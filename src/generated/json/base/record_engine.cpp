@@ -67,10 +67,7 @@ void readBool(Bool& m, const Json& v, std::string_view type, std::string_view ke
 
 void readAny(Any& m, const Json& v, std::string_view type, std::string_view key) {
   checkDepth(v, type, key);
-  if (v.is_null())
-    m = JsonBox();
-  else
-    m = v;
+  m = v;
 }
 
 void readValues(Values& m, const Json& v, std::string_view type, std::string_view key) {
