@@ -155,7 +155,7 @@ void CheckoutScreensTest::cardWithSignature() {
   QVERIFY(fx_.named("topTotalView")->accessibleName().endsWith("$12.83"));
   fx_.tapNamed("confirmButton");
   QVERIFY(fx_.onPage("CreditCardProcessingPage"));
-  QVERIFY(fx_.onPage("CreditCardSignaturePage"));
+  QVERIFY2(fx_.onPage("CreditCardSignaturePage"), qPrintable(fx_.whereNow()));
   QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::ccSignature);
   QCOMPARE(int(fx_.payment().sales().size() - salesBefore_), 1);
   QCOMPARE(fx_.payment().sales().back().request["tip"].get<double>(), 2.0);

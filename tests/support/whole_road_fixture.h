@@ -7,6 +7,7 @@
 // each fake received, the end back at the attract screen with nothing open).
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -169,6 +170,18 @@ class WholeRoadFixture : public CheckoutShell {
     navigator()->finishTransition();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     return there;
+  }
+  // Where the road stands, for a failed wait: the top page, and the top dialog's texts if any.
+  QString whereNow() const {
+    QWidget* page = navigator()->currentPage();
+    QString where = QStringLiteral("on ") + (page ? page->objectName() : QStringLiteral("no page"));
+    if (QWidget* dialog = dialogs() ? dialogs()->topContent() : nullptr) {
+      QStringList texts;
+      for (const QLabel* label : dialog->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) texts << label->text();
+      where += QStringLiteral(", dialog ") + dialog->objectName() + ": " + texts.join(" | ");
+    }
+    return where;
   }
   bool onRoute(const QString& name) {
     return until([&] { return navigator()->currentRouteName() == name; });
