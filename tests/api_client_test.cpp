@@ -532,6 +532,8 @@ class ApiClientTest : public QObject {
     QCOMPARE(QString(error->what()),
              QString("%1 %2: timed out").arg(wireMethod(method), at("/silent").toString()));
     QCOMPARE(clock.pending(), 0);
+    // The abort reached the connection (Qt's network thread drops one still queued at exit).
+    QVERIFY(spinUntil([&] { return server_->silentConnections() == 0; }));
   }
 
   // A server that never reads: the upload stalls in the buffers, and a time-out ends it.

@@ -98,6 +98,9 @@ void LogHelperTest::silentServerPostsEndSoon() {
   clock.advance(1);
   QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
   QCOMPARE(clock.pending(), 0);
+  // Qt's network thread carries out an abort later; one still queued when the application quits
+  // is dropped with its connection objects, which the leak check reports.
+  QVERIFY(spinUntil([&] { return server.silentConnections() == 0; }));
 }
 
 QTEST_GUILESS_MAIN(LogHelperTest)

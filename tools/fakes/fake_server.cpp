@@ -216,7 +216,11 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     reply = FakeReply::json({{"error", "handler failed"}}, 500);
   }
 
-  if (reply.silent) return true;  // the connection stays open until the client gives up
+  if (reply.silent) {  // the connection stays open until the client gives up
+    std::erase_if(silent_, [](const QPointer<QTcpSocket>& held) { return !held; });
+    silent_.emplace_back(socket);
+    return true;
+  }
   if (reply.delayMs <= 0 && !reply.drop) {
     respond(socket, reply);
     return true;
@@ -230,6 +234,12 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
   else  // drop after the server is done with this request
     QMetaObject::invokeMethod(socket, deliver, Qt::QueuedConnection);
   return true;
+}
+
+int FakeServer::silentConnections() const {
+  return int(std::count_if(silent_.begin(), silent_.end(), [](const QPointer<QTcpSocket>& held) {
+    return held && held->state() == QAbstractSocket::ConnectedState;
+  }));
 }
 
 void FakeServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {

@@ -5,8 +5,10 @@
 #include <QHostAddress>
 #include <QList>
 #include <QMetaType>
+#include <QPointer>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstddef>
@@ -89,6 +91,8 @@ class FakeServer : public QAbstractHttpServer {
   void clearRequests() { requests_.clear(); }
   // Oldest requests are forgotten beyond this many (long demo runs).
   void setRecordLimit(std::size_t limit) { recordLimit_ = limit; }
+  // Connections held open by a silent reply that the client has not closed yet.
+  int silentConnections() const;
 
  Q_SIGNALS:
   void requestReceived();
@@ -107,6 +111,7 @@ class FakeServer : public QAbstractHttpServer {
   std::map<std::pair<QByteArray, QString>, Handler> routes_;
   std::vector<RecordedRequest> requests_;
   std::size_t recordLimit_ = 10000;
+  std::vector<QPointer<QTcpSocket>> silent_;
 };
 
 // A listener that never takes its connections: the system completes them, but nothing is read or
