@@ -84,9 +84,9 @@ class CheckoutShell : public ShellFixture {
   // Processes events and moves the clock in steps until done() or the limit of clock time.
   bool drive(const std::function<bool()>& done, int limitMs = 120000, int stepMs = 250) {
     for (int moved = 0;; moved += stepMs) {
-      letRequestsRun(done, 200);
       QCoreApplication::processEvents();
       navigator()->finishTransition();
+      letRequestsRun(done, 200);  // last: whatever the events started has sent its body
       if (done()) return true;
       if (moved >= limitMs) return false;
       clock().advance(stepMs);

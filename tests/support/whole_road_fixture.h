@@ -153,8 +153,8 @@ class WholeRoadFixture : public CheckoutShell {
     for (int step = 0; step < steps; ++step) {
       navigator()->finishTransition();
       if (done()) return true;
-      letRequestsRun(done, 50);
       QCoreApplication::processEvents();
+      letRequestsRun(done, 50);  // last: whatever the events started has sent its body
       if (done()) return true;
       clock().advance(stepMs);
     }
