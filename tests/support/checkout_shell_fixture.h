@@ -86,7 +86,7 @@ class CheckoutShell : public ShellFixture {
     for (int moved = 0;; moved += stepMs) {
       QCoreApplication::processEvents();
       navigator()->finishTransition();
-      letRequestsRun(done, 200);  // last: whatever the events started has sent its body
+      letRequestsRun(done, 200);
       if (done()) return true;
       if (moved >= limitMs) return false;
       clock().advance(stepMs);

@@ -115,8 +115,7 @@ inline std::shared_ptr<OrderEntity> freshOrder(bool inclusiveTax = false) {
 template <class T>
 bool driveClock(TaskRun<T>& run, TestClock& clock, int stepMs = 1000, int maxSteps = 400) {
   for (int step = 0; step < maxSteps && !run.done(); ++step) {
-    QCoreApplication::processEvents();
-    letRequestsRun([&] { return run.done(); }, 20);  // last: what the events started is sent
+    letRequestsRun([&] { return run.done(); }, 20);
     if (!run.done()) clock.advance(stepMs);
   }
   return run.wait();

@@ -153,8 +153,7 @@ class WholeRoadFixture : public CheckoutShell {
     for (int step = 0; step < steps; ++step) {
       navigator()->finishTransition();
       if (done()) return true;
-      QCoreApplication::processEvents();
-      letRequestsRun(done, 50);  // last: whatever the events started has sent its body
+      letRequestsRun(done, 50);
       if (done()) return true;
       clock().advance(stepMs);
     }
