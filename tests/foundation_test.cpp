@@ -4,11 +4,11 @@
 #include <functional>
 #include <set>
 
+#include "foundation/ids.h"
+#include "foundation/local_time.h"
+#include "foundation/math_helper.h"
 #include "generated/json/base/json_text.h"
 #include "services/base_url.h"
-#include "services/ids.h"
-#include "services/local_time.h"
-#include "services/math_helper.h"
 #include "services/name_helper.h"
 #include "services/sp_util.h"
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "coro_test.h"
+#include "foundation/local_time.h"
 #include "model/citcon_records.h"
 #include "model/invoice_dto_entity.h"
 #include "model/invoice_print_entity.h"
@@ -16,7 +17,6 @@
 #include "model/order_entity.h"
 #include "model/order_origin.h"
 #include "model/payment_response_entity.h"
-#include "services/local_time.h"
 #include "test_clock.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <optional>
 
 #include "coro_test.h"
+#include "foundation/clock.h"
 #include "loopback.h"
 #include "platform/lan_scanner.h"
-#include "services/clock.h"
 #include "services/host_scan.h"
 #include "test_clock.h"
 

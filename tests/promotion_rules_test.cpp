@@ -1,9 +1,9 @@
 #include <QTest>
 
+#include "foundation/iso_date_time.h"
 #include "generated/json/base/json_convert.h"
 #include "model/left_menu_entity.h"
 #include "sample_store.h"
-#include "services/iso_date_time.h"
 
 namespace {
 

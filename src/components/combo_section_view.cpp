@@ -9,7 +9,6 @@
 #include "model/left_menu_options.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
-#include "pages/combo_item_option_page.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
 #include "services/menu_catalogue.h"
@@ -43,8 +42,8 @@ std::shared_ptr<OrderDetailsListComboDetailList> comboLineOf(const ComboItem& it
 }  // namespace
 
 ComboSectionView::ComboSectionView(std::vector<std::shared_ptr<ComboSection>> sections,
-                                   QWidget* parent)
-    : QWidget(parent), sections_(std::move(sections)) {
+                                   ItemPageFactory itemPage, QWidget* parent)
+    : QWidget(parent), sections_(std::move(sections)), itemPage_(std::move(itemPage)) {
   setObjectName(QStringLiteral("comboSectionView"));
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("comboSections"));
@@ -169,9 +168,9 @@ void ComboSectionView::_itemClick(const Cell& cell) {
       menuItem && menuItem->modifierGroups && !menuItem->modifierGroups->empty();
   if (!added || !(hasSizes || hasModifiers)) return;
   if (Navigator* navigator = Navigator::of(this))
-    runDetached(this, "open the combo item screen",
-                navigator->push(RouteNames::comboOption,
-                                RouteTable::pageArgument(new ComboItemOptionPage(cell.item))));
+    runDetached(
+        this, "open the combo item screen",
+        navigator->push(RouteNames::comboOption, RouteTable::pageArgument(itemPage_(cell.item))));
 }
 
 void ComboSectionView::_removeComboItem(const Cell& cell) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,8 +20,11 @@ struct ComboSection;
 class ComboSectionView : public QWidget {
   Q_OBJECT
  public:
-  explicit ComboSectionView(std::vector<std::shared_ptr<ComboSection>> sections,
-                            QWidget* parent = nullptr);
+  // Builds the combo item screen for a combo item; the option wizard hands it in.
+  using ItemPageFactory = std::function<QWidget*(std::shared_ptr<ComboItem>)>;
+
+  ComboSectionView(std::vector<std::shared_ptr<ComboSection>> sections, ItemPageFactory itemPage,
+                   QWidget* parent = nullptr);
 
   // The header of section i: "<name> (<select><min - ><max>)".
   static QString headerText(const ComboSection& section);
@@ -46,6 +50,7 @@ class ComboSectionView : public QWidget {
   void _removeComboItem(const Cell& cell);
 
   std::vector<std::shared_ptr<ComboSection>> sections_;
+  ItemPageFactory itemPage_;
   std::vector<Block> blocks_;
   std::vector<Cell> cells_;
 };

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "components/dialog_header.h"
-#include "pages/setting_payment_page.h"
-#include "pages/setting_printer_page.h"
-#include "pages/setting_terminal_page.h"
+#include "components/setting_payment_page.h"
+#include "components/setting_printer_page.h"
+#include "components/setting_terminal_page.h"
 #include "platform/process_exit.h"
 #include "ui/clock_animation.h"
 #include "ui/design_scale.h"

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <utility>
 
+#include "foundation/ids.h"
+#include "foundation/local_time.h"
 #include "model/invoice_dto_entity.h"
 #include "model/order_entity.h"
 #include "model/order_origin.h"
 #include "model/payment_response_entity.h"
-#include "services/ids.h"
-#include "services/local_time.h"
 
 namespace {
 

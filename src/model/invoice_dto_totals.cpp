@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <span>
 
+#include "foundation/math_helper.h"
 #include "model/invoice_dto_entity.h"
-#include "services/math_helper.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 
+#include "foundation/iso_date_time.h"
 #include "generated/json/base/json.h"
-#include "services/iso_date_time.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "model/left_menu_store.h"
 
+#include "foundation/iso_date_time.h"
 #include "generated/json/base/record_engine.h"
-#include "services/iso_date_time.h"
 
 namespace {
 

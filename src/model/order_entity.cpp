@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "foundation/clock.h"
+#include "foundation/ids.h"
+#include "foundation/local_time.h"
 #include "model/left_menu_entity.h"
 #include "model/order_origin.h"
 #include "model/order_status.h"
-#include "services/clock.h"
-#include "services/ids.h"
-#include "services/local_time.h"
 
 namespace {
 template <class T>

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/ids.h"
 #include "model/order_pricing.h"
 #include "model/order_start.h"
-#include "services/ids.h"
 
 namespace orders {
 

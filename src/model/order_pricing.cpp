@@ -6,10 +6,10 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "foundation/math_helper.h"
 #include "generated/json/base/json.h"
 #include "model/left_menu_catalogue.h"
 #include "model/order_promotions.h"
-#include "services/math_helper.h"
 
 namespace orders {
 

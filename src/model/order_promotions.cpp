@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "foundation/math_helper.h"
 #include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
 #include "model/order_pricing.h"
-#include "services/math_helper.h"
 
 namespace orders {
 

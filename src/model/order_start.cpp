@@ -1,8 +1,8 @@
 #include "model/order_start.h"
 
+#include "foundation/local_time.h"
 #include "model/left_menu_catalogue.h"
 #include "model/order_pricing.h"
-#include "services/local_time.h"
 
 namespace orders {
 

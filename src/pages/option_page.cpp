@@ -10,6 +10,7 @@
 #include "model/left_menu_catalogue.h"
 #include "model/order_entity.h"
 #include "model/order_line_options.h"
+#include "pages/combo_item_option_page.h"
 #include "services/cart_provider.h"
 #include "services/menu_catalogue.h"
 #include "services/my_order_provider.h"
@@ -140,7 +141,12 @@ void OptionPage::openingWork() {
 
 void OptionPage::buildPages() {
   if (!comboSections_.empty()) {
-    comboView_ = new ComboSectionView(comboSections_, pages_);
+    comboView_ = new ComboSectionView(
+        comboSections_,
+        [](std::shared_ptr<ComboItem> item) -> QWidget* {
+          return new ComboItemOptionPage(std::move(item));
+        },
+        pages_);
     pages_->addPage(comboView_);
   }
   const auto add = [this](ChoiceGroupPage* page) {

@@ -4,8 +4,8 @@
 
 #include <QPointer>
 
+#include "foundation/clock.h"
 #include "pages/qr_processing_dialog.h"
-#include "services/clock.h"
 #include "services/pending_result.h"
 #include "ui/page.h"
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 class DialogLayer;
 class Navigator;
@@ -17,8 +17,9 @@ class QWidget;
 // (it is not armed at launch). When it runs out on a customer screen, the open keyed dialog is
 // closed and a dialog asks for 10 s whether the customer is still there; only its "yes" keeps
 // the order. Otherwise the kiosk closes every dialog still open, logs the route, drops the tip
-// and the order, returns to the start and switches to English. The current screen is known by the name of the last route
-// opened by name; on "/", "/ccProcessing", "/login" and "/qrcodePay" it does nothing.
+// and the order, returns to the start and switches to English. The current screen is known by the
+// name of the last route opened by name; on "/", "/ccProcessing", "/login" and "/qrcodePay" it does
+// nothing.
 class InactivityWatchdog : public QObject {
   Q_OBJECT
  public:

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "foundation/clock.h"
 #include "generated/json/base/json_text.h"
-#include "services/clock.h"
 #include "services/delete_later.h"
 #include "services/reply_finished.h"
 

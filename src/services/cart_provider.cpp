@@ -2,16 +2,16 @@
 
 #include <algorithm>
 
+#include "foundation/clock.h"
+#include "foundation/math_helper.h"
 #include "model/left_menu_entity.h"
 #include "model/order_entity.h"
 #include "model/order_line_options.h"
 #include "model/order_pricing.h"
 #include "model/order_start.h"
 #include "services/cart_log_records.h"
-#include "services/clock.h"
 #include "services/kiosk_origin.h"
 #include "services/log_categories.h"
-#include "services/math_helper.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 

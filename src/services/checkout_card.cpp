@@ -3,6 +3,7 @@
 
 #include <exception>
 
+#include "foundation/math_helper.h"
 #include "generated/json/base/json_convert.h"
 #include "generated/json/base/json_text.h"
 #include "model/log_redaction.h"
@@ -15,7 +16,6 @@
 #include "services/kiosk_origin.h"
 #include "services/log_categories.h"
 #include "services/log_helper.h"
-#include "services/math_helper.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"

@@ -4,6 +4,7 @@
 #include <exception>
 #include <span>
 
+#include "foundation/clock.h"
 #include "generated/json/base/json_text.h"
 #include "model/left_menu_promotions.h"
 #include "model/left_menu_store.h"
@@ -17,7 +18,6 @@
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
-#include "services/clock.h"
 #include "services/kiosk_origin.h"
 #include "services/log_helper.h"
 #include "services/settings_keys.h"

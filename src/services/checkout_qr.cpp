@@ -3,13 +3,13 @@
 
 #include <exception>
 
+#include "foundation/clock.h"
 #include "generated/json/base/json_text.h"
 #include "model/order_status.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
 #include "services/citcon_payment_provider.h"
-#include "services/clock.h"
 #include "services/detached_task.h"
 #include "services/log_helper.h"
 

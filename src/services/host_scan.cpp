@@ -2,8 +2,8 @@
 
 #include <QNetworkInterface>
 
+#include "foundation/clock.h"
 #include "platform/lan_scanner.h"
-#include "services/clock.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <QStandardPaths>
 #include <memory>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 #include "services/delete_later.h"
 #include "services/reply_finished.h"
 

@@ -1,6 +1,6 @@
 #include "services/kiosk_origin.h"
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 

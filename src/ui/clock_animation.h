@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 // A value running linearly between 0 and 1 over a duration, timed by Clock. The value is
 // worked out from Clock::instance().now(), so frame timing never changes it; the frame

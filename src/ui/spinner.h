@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 // A small spinning activity indicator; it turns on Clock time while visible.
 class Spinner : public QWidget {

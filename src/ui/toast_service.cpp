@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 #include "ui/design_scale.h"
 #include "ui/plain_label.h"
 #include "ui/spinner.h"

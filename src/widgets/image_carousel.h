@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 #include "ui/clock_animation.h"
 #include "ui/network_image.h"
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 // The QR screen's picture of what to do: a phone showing a payment code held under the
 // scanner, whose light sweeps over the code; it moves on Clock time while visible.

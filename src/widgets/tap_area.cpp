@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 TapArea::TapArea(QWidget* parent) : QAbstractButton(parent), repeat_(new ClockTimer(this)) {
   setFocusPolicy(Qt::NoFocus);

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/icons.h"

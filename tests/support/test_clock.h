@@ -3,7 +3,7 @@
 #include <map>
 #include <utility>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 // Virtual time for tests: nothing fires until advance() moves the clock past it.
 // Installs itself on construction and restores the system clock when destroyed.

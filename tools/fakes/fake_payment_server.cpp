@@ -1,7 +1,7 @@
 #include "fakes/fake_payment_server.h"
 
 #include "fakes/fake_json.h"
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <exception>
 #include <memory>
 
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pages/setting_terminal_page.h"
+#include "components/setting_terminal_page.h"
 
 #include "components/setting_row.h"
 #include "services/detached_task.h"

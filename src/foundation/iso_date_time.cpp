@@ -1,4 +1,4 @@
-#include "services/iso_date_time.h"
+#include "foundation/iso_date_time.h"
 
 namespace {
 

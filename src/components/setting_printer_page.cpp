@@ -1,4 +1,4 @@
-#include "pages/setting_printer_page.h"
+#include "components/setting_printer_page.h"
 
 #include <QLabel>
 #include <QPointer>

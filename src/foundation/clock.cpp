@@ -1,4 +1,4 @@
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 #include <QTimer>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "pages/setting_payment_page.h"
+#include "components/setting_payment_page.h"
 
 #include "components/setting_row.h"
 #include "services/host_scan.h"

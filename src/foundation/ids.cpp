@@ -1,4 +1,4 @@
-#include "services/ids.h"
+#include "foundation/ids.h"
 
 #include <uuid/uuid.h>
 

@@ -1,4 +1,4 @@
-#include "services/math_helper.h"
+#include "foundation/math_helper.h"
 
 #include <cmath>
 #include <cstdint>
