@@ -4,13 +4,15 @@
 #include <memory>
 
 #include "route/app_shell.h"
+#include "route/kiosk_root.h"
 #include "services/detached_task.h"
 #include "ui/design_scale.h"
 
 int main(int argc, char** argv) {
   DesignScale::prepareApplication();
   QApplication app(argc, argv);
+  std::unique_ptr<KioskRoot> root;
   std::unique_ptr<AppShell> shell;
-  runDetached(&app, "start-up", AppShell::launch(&shell));
+  runDetached(&app, "start-up", AppShell::launch(&root, &shell));
   return app.exec();
 }

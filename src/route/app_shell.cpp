@@ -8,12 +8,12 @@
 #include "components/passcode_dialog.h"
 #include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
+#include "route/kiosk_root.h"
 #include "route/routes.h"
 #include "route/toast_notifier.h"
 #include "services/card_sale.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -24,38 +24,37 @@
 #include "ui/route_names.h"
 #include "ui/screen_host.h"
 
-QCoro::Task<> AppShell::launch(std::unique_ptr<AppShell>* shell) {
+QCoro::Task<> AppShell::launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr<AppShell>* shell) {
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
   AppFonts::install();
-  if (!TranslationService::instance().start())
-    qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   co_await SpUtil::getInstance();
+  *root = std::make_unique<KioskRoot>();
+  if (!(*root)->translations().start())
+    qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   // Approved sales a previous run could not book: their lines go to the local server now.
-  UnbookedJournal::instance().start();
-  *shell = std::make_unique<AppShell>();
+  (*root)->journal().start();
+  *shell = std::make_unique<AppShell>(**root);
   // The whole screen also where no window manager honours the full-screen request.
   if (QScreen* screen = QGuiApplication::primaryScreen()) (*shell)->setGeometry(screen->geometry());
   (*shell)->showFullScreen();
   (*shell)->start();
 }
 
-AppShell::AppShell(QWidget* parent)
+AppShell::AppShell(KioskRoot& root, QWidget* parent)
     : QWidget(parent), notifier_(std::make_unique<ToastNotifier>()) {
   setObjectName(QStringLiteral("AppShell"));
   setWindowTitle(QStringLiteral("Kiosk"));
   setFillColour(this, Qt::black);
 
-  // The small state objects of the menu screens live at the root for the whole run.
-  SharedState::leftMenuSelected();
-  SharedState::menu();
-  SharedState::selectItem();
   host_ = new ScreenHost(Routes::generator(), this);
   host_->navigator()->setRouter(Routes::router());
   setFillColour(host_, Qt::white);
-  watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), this);
+  watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), root.cart(),
+                                     root.translations(), this);
   // Walking away on the signature screen books the approved sale without a signature, once.
-  watchdog_->setSignatureBooking([] { return CardSale::instance().book(std::string()); });
+  CardSale& cardSale = root.cardSale();
+  watchdog_->setSignatureBooking([&cardSale] { return cardSale.book(std::string()); });
   // Each attract screen, however it was opened, reports a tap on its settings icon here.
   connect(host_->navigator(), &Navigator::currentPageChanged, this, [this](QWidget* page) {
     if (auto* start = qobject_cast<StartPage*>(page))

@@ -8,6 +8,7 @@
 
 class DialogLayer;
 class InactivityWatchdog;
+class KioskRoot;
 class Navigator;
 class ScreenHost;
 class ToastNotifier;
@@ -22,12 +23,13 @@ class AppShell : public QWidget {
   static constexpr const char* kOrganization = "velmix";
   static constexpr const char* kApplication = "kiosk";
 
-  // The program's start, in order: application names, fonts, the message tables in the
-  // system's language, the settings store, then the window full screen on route "/". The
-  // window is kept in *shell.
-  static QCoro::Task<> launch(std::unique_ptr<AppShell>* shell);
+  // The program's start, in order: application names, fonts, the settings store, the
+  // composition root (kept in *root), the message tables in the system's language, then the
+  // window (kept in *shell) full screen on route "/".
+  static QCoro::Task<> launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr<AppShell>* shell);
 
-  explicit AppShell(QWidget* parent = nullptr);
+  // The window on the root's services; the root outlives it.
+  explicit AppShell(KioskRoot& root, QWidget* parent = nullptr);
   ~AppShell() override;
 
   // Opens the first route, "/".

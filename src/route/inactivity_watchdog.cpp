@@ -12,7 +12,6 @@
 #include "services/error_kind.h"
 #include "services/log_categories.h"
 #include "services/log_helper.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -111,9 +110,13 @@ const QStringList& InactivityWatchdog::exemptRoutes() {
   return routes;
 }
 
-InactivityWatchdog::InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs, QObject* parent)
+InactivityWatchdog::InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs,
+                                       CartProvider& cart, TranslationService& translations,
+                                       QObject* parent)
     : QObject(parent),
       navigator_(navigator),
+      cart_(cart),
+      translations_(translations),
       dialogs_(dialogs),
       idleTimer_(this),
       dialogTimer_(this) {
@@ -214,11 +217,11 @@ QCoro::Task<> InactivityWatchdog::_handleInactivity() {
   }
 
   idleTimer_.stop();
-  CartProvider& cart = SharedState::cart();
+  CartProvider& cart = cart_;
   cart.setSelectedTip(TipSelection{});
   if (navigator_)
     runDetached(this, "return to the start", navigator_->pushNamedAndRemoveAll(RouteNames::start));
-  TranslationService::instance().setLocale(u"en_US");
+  translations_.setLocale(u"en_US");
   if (cart.order()) cart.clearCart();
   resetting_ = false;
   Q_EMIT resetFinished();

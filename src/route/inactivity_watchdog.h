@@ -9,9 +9,11 @@
 
 #include "foundation/clock.h"
 
+class CartProvider;
 class DialogLayer;
 class Navigator;
 class QWidget;
+class TranslationService;
 
 // Drops an abandoned order. Every touch-down anywhere in the application restarts a 60 s timer
 // (it is not armed at launch). When it runs out on a customer screen, the open keyed dialog is
@@ -33,7 +35,9 @@ class InactivityWatchdog : public QObject {
   static const QStringList& exemptRoutes();
 
   // Watches the touches of the whole application (an application event filter).
-  InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs, QObject* parent = nullptr);
+  // The reset clears cart and goes back to English in translations.
+  InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs, CartProvider& cart,
+                     TranslationService& translations, QObject* parent = nullptr);
   ~InactivityWatchdog() override;
 
   // Given by whoever holds the card payment; without one the reset books nothing.
@@ -64,6 +68,8 @@ class InactivityWatchdog : public QObject {
   QCoro::Task<> awaitIdleDialog(QWidget* content);
 
   QPointer<Navigator> navigator_;
+  CartProvider& cart_;
+  TranslationService& translations_;
   QPointer<DialogLayer> dialogs_;
   ClockTimer idleTimer_;
   ClockTimer dialogTimer_;

@@ -219,7 +219,8 @@ QByteArray ApiBody::encoded() const {
   return std::get<QByteArray>(content);
 }
 
-ApiClient::ApiClient(QObject* parent) : QObject(parent) {
+ApiClient::ApiClient(QNetworkAccessManager& network, QObject* parent)
+    : QObject(parent), manager_(network) {
   // Every address the kiosk calls is reached directly.
   manager_.setProxy(QNetworkProxy::NoProxy);
 }
@@ -360,11 +361,4 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   }
   QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
   co_return std::pair{std::move(response), std::move(location)};
-}
-
-ApiClient& apiClient() {
-  // Owned by the application, so it goes before the event machinery it runs on.
-  static QPointer<ApiClient> client;
-  if (!client) client = new ApiClient(QCoreApplication::instance());
-  return *client;
 }

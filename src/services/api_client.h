@@ -78,7 +78,8 @@ class ApiError : public std::runtime_error {
 class ApiClient : public QObject {
   Q_OBJECT
  public:
-  explicit ApiClient(QObject* parent = nullptr);
+  // Sends through network, which outlives the client.
+  explicit ApiClient(QNetworkAccessManager& network, QObject* parent = nullptr);
   ~ApiClient() override;
 
   QCoro::Task<ApiResponse> get(QUrl url, ApiHeaders headers = {}, ApiTimeouts timeouts = {});
@@ -114,10 +115,10 @@ class ApiClient : public QObject {
                                                      ApiTimeouts timeouts,
                                                      const std::string& where);
 
-  QNetworkAccessManager manager_;
+  QNetworkAccessManager& manager_;
   int pending_ = 0;
   int sending_ = 0;
 };
 
-// The shared client, made on first use and kept while the application runs.
+// The composition root's client.
 ApiClient& apiClient();

@@ -19,11 +19,6 @@ constexpr std::int64_t kCardPayment = 3;
 CardSale::CardSale(CartProvider& cart, CheckoutService& checkout, QObject* parent)
     : QObject(parent), cart_(cart), checkout_(checkout) {}
 
-CardSale& CardSale::instance() {
-  static CardSale* sale = new CardSale(CartProvider::instance(), CheckoutService::instance());
-  return *sale;
-}
-
 QCoro::Task<PaymentProcessResult> CardSale::attempt() {
   const std::shared_ptr<OrderEntity> order = cart_.order();
   QCoro::Task<PaymentProcessResult> sale = checkout_.doCCPayment();

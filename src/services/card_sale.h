@@ -23,7 +23,7 @@ class CardSale : public QObject {
  public:
   CardSale(CartProvider& cart, CheckoutService& checkout, QObject* parent = nullptr);
 
-  // The one instance, for the cart's and the checkout's.
+  // The composition root's card sale.
   static CardSale& instance();
 
   // One sale attempt for the cart's order (the checkout's doCCPayment). When the terminal

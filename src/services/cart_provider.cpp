@@ -34,11 +34,6 @@ std::shared_ptr<Entry> entryOfItem(const CartProvider::List<Entry>& entries,
 
 }  // namespace
 
-CartProvider& CartProvider::instance() {
-  static CartProvider* cart = new CartProvider;  // lives to the end of the process
-  return *cart;
-}
-
 CartProvider::CartProvider() {
   branchId_ = SpUtil::getString(SettingsKeys::branchId);
   companyId_ = SpUtil::getString(SettingsKeys::companyId);

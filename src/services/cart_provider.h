@@ -40,7 +40,10 @@ class CartProvider : public QObject {
   template <class T>
   using List = std::optional<std::vector<std::shared_ptr<T>>>;
 
-  // The one instance, made on first use.
+  // Made once by the composition root; reads the ids it copies from the settings store.
+  CartProvider();
+
+  // The composition root's cart (the process-wide lookup the screens share).
   static CartProvider& instance();
 
   // ---- store lookups, handed over after each menu download (no announcement) --------------
@@ -162,8 +165,6 @@ class CartProvider : public QObject {
   void changed();
 
  private:
-  CartProvider();
-
   Lines& lines();
   void reprice();
   void repriceSelected();

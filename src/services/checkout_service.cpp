@@ -41,13 +41,6 @@ CheckoutService::CheckoutService(CartProvider& cart, ReceiptPrinter& printer)
 
 CheckoutService::~CheckoutService() = default;
 
-CheckoutService& CheckoutService::instance() {
-  // Both live to the end of the process, as the cart does.
-  static ReceiptPrinter* printer = new ReceiptPrinter;
-  static CheckoutService* checkout = new CheckoutService(CartProvider::instance(), *printer);
-  return *checkout;
-}
-
 // ---- payment state -------------------------------------------------------------------------
 
 std::shared_ptr<CheckoutPayment> CheckoutService::paymentOfCart() {

@@ -33,7 +33,7 @@ class CheckoutService {
   CheckoutService(const CheckoutService&) = delete;
   CheckoutService& operator=(const CheckoutService&) = delete;
 
-  // The one instance, for the cart's one instance and the system's printers; made on first use.
+  // The composition root's checkout.
   static CheckoutService& instance();
 
   // ---- payment roads (checkout_card.cpp, checkout_qr.cpp, checkout_service.cpp) -----------

@@ -14,6 +14,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <memory>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "services/delete_later.h"
@@ -27,29 +28,22 @@ QByteArray readFile(const QString& path, qint64 maxBytes) {
 }
 }  // namespace
 
-namespace {
-// Owned by the application, so it goes before the event machinery it runs on.
-QPointer<ImageCache> shared;
-}  // namespace
-
-ImageCache& ImageCache::instance() {
-  if (!shared) shared = new ImageCache(QCoreApplication::instance());
-  return *shared;
-}
-
-ImageCache* ImageCache::existing() { return shared; }
-
-ImageCache::ImageCache(QObject* parent)
+ImageCache::ImageCache(QNetworkAccessManager& network, QString directory, QObject* parent)
     : QObject(parent),
+      manager_(network),
       memory_(96 * 1024),  // cost in KiB
-      directory_(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images") {
+      directory_(directory.isEmpty()
+                     ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images"
+                     : std::move(directory)) {
   manager_.setProxy(QNetworkProxy::NoProxy);
 }
 
 ImageCache::~ImageCache() {
   // Finish every running download so no awaiting coroutine is left hanging.
-  for (QNetworkReply* reply : manager_.findChildren<QNetworkReply*>())
-    if (reply->isRunning()) reply->abort();
+  std::vector<QPointer<QNetworkReply>> running;
+  for (const auto& [key, loading] : loading_) running.push_back(loading.reply);
+  for (const QPointer<QNetworkReply>& reply : running)
+    if (reply && reply->isRunning()) reply->abort();
 }
 
 bool ImageCache::isFetchable(const QUrl& url) {

@@ -31,11 +31,13 @@ class ImageCache : public QObject {
  public:
   static constexpr int kMaxAgeDays = 30;  // older disk entries are fetched again
 
+  // The composition root's cache.
   static ImageCache& instance();
-  // The shared cache when it has been made (and not yet destroyed), else null.
-  static ImageCache* existing();
 
-  explicit ImageCache(QObject* parent = nullptr);
+  // Downloads through network, which outlives the cache; keeps its files in directory (the
+  // user's cache folder when empty).
+  explicit ImageCache(QNetworkAccessManager& network, QString directory = {},
+                      QObject* parent = nullptr);
   ~ImageCache() override;
 
   // The image at the address; a null image when it cannot be had. Loads of the same address
@@ -64,7 +66,7 @@ class ImageCache : public QObject {
   QCoro::Task<QByteArray> fetch(QUrl url);
   void store(const QUrl& url, const QByteArray& bytes) const;
 
-  QNetworkAccessManager manager_;
+  QNetworkAccessManager& manager_;
   QCache<QString, QImage> memory_;
   struct Loading {
     PendingResult<QImage> result;

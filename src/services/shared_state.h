@@ -7,8 +7,8 @@ class MyOrderProvider;
 class SelectItemProvider;
 class SettingsProvider;
 
-// The shared state objects at the root of the interface. Each is made on its first lookup and
-// lives for the rest of the run; the cart's lookup hands out the process-wide single instance.
+// The shared state objects of the interface, looked up by the screens: those of the composition
+// root, which makes them once and keeps them for the run.
 class SharedState {
  public:
   static MyOrderProvider& myOrder();
@@ -17,7 +17,4 @@ class SharedState {
   static LeftMenuSelectedProvider& leftMenuSelected();
   static MenuProdiver& menu();
   static SelectItemProvider& selectItem();
-
-  // Drops the settings and menu-item objects so the next lookup makes fresh ones (tests only).
-  static void reset();
 };

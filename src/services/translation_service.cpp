@@ -66,11 +66,6 @@ bool readTable(const QString& file, QHash<QString, QString>& table) {
 TranslationService::TranslationService(QObject* parent)
     : QObject(parent), current_(fallbackLocale()) {}
 
-TranslationService& TranslationService::instance() {
-  static TranslationService service;
-  return service;
-}
-
 const QStringList& TranslationService::supportedLocales() {
   static const QStringList locales{QStringLiteral("en_US"), QStringLiteral("zh_CH")};
   return locales;

@@ -20,7 +20,7 @@ class TranslationService : public QObject {
  public:
   explicit TranslationService(QObject* parent = nullptr);
 
-  // The service the interface uses.
+  // The composition root's service, the one the interface uses.
   static TranslationService& instance();
 
   // "en_US", "zh_CH", in this order.

@@ -19,11 +19,6 @@ constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDe
 
 }  // namespace
 
-UnbookedJournal& UnbookedJournal::instance() {
-  static UnbookedJournal journal;
-  return journal;
-}
-
 QString UnbookedJournal::path() {
   return QFileInfo(SpUtil::storeFilePath()).dir().filePath(QStringLiteral("unbooked_sales.json"));
 }

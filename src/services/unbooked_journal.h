@@ -14,6 +14,9 @@
 // The file is written whole and atomically, readable by its owner only, and removed once empty.
 class UnbookedJournal {
  public:
+  UnbookedJournal() = default;
+
+  // The composition root's journal.
   static UnbookedJournal& instance();
 
   // The file: "unbooked_sales.json" in the settings file's folder.
@@ -39,7 +42,6 @@ class UnbookedJournal {
   static constexpr const char* linePrefix = "invoice not booked for a taken payment: ";
 
  private:
-  UnbookedJournal() = default;
   static bool write(const Json& entries);
 
   bool posting_ = false;

@@ -17,7 +17,7 @@ void NetworkImage::abandonLoad() {
   if (state_ != State::Loading) return;
   state_ = State::Empty;
   ++generation_;  // the load may end at once, inside release
-  if (ImageCache* cache = ImageCache::existing()) cache->release(url_);
+  if (cache_) cache_->release(url_);
 }
 
 void NetworkImage::setUrl(const QString& url) {
@@ -43,11 +43,12 @@ void NetworkImage::setUrl(const QUrl& url) {
     return;
   }
   state_ = State::Loading;
+  cache_ = &ImageCache::instance();
   runDetached(this, "image load", fetch(this, url, generation));
 }
 
 QCoro::Task<> NetworkImage::fetch(QPointer<NetworkImage> self, QUrl url, quint64 generation) {
-  const QImage image = co_await ImageCache::instance().load(url);
+  const QImage image = co_await self->cache_->load(url);
   if (!self || self->generation_ != generation) co_return;  // gone, or another address since
   self->finish(image);
 }

@@ -5,8 +5,11 @@
 #include <QColor>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
+
+class ImageCache;
 
 // An image loaded from an address through the shared ImageCache. Until it has loaded, and for
 // good when it cannot be loaded (not http or https, no answer, no image, too large), the
@@ -52,6 +55,7 @@ class NetworkImage : public QWidget {
   void abandonLoad();
 
   QUrl url_;
+  QPointer<ImageCache> cache_;  // the cache of the running load
   Fit fit_ = Fit::Cover;
   State state_ = State::Empty;
   QImage image_;

@@ -17,6 +17,7 @@
 #include "loopback.h"
 #include "request_pacing.h"
 #include "route/app_shell.h"
+#include "route/kiosk_root.h"
 #include "sample_store.h"
 #include "services/api_client.h"
 #include "services/cart_provider.h"
@@ -97,14 +98,20 @@ class ShellFixture {
       SpUtil::putString(key, "");
   }
 
-  // A fresh window and shared state; the first route is not opened yet.
+  // A fresh composition root and window on the test clock; the first route is not opened yet.
   void makeShell(QSize size = QSize(540, 960)) {
+    shell_.reset();  // before the root it runs on
+    root_.reset();
     clock_ = std::make_unique<TestClock>();
-    SharedState::reset();
-    CartProvider::instance().clearCart();
-    TranslationService::instance().setLocale(u"en_US");
+    KioskRoot::Options options;
+    options.clock = clock_.get();
+    options.settingsFile = dir_.filePath("settings.json");
+    options.imageCacheDir = dir_.filePath("images");
+    root_ = std::make_unique<KioskRoot>(options);
+    root_->translations().loadTables();
+    root_->translations().setLocale(u"en_US");
     server_.server().clearRequests();
-    shell_ = std::make_unique<AppShell>();
+    shell_ = std::make_unique<AppShell>(*root_);
     shell_->resize(size);
     shell_->show();
     QVERIFY(QTest::qWaitForWindowExposed(shell_.get()));
@@ -117,7 +124,8 @@ class ShellFixture {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     endRequests();
     // The closed pictures give up their downloads on the next turns of the event loop.
-    spinUntil([] { return !ImageCache::existing() || ImageCache::existing()->running() == 0; });
+    spinUntil([this] { return !root_ || root_->images().running() == 0; });
+    root_.reset();
     clock_.reset();
   }
   // A request still in flight (to a fake that stays silent) ends by its time-out on the clock,
@@ -165,6 +173,7 @@ class ShellFixture {
   AppShell* shell() const { return shell_.get(); }
   Navigator* navigator() const { return shell_->navigator(); }
   TestClock& clock() { return *clock_; }
+  KioskRoot& root() { return *root_; }
   FakeLocalServer& server() { return server_; }
   QString tempPath(const QString& name) const { return dir_.filePath(name); }
 
@@ -173,5 +182,6 @@ class ShellFixture {
   FakeLocalServer server_;
   QTemporaryDir dir_;
   std::unique_ptr<TestClock> clock_;
+  std::unique_ptr<KioskRoot> root_;
   std::unique_ptr<AppShell> shell_;
 };

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class ApiClient;
+class CardSale;
+class CartProvider;
+class CheckoutService;
+class Clock;
+class ImageCache;
+class LeftMenuSelectedProvider;
+class MenuProdiver;
+class MyOrderProvider;
+class QNetworkAccessManager;
+class ReceiptPrinter;
+class SelectItemProvider;
+class SettingsProvider;
+class TranslationService;
+class UnbookedJournal;
+
+// The composition root: builds the services and the shared state objects once, in the order in
+// which they depend on each other, and owns them for the run. The shell builds one at start; the
+// lookups the screens and services use (apiClient(), CartProvider::instance(), SharedState, ...)
+// hand out the objects of the newest root that is still alive.
+class KioskRoot {
+ public:
+  // The outside world the root runs against.
+  struct Options {
+    QNetworkAccessManager* network = nullptr;  // nullptr: the root makes a real one
+    Clock* clock = nullptr;                    // nullptr: the system clock
+    QString settingsFile;   // the settings store's file; empty: the store as it is loaded
+    QString imageCacheDir;  // the picture files; empty: the user's cache folder
+  };
+
+  KioskRoot();  // the real outside world
+  explicit KioskRoot(Options options);
+  ~KioskRoot();
+  KioskRoot(const KioskRoot&) = delete;
+  KioskRoot& operator=(const KioskRoot&) = delete;
+
+  // The newest root alive; a program that built none (a tool) gets one made on first use.
+  static KioskRoot& current();
+
+  QNetworkAccessManager& network() const;
+  ApiClient& api() const;
+  TranslationService& translations() const;
+  SettingsProvider& settings() const;
+  MyOrderProvider& myOrder() const;
+  LeftMenuSelectedProvider& leftMenuSelected() const;
+  MenuProdiver& menu() const;
+  SelectItemProvider& selectItem() const;
+  CartProvider& cart() const;
+  ReceiptPrinter& printer() const;
+  CheckoutService& checkout() const;
+  CardSale& cardSale() const;
+  ImageCache& images() const;
+  UnbookedJournal& journal() const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+  KioskRoot* previous_ = nullptr;
+};
