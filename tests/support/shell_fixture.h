@@ -105,7 +105,6 @@ class ShellFixture {
     clock_ = std::make_unique<TestClock>();
     KioskRoot::Options options;
     options.clock = clock_.get();
-    options.settingsFile = dir_.filePath("settings.json");
     options.imageCacheDir = dir_.filePath("images");
     root_ = std::make_unique<KioskRoot>(options);
     root_->translations().loadTables();

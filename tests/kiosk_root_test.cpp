@@ -1,0 +1,75 @@
+#include "route/kiosk_root.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "coro_test.h"
+#include "foundation/clock.h"
+#include "services/api_client.h"
+#include "services/card_sale.h"
+#include "services/cart_provider.h"
+#include "services/checkout_service.h"
+#include "services/image_cache.h"
+#include "services/shared_state.h"
+#include "services/sp_util.h"
+#include "services/translation_service.h"
+#include "services/unbooked_journal.h"
+#include "test_clock.h"
+
+// The composition root: what it is given is what its services use, and the lookups answer with
+// the newest root alive.
+class KioskRootTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void givenWorldIsUsed() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QNetworkAccessManager network;
+    TestClock clock;
+    KioskRoot::Options options;
+    options.network = &network;
+    options.clock = &clock;
+    options.settingsFile = dir.filePath("settings.json");
+    options.imageCacheDir = dir.filePath("images");
+    KioskRoot root(options);
+    QCOMPARE(&root.network(), &network);
+    QCOMPARE(&Clock::instance(), static_cast<Clock*>(&clock));
+    QCOMPARE(SpUtil::storeFilePath(), dir.filePath("settings.json"));
+    QCOMPARE(root.images().directory(), dir.filePath("images"));
+
+    // The client and the picture cache both send through the given manager (port 1 refuses).
+    QSignalSpy finished(&network, &QNetworkAccessManager::finished);
+    TaskRun request(root.api().get(QUrl("http://127.0.0.1:1/api")));
+    TaskRun picture(root.images().load(QUrl("http://127.0.0.1:1/a.png")));
+    QVERIFY(spinUntil([&] { return finished.count() == 2; }));
+    QVERIFY(request.wait());
+    QVERIFY(picture.wait());
+  }
+
+  void lookupsAnswerWithNewestRoot() {
+    KioskRoot outer;
+    {
+      KioskRoot inner;
+      QCOMPARE(&KioskRoot::current(), &inner);
+      QCOMPARE(&apiClient(), &inner.api());
+      QCOMPARE(&CartProvider::instance(), &inner.cart());
+      QCOMPARE(&SharedState::cart(), &inner.cart());
+      QCOMPARE(&SharedState::settings(), &inner.settings());
+      QCOMPARE(&SharedState::myOrder(), &inner.myOrder());
+      QCOMPARE(&CheckoutService::instance(), &inner.checkout());
+      QCOMPARE(&CardSale::instance(), &inner.cardSale());
+      QCOMPARE(&ImageCache::instance(), &inner.images());
+      QCOMPARE(&UnbookedJournal::instance(), &inner.journal());
+      QCOMPARE(&TranslationService::instance(), &inner.translations());
+    }
+    QCOMPARE(&KioskRoot::current(), &outer);
+    QCOMPARE(&CartProvider::instance(), &outer.cart());
+  }
+};
+
+QTEST_GUILESS_MAIN(KioskRootTest)
+#include "kiosk_root_test.moc"
