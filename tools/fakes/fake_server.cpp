@@ -2,6 +2,7 @@
 
 #include <QHttpServerRequest>
 #include <QMetaEnum>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -11,9 +12,7 @@
 
 #include "foundation/clock.h"
 
-namespace {
-
-QByteArray reasonPhrase(int status) {
+QByteArray httpReasonPhrase(int status) {
   switch (status) {
     case 200:
       return "OK";
@@ -62,6 +61,8 @@ QByteArray reasonPhrase(int status) {
   }
 }
 
+namespace {
+
 QByteArray methodName(QHttpServerRequest::Method method) {
   const char* key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
   return key ? QByteArray(key).toUpper() : QByteArray("UNKNOWN");
@@ -70,6 +71,11 @@ QByteArray methodName(QHttpServerRequest::Method method) {
 QByteArray jsonBytes(const Json& value) {
   const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
   return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+FakeReply missingReply(const QByteArray& method, const QString& path) {
+  return FakeReply::json(
+      {{"error", "no route"}, {"method", method.toStdString()}, {"path", path.toStdString()}}, 404);
 }
 
 RecordedRequest record(const QHttpServerRequest& request) {
@@ -129,6 +135,14 @@ FakeReply FakeReply::silence() {
   FakeReply reply;
   reply.silent = true;
   return reply;
+}
+
+QByteArray FakeReply::sentBody() const {
+  return halfBody ? body.left(std::min(body.size() / 2, body.size() - 1)) : body;
+}
+
+qsizetype FakeReply::announcedLength() const {
+  return std::max(body.size(), sentBody().size() + (halfBody ? 1 : 0));
 }
 
 FakeServer::FakeServer(QHostAddress address, quint16 port, QObject* parent)
@@ -198,27 +212,42 @@ const FakeServer::Handler* FakeServer::find(const QByteArray& method, const QStr
   return best;
 }
 
-bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  RecordedRequest recorded = record(request);
-  requests_.push_back(recorded);
+std::optional<FakeReply> FakeServer::answerFor(RecordedRequest request) {
+  requests_.push_back(request);
   if (requests_.size() > recordLimit_) requests_.erase(requests_.begin());
   Q_EMIT requestReceived();
 
-  const Handler* found = find(recorded.method, recorded.path);
-  if (!found) return false;
+  const Handler* found = find(request.method, request.path);
+  if (!found) return std::nullopt;
   const Handler handler = *found;  // the handler may change the script
-  FakeReply reply;
   try {
-    reply = handler(recorded);
+    return handler(request);
   } catch (const std::exception& e) {
-    reply = FakeReply::json({{"error", std::string("handler failed: ") + e.what()}}, 500);
+    return FakeReply::json({{"error", std::string("handler failed: ") + e.what()}}, 500);
   } catch (...) {
-    reply = FakeReply::json({{"error", "handler failed"}}, 500);
+    return FakeReply::json({{"error", "handler failed"}}, 500);
   }
+}
 
+FakeReply FakeServer::dispatch(RecordedRequest request) {
+  const QByteArray method = request.method;
+  const QString path = request.path;
+  return answerFor(std::move(request)).value_or(missingReply(method, path));
+}
+
+void FakeServer::hold(QObject* connection) {
+  std::erase_if(silent_, [](const QPointer<QObject>& held) { return !held; });
+  silent_.emplace_back(connection);
+}
+
+void FakeServer::holdSilent(QNetworkReply* reply) { hold(reply); }
+
+bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+  const std::optional<FakeReply> answer = answerFor(record(request));
+  if (!answer) return false;
+  const FakeReply& reply = *answer;
   if (reply.silent) {  // the connection stays open until the client gives up
-    std::erase_if(silent_, [](const QPointer<QTcpSocket>& held) { return !held; });
-    silent_.emplace_back(socket);
+    hold(socket);
     return true;
   }
   if (reply.delayMs <= 0 && !reply.drop) {
@@ -237,16 +266,16 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
 }
 
 int FakeServer::silentConnections() const {
-  return int(std::count_if(silent_.begin(), silent_.end(), [](const QPointer<QTcpSocket>& held) {
-    return held && held->state() == QAbstractSocket::ConnectedState;
+  return int(std::count_if(silent_.begin(), silent_.end(), [](const QPointer<QObject>& held) {
+    if (const auto* socket = qobject_cast<const QTcpSocket*>(held.data()))
+      return socket->state() == QAbstractSocket::ConnectedState;
+    const auto* reply = qobject_cast<const QNetworkReply*>(held.data());
+    return reply && reply->isRunning();
   }));
 }
 
 void FakeServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-  respond(socket, FakeReply::json({{"error", "no route"},
-                                   {"method", methodName(request.method()).toStdString()},
-                                   {"path", request.url().path().toStdString()}},
-                                  404));
+  respond(socket, missingReply(methodName(request.method()), request.url().path()));
 }
 
 void FakeServer::respond(QTcpSocket* socket, const FakeReply& reply) {
@@ -255,14 +284,11 @@ void FakeServer::respond(QTcpSocket* socket, const FakeReply& reply) {
     return;
   }
   if (socket->state() != QAbstractSocket::ConnectedState) return;
-  QByteArray head =
-      "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
+                    httpReasonPhrase(reply.status) + "\r\n";
   if (!reply.contentType.isEmpty()) head += "Content-Type: " + reply.contentType + "\r\n";
-  const QByteArray body =
-      reply.halfBody ? reply.body.left(std::min(reply.body.size() / 2, reply.body.size() - 1))
-                     : reply.body;
-  const qsizetype announced = std::max(reply.body.size(), body.size() + (reply.halfBody ? 1 : 0));
-  head += "Content-Length: " + QByteArray::number(announced) + "\r\n";
+  const QByteArray body = reply.sentBody();
+  head += "Content-Length: " + QByteArray::number(reply.announcedLength()) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
   // One request per connection: the client never finds a connection that this server (or a
   // server that bound the same address before it) has closed meanwhile.

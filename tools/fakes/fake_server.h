@@ -14,11 +14,13 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "generated/json/base/json.h"
 
+class QNetworkReply;
 class QTcpSocket;
 
 // One request as the fake server received it.
@@ -53,11 +55,19 @@ struct FakeReply {
   // Well-formed JSON of depth nested lists: "[[...]]".
   static FakeReply deepJson(int depth);
   static FakeReply silence();
+
+  // The body as it goes out (half of it for halfBody) and the length the answer announces.
+  QByteArray sentBody() const;
+  qsizetype announcedLength() const;
 };
+
+// The reason phrase of a status line ("Not Found"); "Status" for one without a phrase here.
+QByteArray httpReasonPhrase(int status);
 Q_DECLARE_METATYPE(FakeReply)
 
 // An HTTP server on a loopback address that answers from a script and records every request.
-// Used by the tests and by the demo, which runs it for a long time on the system clock.
+// Used by the tests and by the demo, which runs it for a long time on the system clock. It
+// answers on a socket once it listens, or without one through a FakeNetwork it is attached to.
 class FakeServer : public QAbstractHttpServer {
   Q_OBJECT
  public:
@@ -81,6 +91,13 @@ class FakeServer : public QAbstractHttpServer {
   // Answers with the replies in order, then keeps repeating the last one.
   void answerSequence(QByteArray method, QString path, std::vector<FakeReply> replies);
 
+  // The socketless path: records the request as the socket path does and returns the scripted
+  // answer (the 404 of an unscripted route). The caller carries out its delay, drop or silence.
+  FakeReply dispatch(RecordedRequest request);
+  // A reply held open by a silent answer given without a socket: counted by silentConnections()
+  // while it runs.
+  void holdSilent(QNetworkReply* reply);
+
   // Forgets every script and recorded request.
   void reset() {
     routes_.clear();
@@ -91,7 +108,8 @@ class FakeServer : public QAbstractHttpServer {
   void clearRequests() { requests_.clear(); }
   // Oldest requests are forgotten beyond this many (long demo runs).
   void setRecordLimit(std::size_t limit) { recordLimit_ = limit; }
-  // Connections held open by a silent reply that the client has not closed yet.
+  // Connections (or socketless replies) held open by a silent answer that the client has not
+  // closed yet.
   int silentConnections() const;
 
  Q_SIGNALS:
@@ -103,6 +121,9 @@ class FakeServer : public QAbstractHttpServer {
 
  private:
   const Handler* find(const QByteArray& method, const QString& path) const;
+  // Records the request; the scripted answer, or nullopt for an unscripted route.
+  std::optional<FakeReply> answerFor(RecordedRequest request);
+  void hold(QObject* connection);
   static void respond(QTcpSocket* socket, const FakeReply& reply);
 
   QHostAddress address_;
@@ -111,7 +132,7 @@ class FakeServer : public QAbstractHttpServer {
   std::map<std::pair<QByteArray, QString>, Handler> routes_;
   std::vector<RecordedRequest> requests_;
   std::size_t recordLimit_ = 10000;
-  std::vector<QPointer<QTcpSocket>> silent_;
+  std::vector<QPointer<QObject>> silent_;  // sockets or socketless replies
 };
 
 // A listener that never takes its connections: the system completes them, but nothing is read or

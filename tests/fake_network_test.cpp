@@ -1,0 +1,370 @@
+#include "fakes/fake_network.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <cstring>
+#include <memory>
+
+#include "coro_test.h"
+#include "fakes/fake_server.h"
+#include "loopback.h"
+#include "test_clock.h"
+
+// The in-process network answers as Qt's own network does over a socket to the same FakeServer:
+// every case runs both ways and the two outcomes must agree, field by field.
+
+namespace {
+
+const QHostAddress kHost(QHostAddress::LocalHost);
+
+// A body that can be read once, sent unbuffered: Qt cannot send it again.
+class OnceDevice final : public QIODevice {
+ public:
+  explicit OnceDevice(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
+  bool isSequential() const override { return true; }
+  qint64 bytesAvailable() const override {
+    return data_.size() - offset_ + QIODevice::bytesAvailable();
+  }
+
+ protected:
+  qint64 readData(char* out, qint64 max) override {
+    const qint64 n = std::min(max, qint64(data_.size()) - offset_);
+    if (n <= 0) return -1;
+    std::memcpy(out, data_.constData() + offset_, size_t(n));
+    offset_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  QByteArray data_;
+  qint64 offset_ = 0;
+};
+
+struct Case {
+  QByteArray method = "GET";
+  QString path = "/thing";
+  QString query;
+  QByteArray body;
+  int policy = QNetworkRequest::ManualRedirectPolicy;
+  std::vector<FakeReply> script;  // answered in order at method + path
+  bool served = true;             // false: nobody at the address
+  bool once = false;              // the body as a device that can be read once
+};
+
+// What the client saw of one request, and what the server recorded.
+struct Outcome {
+  bool answeredBeforeTheClock = false;
+  bool finished = false;
+  int finishedSignals = 0;
+  int errorSignals = 0;
+  int redirectedSignals = 0;
+  bool metaData = false;
+  QNetworkReply::NetworkError error = QNetworkReply::NoError;
+  QVariant status;
+  QByteArray reason;
+  QVariant redirectTarget;
+  QString finalPath;
+  QList<QNetworkReply::RawHeaderPair> headers;
+  QByteArray body;
+  qint64 uploaded = 0;
+  qint64 progressTotal = -2;  // the last downloadProgress total
+  QStringList requests;       // as the server recorded them, one line each
+};
+
+QString line(const RecordedRequest& r) {
+  QStringList headers;
+  for (const auto& [name, value] : r.headers) headers << QString(name + ": " + value);
+  return QString(r.method) + ' ' + r.path + '?' + r.query.toString(QUrl::FullyEncoded) + " [" +
+         headers.join(" | ") + "] " + QString::fromUtf8(r.body);
+}
+
+int delayOf(const Case& c) {
+  int delay = 0;
+  for (const FakeReply& reply : c.script) delay = std::max(delay, reply.delayMs);
+  return delay;
+}
+
+bool silentCase(const Case& c) {
+  for (const FakeReply& reply : c.script)
+    if (reply.silent) return true;
+  return false;
+}
+
+// Sends the case's request through the network to the server and drives it to its end: events
+// first, then the clock past any delay; a silent answer is aborted.
+Outcome exchange(QNetworkAccessManager& network, FakeServer& server, const Case& c,
+                 TestClock& clock, const std::function<void()>& settle) {
+  server.reset();
+  if (!c.script.empty()) server.answerSequence(c.method, c.path, c.script);
+  QUrl url = server.url(c.path);
+  if (!c.query.isEmpty()) url.setQuery(c.query);
+  QNetworkRequest request(url);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, c.policy);
+  request.setRawHeader("Connection", "close");
+  request.setRawHeader("x-token", "t-1");
+  if (!c.body.isEmpty()) request.setRawHeader("Content-Type", "application/json; charset=utf-8");
+  QNetworkReply* started = nullptr;
+  if (c.once) {
+    request.setHeader(QNetworkRequest::ContentLengthHeader, c.body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    auto* device = new OnceDevice(c.body);
+    started = network.sendCustomRequest(request, c.method, device);
+    device->setParent(started);
+  } else {
+    started = c.method == "GET" ? network.get(request)
+                                : network.sendCustomRequest(request, c.method, c.body);
+  }
+  std::unique_ptr<QNetworkReply> reply(started);
+
+  Outcome out;
+  QObject::connect(reply.get(), &QNetworkReply::finished, [&] { ++out.finishedSignals; });
+  QObject::connect(reply.get(), &QNetworkReply::errorOccurred, [&] { ++out.errorSignals; });
+  QObject::connect(reply.get(), &QNetworkReply::redirected, [&] { ++out.redirectedSignals; });
+  QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, [&] { out.metaData = true; });
+  QObject::connect(reply.get(), &QNetworkReply::uploadProgress,
+                   [&](qint64 sent, qint64) { out.uploaded = std::max(out.uploaded, sent); });
+  QObject::connect(reply.get(), &QNetworkReply::downloadProgress,
+                   [&](qint64, qint64 total) { out.progressTotal = total; });
+  QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] { out.body += reply->readAll(); });
+
+  const bool held = delayOf(c) > 0 || silentCase(c);
+  if (held) {
+    // Nothing before the clock moves, once the request is in.
+    spinUntil([&] { return !server.requests().empty() || reply->isFinished(); });
+    settle();
+    out.answeredBeforeTheClock = reply->isFinished();
+    clock.advance(delayOf(c));
+  }
+  if (silentCase(c)) {
+    settle();
+    QTest::qWait(20);  // a socket gets a moment to show an answer that should not come
+    out.finished = reply->isFinished();
+    reply->abort();
+  } else {
+    spinUntil([&] { return reply->isFinished(); });
+    out.finished = reply->isFinished();
+  }
+  settle();
+  out.error = reply->error();
+  out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  out.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray();
+  out.redirectTarget = reply->attribute(QNetworkRequest::RedirectionTargetAttribute);
+  out.finalPath = reply->url().path();
+  out.headers = reply->rawHeaderPairs();
+  if (reply->isOpen()) out.body += reply->readAll();
+  for (const RecordedRequest& r : server.requests()) out.requests << line(r);
+  return out;
+}
+
+FakeReply withHeaders(FakeReply reply, QList<std::pair<QByteArray, QByteArray>> headers) {
+  reply.headers = std::move(headers);
+  return reply;
+}
+FakeReply delayed(FakeReply reply, int ms) {
+  reply.delayMs = ms;
+  return reply;
+}
+FakeReply dropped() {
+  FakeReply reply;
+  reply.drop = true;
+  return reply;
+}
+FakeReply half(FakeReply reply) {
+  reply.halfBody = true;
+  return reply;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Case)
+
+class FakeNetworkTest : public QObject {
+  Q_OBJECT
+
+ private Q_SLOTS:
+  void initTestCase();
+  void answersAsOverASocket_data();
+  void answersAsOverASocket();
+  void answersOnlyFromTheEventLoop();
+  void countsOpenReplies();
+  void refusesAnAddressLeftBehind();
+
+ private:
+  std::unique_ptr<FakeServer> socketServer_;
+  std::unique_ptr<FakeServer> inProcess_;
+};
+
+void FakeNetworkTest::initTestCase() {
+  socketServer_ = std::make_unique<FakeServer>(kHost, 0);
+  QVERIFY2(socketServer_->listen(), qPrintable(socketServer_->errorString()));
+  // The same address, without a socket: the recorded Host headers agree.
+  inProcess_ = std::make_unique<FakeServer>(kHost, socketServer_->port());
+}
+
+void FakeNetworkTest::answersAsOverASocket_data() {
+  QTest::addColumn<Case>("c");
+  const Json object{{"ok", true}, {"n", 3}};
+  QTest::newRow("get json") << Case{.script = {FakeReply::json(object)}};
+  QTest::newRow("get with a query")
+      << Case{.query = "a=1&b=two%20words&c=%26", .script = {FakeReply::json(object)}};
+  QTest::newRow("post json 201") << Case{
+      .method = "POST", .body = R"({"id":1})", .script = {FakeReply::json(object, 201)}};
+  QTest::newRow("put text") << Case{
+      .method = "PUT", .body = "plain words", .script = {FakeReply::text("fine")}};
+  QTest::newRow("post without a body")
+      << Case{.method = "POST", .script = {FakeReply::json(Json::array())}};
+  QTest::newRow("204 empty") << Case{.script = {FakeReply::text("", 204)}};
+  QTest::newRow("unscripted 404") << Case{.path = "/nowhere"};
+  for (const int status : {400, 401, 403, 405, 409, 422, 500, 502, 503})
+    QTest::addRow("status %d", status)
+        << Case{.script = {FakeReply::json({{"message", "no"}}, status)}};
+  QTest::newRow("extra headers") << Case{
+      .script = {withHeaders(FakeReply::json(object),
+                             {{"X-Request-Id", "r-9"}, {"Cache-Control", "no-store"}})}};
+  QTest::newRow("manual redirect")
+      << Case{.script = {FakeReply::redirect(QUrl("/elsewhere?x=1"), 302)}};
+  QTest::newRow("manual redirect of a post")
+      << Case{.method = "POST", .body = "{}", .script = {FakeReply::redirect(QUrl("/b"), 307)}};
+  QTest::newRow("followed redirect, same server")
+      << Case{.policy = QNetworkRequest::NoLessSafeRedirectPolicy,
+              .script = {FakeReply::redirect(QUrl("/thing"), 301), FakeReply::json(object)}};
+  QTest::newRow("redirect loop") << Case{.policy = QNetworkRequest::NoLessSafeRedirectPolicy,
+                                         .script = {FakeReply::redirect(QUrl("/thing"), 302)}};
+  QTest::newRow("dropped get") << Case{.script = {dropped()}};
+  QTest::newRow("dropped get, then answered")
+      << Case{.script = {dropped(), FakeReply::json(object)}};
+  QTest::newRow("dropped post") << Case{.method = "POST", .body = "{}", .script = {dropped()}};
+  QTest::newRow("dropped post read once")
+      << Case{.method = "POST", .body = R"({"a":1})", .script = {dropped()}, .once = true};
+  QTest::newRow("post read once") << Case{
+      .method = "POST", .body = R"({"a":1})", .script = {FakeReply::json(object)}, .once = true};
+  QTest::newRow("half a body") << Case{
+      .script = {half(FakeReply::json({{"text", std::string(400, 'x')}}))}};
+  QTest::newRow("delayed on the clock") << Case{.script = {delayed(FakeReply::json(object), 1500)}};
+  QTest::newRow("delayed error on the clock")
+      << Case{.method = "POST", .body = "{}", .script = {delayed(FakeReply::text("x", 500), 800)}};
+  QTest::newRow("silent until aborted") << Case{.script = {FakeReply::silence()}};
+  QTest::newRow("nobody there") << Case{.served = false};
+}
+
+void FakeNetworkTest::answersAsOverASocket() {
+  QFETCH(Case, c);
+  TestClock clock;
+
+  QNetworkAccessManager qtNetwork;
+  qtNetwork.setProxy(QNetworkProxy::NoProxy);
+  Outcome overSocket;
+  if (c.served) {
+    overSocket =
+        exchange(qtNetwork, *socketServer_, c, clock, [] { QCoreApplication::processEvents(); });
+  } else {
+    QTcpServer gone;  // an address that was free a moment ago
+    QVERIFY(gone.listen(kHost, 0));
+    FakeServer absent(kHost, gone.serverPort());
+    gone.close();
+    overSocket = exchange(qtNetwork, absent, c, clock, [] { QCoreApplication::processEvents(); });
+  }
+
+  FakeNetwork network;
+  FakeServer absent(kHost, 1);
+  FakeServer& server = c.served ? *inProcess_ : absent;
+  if (c.served) network.attach(server);
+  const Outcome inProcess = exchange(network, server, c, clock, [&] { network.settle(); });
+  if (!c.served) {  // the refused port differs; the rest must agree
+    overSocket.requests = inProcess.requests;
+  }
+
+  QCOMPARE(inProcess.requests, overSocket.requests);
+  QCOMPARE(inProcess.answeredBeforeTheClock, overSocket.answeredBeforeTheClock);
+  QCOMPARE(inProcess.finished, overSocket.finished);
+  QCOMPARE(inProcess.error, overSocket.error);
+  QCOMPARE(inProcess.status, overSocket.status);
+  QCOMPARE(inProcess.reason, overSocket.reason);
+  QCOMPARE(inProcess.redirectTarget, overSocket.redirectTarget);
+  QCOMPARE(inProcess.finalPath, overSocket.finalPath);
+  QCOMPARE(inProcess.headers, overSocket.headers);
+  QCOMPARE(inProcess.body, overSocket.body);
+  QCOMPARE(inProcess.metaData, overSocket.metaData);
+  QCOMPARE(inProcess.uploaded, overSocket.uploaded);
+  QCOMPARE(inProcess.progressTotal, overSocket.progressTotal);
+  QCOMPARE(inProcess.redirectedSignals, overSocket.redirectedSignals);
+  QCOMPARE(inProcess.errorSignals, overSocket.errorSignals);
+  QCOMPARE(inProcess.finishedSignals, 1);
+  QCOMPARE(overSocket.finishedSignals, 1);
+}
+
+// Not a signal comes inside the call that starts a request, so a caller connects afterwards.
+void FakeNetworkTest::answersOnlyFromTheEventLoop() {
+  FakeNetwork network;
+  network.attach(*inProcess_);
+  inProcess_->reset();
+  inProcess_->answer("GET", "/now", FakeReply::json({{"ok", true}}));
+  std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(inProcess_->url("/now"))));
+  QVERIFY(!reply->isFinished());
+  QVERIFY(inProcess_->requests().empty());
+  QVERIFY(!network.idle());
+  QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+  QVERIFY(network.settle());
+  QCOMPARE(finished.count(), 1);
+  QCOMPARE(inProcess_->requests().size(), std::size_t(1));
+  QCOMPARE(reply->readAll(), QByteArray(R"({"ok":true})"));
+}
+
+// Open replies and silent connections are known without a socket; an abort ends both.
+void FakeNetworkTest::countsOpenReplies() {
+  TestClock clock;
+  FakeNetwork network;
+  network.attach(*inProcess_);
+  inProcess_->reset();
+  inProcess_->answer("GET", "/quiet", FakeReply::silence());
+  inProcess_->answer("POST", "/slow", delayed(FakeReply::json(Json::object()), 1000));
+  std::unique_ptr<QNetworkReply> quiet(network.get(QNetworkRequest(inProcess_->url("/quiet"))));
+  std::unique_ptr<QNetworkReply> slow(
+      network.sendCustomRequest(QNetworkRequest(inProcess_->url("/slow")), "POST", "{}"));
+  QCOMPARE(network.openReplies(), 2);
+  QCOMPARE(network.sending(), 1);
+  QVERIFY(network.settle());
+  QCOMPARE(network.sending(), 0);
+  QCOMPARE(network.openReplies(), 2);
+  QCOMPARE(inProcess_->silentConnections(), 1);
+  clock.advance(999);
+  QVERIFY(network.settle());
+  QVERIFY(slow->isRunning());
+  clock.advance(1);
+  QVERIFY(slow->isFinished());
+  QCOMPARE(network.openReplies(), 1);
+  quiet->abort();
+  QCOMPARE(quiet->error(), QNetworkReply::OperationCanceledError);
+  QCOMPARE(network.openReplies(), 0);
+  QCOMPARE(inProcess_->silentConnections(), 0);
+}
+
+// A server gone (or detached) leaves its address refusing, as a closed port does.
+void FakeNetworkTest::refusesAnAddressLeftBehind() {
+  FakeNetwork network;
+  QUrl url;
+  {
+    FakeServer server(testHost(9), 5000);
+    network.attach(server);
+    url = server.url("/x");
+  }
+  std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+  QVERIFY(network.settle());
+  QCOMPARE(reply->error(), QNetworkReply::ConnectionRefusedError);
+
+  FakeServer second(testHost(9), 5000);
+  network.attach(second);
+  network.detach(second);
+  std::unique_ptr<QNetworkReply> again(network.get(QNetworkRequest(url)));
+  QVERIFY(network.settle());
+  QCOMPARE(again->error(), QNetworkReply::ConnectionRefusedError);
+  QVERIFY(second.requests().empty());
+}
+
+QTEST_GUILESS_MAIN(FakeNetworkTest)
+#include "fake_network_test.moc"

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <map>
+
+#include "fakes/observed_network.h"
+
+class FakeNetworkReply;
+class FakeServer;
+struct FakeReply;
+
+// The network of the tests, inside the process: a request goes to the FakeServer attached at its
+// scheme, host and port, which records it and answers from its scripts; an address without a
+// server refuses the connection. No socket is opened. Every step runs on the event loop after
+// the call that started the request, and a scripted delay waits on the kiosk clock, so one clock
+// governs time-outs and answers. A dropped request is sent once more (unless its body cannot be
+// read again) before it fails, and redirects follow the request's policy, as in Qt's network.
+class FakeNetwork : public ObservedNetwork {
+  Q_OBJECT
+ public:
+  explicit FakeNetwork(QObject* parent = nullptr);
+
+  // Serves the server's address from now on (a later server on the same address replaces it).
+  void attach(FakeServer& server);
+  void detach(FakeServer& server);
+
+  // No step is waiting on the event loop: every request has reached its server, and every answer
+  // not held back on the clock or by silence has arrived.
+  bool idle() const { return queued_ == 0; }
+  // Processes events until idle (answers that start new requests included); false when the
+  // turns ran out first.
+  bool settle(int maxTurns = 1000);
+
+ protected:
+  QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                               QIODevice* body) override;
+
+ private:
+  struct Exchange;
+  void post(std::function<void()> step);
+  void send(QPointer<FakeNetworkReply> reply, Exchange exchange);
+  void deliver(QPointer<FakeNetworkReply> reply, Exchange exchange, const FakeReply& answer);
+  FakeServer* serverAt(const QUrl& url) const;
+
+  std::map<QString, QPointer<FakeServer>> servers_;  // by "scheme://host:port"
+  int queued_ = 0;
+};
