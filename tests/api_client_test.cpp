@@ -3,6 +3,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <array>
 #include <memory>
@@ -15,12 +16,13 @@
 
 namespace {
 
+// The system gives the ports when the test starts; the other host takes the first port too,
+// on the first loopback address after 127.0.0.6 where it is free.
 const QHostAddress host = testHost(2);
-constexpr quint16 kPort = 5000;  // a fixed service port, free on this test's own address
-constexpr quint16 kClosedPort = 5009;
-constexpr quint16 kOtherPort = 5001;
-constexpr quint16 kStalledPort = 5003;
-const QHostAddress otherHost = testHost(6);
+quint16 kPort = 0;
+quint16 kClosedPort = 0;  // free a moment ago, nobody listens
+quint16 kOtherPort = 0;
+QHostAddress otherHost;
 
 QUrl at(const QString& path) {
   QUrl url;
@@ -86,12 +88,18 @@ class ApiClientTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    server_ = std::make_unique<FakeServer>(host, kPort);
+    server_ = std::make_unique<FakeServer>(host, 0);
     QVERIFY2(server_->listen(), qPrintable(server_->errorString()));
-    otherHost_ = std::make_unique<FakeServer>(otherHost, kPort);
-    QVERIFY2(otherHost_->listen(), qPrintable(otherHost_->errorString()));
-    otherPort_ = std::make_unique<FakeServer>(host, kOtherPort);
+    kPort = server_->port();
+    otherHost_ = std::make_unique<FakeServer>(testHost(6), kPort);
+    QVERIFY2(listenOnFreeHost(*otherHost_), qPrintable(otherHost_->errorString()));
+    otherHost = otherHost_->address();
+    otherPort_ = std::make_unique<FakeServer>(host, 0);
     QVERIFY2(otherPort_->listen(), qPrintable(otherPort_->errorString()));
+    kOtherPort = otherPort_->port();
+    QTcpServer closed;
+    QVERIFY(closed.listen(host, 0));
+    kClosedPort = closed.serverPort();
   }
   void init() {
     server_->reset();
@@ -540,9 +548,9 @@ class ApiClientTest : public QObject {
   void stalledUploadTimesOut() {
     TestClock clock;
     FakeStalledServer stalled;
-    QVERIFY(stalled.listen(host, kStalledPort));
+    QVERIFY(stalled.listen(host, 0));
     QUrl url = at("/upload");
-    url.setPort(kStalledPort);
+    url.setPort(stalled.serverPort());
     const ApiTimeouts timeouts{2000, 500};
     TaskRun run(apiClient().post(url, ApiBody::text(QByteArray(64 << 20, 'x')), {}, timeouts));
     QVERIFY(spinUntil([&] { return clock.pending() == 1; }));

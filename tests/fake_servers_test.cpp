@@ -14,8 +14,8 @@
 #include "services/api_client.h"
 #include "test_clock.h"
 
-// The fakes of the outside servers answer the kiosk's requests as the servers do.
-// Each group binds to its own 127.0.0.5x.
+// The fakes of the outside servers answer the kiosk's requests as the servers do, on sockets on
+// ports the system gives.
 
 namespace {
 
@@ -77,7 +77,7 @@ class FakeServersTest : public QObject {
 };
 
 void FakeServersTest::localServerStoreOrdersAndInvoices() {
-  FakeLocalServer local(testHost(50));
+  FakeLocalServer local(testHost(50), 0);
   QVERIFY2(local.listen(), qPrintable(local.errorString()));
   QVERIFY(local.loadStoreFile(QStringLiteral(KIOSK_TEST_DATA "/sample_store.json")));
 
@@ -114,7 +114,7 @@ void FakeServersTest::localServerStoreOrdersAndInvoices() {
 }
 
 void FakeServersTest::localServerTerminalAndLog() {
-  FakeLocalServer local(testHost(50));
+  FakeLocalServer local(testHost(50), 0);
   QVERIFY(local.listen());
   QUrl terminal = local.url("/api/Data/terminal");
   terminal.setQuery(QStringLiteral("computer_name=PC-7"));
@@ -150,7 +150,7 @@ void FakeServersTest::localServerFaults_data() {
 void FakeServersTest::localServerFaults() {
   QFETCH(FakeFault, fault);
   QFETCH(int, status);
-  FakeLocalServer local(testHost(51));
+  FakeLocalServer local(testHost(51), 0);
   QVERIFY(local.listen());
 
   local.setRefuseOrders(true);
@@ -175,7 +175,7 @@ void FakeServersTest::localServerFaults() {
 
 void FakeServersTest::localServerSlowAnswersOnTheClock() {
   TestClock clock;
-  FakeLocalServer local(testHost(51));
+  FakeLocalServer local(testHost(51), 0);
   QVERIFY(local.listen());
   local.setFault(FakeLocalServer::Route::Store, FakeFault::Slow);
   local.setSlowDelayMs(5000);
@@ -190,7 +190,7 @@ void FakeServersTest::localServerSlowAnswersOnTheClock() {
 
 void FakeServersTest::localServerSilentUntilTheTimeOut() {
   TestClock clock;
-  FakeLocalServer local(testHost(51));
+  FakeLocalServer local(testHost(51), 0);
   QVERIFY(local.listen());
   local.setFault(FakeLocalServer::Route::Store, FakeFault::Silent);
   TaskRun<ApiResponse> request(
@@ -224,7 +224,7 @@ void FakeServersTest::printServerAnswersBase64Png_data() {
 void FakeServersTest::printServerAnswersBase64Png() {
   QFETCH(QString, path);
   QFETCH(QByteArray, body);
-  FakePrintServer print(testHost(52));
+  FakePrintServer print(testHost(52), 0);
   QVERIFY(print.listen());
   const Outcome answer = run(apiClient().post(print.url(path), ApiBody::text(body)));
   QVERIFY(answer.response && !answer.error);
@@ -245,7 +245,7 @@ void FakeServersTest::printServerAnswersBase64Png() {
 }
 
 void FakeServersTest::printServerRefusals() {
-  FakePrintServer print(testHost(52));
+  FakePrintServer print(testHost(52), 0);
   QVERIFY(print.listen());
   const QUrl order = print.url("/api/print/order/image");
   // The invoice path needs "Invoice": an order slip body prints nothing there.
@@ -290,7 +290,7 @@ void FakeServersTest::paymentServerModes() {
   QFETCH(FakePaymentServer::Mode, mode);
   QFETCH(int, status);
   QFETCH(QString, message);
-  FakePaymentServer payment(testHost(53));
+  FakePaymentServer payment(testHost(53), 0);
   QVERIFY(payment.listen());
   payment.setMode(mode);
   const Json sale{{"tip", 1.5},
@@ -321,7 +321,7 @@ void FakeServersTest::paymentServerModes() {
 
 void FakeServersTest::paymentServerSlowSaleOutlastsTheKiosk() {
   TestClock clock;
-  FakePaymentServer payment(testHost(53));
+  FakePaymentServer payment(testHost(53), 0);
   QVERIFY(payment.listen());
   payment.setModes({FakePaymentServer::Mode::Slow, FakePaymentServer::Mode::Approve});
   const Json sale{
@@ -360,7 +360,7 @@ void FakeServersTest::qrProxyModes_data() {
 void FakeServersTest::qrProxyModes() {
   QFETCH(FakeQrProxy::Mode, mode);
   QFETCH(QStringList, codes);
-  FakeQrProxy qr(testHost(54), 5012);
+  FakeQrProxy qr(testHost(54), 0);
   QVERIFY(qr.listen());
   qr.setMode(mode);
   const QUrl base = qr.baseUrl();
@@ -402,7 +402,7 @@ void FakeServersTest::qrProxyModes() {
 }
 
 void FakeServersTest::qrProxyCancel() {
-  FakeQrProxy qr(testHost(54), 5012, QStringLiteral("/payment/citcon"));
+  FakeQrProxy qr(testHost(54), 0, QStringLiteral("/payment/citcon"));
   QVERIFY(qr.listen());
   QCOMPARE(qr.baseUrl().path(), QStringLiteral("/payment/citcon/"));
   qr.setMode(FakeQrProxy::Mode::PendingForever);
@@ -437,7 +437,7 @@ void FakeServersTest::qrProxyCancel() {
 }
 
 void FakeServersTest::messagingService() {
-  FakeMessagingService messaging(testHost(55), 5011);
+  FakeMessagingService messaging(testHost(55), 0);
   QVERIFY(messaging.listen());
   const Json receipt{{"type", "email"},
                      {"to", "jane@example.com"},
@@ -460,7 +460,7 @@ void FakeServersTest::messagingService() {
 }
 
 void FakeServersTest::cloudLogInAndBranch() {
-  FakeCloudApi cloud(testHost(56), 5010);
+  FakeCloudApi cloud(testHost(56), 0);
   QVERIFY(cloud.listen());
   cloud.useStore(sampleStore());
   cloud.setAccount(QStringLiteral("staff@example.com"), QStringLiteral("pw-123"));
@@ -506,7 +506,7 @@ void FakeServersTest::cloudLogInAndBranch() {
 }
 
 void FakeServersTest::cloudLoyalty() {
-  FakeCloudApi cloud(testHost(57), 5010);
+  FakeCloudApi cloud(testHost(57), 0);
   QVERIFY(cloud.listen());
   cloud.addMember({"cust-7", "Jane", "Doe", "jane@example.com", "5550101234", "branch-1"});
   auto lookup = [&](const char* phone, QByteArray company = "company-1") {
@@ -553,7 +553,7 @@ void FakeServersTest::storePicturesOnLoopback() {
     QVERIFY(std::find(urls.begin() + i + 1, urls.end(), urls[i]) == urls.end());  // no repeats
   QVERIFY(httpUrlsOnHost(Json{{"a", "http://example.com/x.png"}, {"b", 5}}, "127.0.0.1").empty());
 
-  FakeLocalServer local(testHost(58));
+  FakeLocalServer local(testHost(58), 0);
   QVERIFY(local.listen());
   local.serveImage(QStringLiteral("/images/item-101.png"),
                    pngBytes(placeholderImage("item", {48, 32}, colourFor("item"))));

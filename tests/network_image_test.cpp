@@ -18,7 +18,7 @@
 namespace {
 
 const QHostAddress host = testHost(30);
-constexpr quint16 kPort = 8080;
+quint16 kPort = 0;  // the system gives it when the test starts
 
 QUrl at(const QString& path) {
   QUrl url;
@@ -65,8 +65,9 @@ class NetworkImageTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
-    server_ = std::make_unique<FakeServer>(host, kPort);
+    server_ = std::make_unique<FakeServer>(host, 0);
     QVERIFY2(server_->listen(), qPrintable(server_->errorString()));
+    kPort = server_->port();
   }
   void init() {
     server_->reset();

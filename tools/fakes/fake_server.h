@@ -80,6 +80,8 @@ class FakeServer : public QAbstractHttpServer {
   QString errorString() const { return error_; }
   quint16 port() const { return port_; }
   QHostAddress address() const { return address_; }
+  // Another address, before listening or attaching.
+  void setAddress(QHostAddress address) { address_ = std::move(address); }
   // Absolute address of a path on this server.
   QUrl url(const QString& path = QStringLiteral("/")) const;
 
