@@ -5,7 +5,7 @@
 
 #include "fakes/fake_network_reply.h"
 #include "fakes/fake_server.h"
-#include "services/clock.h"
+#include "foundation/clock.h"
 
 namespace {
 
