@@ -298,7 +298,8 @@ void FakeNetworkTest::answersAsOverASocket() {
   QCOMPARE(overSocket.finishedSignals, 1);
 }
 
-// Not a signal comes inside the call that starts a request, so a caller connects afterwards.
+// Not a signal comes inside the call that starts a request, so a caller connects afterwards, and
+// the answer takes a turn of its own, so a request is seen in flight.
 void FakeNetworkTest::answersOnlyFromTheEventLoop() {
   FakeNetwork network;
   network.attach(*inProcess_);
@@ -309,6 +310,10 @@ void FakeNetworkTest::answersOnlyFromTheEventLoop() {
   QVERIFY(inProcess_->requests().empty());
   QVERIFY(!network.idle());
   QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+  // One pass over the events takes the request to the server; its answer comes on the next.
+  QCoreApplication::processEvents();
+  QCOMPARE(inProcess_->requests().size(), std::size_t(1));
+  QVERIFY(!reply->isFinished());
   QVERIFY(network.settle());
   QCOMPARE(finished.count(), 1);
   QCOMPARE(inProcess_->requests().size(), std::size_t(1));

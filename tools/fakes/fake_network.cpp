@@ -147,7 +147,9 @@ void FakeNetwork::send(QPointer<FakeNetworkReply> reply, Exchange exchange) {
     });
     return;
   }
-  deliver(reply, std::move(exchange), answer);
+  // One more turn of the event loop, as an answer over a socket takes: a caller that processes
+  // the events once after starting a request still sees it in flight.
+  post([this, reply, exchange, answer] { deliver(reply, exchange, answer); });
 }
 
 void FakeNetwork::deliver(QPointer<FakeNetworkReply> reply, Exchange exchange,
