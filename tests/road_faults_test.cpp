@@ -77,8 +77,6 @@ class RoadFaultsTest : public QObject {
   void failedInquiryCancelsOnce();
   void unbookedSaleJournal_data();
   void unbookedSaleJournal();
-  void inquiryWithoutCodeCancelsOnce_data();
-  void inquiryWithoutCodeCancelsOnce();
   void cardSaleWithoutTerminalType_data();
   void cardSaleWithoutTerminalType();
   void approvedSaleBookedBeforeClear_data();
@@ -410,17 +408,27 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   QVERIFY(!QFile::exists(UnbookedJournal::path()));
 }
 
-// An inquiry that fails ends the pending QR payment with one cancel, as the 60 s limit does.
+// An inquiry that fails ends the pending QR payment with one cancel, as the 60 s limit does; so
+// does an inquiry answer that names no code, which says nothing of the payment.
 void RoadFaultsTest::failedInquiryCancelsOnce_data() {
   QTest::addColumn<int>("status");
   QTest::addColumn<bool>("drop");
   QTest::addColumn<bool>("silent");
   QTest::addColumn<bool>("cancelFails");
-  QTest::newRow("server error") << 500 << false << false << false;
-  QTest::newRow("dropped") << 200 << true << false << false;
-  QTest::newRow("not an object") << 200 << false << false << false;
-  QTest::newRow("never answered") << 200 << false << true << false;
-  QTest::newRow("server error, cancel fails too") << 500 << false << false << true;
+  QTest::addColumn<QByteArray>("answer");  // JSON answered instead of a text; then no error
+  QTest::newRow("server error") << 500 << false << false << false << QByteArray();
+  QTest::newRow("dropped") << 200 << true << false << false << QByteArray();
+  QTest::newRow("not an object") << 200 << false << false << false << QByteArray();
+  QTest::newRow("never answered") << 200 << false << true << false << QByteArray();
+  QTest::newRow("server error, cancel fails too") << 500 << false << false << true << QByteArray();
+  QTest::newRow("empty object") << 200 << false << false << false << QByteArray("{}");
+  QTest::newRow("empty code") << 200 << false << false << false
+                              << QByteArray(R"({"code":"","result":"","error_message":""})");
+  QTest::newRow("only a message") << 200 << false << false << false
+                                  << QByteArray(R"({"message":"ok"})");
+  QTest::newRow("only a transaction")
+      << 200 << false << false << false << QByteArray(R"({"transaction_id":"t-1"})");
+  QTest::newRow("empty object, cancel fails") << 200 << false << false << true << QByteArray("{}");
 }
 
 void RoadFaultsTest::failedInquiryCancelsOnce() {
@@ -428,9 +436,11 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
   QFETCH(bool, drop);
   QFETCH(bool, silent);
   QFETCH(bool, cancelFails);
+  QFETCH(QByteArray, answer);
   roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
   QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
-  FakeReply reply = FakeReply::text("not json", status);
+  FakeReply reply = answer.isEmpty() ? FakeReply::text("not json", status)
+                                     : FakeReply::json(Json::parse(answer.toStdString()), status);
   reply.drop = drop;
   reply.silent = silent;
   roads_->qr.server().answer("POST", "/inquiry", reply);
@@ -438,7 +448,10 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
     roads_->qr.server().answer("POST", "/cancel", FakeReply::json({{"message", "down"}}, 500));
   TaskRun run(checkout().proccessingCitconPayment(QStringLiteral("288800001111")));
   QVERIFY(driveClock(run, clock_));
-  QVERIFY(run.error());
+  if (answer.isEmpty())
+    QVERIFY(run.error());
+  else
+    QVERIFY(run.value() && !run.value()->success);
   const auto inquiries = posts(roads_->qr.server(), "/inquiry");
   QCOMPARE(inquiries.size(), std::size_t(1));
   const auto cancels = posts(roads_->qr.server(), "/cancel");
@@ -532,34 +545,6 @@ void RoadFaultsTest::unbookedSaleJournal() {
   QVERIFY(line.find(entries[0]["invoiceId"].get<std::string>()) != std::string::npos);
   for (const std::string& secret : {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET")})
     QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
-}
-
-// An inquiry answer that names no code says nothing of the payment: the road fails with the one
-// cancel that a failed inquiry sends, and books nothing.
-void RoadFaultsTest::inquiryWithoutCodeCancelsOnce_data() {
-  QTest::addColumn<QByteArray>("answer");
-  QTest::newRow("empty object") << QByteArray("{}");
-  QTest::newRow("empty code") << QByteArray(R"({"code":"","result":"","error_message":""})");
-  QTest::newRow("only a message") << QByteArray(R"({"message":"ok"})");
-  QTest::newRow("only a transaction") << QByteArray(R"({"transaction_id":"t-1"})");
-}
-
-void RoadFaultsTest::inquiryWithoutCodeCancelsOnce() {
-  QFETCH(QByteArray, answer);
-  roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
-  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
-  roads_->qr.server().answer("POST", "/inquiry",
-                             FakeReply::json(Json::parse(answer.toStdString())));
-  TaskRun run(checkout().proccessingCitconPayment(QStringLiteral("288800001111")));
-  QVERIFY(driveClock(run, clock_));
-  QVERIFY(run.error() || !run.value()->success);
-  const auto inquiries = posts(roads_->qr.server(), "/inquiry");
-  QCOMPARE(inquiries.size(), std::size_t(1));
-  const auto cancels = posts(roads_->qr.server(), "/cancel");
-  QCOMPARE(cancels.size(), std::size_t(1));
-  QCOMPARE_JSON(cancels.front().json(), inquiries.front().json());
-  spinUntil([] { return apiClient().pending() == 0; });
-  QVERIFY(roads_->local.invoices().empty());
 }
 
 // With card payment on and no terminal type, a sale fails at once on the card error road: no
