@@ -12,7 +12,6 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -26,10 +25,12 @@
 #include "widgets/progress_ring.h"
 #include "widgets/top_total_view.h"
 
-CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
+CreditCardProcessingPage::CreditCardProcessingPage(CardSale& sale, CartProvider& cart,
+                                                   TranslationService& translations,
+                                                   QWidget* parent)
     : Page(QStringLiteral("CreditCardProcessingPage"), parent),
-      session_(new CardPaymentSession(CardSale::instance(), SharedState::cart(),
-                                      TranslationService::instance(), this)),
+      cart_(cart),
+      session_(new CardPaymentSession(sale, cart, translations, this)),
       total_(new TopTotalView(0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
@@ -75,7 +76,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
 
   connect(back_, &TapArea::tapped, this, &CreditCardProcessingPage::_backClick);
   connect(tryAgain_, &TapArea::tapped, this, &CreditCardProcessingPage::_tryAgainClick);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &CreditCardProcessingPage::redraw);
+  connect(&cart_, &CartProvider::changed, this, &CreditCardProcessingPage::redraw);
   connect(session_, &CardPaymentSession::processingChanged, this,
           &CreditCardProcessingPage::setProcessing);
   connect(session_, &CardPaymentSession::approved, this,
@@ -96,7 +97,7 @@ void CreditCardProcessingPage::showEvent(QShowEvent* event) {
 }
 
 void CreditCardProcessingPage::redraw() {
-  const auto& order = SharedState::cart().order();
+  const auto& order = cart_.order();
   total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 

@@ -8,11 +8,14 @@
 #include "services/card_payment_session.h"
 #include "ui/page.h"
 
+class CardSale;
+class CartProvider;
 class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
 class TopTotalView;
+class TranslationService;
 
 // "/ccProcessing": draws its card payment session (CardPaymentSession), which runs the sale as
 // soon as the screen shows. An approval opens the signature screen; a failure shows its message
@@ -23,7 +26,8 @@ class CreditCardProcessingPage : public Page {
  public:
   static constexpr int kAttemptsBeforeCashier = CardPaymentSession::kAttemptsBeforeCashier;
 
-  explicit CreditCardProcessingPage(QWidget* parent = nullptr);
+  CreditCardProcessingPage(CardSale& sale, CartProvider& cart, TranslationService& translations,
+                           QWidget* parent = nullptr);
 
   CardPaymentSession& session() const { return *session_; }
   int failCount() const { return session_->failCount(); }
@@ -42,6 +46,7 @@ class CreditCardProcessingPage : public Page {
   void _tryAgainClick();
   void _backClick();
 
+  CartProvider& cart_;
   CardPaymentSession* session_;
   TopTotalView* total_;
   QLabel* title_;

@@ -11,7 +11,6 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -47,10 +46,12 @@ class SigningArea : public QWidget {
 
 }  // namespace
 
-CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
+CreditCardSignaturePage::CreditCardSignaturePage(CardSale& sale, CartProvider& cart,
+                                                 SettingsProvider& settings, QWidget* parent)
     : Page(QStringLiteral("CreditCardSignaturePage"), parent),
-      session_(new CardSignatureSession(CardSale::instance(), SharedState::cart(),
-                                        SharedState::settings(), this)),
+      sale_(sale),
+      cart_(cart),
+      session_(new CardSignatureSession(sale, cart, settings, this)),
       total_(new TopTotalView(0, this)),
       pleaseSign_(plainLabel(QString(), this)),
       area_(new SigningArea(this)),
@@ -103,12 +104,11 @@ CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
   connect(clear_, &TapArea::tapped, this, &CreditCardSignaturePage::_clearClick);
   connect(confirm_, &TapArea::tapped, this,
           [this] { runDetached(this, "signature confirm", _confirmClick()); });
-  connect(&SharedState::cart(), &CartProvider::changed, this, &CreditCardSignaturePage::redraw);
+  connect(&cart_, &CartProvider::changed, this, &CreditCardSignaturePage::redraw);
   connect(session_, &CardSignatureSession::submittingChanged, this,
           &CreditCardSignaturePage::setSubmitting);
   // The sale booked elsewhere (the inactivity watchdog): the name is not needed any more.
-  connect(&CardSale::instance(), &CardSale::bookingStarted, this,
-          &CreditCardSignaturePage::closeNameDialog);
+  connect(&sale_, &CardSale::bookingStarted, this, &CreditCardSignaturePage::closeNameDialog);
   setSubmitting(false);
   redraw();
 }
@@ -120,7 +120,7 @@ void CreditCardSignaturePage::closeNameDialog() {
 }
 
 void CreditCardSignaturePage::redraw() {
-  const auto& order = SharedState::cart().order();
+  const auto& order = cart_.order();
   total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 

@@ -7,11 +7,14 @@
 #include "services/card_signature_session.h"
 #include "ui/page.h"
 
+class CardSale;
+class CartProvider;
 class CustomerNameDialog;
 class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
+class SettingsProvider;
 class SignaturePad;
 class TapArea;
 class TopTotalView;
@@ -23,7 +26,8 @@ class TopTotalView;
 class CreditCardSignaturePage : public Page {
   Q_OBJECT
  public:
-  explicit CreditCardSignaturePage(QWidget* parent = nullptr);
+  CreditCardSignaturePage(CardSale& sale, CartProvider& cart, SettingsProvider& settings,
+                          QWidget* parent = nullptr);
   ~CreditCardSignaturePage() override;
 
   SignaturePad* pad() const { return pad_; }
@@ -42,6 +46,8 @@ class CreditCardSignaturePage : public Page {
   QCoro::Task<> _confirmClick();
   QCoro::Task<bool> askName(std::shared_ptr<OrderEntity> order);
 
+  CardSale& sale_;
+  CartProvider& cart_;
   CardSignatureSession* session_;
   TopTotalView* total_;
   QLabel* pleaseSign_;

@@ -9,9 +9,7 @@
 #include "model/order_entity.h"
 #include "pages/pay_at_cashier_dialog.h"
 #include "services/cart_provider.h"
-#include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -45,10 +43,11 @@ bool isTouch(const QEvent* event) {
 
 }  // namespace
 
-QRcodePaymentPage::QRcodePaymentPage(QWidget* parent)
+QRcodePaymentPage::QRcodePaymentPage(CheckoutService& checkout, CartProvider& cart,
+                                     TranslationService& translations, QWidget* parent)
     : Page(QStringLiteral("QRcodePaymentPage"), parent),
-      session_(new QrPaymentSession(CheckoutService::instance(), SharedState::cart(),
-                                    TranslationService::instance(), this)),
+      cart_(cart),
+      session_(new QrPaymentSession(checkout, cart, translations, this)),
       topAd_(new QWidget(this)),
       newOrder_(new QWidget(this)),
       totalSlot_(new QWidget(this)),
@@ -124,7 +123,7 @@ QRcodePaymentPage::QRcodePaymentPage(QWidget* parent)
 
   connect(help_, &TapArea::tapped, this, &QRcodePaymentPage::_helpClick);
   connect(back_, &TapArea::tapped, this, &QRcodePaymentPage::_backClick);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &QRcodePaymentPage::redrawTotal);
+  connect(&cart_, &CartProvider::changed, this, &QRcodePaymentPage::redrawTotal);
 
   connect(session_, &QrPaymentSession::countdownChanged, this, &QRcodePaymentPage::redrawCountdown);
   connect(session_, &QrPaymentSession::processingStarted, this,
@@ -238,7 +237,7 @@ void QRcodePaymentPage::redrawCountdown() {
 }
 
 void QRcodePaymentPage::redrawTotal() {
-  const auto& order = SharedState::cart().order();
+  const auto& order = cart_.order();
   total_->setText(i18n(QStringLiteral("total")) +
                   moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
 }

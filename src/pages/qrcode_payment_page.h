@@ -8,11 +8,14 @@
 #include "services/qr_payment_session.h"
 #include "ui/page.h"
 
+class CartProvider;
+class CheckoutService;
 class QLabel;
 class NoKeyboardEditableText;
 class PoweredByVELMIX;
 class ScanAnimation;
 class TextButton;
+class TranslationService;
 
 // The QR payment screen ("/qrcodePay"): draws its payment session (QrPaymentSession) and
 // forwards to it the scanner's codes (typed into the hidden field, ended by Enter) and the
@@ -25,7 +28,8 @@ class QRcodePaymentPage : public Page {
   static constexpr int kIdleMs = QrPaymentSession::kIdleMs;
   static constexpr int kTickMs = QrPaymentSession::kTickMs;
 
-  explicit QRcodePaymentPage(QWidget* parent = nullptr);
+  QRcodePaymentPage(CheckoutService& checkout, CartProvider& cart, TranslationService& translations,
+                    QWidget* parent = nullptr);
   ~QRcodePaymentPage() override;
 
   QrPaymentSession& session() const { return *session_; }
@@ -59,6 +63,7 @@ class QRcodePaymentPage : public Page {
   void redrawTotal();
   void focusScanner();
 
+  CartProvider& cart_;
   QrPaymentSession* session_;
   QPointer<QrProcessingDialog> dialog_;
   QPointer<QWidget> helpDialog_;
