@@ -22,6 +22,7 @@
 #include "services/card_sale.h"
 #include "services/checkout_service.h"
 #include "services/settings_provider.h"
+#include "services/unbooked_journal.h"
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 #include "ui/toast_service.h"
@@ -94,6 +95,9 @@ class CheckoutScreensTest : public QObject {
   void watchdogClosesTheNameDialog();
   void refusedBookingIsNotPostedAgain();
   void lateApprovalIsLoggedForStaff();
+  void newOrderQuestionOverAnApproval_data();
+  void newOrderQuestionOverAnApproval();
+  void slowSaleArmsTheWatchdog();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -530,6 +534,75 @@ void CheckoutScreensTest::lateApprovalIsLoggedForStaff() {
   QVERIFY(fx_.navigator()->currentRouteName() != RouteNames::ccSignature);
   QCOMPARE(fx_.invoicePosts(), 0);
   cart().clearCart();
+  fx_.payment().setSlowDelayMs(130000);
+}
+
+// The customer taps the new-order button during the sale and the terminal approves while the
+// question is open: "yes" books the approved sale without a signature before the order goes, or,
+// when the local server does not take the invoice, keeps it in the journal with its staff line.
+void CheckoutScreensTest::newOrderQuestionOverAnApproval_data() {
+  QTest::addColumn<int>("fault");
+  QTest::newRow("invoice taken") << int(FakeFault::None);
+  QTest::newRow("invoice refused by the server") << int(FakeFault::ServerError);
+}
+
+void CheckoutScreensTest::newOrderQuestionOverAnApproval() {
+  QFETCH(int, fault);
+  QFile::remove(UnbookedJournal::path());
+  fx_.payment().setSlowDelayMs(5000);
+  fx_.payment().setMode(Mode::Slow);
+  openPaymentMethod();
+  toCardProcessing();
+  QVERIFY(fx_.until([&] { return fx_.cardSales() == 1; }, 10, 200));
+  const std::string seqNum = cart().order()->seqNum.value_or("");
+  fx_.tapNamed("newOrderButton");
+  QVERIFY(fx_.until([&] {
+    QWidget* yes = fx_.named("yesButton");
+    return yes && yes->isVisible();
+  }));
+  fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault(fault));
+  QVERIFY(fx_.onRoute(RouteNames::ccSignature));  // approved under the question
+  QCOMPARE(fx_.invoicePosts(), 0);
+  fx_.tapNamed("yesButton");
+  fx_.expectStartWithNothingOpen();
+  QVERIFY(fx_.until([&] { return fx_.invoicePosts() >= 1 && apiClient().pending() == 0; }));
+  std::vector<Json> signatures;
+  collect(fx_.localRequests("POST", "/api/invoices").front().json(), "signature", signatures);
+  QCOMPARE(int(signatures.size()), 1);
+  QCOMPARE(signatures[0].get<std::string>(), std::string());
+  if (FakeFault(fault) == FakeFault::None) {
+    QCOMPARE(fx_.invoicePosts(), 1);
+    QCOMPARE(int(fx_.server().invoices().size() - invoicesBefore_), 1);
+  } else {
+    QVERIFY(fx_.until([&] { return fx_.logCount(UnbookedJournal::linePrefix) == 1; }));
+    std::string line;
+    for (const auto& text : fx_.logTexts())
+      if (text.rfind(UnbookedJournal::linePrefix, 0) == 0) line = text;
+    QVERIFY2(line.find("orderSeqNum: " + seqNum + ",") != std::string::npos, line.c_str());
+  }
+  fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
+  fx_.payment().setSlowDelayMs(130000);
+}
+
+// The terminal approves 70 s after the tip's confirm, when the watchdog's time has run out on
+// the processing screen: the signature screen arms it, and walking away books the sale.
+void CheckoutScreensTest::slowSaleArmsTheWatchdog() {
+  fx_.payment().setSlowDelayMs(70000);
+  fx_.payment().setMode(Mode::Slow);
+  openPaymentMethod();
+  toCardProcessing();
+  InactivityWatchdog* watchdog = fx_.shell()->watchdog();
+  QVERIFY(fx_.until([&] { return fx_.onPageNow("CreditCardSignaturePage"); }, 1000, 200));
+  QVERIFY(watchdog->isArmed());
+  fx_.clock().advance(InactivityWatchdog::kIdleMs + 100);
+  QVERIFY(watchdog->isAsking());
+  fx_.clock().advance(InactivityWatchdog::kDialogMs + 100);
+  fx_.expectStartWithNothingOpen();
+  QVERIFY(fx_.until([&] { return fx_.invoicePosts() == 1 && apiClient().pending() == 0; }));
+  std::vector<Json> signatures;
+  collect(fx_.server().invoices().back(), "signature", signatures);
+  QCOMPARE(int(signatures.size()), 1);
+  QCOMPARE(signatures[0].get<std::string>(), std::string());
   fx_.payment().setSlowDelayMs(130000);
 }
 

@@ -11,6 +11,7 @@
 #include "pages/start_page.h"
 #include "shell_fixture.h"
 #include "ui/dialog_layer.h"
+#include "ui/route_names.h"
 
 namespace {
 constexpr int kIdle = InactivityWatchdog::kIdleMs;
@@ -204,6 +205,42 @@ class InactivityWatchdogTest : public QObject {
     QVERIFY(!watchdog->isArmed());
     QVERIFY(!CartProvider::instance().order());
     QCOMPARE(fx_.shell()->currentRoute(), QString("/"));
+  }
+
+  // Its time ran out on a screen it leaves alone (a card sale that took long); the screen that
+  // follows without a touch arms it, so the order is not left there for good. (The QR road's
+  // case is in the QR payment's tests.)
+  void armedWhenACustomerScreenComesOnTop() {
+    const QString exempt = RouteNames::ccProcessing;
+    const QString next = RouteNames::ccSignature;
+    const QString pageName = QStringLiteral("CreditCardSignaturePage");
+    fx_.makeShell();
+    QVERIFY(fx_.startOnAttractScreen());
+    CartProvider::instance().initOrder(3);
+    InactivityWatchdog* watchdog = fx_.shell()->watchdog();
+    fx_.navigator()->push(exempt);
+    QVERIFY(spinUntil([&] {
+      fx_.navigator()->finishTransition();
+      return fx_.shell()->currentRoute() == exempt && fx_.navigator()->currentPage();
+    }));
+    fx_.tap(fx_.navigator()->currentPage(), QPoint(5, 5));
+    QVERIFY(watchdog->isArmed());
+    fx_.clock().advance(kIdle);
+    QVERIFY(!watchdog->isArmed());
+    QVERIFY(!watchdog->isAsking());
+
+    fx_.navigator()->push(next);
+    QVERIFY(fx_.settleOn(pageName));
+    QVERIFY(watchdog->isArmed());
+    fx_.clock().advance(kIdle);
+    QVERIFY(watchdog->isAsking());
+    QSignalSpy reset(watchdog, &InactivityWatchdog::resetFinished);
+    fx_.clock().advance(kAsk);
+    QVERIFY(reset.count() == 1 || spinUntil([&] { return reset.count() == 1; }));
+    QVERIFY(fx_.settleOn("StartPage"));
+    QVERIFY(!CartProvider::instance().order());
+    // Unarmed after the reset, as after any.
+    QVERIFY(!watchdog->isArmed());
   }
 
  private:

@@ -342,6 +342,56 @@ class QrPaymentTest : public QObject {
   // The total shown is the order's.
   void showsTheTotal() { QCOMPARE(fx_.text("totalText"), QStringLiteral("Total: $10.83")); }
 
+  // The scanner's Enter with no code, or with a text no payment code can be, starts nothing;
+  // the field is emptied and the next real code pays.
+  void strangeCodesStartNothing_data() {
+    QTest::addColumn<QString>("code");
+    QTest::newRow("Enter alone") << QString();
+    QTest::newRow("blanks") << QStringLiteral("   ");
+    QTest::newRow("a blank inside") << QStringLiteral("2847 6519036627");
+    QTest::newRow("longer than a code") << QString(QrPaymentSession::kMaxCodeLength + 1, '7');
+    QTest::newRow("control character") << QStringLiteral("2847\u00016519036627");
+    QTest::newRow("not ASCII") << QStringLiteral("２８４７６５１９０３６６２７");
+  }
+  void strangeCodesStartNothing() {
+    QFETCH(QString, code);
+    auto* field = fx_.find<QLineEdit>("scannerField");
+    QVERIFY(field);
+    field->setText(code);
+    QTest::keyClick(field, Qt::Key_Return);
+    fx_.drive([] { return false; }, 2000);
+    QVERIFY(!page_->processingDialog());
+    QCOMPARE(fx_.openDialogs(), 0);
+    QCOMPARE(fx_.payRequests(), 0);
+    QCOMPARE(field->text(), QString());
+    fx_.scan(kScannedCode);
+    QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }));
+    QCOMPARE(fx_.payRequests(), 1);
+    QCOMPARE(fx_.invoicePosts(), 1);
+  }
+
+  // Paid 65 s after the last touch (the watchdog's time ran out on this screen, which it leaves
+  // alone): the receipt choice arms it, so the paid order does not stay in the cart for good.
+  void latePaymentArmsTheWatchdog() {
+    InactivityWatchdog* watchdog = fx_.shell()->watchdog();
+    fx_.tap(fx_.find("qrTitle"));
+    QVERIFY(watchdog->isArmed());
+    fx_.qr().setPayDelayMs(25000);
+    fx_.qr().setPendingPolls(19);
+    fx_.qr().setMode(FakeQrProxy::Mode::PendingThenSuccess);
+    fx_.scan(kScannedCode);
+    QVERIFY(fx_.drive([&] { return fx_.route() == RouteNames::receipt; }, 90000));
+    QVERIFY(fx_.settleOn("ReceiptSelectionPage"));
+    QCOMPARE(fx_.invoicePosts(), 1);
+    QVERIFY(watchdog->isArmed());
+    fx_.clock().advance(InactivityWatchdog::kIdleMs + 100);
+    QVERIFY(watchdog->isAsking());
+    fx_.clock().advance(InactivityWatchdog::kDialogMs + 100);
+    QVERIFY(fx_.settleOn("StartPage"));
+    QVERIFY(!CartProvider::instance().order());
+    QCOMPARE(fx_.invoicePosts(), 1);
+  }
+
  private:
   // A button of the processing dialog on view (a closed one may still be fading out).
   QWidget* dialogButton(const char* name) const {

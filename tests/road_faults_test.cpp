@@ -9,6 +9,8 @@
 #include "log_capture.h"
 #include "request_pacing.h"
 #include "server_roads_fixture.h"
+#include "services/card_sale.h"
+#include "services/translation_service.h"
 #include "services/unbooked_journal.h"
 
 #define QCOMPARE_JSON(actual, expected) \
@@ -75,6 +77,10 @@ class RoadFaultsTest : public QObject {
   void failedInquiryCancelsOnce();
   void unbookedSaleJournal_data();
   void unbookedSaleJournal();
+  void cardSaleWithoutTerminalType_data();
+  void cardSaleWithoutTerminalType();
+  void approvedSaleBookedBeforeClear_data();
+  void approvedSaleBookedBeforeClear();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -107,6 +113,8 @@ void RoadFaultsTest::init() {
 }
 
 void RoadFaultsTest::cleanup() {
+  SpUtil::putString("ccTerminalType", "pax");
+  SpUtil::putString("terminalModel", "a920");
   spinUntil([] { return apiClient().pending() == 0; });
   roads_.reset();
 }
@@ -400,17 +408,27 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   QVERIFY(!QFile::exists(UnbookedJournal::path()));
 }
 
-// An inquiry that fails ends the pending QR payment with one cancel, as the 60 s limit does.
+// An inquiry that fails ends the pending QR payment with one cancel, as the 60 s limit does; so
+// does an inquiry answer that names no code, which says nothing of the payment.
 void RoadFaultsTest::failedInquiryCancelsOnce_data() {
   QTest::addColumn<int>("status");
   QTest::addColumn<bool>("drop");
   QTest::addColumn<bool>("silent");
   QTest::addColumn<bool>("cancelFails");
-  QTest::newRow("server error") << 500 << false << false << false;
-  QTest::newRow("dropped") << 200 << true << false << false;
-  QTest::newRow("not an object") << 200 << false << false << false;
-  QTest::newRow("never answered") << 200 << false << true << false;
-  QTest::newRow("server error, cancel fails too") << 500 << false << false << true;
+  QTest::addColumn<QByteArray>("answer");  // JSON answered instead of a text; then no error
+  QTest::newRow("server error") << 500 << false << false << false << QByteArray();
+  QTest::newRow("dropped") << 200 << true << false << false << QByteArray();
+  QTest::newRow("not an object") << 200 << false << false << false << QByteArray();
+  QTest::newRow("never answered") << 200 << false << true << false << QByteArray();
+  QTest::newRow("server error, cancel fails too") << 500 << false << false << true << QByteArray();
+  QTest::newRow("empty object") << 200 << false << false << false << QByteArray("{}");
+  QTest::newRow("empty code") << 200 << false << false << false
+                              << QByteArray(R"({"code":"","result":"","error_message":""})");
+  QTest::newRow("only a message") << 200 << false << false << false
+                                  << QByteArray(R"({"message":"ok"})");
+  QTest::newRow("only a transaction")
+      << 200 << false << false << false << QByteArray(R"({"transaction_id":"t-1"})");
+  QTest::newRow("empty object, cancel fails") << 200 << false << false << true << QByteArray("{}");
 }
 
 void RoadFaultsTest::failedInquiryCancelsOnce() {
@@ -418,9 +436,11 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
   QFETCH(bool, drop);
   QFETCH(bool, silent);
   QFETCH(bool, cancelFails);
+  QFETCH(QByteArray, answer);
   roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
   QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
-  FakeReply reply = FakeReply::text("not json", status);
+  FakeReply reply = answer.isEmpty() ? FakeReply::text("not json", status)
+                                     : FakeReply::json(Json::parse(answer.toStdString()), status);
   reply.drop = drop;
   reply.silent = silent;
   roads_->qr.server().answer("POST", "/inquiry", reply);
@@ -428,7 +448,10 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
     roads_->qr.server().answer("POST", "/cancel", FakeReply::json({{"message", "down"}}, 500));
   TaskRun run(checkout().proccessingCitconPayment(QStringLiteral("288800001111")));
   QVERIFY(driveClock(run, clock_));
-  QVERIFY(run.error());
+  if (answer.isEmpty())
+    QVERIFY(run.error());
+  else
+    QVERIFY(run.value() && !run.value()->success);
   const auto inquiries = posts(roads_->qr.server(), "/inquiry");
   QCOMPARE(inquiries.size(), std::size_t(1));
   const auto cancels = posts(roads_->qr.server(), "/cancel");
@@ -522,6 +545,99 @@ void RoadFaultsTest::unbookedSaleJournal() {
   QVERIFY(line.find(entries[0]["invoiceId"].get<std::string>()) != std::string::npos);
   for (const std::string& secret : {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET")})
     QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
+}
+
+// With card payment on and no terminal type, a sale fails at once on the card error road: no
+// request (neither the order nor the sale), a line for staff that names the setting.
+void RoadFaultsTest::cardSaleWithoutTerminalType_data() {
+  QTest::addColumn<QString>("type");
+  QTest::addColumn<QString>("model");
+  QTest::newRow("empty") << ""
+                         << "a920";
+  QTest::newRow("blanks") << "  "
+                          << "a920";
+  QTest::newRow("empty, sp30 terminal") << ""
+                                        << "sp30";
+}
+
+void RoadFaultsTest::cardSaleWithoutTerminalType() {
+  QFETCH(QString, type);
+  QFETCH(QString, model);
+  SpUtil::putString("ccTerminalType", type.toStdString());
+  SpUtil::putString("terminalModel", model.toStdString());
+  TaskRun run(CardSale::instance().attempt());
+  QVERIFY(driveClock(run, clock_));
+  QVERIFY(run.value());
+  QVERIFY(!run.value()->success);
+  QCOMPARE(run.value()->message.value_or(QString()),
+           TranslationService::instance().translate(QStringLiteral("ccProcessing.somthingWrong")));
+  QVERIFY(roads_->payment.server().requests().empty());
+  QVERIFY(posts(roads_->local.server(), "/api/Orders").empty());
+  QVERIFY(roads_->waitForLog("payment API: no card terminal type set"));
+  std::string line;
+  for (const auto& l : roads_->local.logLines())
+    if (l.message.is_string() &&
+        l.message.get<std::string>().rfind("payment API: no card", 0) == 0) {
+      QCOMPARE(l.level, QStringLiteral("error"));
+      line = l.message.get<std::string>();
+    }
+  QVERIFY2(line.find("\"ccTerminalType\"") != std::string::npos, line.c_str());
+  QCOMPARE(*cart().order()->seqNum, std::string("0"));
+}
+
+// An approved sale that the cart drops before anyone booked it (the new-order button while the
+// terminal approved, any clear) is booked first without a signature; when that fails it is kept
+// in the unbooked-sales journal, whose line reaches staff.
+void RoadFaultsTest::approvedSaleBookedBeforeClear_data() {
+  QTest::addColumn<int>("fault");
+  QTest::addColumn<bool>("newOrder");
+  QTest::newRow("invoice taken") << int(FakeFault::None) << false;
+  QTest::newRow("invoice taken, next order started") << int(FakeFault::None) << true;
+  QTest::newRow("invoice post dropped") << int(FakeFault::Drop) << false;
+  QTest::newRow("invoice server error") << int(FakeFault::ServerError) << false;
+}
+
+void RoadFaultsTest::approvedSaleBookedBeforeClear() {
+  QFETCH(int, fault);
+  QFETCH(bool, newOrder);
+  QFile::remove(UnbookedJournal::path());
+  roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
+  const auto paid = runTask(CardSale::instance().attempt());
+  QVERIFY(paid && paid->success);
+  const std::string seqNum = cart().order()->seqNum.value_or("");
+  QVERIFY(seqNum != "0");
+  roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault(fault));
+  cart().clearCart();
+  if (newOrder) freshOrder();
+  // The booking with its retry on the clock, to its end.
+  for (int step = 0; step < 40; ++step) {
+    letRequestsRun([] { return apiClient().pending() == 0; }, 20);
+    clock_.advance(1000);
+  }
+  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
+  const auto invoicePosts = posts(roads_->local.server(), "/api/invoices");
+  QVERIFY(!invoicePosts.empty());
+  QVERIFY(invoicePosts.size() <= 2);  // a post that failed is sent once more, unchanged
+  const Json sent = invoicePosts.front().json();
+  const Json& payment = sent["invoices"][0]["paymentList"][0];
+  QCOMPARE_JSON(payment["paymentTypeID"], Json(3));
+  QCOMPARE_JSON(payment["creditCardTransactions"][0]["signature"], Json(""));
+  if (FakeFault(fault) == FakeFault::None) {
+    QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
+    QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
+  } else {
+    QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
+    std::string line;
+    for (const auto& text : roads_->logTexts())
+      if (text.rfind(UnbookedJournal::linePrefix, 0) == 0) line = text;
+    QVERIFY2(line.find("orderSeqNum: " + seqNum + ",") != std::string::npos, line.c_str());
+  }
+  // Booked once: a later clear posts nothing more.
+  const std::size_t before = posts(roads_->local.server(), "/api/invoices").size();
+  if (cart().order()) cart().clearCart();
+  spinUntil([] { return apiClient().pending() == 0; });
+  QCOMPARE(posts(roads_->local.server(), "/api/invoices").size(), before);
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)

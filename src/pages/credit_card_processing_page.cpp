@@ -1,9 +1,7 @@
 #include "pages/credit_card_processing_page.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QStackedLayout>
-#include <exception>
 
 #include "model/order_entity.h"
 #include "pages/card_warning_dialog.h"
@@ -14,8 +12,6 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/log_helper.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -29,8 +25,12 @@
 #include "widgets/progress_ring.h"
 #include "widgets/top_total_view.h"
 
-CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
+CreditCardProcessingPage::CreditCardProcessingPage(CardSale& sale, CartProvider& cart,
+                                                   TranslationService& translations,
+                                                   QWidget* parent)
     : Page(QStringLiteral("CreditCardProcessingPage"), parent),
+      cart_(cart),
+      session_(new CardPaymentSession(sale, cart, translations, this)),
       total_(new TopTotalView(0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
@@ -76,55 +76,34 @@ CreditCardProcessingPage::CreditCardProcessingPage(QWidget* parent)
 
   connect(back_, &TapArea::tapped, this, &CreditCardProcessingPage::_backClick);
   connect(tryAgain_, &TapArea::tapped, this, &CreditCardProcessingPage::_tryAgainClick);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &CreditCardProcessingPage::redraw);
+  connect(&cart_, &CartProvider::changed, this, &CreditCardProcessingPage::redraw);
+  connect(session_, &CardPaymentSession::processingChanged, this,
+          &CreditCardProcessingPage::setProcessing);
+  connect(session_, &CardPaymentSession::approved, this,
+          [this] { navigator()->push(RouteNames::ccSignature); });
+  connect(session_, &CardPaymentSession::failed, this, [this](const QString& message) {
+    runDetached(this, "card warning", _showWarning(message));
+  });
+  connect(session_, &CardPaymentSession::gaveUp, this, [this](const QString& seqNum) {
+    runDetached(this, "card road to the cashier", _switchToCashPayment(seqNum));
+  });
   setProcessing(true);
   redraw();
 }
 
 void CreditCardProcessingPage::showEvent(QShowEvent* event) {
   Page::showEvent(event);
-  if (started_) return;
-  started_ = true;  // the first attempt starts once the screen is on the stack
-  runDetached(this, "card sale", _swipeCreditCard());
+  session_->start();  // the first attempt starts once the screen is on the stack
 }
 
 void CreditCardProcessingPage::redraw() {
-  const auto& order = SharedState::cart().order();
+  const auto& order = cart_.order();
   total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 
 void CreditCardProcessingPage::setProcessing(bool processing) {
-  processing_ = processing;
   ring_->setVisible(processing);
   buttons_->setVisible(!processing);
-}
-
-QCoro::Task<> CreditCardProcessingPage::_swipeCreditCard() {
-  QPointer<CreditCardProcessingPage> self(this);
-  CartProvider& cart = SharedState::cart();
-  const std::shared_ptr<OrderEntity> order = cart.order();
-  setProcessing(true);
-  PaymentProcessResult result;
-  try {
-    result = co_await CardSale::instance().attempt();
-  } catch (const std::exception&) {
-    result = {false, i18n(QStringLiteral("ccProcessing.somthingWrong"))};
-  }
-  // Closed meanwhile, or the order was given up: a late approval is logged by the sale.
-  if (!self) co_return;
-  setProcessing(false);
-  if (!order || cart.order() != order) co_return;
-  if (result.success) {
-    navigator()->push(RouteNames::ccSignature);
-    co_return;
-  }
-  ++failCount_;
-  if (failCount_ <= kAttemptsBeforeCashier) {
-    co_await _showWarning(
-        result.message.value_or(i18n(QStringLiteral("ccProcessing.somthingWrong"))));
-  } else {
-    co_await _switchToCashPayment();
-  }
 }
 
 QCoro::Task<> CreditCardProcessingPage::_showWarning(QString message) {
@@ -135,21 +114,16 @@ QCoro::Task<> CreditCardProcessingPage::_showWarning(QString message) {
   co_await DialogHelper::show(this, new CardWarningDialog(message), options);
 }
 
-QCoro::Task<> CreditCardProcessingPage::_switchToCashPayment() {
-  LogHelper::logInfo("Credit card payment failed change to cash payment automatically");
-  const auto& order = SharedState::cart().order();
-  const QString seqNum = QString::fromStdString(order ? order->seqNum.value_or("0") : "0");
-  co_await PayAtCashierDialog::raise(this, seqNum);
+QCoro::Task<> CreditCardProcessingPage::_switchToCashPayment(QString seqNum) {
+  co_await PayAtCashierDialog::raise(this, std::move(seqNum));
 }
 
 void CreditCardProcessingPage::_tryAgainClick() {
-  if (processing_ || !isTopPage()) return;
-  ++failCount_;
-  runDetached(this, "card sale", _swipeCreditCard());
+  if (isTopPage()) session_->tryAgain();
 }
 
 void CreditCardProcessingPage::_backClick() {
-  if (processing_ || !isTopPage()) return;
+  if (session_->isProcessing() || !isTopPage()) return;
   navigator()->pushReplacement(RouteNames::tipInput, TipInputPage::kCreditCard);
 }
 

@@ -5,26 +5,33 @@
 #include <QPixmap>
 #include <QString>
 
+#include "services/card_payment_session.h"
 #include "ui/page.h"
 
+class CardSale;
+class CartProvider;
 class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
 class TopTotalView;
+class TranslationService;
 
-// "/ccProcessing": runs the card sale as soon as it opens. An approval opens the signature
-// screen; a failure shows its message and offers back and try again; the third failed attempt
-// of a visit sends the customer to the cashier.
+// "/ccProcessing": draws its card payment session (CardPaymentSession), which runs the sale as
+// soon as the screen shows. An approval opens the signature screen; a failure shows its message
+// and offers back and try again; the third failed attempt of a visit sends the customer to the
+// cashier.
 class CreditCardProcessingPage : public Page {
   Q_OBJECT
  public:
-  static constexpr int kAttemptsBeforeCashier = 3;
+  static constexpr int kAttemptsBeforeCashier = CardPaymentSession::kAttemptsBeforeCashier;
 
-  explicit CreditCardProcessingPage(QWidget* parent = nullptr);
+  CreditCardProcessingPage(CardSale& sale, CartProvider& cart, TranslationService& translations,
+                           QWidget* parent = nullptr);
 
-  int failCount() const { return failCount_; }
-  bool isProcessing() const { return processing_; }
+  CardPaymentSession& session() const { return *session_; }
+  int failCount() const { return session_->failCount(); }
+  bool isProcessing() const { return session_->isProcessing(); }
 
  protected:
   void retranslate() override;
@@ -34,12 +41,13 @@ class CreditCardProcessingPage : public Page {
  private:
   void redraw();
   void setProcessing(bool processing);
-  QCoro::Task<> _swipeCreditCard();
   QCoro::Task<> _showWarning(QString message);
-  QCoro::Task<> _switchToCashPayment();
+  QCoro::Task<> _switchToCashPayment(QString seqNum);
   void _tryAgainClick();
   void _backClick();
 
+  CartProvider& cart_;
+  CardPaymentSession* session_;
   TopTotalView* total_;
   QLabel* title_;
   QLabel* machine_;
@@ -49,7 +57,4 @@ class CreditCardProcessingPage : public Page {
   LabelButton* tryAgain_;
   PoweredByVELMIX* footer_;
   QPixmap machineImage_;
-  int failCount_ = 0;
-  bool processing_ = true;
-  bool started_ = false;
 };

@@ -3,9 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "model/left_menu_store.h"
 #include "model/order_entity.h"
-#include "model/tip_selection.h"
 #include "pages/checkout_frame.h"
 #include "pages/customer_name_dialog.h"
 #include "pages/pay_at_cashier_dialog.h"
@@ -13,8 +11,6 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -50,8 +46,12 @@ class SigningArea : public QWidget {
 
 }  // namespace
 
-CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
+CreditCardSignaturePage::CreditCardSignaturePage(CardSale& sale, CartProvider& cart,
+                                                 SettingsProvider& settings, QWidget* parent)
     : Page(QStringLiteral("CreditCardSignaturePage"), parent),
+      sale_(sale),
+      cart_(cart),
+      session_(new CardSignatureSession(sale, cart, settings, this)),
       total_(new TopTotalView(0, this)),
       pleaseSign_(plainLabel(QString(), this)),
       area_(new SigningArea(this)),
@@ -104,10 +104,11 @@ CreditCardSignaturePage::CreditCardSignaturePage(QWidget* parent)
   connect(clear_, &TapArea::tapped, this, &CreditCardSignaturePage::_clearClick);
   connect(confirm_, &TapArea::tapped, this,
           [this] { runDetached(this, "signature confirm", _confirmClick()); });
-  connect(&SharedState::cart(), &CartProvider::changed, this, &CreditCardSignaturePage::redraw);
+  connect(&cart_, &CartProvider::changed, this, &CreditCardSignaturePage::redraw);
+  connect(session_, &CardSignatureSession::submittingChanged, this,
+          &CreditCardSignaturePage::setSubmitting);
   // The sale booked elsewhere (the inactivity watchdog): the name is not needed any more.
-  connect(&CardSale::instance(), &CardSale::bookingStarted, this,
-          &CreditCardSignaturePage::closeNameDialog);
+  connect(&sale_, &CardSale::bookingStarted, this, &CreditCardSignaturePage::closeNameDialog);
   setSubmitting(false);
   redraw();
 }
@@ -119,12 +120,11 @@ void CreditCardSignaturePage::closeNameDialog() {
 }
 
 void CreditCardSignaturePage::redraw() {
-  const auto& order = SharedState::cart().order();
+  const auto& order = cart_.order();
   total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 
 void CreditCardSignaturePage::setSubmitting(bool submitting) {
-  submitting_ = submitting;
   ring_->setVisible(submitting);
   confirm_->setVisible(!submitting);
 }
@@ -132,47 +132,41 @@ void CreditCardSignaturePage::setSubmitting(bool submitting) {
 void CreditCardSignaturePage::_clearClick() { pad_->clear(); }
 
 QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
-  if (submitting_ || !isTopPage()) co_return;
+  if (session_->isSubmitting() || !isTopPage()) co_return;
   QPointer<CreditCardSignaturePage> self(this);
-  CartProvider& cart = SharedState::cart();
-  CardSale& sale = CardSale::instance();
-  const std::shared_ptr<OrderEntity> order = cart.order();
-  setSubmitting(true);
-  if (pad_->isEmpty()) {
-    ToastService::show(i18n(QStringLiteral("signature.signName")));
-    setSubmitting(false);
-    co_return;
-  }
-  // Booked already (the watchdog's booking is running or done): nothing more to do here.
-  if (!order || sale.hasBooking(order)) co_return;
-
-  const auto& setting = SharedState::settings().kioskSetting();
-  const bool wantsName = setting && setting->displayCustomerName.value_or(false);
-  if (wantsName && order->customerName.value_or("").empty()) {
-    WindowsOSK::show();
-    auto* dialog = new CustomerNameDialog(order);
-    nameDialog_ = dialog;
-    DialogOptions options;  // not keyed: the idle question does not close it
-    options.animation = DialogAnimation::DropIn;
-    const QVariant answer = co_await DialogHelper::show(this, dialog, options);
-    if (!self) co_return;
-    // Closed by anything but its confirm (the watchdog's reset): the order is not this
-    // screen's to book any more.
-    if (!answer.isValid() || !answer.toBool()) co_return;
-    if (cart.order() != order || sale.hasBooking(order)) co_return;
-  }
-
-  const std::string signature = pad_->toPngBase64();
-  const bool booked = co_await sale.book(signature);
+  using Outcome = CardSignatureSession::Outcome;
+  const Outcome outcome = co_await session_->confirm(
+      !pad_->isEmpty(), [this](std::shared_ptr<OrderEntity> order) { return askName(order); },
+      [this] { return pad_->toPngBase64(); });
   if (!self) co_return;
-  cart.setSelectedTip(TipSelection{});
-  setSubmitting(false);
-  if (cart.order() != order) co_return;  // the order was dropped meanwhile
-  if (booked) {
-    navigator()->push(RouteNames::receipt);
-    co_return;
+  switch (outcome) {
+    case Outcome::Unsigned:
+      ToastService::show(i18n(QStringLiteral("signature.signName")));
+      break;
+    case Outcome::Booked:
+      navigator()->push(RouteNames::receipt);
+      break;
+    case Outcome::Refused: {
+      // Named before the co_await: the compiler mishandles temporaries inside one.
+      QString seqNum = QString::fromStdString(session_->order()->seqNum.value_or("0"));
+      co_await PayAtCashierDialog::raise(this, std::move(seqNum));
+      break;
+    }
+    case Outcome::Ignored:
+    case Outcome::Dropped:
+      break;
   }
-  co_await PayAtCashierDialog::raise(this, QString::fromStdString(order->seqNum.value_or("0")));
+}
+
+QCoro::Task<bool> CreditCardSignaturePage::askName(std::shared_ptr<OrderEntity> order) {
+  QPointer<CreditCardSignaturePage> self(this);
+  WindowsOSK::show();
+  auto* dialog = new CustomerNameDialog(std::move(order));
+  nameDialog_ = dialog;
+  DialogOptions options;  // not keyed: the idle question does not close it
+  options.animation = DialogAnimation::DropIn;
+  const QVariant answer = co_await DialogHelper::show(this, dialog, options);
+  co_return self&& answer.isValid() && answer.toBool();
 }
 
 void CreditCardSignaturePage::retranslate() {

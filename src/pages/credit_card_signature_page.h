@@ -4,28 +4,35 @@
 
 #include <QPointer>
 
+#include "services/card_signature_session.h"
 #include "ui/page.h"
 
+class CardSale;
+class CartProvider;
 class CustomerNameDialog;
 class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
+class SettingsProvider;
 class SignaturePad;
 class TapArea;
 class TopTotalView;
 
-// "/ccSignature": the customer signs for the approved card sale; confirm books it with the
-// signature (after asking for the name when the store wants one) and opens the receipt choice,
-// or, when the booking is refused, sends the customer to the cashier.
+// "/ccSignature": the customer signs for the approved card sale; confirm hands the signature to
+// the screen's session (CardSignatureSession), which books it (after the name, asked here, when
+// the store wants one); a booked sale opens the receipt choice, a refused one sends the customer
+// to the cashier.
 class CreditCardSignaturePage : public Page {
   Q_OBJECT
  public:
-  explicit CreditCardSignaturePage(QWidget* parent = nullptr);
+  CreditCardSignaturePage(CardSale& sale, CartProvider& cart, SettingsProvider& settings,
+                          QWidget* parent = nullptr);
   ~CreditCardSignaturePage() override;
 
   SignaturePad* pad() const { return pad_; }
-  bool isSubmitting() const { return submitting_; }
+  CardSignatureSession& session() const { return *session_; }
+  bool isSubmitting() const { return session_->isSubmitting(); }
 
  protected:
   void retranslate() override;
@@ -37,7 +44,11 @@ class CreditCardSignaturePage : public Page {
   void closeNameDialog();
   void _clearClick();
   QCoro::Task<> _confirmClick();
+  QCoro::Task<bool> askName(std::shared_ptr<OrderEntity> order);
 
+  CardSale& sale_;
+  CartProvider& cart_;
+  CardSignatureSession* session_;
   TopTotalView* total_;
   QLabel* pleaseSign_;
   QWidget* area_;
@@ -49,5 +60,4 @@ class CreditCardSignaturePage : public Page {
   LabelButton* confirm_;
   PoweredByVELMIX* footer_;
   QPointer<CustomerNameDialog> nameDialog_;
-  bool submitting_ = false;
 };

@@ -16,7 +16,6 @@
 namespace {
 
 struct StatusLook {
-  const char* name;
   const char* title;
   const char* picture;      // nullptr: the spinner
   const char* description;  // nullptr: none
@@ -24,11 +23,11 @@ struct StatusLook {
 
 const StatusLook& lookOf(QrcPaymentStatus status) {
   static const StatusLook looks[] = {
-      {"Pending", "qrCodePay.processingPayment", nullptr, nullptr},
-      {"Success", "qrCodePay.paymentSuccessful", "tick.png", nullptr},
-      {"InvalidBarcode", "qrCodePay.invalidBarcode", "invalidBarcode.png", "qrCodePay.barcodeDesc"},
-      {"Failed", "qrCodePay.paymentDeclined", "declined.png", "qrCodePay.declinedDesc"},
-      {"Cancelled", "qrCodePay.paymentCancelled", "declined.png", nullptr},
+      {"qrCodePay.processingPayment", nullptr, nullptr},
+      {"qrCodePay.paymentSuccessful", "tick.png", nullptr},
+      {"qrCodePay.invalidBarcode", "invalidBarcode.png", "qrCodePay.barcodeDesc"},
+      {"qrCodePay.paymentDeclined", "declined.png", "qrCodePay.declinedDesc"},
+      {"qrCodePay.paymentCancelled", "declined.png", nullptr},
   };
   return looks[int(status)];
 }
@@ -40,10 +39,6 @@ TextButton* dialogButton(QWidget* parent, const char* name) {
 }
 
 }  // namespace
-
-QString qrcPaymentStatusText(QrcPaymentStatus status) {
-  return QStringLiteral("QrcPaymentStatus.") + QLatin1String(lookOf(status).name);
-}
 
 QrProcessingDialog::QrProcessingDialog(QWidget* parent)
     : QWidget(parent),

@@ -3,14 +3,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "services/qr_payment_status.h"
+
 class QLabel;
 class Spinner;
 class TextButton;
-
-// What the QR payment's processing dialog shows.
-enum class QrcPaymentStatus { Pending, Success, InvalidBarcode, Failed, Cancelled };
-// "QrcPaymentStatus." followed by the value's name.
-QString qrcPaymentStatusText(QrcPaymentStatus status);
 
 // The processing dialog of the QR payment: a white box 450 x 450 with, from top to bottom, the
 // title, a picture (a spinner while pending), a description and one button: "cancel" while

@@ -5,16 +5,11 @@
 #include <QMouseEvent>
 
 #include "components/ad_banner.h"
-#include "model/citcon_records.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/pay_at_cashier_dialog.h"
 #include "services/cart_provider.h"
-#include "services/checkout_payment.h"
-#include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/log_helper.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -33,16 +28,6 @@
 
 namespace {
 
-QCoro::Task<> settleFiling(PendingResult<bool> filing, QCoro::Task<bool> task) {
-  bool filed = false;
-  try {
-    filed = co_await std::move(task);
-  } catch (...) {
-    // doAlipay answers false for every failure it knows; anything else is a failure too.
-  }
-  filing.complete(filed);
-}
-
 bool isTouch(const QEvent* event) {
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -58,12 +43,11 @@ bool isTouch(const QEvent* event) {
 
 }  // namespace
 
-QRcodePaymentPage::QRcodePaymentPage(QWidget* parent)
+QRcodePaymentPage::QRcodePaymentPage(CheckoutService& checkout, CartProvider& cart,
+                                     TranslationService& translations, QWidget* parent)
     : Page(QStringLiteral("QRcodePaymentPage"), parent),
-      idleTimer_(this),
-      countdownTimer_(this),
-      cancelOfferTimer_(this),
-      transactionPoll_(this),
+      cart_(cart),
+      session_(new QrPaymentSession(checkout, cart, translations, this)),
       topAd_(new QWidget(this)),
       newOrder_(new QWidget(this)),
       totalSlot_(new QWidget(this)),
@@ -139,216 +123,76 @@ QRcodePaymentPage::QRcodePaymentPage(QWidget* parent)
 
   connect(help_, &TapArea::tapped, this, &QRcodePaymentPage::_helpClick);
   connect(back_, &TapArea::tapped, this, &QRcodePaymentPage::_backClick);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &QRcodePaymentPage::redrawTotal);
+  connect(&cart_, &CartProvider::changed, this, &QRcodePaymentPage::redrawTotal);
 
-  idleTimer_.setSingleShot(true);
-  idleTimer_.setInterval(kIdleMs);
-  connect(&idleTimer_, &ClockTimer::timeout, this, [this] {
-    showCountdown_ = true;
-    redrawCountdown();
-    _start60Timer();
+  connect(session_, &QrPaymentSession::countdownChanged, this, &QRcodePaymentPage::redrawCountdown);
+  connect(session_, &QrPaymentSession::processingStarted, this,
+          &QRcodePaymentPage::openProcessingDialog);
+  connect(session_, &QrPaymentSession::processingChanged, this, &QRcodePaymentPage::redrawDialog);
+  connect(session_, &QrPaymentSession::succeeded, this, &QRcodePaymentPage::onSucceeded);
+  connect(session_, &QrPaymentSession::bookingFailed, this, [this](const QString& seqNum) {
+    runDetached(this, "QR payment to the cashier", toTheCashier(seqNum));
   });
-  countdownTimer_.setInterval(kTickMs);
-  connect(&countdownTimer_, &ClockTimer::timeout, this, [this] {
-    if (countdown_ != 0) {
-      --countdown_;
-      redrawCountdown();
-      return;
-    }
-    countdownTimer_.stop();
-    _handleInactivity();
-  });
-  cancelOfferTimer_.setSingleShot(true);
-  cancelOfferTimer_.setInterval(kCancelOfferMs);
-  connect(&cancelOfferTimer_, &ClockTimer::timeout, this, &QRcodePaymentPage::offerCancel);
-  transactionPoll_.setInterval(kTransactionPollMs);
-  connect(&transactionPoll_, &ClockTimer::timeout, this, [this] {
-    if (!transactionKnown()) return;
-    transactionPoll_.stop();
-    redrawDialog();
-  });
+  connect(session_, &QrPaymentSession::timedOut, this, &QRcodePaymentPage::returnToStart);
 
   qApp->installEventFilter(this);
   redrawCountdown();
 
   // Opening: the order is filed; scanning is possible at once.
-  runDetached(this, "file the QR order", _initOrder());
-  _initializeIdleTimer();
+  session_->start();
 }
 
 QRcodePaymentPage::~QRcodePaymentPage() { qApp->removeEventFilter(this); }
 
-QCoro::Task<> QRcodePaymentPage::_initOrder() {
-  filing_ = PendingResult<bool>();
-  const PendingResult<bool> filing = filing_;
-  QPointer<QRcodePaymentPage> self(this);
-  // The filing runs on by itself: the order on the server must not depend on this screen.
-  runDetached(nullptr, "QR order filing",
-              settleFiling(filing, CheckoutService::instance().doAlipay()));
-  const bool filed = co_await filing;
-  if (self) self->filed_ = filed;
-}
-
-void QRcodePaymentPage::_initializeIdleTimer() {
-  idleTimer_.stop();
-  if (countdownTimer_.isActive() || showCountdown_) {
-    countdownTimer_.stop();
-    showCountdown_ = false;
-    countdown_ = kCountdownFrom;
-    redrawCountdown();
-  }
-  idleTimer_.start();
-}
-
-void QRcodePaymentPage::_start60Timer() { countdownTimer_.start(); }
-
-void QRcodePaymentPage::_reset60Seconds() {
-  if (countdown_ == kCountdownFrom) return;
-  countdown_ = kCountdownFrom;
-  redrawCountdown();
-}
-
-void QRcodePaymentPage::_handleInactivity() {
-  LogHelper::logInfo("inactivity at: qrcode payment screen");
+void QRcodePaymentPage::returnToStart() {
   if (DialogLayer* dialogs = DialogLayer::of(this)) dialogs->closeKeyedDialog(false);
-  CartProvider& cart = SharedState::cart();
-  cart.setSelectedTip(TipSelection{});
   if (Navigator* nav = navigator())
     runDetached(nullptr, "return to the start", nav->pushNamedAndRemoveAll(RouteNames::start));
-  TranslationService::instance().setLocale(u"en_US");
-  if (cart.order()) cart.clearCart();
 }
 
 void QRcodePaymentPage::_handleScanQrcode(const QString& code) {
   focusScanner();
   scanner_->clear();
-  // One payment at a time, and none once paid: a second Enter while the dialog is up, or a
-  // scan that reaches the field after the success, pays nothing.
-  if (dialog_ || paid_ || !isTopPage()) return;
-  runDetached(this, "QR payment", _showProcesing(code));
-  _cancelAllTimer();
-  cancelOfferTimer_.start();
+  if (dialog_ || !isTopPage()) return;
+  session_->scan(code);
 }
 
-QCoro::Task<> QRcodePaymentPage::_showProcesing(QString code) {
-  QPointer<QRcodePaymentPage> self(this);
+void QRcodePaymentPage::openProcessingDialog() {
   auto* dialog = new QrProcessingDialog;
   dialog_ = dialog;
-  scanned_ = false;
-  connect(dialog, &QrProcessingDialog::cancelTapped, this, &QRcodePaymentPage::_cancelCitcon);
+  connect(dialog, &QrProcessingDialog::cancelTapped, session_, &QrPaymentSession::cancel);
   connect(dialog, &QrProcessingDialog::tryAgainTapped, this, &QRcodePaymentPage::_tryAgain);
-  status_ = QrcPaymentStatus::Pending;
-  descriptionKey_.clear();
+  // Closed by anything else (the return to the start): its payment's result is not shown.
+  connect(dialog, &QObject::destroyed, session_,
+          [session = session_, attempt = session_->attempt()] { session->abandon(attempt); });
   redrawDialog();
   DialogOptions options;
   options.carriesNavigatorKey = true;
   runDetached(this, "QR processing dialog", DialogHelper::show(this, dialog, options));
-  if (showCancel_) transactionPoll_.start();
+}
 
-  // No code goes to the proxy before the order is on the local server.
-  const bool filed = co_await PendingResult<bool>(filing_);
-  if (!self || self->dialog_ != dialog) co_return;
-  if (!filed) {
-    cancelOfferTimer_.stop();
-    setStatus(QrcPaymentStatus::Failed, QStringLiteral("qrCodePay.orderNotFiled"));
-    co_return;
-  }
-
-  scanned_ = true;
-  PaymentProcessResult result;
-  bool failed = false;
-  try {
-    result = co_await CheckoutService::instance().proccessingCitconPayment(code);
-  } catch (...) {
-    // The proxy could not be asked (no connection, an error status, an unreadable answer).
-    failed = true;
-  }
-  if (!self || self->dialog_ != dialog) co_return;
-  cancelOfferTimer_.stop();
-  transactionPoll_.stop();
-  if (failed) {
-    setStatus(QrcPaymentStatus::Failed, QStringLiteral("qrCodePay.serviceError"));
-    co_return;
-  }
-  if (!result.success) {
-    const QString message = result.message.value_or(QString());
-    setStatus(message == QLatin1String("02")   ? QrcPaymentStatus::InvalidBarcode
-              : message == QLatin1String("89") ? QrcPaymentStatus::Cancelled
-                                               : QrcPaymentStatus::Failed);
-    co_return;
-  }
-
-  // Paid: the success shows once the invoice is booked; the dialog stays at processing meanwhile.
-  paid_ = true;
-  showCancel_ = false;
-  redrawDialog();
-  const auto payment = CheckoutService::instance().payment();
-  const bool booked = payment ? co_await PendingResult<bool>(payment->qrBooking) : false;
-  if (!self || self->dialog_ != dialog) co_return;
-  if (!booked) {
-    // Taken but not booked: the order slip and the way to the cashier, who settles it with the
-    // order number, as on the card road.
-    dialog_ = nullptr;
-    DialogHelper::close(dialog, false);
-    // Named before the co_await: the compiler mishandles temporaries inside one.
-    const auto& order = SharedState::cart().order();
-    QString seqNum = QString::fromStdString(order ? order->seqNum.value_or("0") : "0");
-    co_await PayAtCashierDialog::raise(this, std::move(seqNum));
-    co_return;
-  }
-  setStatus(QrcPaymentStatus::Success);
-  co_await Clock::instance().sleep(kSuccessPauseMs);
-  if (!self || self->dialog_ != dialog) co_return;
+void QRcodePaymentPage::closeProcessingDialog(bool result) {
+  QrProcessingDialog* dialog = dialog_;
   dialog_ = nullptr;
-  DialogHelper::close(dialog, true);
+  if (dialog) DialogHelper::close(dialog, result);
+}
+
+void QRcodePaymentPage::onSucceeded() {
+  closeProcessingDialog(true);
   if (Navigator* nav = navigator())
     runDetached(nullptr, "open the receipt choice", nav->push(RouteNames::receipt));
 }
 
-void QRcodePaymentPage::_cancelAllTimer() {
-  idleTimer_.stop();
-  countdownTimer_.stop();
-  if (showCountdown_ || countdown_ != kCountdownFrom) {
-    showCountdown_ = false;
-    countdown_ = kCountdownFrom;
-    redrawCountdown();
-  }
-}
-
-void QRcodePaymentPage::offerCancel() {
-  if (showCancel_) return;
-  showCancel_ = true;
-  if (!transactionKnown()) transactionPoll_.start();
-  redrawDialog();
-}
-
-bool QRcodePaymentPage::transactionKnown() const {
-  if (!scanned_ || paid_) return false;
-  const auto answer = CheckoutService::instance().citconResponse();
-  return answer && answer->transaction_id && !answer->transaction_id->empty();
-}
-
-void QRcodePaymentPage::_cancelCitcon() {
-  if (!dialog_ || !transactionKnown()) return;
-  cancelOfferTimer_.stop();
-  transactionPoll_.stop();
-  // The payment road gives its own result once the proxy has cancelled.
-  runDetached(nullptr, "QR cancel", CheckoutService::instance().citconCancel());
-  showCancel_ = false;
-  redrawDialog();
+QCoro::Task<> QRcodePaymentPage::toTheCashier(QString seqNum) {
+  closeProcessingDialog(false);
+  co_await PayAtCashierDialog::raise(this, std::move(seqNum));
 }
 
 void QRcodePaymentPage::_tryAgain() {
-  if (!dialog_ || status_ == QrcPaymentStatus::Pending) return;
-  QrProcessingDialog* dialog = dialog_;
-  dialog_ = nullptr;
-  DialogHelper::close(dialog, false);
+  if (!dialog_ || !session_->tryAgain()) return;
+  closeProcessingDialog(false);
   focusScanner();
   scanner_->clear();
-  status_ = QrcPaymentStatus::Pending;
-  // An order that could not be filed is filed again before the next code.
-  if (!filed_ && filing_.isDone()) runDetached(this, "file the QR order", _initOrder());
-  _initializeIdleTimer();
 }
 
 void QRcodePaymentPage::_helpClick() {
@@ -381,24 +225,19 @@ void QRcodePaymentPage::_backClick() {
                 nav->pushReplacement(RouteNames::tipInput, QStringLiteral("qrcode")));
 }
 
-void QRcodePaymentPage::setStatus(QrcPaymentStatus status, const QString& descriptionKey) {
-  status_ = status;
-  descriptionKey_ = descriptionKey;
-  redrawDialog();
-}
-
 void QRcodePaymentPage::redrawDialog() {
-  if (dialog_) dialog_->show(status_, showCancel_ && transactionKnown(), descriptionKey_);
+  if (dialog_)
+    dialog_->show(session_->status(), session_->cancelOffered(), session_->descriptionKey());
 }
 
 void QRcodePaymentPage::redrawCountdown() {
-  countdownNumber_->setText(showCountdown_ ? QString::number(countdown_) : QString());
-  actionRequired_->setText(showCountdown_ ? i18n(QStringLiteral("qrCodePay.actionRequired"))
-                                          : QString());
+  const bool shown = session_->showCountdown();
+  countdownNumber_->setText(shown ? QString::number(session_->countdown()) : QString());
+  actionRequired_->setText(shown ? i18n(QStringLiteral("qrCodePay.actionRequired")) : QString());
 }
 
 void QRcodePaymentPage::redrawTotal() {
-  const auto& order = SharedState::cart().order();
+  const auto& order = cart_.order();
   total_->setText(i18n(QStringLiteral("total")) +
                   moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
 }
@@ -414,7 +253,7 @@ bool QRcodePaymentPage::eventFilter(QObject* watched, QEvent* event) {
   // The touch detector: every tap or drag on this screen's own widgets (not on a dialog above).
   if (isTouch(event) && watched->isWidgetType()) {
     auto* widget = static_cast<QWidget*>(watched);
-    if (widget == this || isAncestorOf(widget)) _reset60Seconds();
+    if (widget == this || isAncestorOf(widget)) session_->touched();
   }
   return false;
 }

@@ -4,41 +4,39 @@
 
 #include <QPointer>
 
-#include "foundation/clock.h"
 #include "pages/qr_processing_dialog.h"
-#include "services/pending_result.h"
+#include "services/qr_payment_session.h"
 #include "ui/page.h"
 
+class CartProvider;
+class CheckoutService;
 class QLabel;
 class NoKeyboardEditableText;
 class PoweredByVELMIX;
 class ScanAnimation;
 class TextButton;
+class TranslationService;
 
-// The QR payment screen ("/qrcodePay"): files the order on the local server as it opens, takes
-// the payment code that the scanner types into its hidden field (ended by Enter), pays with it
-// and shows the outcome in a processing dialog; a booked payment leads to the receipt choice.
-// A code that arrives before the order is filed waits for the filing. Its own idle countdown
-// returns the kiosk to the start: 30 s from the opening or a try again, then 60 to 0, one step a
-// second, which any touch on the screen puts back to 60.
+// The QR payment screen ("/qrcodePay"): draws its payment session (QrPaymentSession) and
+// forwards to it the scanner's codes (typed into the hidden field, ended by Enter) and the
+// customer's taps: the processing dialog shows the session's state, a booked payment leads to
+// the receipt choice, and the session's idle countdown, shown beside the animation, returns the
+// kiosk to the start.
 class QRcodePaymentPage : public Page {
   Q_OBJECT
  public:
-  static constexpr int kIdleMs = 30000;
-  static constexpr int kCountdownFrom = 60;
-  static constexpr int kTickMs = 1000;
-  static constexpr int kCancelOfferMs = 15000;
-  static constexpr int kSuccessPauseMs = 3000;
-  // How often a cancel that is due looks whether the transaction to cancel is known yet.
-  static constexpr int kTransactionPollMs = 500;
+  static constexpr int kIdleMs = QrPaymentSession::kIdleMs;
+  static constexpr int kTickMs = QrPaymentSession::kTickMs;
 
-  explicit QRcodePaymentPage(QWidget* parent = nullptr);
+  QRcodePaymentPage(CheckoutService& checkout, CartProvider& cart, TranslationService& translations,
+                    QWidget* parent = nullptr);
   ~QRcodePaymentPage() override;
 
-  int countdown() const { return countdown_; }
-  bool showCountdown() const { return showCountdown_; }
-  bool showCancel() const { return showCancel_; }
-  QrcPaymentStatus status() const { return status_; }
+  QrPaymentSession& session() const { return *session_; }
+  int countdown() const { return session_->countdown(); }
+  bool showCountdown() const { return session_->showCountdown(); }
+  bool showCancel() const { return session_->showCancel(); }
+  QrcPaymentStatus status() const { return session_->status(); }
   // The open processing dialog, or nullptr.
   QrProcessingDialog* processingDialog() const { return dialog_; }
   NoKeyboardEditableText* scannerField() const { return scanner_; }
@@ -50,43 +48,23 @@ class QRcodePaymentPage : public Page {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QCoro::Task<> _initOrder();
-  void _initializeIdleTimer();
-  void _start60Timer();
-  void _reset60Seconds();
-  void _handleInactivity();
   void _handleScanQrcode(const QString& code);
-  QCoro::Task<> _showProcesing(QString code);
-  void _cancelAllTimer();
-  void _cancelCitcon();
+  void openProcessingDialog();
+  void closeProcessingDialog(bool result);
+  void onSucceeded();
+  QCoro::Task<> toTheCashier(QString seqNum);
+  void returnToStart();
   void _tryAgain();
   void _helpClick();
   void _backClick();
 
-  void offerCancel();
-  // The dialog's cancel shows only once this scan's pay answer has named the transaction.
-  bool transactionKnown() const;
-  void setStatus(QrcPaymentStatus status, const QString& descriptionKey = {});
   void redrawDialog();
   void redrawCountdown();
   void redrawTotal();
   void focusScanner();
 
-  // The filing of the order on the local server; a scan waits for it.
-  PendingResult<bool> filing_;
-  bool filed_ = false;
-  bool scanned_ = false;  // the current dialog's pay request has started
-  bool paid_ = false;
-
-  ClockTimer idleTimer_;
-  ClockTimer countdownTimer_;
-  ClockTimer cancelOfferTimer_;
-  ClockTimer transactionPoll_;
-  int countdown_ = kCountdownFrom;
-  bool showCountdown_ = false;
-  bool showCancel_ = false;
-  QrcPaymentStatus status_ = QrcPaymentStatus::Pending;
-  QString descriptionKey_;
+  CartProvider& cart_;
+  QrPaymentSession* session_;
   QPointer<QrProcessingDialog> dialog_;
   QPointer<QWidget> helpDialog_;
 

@@ -47,7 +47,7 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent)
   setWindowTitle(QStringLiteral("Kiosk"));
   setFillColour(this, Qt::black);
 
-  host_ = new ScreenHost(Routes::generator(), this);
+  host_ = new ScreenHost(Routes::generator(root), this);
   host_->navigator()->setRouter(Routes::router());
   setFillColour(host_, Qt::white);
   watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), root.cart(),

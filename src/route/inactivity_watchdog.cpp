@@ -126,6 +126,9 @@ InactivityWatchdog::InactivityWatchdog(Navigator* navigator, DialogLayer* dialog
   dialogTimer_.setInterval(kDialogMs);
   connect(&idleTimer_, &ClockTimer::timeout, this, &InactivityWatchdog::onIdleTimeout);
   connect(&dialogTimer_, &ClockTimer::timeout, this, &InactivityWatchdog::onDialogTimeout);
+  if (navigator)
+    connect(navigator, &Navigator::currentPageChanged, this,
+            &InactivityWatchdog::armOnCustomerScreen);
   if (qApp) qApp->installEventFilter(this);
 }
 
@@ -150,6 +153,12 @@ bool InactivityWatchdog::eventFilter(QObject* watched, QEvent* event) {
 
 void InactivityWatchdog::_initializeTimer() {
   idleTimer_.stop();
+  idleTimer_.start();
+}
+
+void InactivityWatchdog::armOnCustomerScreen() {
+  if (!navigator_ || idleTimer_.isActive() || isAsking() || resetting_) return;
+  if (exemptRoutes().contains(navigator_->currentRouteName())) return;
   idleTimer_.start();
 }
 

@@ -19,9 +19,10 @@ class TranslationService;
 // (it is not armed at launch). When it runs out on a customer screen, the open keyed dialog is
 // closed and a dialog asks for 10 s whether the customer is still there; only its "yes" keeps
 // the order. Otherwise the kiosk closes every dialog still open, logs the route, drops the tip
-// and the order, returns to the start and switches to English. The current screen is known by the
-// name of the last route opened by name; on "/", "/ccProcessing", "/login" and "/qrcodePay" it does
-// nothing.
+// and the order, returns to the start and switches to English. The current screen is known by
+// the name of the last route opened by name; on "/", "/ccProcessing", "/login" and "/qrcodePay"
+// it does nothing. A screen it acts on that comes on top while it is unarmed (its time ran out
+// on one of those) arms it, so no order is left there for good.
 class InactivityWatchdog : public QObject {
   Q_OBJECT
  public:
@@ -64,6 +65,7 @@ class InactivityWatchdog : public QObject {
 
  private:
   void onIdleTimeout();
+  void armOnCustomerScreen();
   void onDialogTimeout();
   QCoro::Task<> awaitIdleDialog(QWidget* content);
 

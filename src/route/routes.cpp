@@ -2,23 +2,24 @@
 
 #include <QLabel>
 
+#include "pages/cash_payment_complete_page.h"
+#include "pages/credit_card_payment_complete_page.h"
+#include "pages/credit_card_processing_page.h"
+#include "pages/credit_card_signature_page.h"
 #include "pages/home.h"
 #include "pages/home_page.h"
 #include "pages/join_loyalty_page.h"
 #include "pages/login_page.h"
-#include "pages/credit_card_processing_page.h"
-#include "pages/credit_card_signature_page.h"
-#include "pages/payment_method_page.h"
-#include "pages/tip_input_page.h"
 #include "pages/menu_page.h"
-#include "pages/start_page.h"
-#include "pages/view_order_page.h"
-#include "pages/cash_payment_complete_page.h"
-#include "pages/credit_card_payment_complete_page.h"
+#include "pages/payment_method_page.h"
 #include "pages/qrcode_payment_page.h"
 #include "pages/receipt_selection_page.h"
-#include "ui/page.h"
+#include "pages/start_page.h"
+#include "pages/tip_input_page.h"
+#include "pages/view_order_page.h"
+#include "route/kiosk_root.h"
 #include "services/log_categories.h"
+#include "ui/page.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
@@ -42,7 +43,7 @@ QWidget* notFoundPage(const QVariant&) {
 
 }  // namespace
 
-RouteTable Routes::generator() {
+RouteTable Routes::generator(KioskRoot& root) {
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>());
   table.add(RouteNames::home, make<HomePage>());
@@ -56,9 +57,15 @@ RouteTable Routes::generator() {
   table.add(RouteNames::tipInput, [](const QVariant& paymentType) -> QWidget* {
     return new TipInputPage(paymentType.toString());
   });
-  table.add(RouteNames::ccProcessing, make<CreditCardProcessingPage>());
-  table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>());
-  table.add(RouteNames::qrcodePay, make<QRcodePaymentPage>());
+  table.add(RouteNames::ccProcessing, [&root](const QVariant&) -> QWidget* {
+    return new CreditCardProcessingPage(root.cardSale(), root.cart(), root.translations());
+  });
+  table.add(RouteNames::ccSignature, [&root](const QVariant&) -> QWidget* {
+    return new CreditCardSignaturePage(root.cardSale(), root.cart(), root.settings());
+  });
+  table.add(RouteNames::qrcodePay, [&root](const QVariant&) -> QWidget* {
+    return new QRcodePaymentPage(root.checkout(), root.cart(), root.translations());
+  });
   table.add(RouteNames::receipt, make<ReceiptSelectionPage>());
   table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
   table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>());

@@ -2,6 +2,8 @@
 
 #include "ui/route_table.h"
 
+class KioskRoot;
+
 // The two tables that map route names to screens; the shell hands both to the screens'
 // navigator.
 //
@@ -14,7 +16,8 @@ class Routes {
   // The page of an unknown router path.
   static constexpr const char* kNotFoundText = "Invalid URL";
 
-  static RouteTable generator();
+  // The payment screens are built from the root's services.
+  static RouteTable generator(KioskRoot& root);
   // The router's paths and its not-found page.
   static RouteTable router();
 };

@@ -17,7 +17,21 @@ constexpr std::int64_t kCardPayment = 3;
 }  // namespace
 
 CardSale::CardSale(CartProvider& cart, CheckoutService& checkout, QObject* parent)
-    : QObject(parent), cart_(cart), checkout_(checkout) {}
+    : QObject(parent), cart_(cart), checkout_(checkout) {
+  connect(&cart_, &CartProvider::aboutToClear, this, &CardSale::bookBeforeClear);
+}
+
+void CardSale::bookBeforeClear() {
+  const std::shared_ptr<OrderEntity> order = cart_.order();
+  const auto payment = checkout_.payment();
+  if (!order || !payment || payment->order != order || !payment->creditCardTransaction ||
+      hasBooking(order))
+    return;
+  LogHelper::logInfo("approved card sale booked without a signature as its order is cleared: " +
+                     order->seqNum.value_or(""));
+  // The booking builds its invoice before its first wait, while the cart still holds the order.
+  runDetached(this, "book the card sale before the clear", book(std::string()));
+}
 
 QCoro::Task<PaymentProcessResult> CardSale::attempt() {
   const std::shared_ptr<OrderEntity> order = cart_.order();

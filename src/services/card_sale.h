@@ -17,7 +17,9 @@ struct OrderEntity;
 
 // The card sale of the cart's order as the card screens and the inactivity watchdog run it:
 // the sale attempt, whose late approval is never lost, and one booking per approved sale,
-// whoever asks for it.
+// whoever asks for it. An approved sale not booked yet when the cart drops its order (the
+// new-order button, any clear) is booked first without a signature, as the watchdog books it;
+// a booking that fails keeps the sale in the unbooked-sales journal.
 class CardSale : public QObject {
   Q_OBJECT
  public:
@@ -49,6 +51,7 @@ class CardSale : public QObject {
     PendingResult<bool> answer;
   };
   const Booking* find(const std::shared_ptr<OrderEntity>& order) const;
+  void bookBeforeClear();
   QCoro::Task<> run(std::shared_ptr<OrderEntity> order, PendingResult<bool> answer,
                     std::optional<std::string> signature);
 

@@ -130,6 +130,7 @@ void CartProvider::initOrder(std::int64_t orderTypeID) {
 }
 
 void CartProvider::clearCart() {
+  if (order_) Q_EMIT aboutToClear();
   lines().clear();
   cartLines_.clear();
   linesAreOrderLines_ = false;

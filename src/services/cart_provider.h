@@ -163,6 +163,8 @@ class CartProvider : public QObject {
 
  Q_SIGNALS:
   void changed();
+  // clearCart is about to drop the order, which the cart still holds.
+  void aboutToClear();
 
  private:
   Lines& lines();

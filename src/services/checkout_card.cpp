@@ -70,10 +70,22 @@ PaymentProcessResult cardErrorResult(const ApiError& error) {
   return cardFailure("ccProcessing.somthingWrong");
 }
 
+// Without a terminal type the sale has no address on the payment server (only the demo sale
+// needs none): such a sale fails before any request, with a line for staff.
+bool terminalTypeMissing() {
+  if (SpUtil::getBool(SettingsKeys::creditCardTestingMode)) return false;
+  if (!QString::fromStdString(SpUtil::getString(SettingsKeys::ccTerminalType)).trimmed().isEmpty())
+    return false;
+  LogHelper::logError("payment API: no card terminal type set (\"" +
+                      std::string(SettingsKeys::ccTerminalType) + "\" is empty): no sale sent");
+  return true;
+}
+
 }  // namespace
 
 QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment() {
   LogHelper::logInfo("credit card payment pressed on tip page");
+  if (terminalTypeMissing()) co_return cardFailure("ccProcessing.somthingWrong");
   const auto payment = paymentOfCart();
   if (!payment) co_return orderProblem();
   bool filed = false;
@@ -96,6 +108,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::_processCreditCard() {
 
 QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
     std::shared_ptr<CheckoutPayment> payment) {
+  if (terminalTypeMissing()) co_return cardFailure("ccProcessing.somthingWrong");
   const auto order = payment->order;
   const std::string type = SpUtil::getString(SettingsKeys::ccTerminalType);
   const std::string terminalIp = SpUtil::getString(SettingsKeys::terminalIp);

@@ -119,6 +119,16 @@ QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(
     co_return failure(textOf(last.code));
   }
   if (last.result == "cancelled") co_return failure(QStringLiteral("CANCELLED"));
+  if (!last.code || last.code->empty()) {
+    // An answer that names no code says nothing of the payment, which may still go through at
+    // the proxy: cancelled once, as after a failed inquiry.
+    try {
+      co_await CitconPaymentProvider::cancel(request);
+    } catch (const std::exception& error) {
+      LogHelper::logError(std::string("citcon cancel api exception: ") + error.what());
+    }
+    co_return failure(textOf(last.error_message));
+  }
   if (last.code != "09") co_return failure(textOf(last.error_message));
   const CitconResponse cancelled = co_await CitconPaymentProvider::cancel(request);
   co_return failure(textOf(cancelled.error_message));

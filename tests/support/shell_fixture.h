@@ -116,6 +116,9 @@ class ShellFixture {
     QVERIFY(QTest::qWaitForWindowExposed(shell_.get()));
   }
   void dropShell() {
+    // The cart drops its order here, not in the next test: a card sale left approved is booked
+    // as the cart drops it, and that post belongs to this test.
+    CartProvider::instance().clearCart();
     // Lets fire-and-forget posts (the remote log) finish before the next test or the exit.
     spinUntil([] { return apiClient().pending() == 0; });
     ToastService::dismiss();

@@ -1,0 +1,53 @@
+#include "services/card_signature_session.h"
+
+#include <QPointer>
+
+#include "model/left_menu_store.h"
+#include "model/order_entity.h"
+#include "model/tip_selection.h"
+#include "services/card_sale.h"
+#include "services/cart_provider.h"
+#include "services/settings_provider.h"
+
+CardSignatureSession::CardSignatureSession(CardSale& sale, CartProvider& cart,
+                                           SettingsProvider& settings, QObject* parent)
+    : QObject(parent), sale_(sale), cart_(cart), settings_(settings) {}
+
+void CardSignatureSession::setSubmitting(bool submitting) {
+  submitting_ = submitting;
+  Q_EMIT submittingChanged(submitting);
+}
+
+QCoro::Task<CardSignatureSession::Outcome> CardSignatureSession::confirm(
+    bool signed_, NameQuestion askName, std::function<std::string()> signature) {
+  if (submitting_) co_return Outcome::Ignored;
+  QPointer<CardSignatureSession> self(this);
+  CartProvider& cart = cart_;
+  CardSale& sale = sale_;
+  const std::shared_ptr<OrderEntity> order = cart.order();
+  order_ = order;
+  setSubmitting(true);
+  if (!signed_) {
+    setSubmitting(false);
+    co_return Outcome::Unsigned;
+  }
+  // Booked already (the watchdog's booking is running or done): nothing more to do here.
+  if (!order || sale.hasBooking(order)) co_return Outcome::Dropped;
+
+  const auto& setting = settings_.kioskSetting();
+  const bool wantsName = setting && setting->displayCustomerName.value_or(false);
+  if (wantsName && order->customerName.value_or("").empty()) {
+    const bool named = co_await askName(order);
+    if (!self) co_return Outcome::Dropped;
+    // Closed by anything but its confirm (the watchdog's reset): the order is not this visit's
+    // to book any more.
+    if (!named || cart.order() != order || sale.hasBooking(order)) co_return Outcome::Dropped;
+  }
+
+  const bool booked = co_await sale.book(signature());
+  if (!self) co_return Outcome::Dropped;
+  cart.setSelectedTip(TipSelection{});
+  setSubmitting(false);
+  if (cart.order() != order) co_return Outcome::Dropped;  // the order was dropped meanwhile
+  co_return booked ? Outcome::Booked : Outcome::Refused;
+}
