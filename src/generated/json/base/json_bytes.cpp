@@ -27,64 +27,85 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-struct DomAccess {
-  using Value = dom::element;
-  static constexpr bool repeatsKeys = true;
-
-  static ValueType type(const dom::element& v) {
-    switch (v.type()) {
+// A value of simdjson's tape with its kind, and its integer, looked up once.
+struct DomValue {
+  explicit DomValue(dom::element e) : element(e) {
+    switch (e.type()) {
       case dom::element_type::ARRAY:
-        return ValueType::Array;
+        type = ValueType::Array;
+        break;
       case dom::element_type::OBJECT:
-        return ValueType::Object;
+        type = ValueType::Object;
+        break;
       case dom::element_type::INT64:
-        return v.get_int64().value_unsafe() < 0 ? ValueType::Signed : ValueType::Unsigned;
+        integer = std::uint64_t(e.get_int64().value_unsafe());
+        type = std::int64_t(integer) < 0 ? ValueType::Signed : ValueType::Unsigned;
+        break;
       case dom::element_type::UINT64:
-        return ValueType::Unsigned;
+        integer = e.get_uint64().value_unsafe();
+        type = ValueType::Unsigned;
+        break;
       case dom::element_type::DOUBLE:
-        return ValueType::Real;
+        type = ValueType::Real;
+        break;
       case dom::element_type::STRING:
-        return ValueType::String;
+        type = ValueType::String;
+        break;
       case dom::element_type::BOOL:
-        return ValueType::Bool;
+        type = ValueType::Bool;
+        break;
       case dom::element_type::NULL_VALUE:
+        type = ValueType::Null;
         break;
     }
-    return ValueType::Null;
   }
-  static bool boolean(const dom::element& v) { return v.get_bool().value_unsafe(); }
-  static std::int64_t int64(const dom::element& v) { return v.get_int64().value_unsafe(); }
-  static std::uint64_t uint64(const dom::element& v) {
-    if (v.type() == dom::element_type::UINT64) return v.get_uint64().value_unsafe();
-    return std::uint64_t(v.get_int64().value_unsafe());
+
+  dom::element element;
+  ValueType type = ValueType::Null;
+  std::uint64_t integer = 0;
+};
+
+struct DomAccess {
+  using Value = DomValue;
+  static constexpr bool repeatsKeys = true;
+
+  static ValueType type(const DomValue& v) { return v.type; }
+  static bool boolean(const DomValue& v) { return v.element.get_bool().value_unsafe(); }
+  static std::int64_t int64(const DomValue& v) { return std::int64_t(v.integer); }
+  static std::uint64_t uint64(const DomValue& v) { return v.integer; }
+  static double real(const DomValue& v) {
+    if (v.type == ValueType::Signed) return double(std::int64_t(v.integer));
+    if (v.type == ValueType::Unsigned) return double(v.integer);
+    return v.element.get_double().value_unsafe();
   }
-  static double real(const dom::element& v) { return v.get_double().value_unsafe(); }
-  static std::string_view string(const dom::element& v) { return v.get_string().value_unsafe(); }
+  static std::string_view string(const DomValue& v) {
+    return v.element.get_string().value_unsafe();
+  }
   // The caller has checked the kind, so these cannot fail.
-  static dom::array array(const dom::element& v) {
+  static dom::array array(const DomValue& v) {
     dom::array a;
-    if (v.get_array().get(a)) return {};
+    if (v.element.get_array().get(a)) return {};
     return a;
   }
-  static dom::object object(const dom::element& v) {
+  static dom::object object(const DomValue& v) {
     dom::object o;
-    if (v.get_object().get(o)) return {};
+    if (v.element.get_object().get(o)) return {};
     return o;
   }
-  static std::size_t size(const dom::element& v) { return array(v).size(); }
+  static std::size_t size(const DomValue& v) { return array(v).size(); }
   template <class Fn>
-  static void forEachElement(const dom::element& v, Fn&& fn) {
-    for (const dom::element element : array(v)) fn(element);
+  static void forEachElement(const DomValue& v, Fn&& fn) {
+    for (const dom::element element : array(v)) fn(DomValue(element));
   }
   template <class Fn>
-  static void forEachMember(const dom::element& v, Fn&& fn) {
-    for (const dom::key_value_pair member : object(v)) fn(member.key, member.value);
+  static void forEachMember(const DomValue& v, Fn&& fn) {
+    for (const dom::key_value_pair member : object(v)) fn(member.key, DomValue(member.value));
   }
 
   // As the library decodes it: integers from zero unsigned, a repeated key's last value in the
   // first one's place. The document is no deeper than maxJsonDepth, so neither is this.
-  static Json toJson(const dom::element& v) {
-    switch (type(v)) {
+  static Json toJson(const DomValue& v) {
+    switch (v.type) {
       case ValueType::Null:
         return Json();
       case ValueType::Bool:
@@ -101,13 +122,12 @@ struct DomAccess {
         Json array = Json::array();
         auto& elements = array.get_ref<Json::array_t&>();
         elements.reserve(size(v));
-        forEachElement(v,
-                       [&](const dom::element& element) { elements.push_back(toJson(element)); });
+        forEachElement(v, [&](const DomValue& element) { elements.push_back(toJson(element)); });
         return array;
       }
       case ValueType::Object: {
         Json object = Json::object();
-        forEachMember(v, [&](std::string_view key, const dom::element& value) {
+        forEachMember(v, [&](std::string_view key, const DomValue& value) {
           object[std::string(key)] = toJson(value);
         });
         return object;
@@ -177,12 +197,13 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
   rec::detail::preferLargePages(padded.get(), paddedSize);
   std::memcpy(padded.get(), body.data(), body.size());
   std::memset(padded.get() + body.size(), 0, simdjson::SIMDJSON_PADDING);
-  dom::element root;
-  const simdjson::error_code error = parser.parse(padded.get(), body.size(), false).get(root);
+  dom::element element;
+  const simdjson::error_code error = parser.parse(padded.get(), body.size(), false).get(element);
   if (error == simdjson::NUMBER_ERROR) return decodedBuild(*this, name, text);
   if (error) rec::detail::notAnObject(name);
-  if (root.is_null()) return fromJsonSingle(name, Json());
-  if (!root.is_object()) rec::detail::notAnObject(name);
+  const rec::detail::DomValue root(element);
+  if (root.type == rec::detail::ValueType::Null) return fromJsonSingle(name, Json());
+  if (root.type != rec::detail::ValueType::Object) rec::detail::notAnObject(name);
 
   std::shared_ptr<void> record = entry->make();
   try {
