@@ -21,13 +21,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
-#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "bench_reading.h"
 #include "fakes/fake_images.h"
 #include "fakes/fake_local_server.h"
 #include "generated/json/base/json_convert.h"
@@ -48,18 +48,6 @@ constexpr int kCategories = 100;
 const QString kHost = QStringLiteral("127.0.0.149");
 
 std::string largeStoreText(int items) { return menuStoreText(items, kHost.toStdString()); }
-
-// The download's bytes to records, as the store download reads its answer.
-std::shared_ptr<LeftMenuData> bytesToRecords(const std::string& text) {
-  return JsonConvert::fromJsonBytesAsT<LeftMenuData>(text);
-}
-
-// The thread's processor time in seconds: the machine's other work is left out of the figures.
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 // A window with a navigator showing one menu screen that is handed its download.
 struct Screen {

@@ -11,11 +11,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <new>
 #include <string>
 
+#include "bench_reading.h"
 #include "generated/json/base/json_convert.h"
 #include "large_stores.h"
 #include "model/left_menu_entity.h"
@@ -71,18 +71,6 @@ const std::string& storeText(int items) {
   auto it = texts.find(items);
   if (it == texts.end()) it = texts.emplace(items, largeStoreText(items)).first;
   return it->second;
-}
-
-// The download's bytes to records, as the store download reads its answer.
-std::shared_ptr<LeftMenuData> bytesToRecords(const std::string& text) {
-  return JsonConvert::fromJsonBytesAsT<LeftMenuData>(text);
-}
-
-// The thread's processor time in seconds: the machine's other work is left out of the figures.
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 struct Summary {

@@ -4,44 +4,15 @@
 #include <QTest>
 #include <string>
 
-#include "generated/json/base/json_convert.h"
-#include "generated/json/base/json_text.h"
 #include "large_stores.h"
 #include "model/left_menu_entity.h"
 #include "record_equality.h"
 #include "sample_store.h"
 #include "services/api_client.h"
 #include "services/store_download.h"
+#include "store_readings.h"
 
 namespace {
-
-struct Reading {
-  std::shared_ptr<LeftMenuData> tree;
-  std::string error;  // empty when read
-};
-
-// The answer as the HTTP client decodes it (a text that does not decode, or too deep, becomes a
-// text value), then built by name.
-Reading libraryRead(const std::string& text) {
-  Json decoded;
-  if (!text.empty()) {
-    decoded = Json::parse(text, nullptr, false);
-    if (jsonTextDeeperThan(text) || decoded.is_discarded()) decoded = text;
-  }
-  try {
-    return {JsonConvert::fromJsonAsT<LeftMenuData>(decoded), {}};
-  } catch (const JsonReadError& e) {
-    return {nullptr, e.what()};
-  }
-}
-
-Reading bytesRead(const std::string& text) {
-  try {
-    return {JsonConvert::fromJsonBytesAsT<LeftMenuData>(text), {}};
-  } catch (const JsonReadError& e) {
-    return {nullptr, e.what()};
-  }
-}
 
 std::string nested(int levels) {
   return R"({"menuItems":[{"description":)" + std::string(std::size_t(levels), '[') +
@@ -76,8 +47,8 @@ void StoreBytesReaderTest::storesReadAlike() {
   const std::string text = which == 0   ? sampleStoreText()
                            : which == 1 ? largeStoreText(items)
                                         : menuStoreText(items, "127.0.0.1");
-  const Reading library = libraryRead(text);
-  const Reading bytes = bytesRead(text);
+  const StoreReading library = libraryRead(text);
+  const StoreReading bytes = bytesRead(text);
   QVERIFY2(library.tree, library.error.c_str());
   QVERIFY2(bytes.tree, bytes.error.c_str());
   if (items) QCOMPARE(int(bytes.tree->menuItems->size()), items);
@@ -160,8 +131,8 @@ void StoreBytesReaderTest::edgeAnswersReadAlike() {
   QFETCH(QByteArray, text);
   QFETCH(bool, read);
   const std::string answer = text.toStdString();
-  const Reading library = libraryRead(answer);
-  const Reading bytes = bytesRead(answer);
+  const StoreReading library = libraryRead(answer);
+  const StoreReading bytes = bytesRead(answer);
   QCOMPARE(bool(library.tree), read);
   QCOMPARE(QString::fromStdString(bytes.error), QString::fromStdString(library.error));
   std::string where;

@@ -8,17 +8,9 @@
 #include "generated/json/base/json.h"
 #include "sample_store.h"
 
-// `items` items over 100 categories, 300 modifier groups and 200 promotions; every tenth item has
-// combo sections, the others variants, modifiers, promotions and taxes.
-inline std::string largeStoreText(int items) {
-  const Json sample = sampleStore();
-  Json store = sample;
-  const Json& item = sample["menuItems"][0];
-  const Json& combo = sample["menuItems"][7];
+// The sample's first category a hundred times over, with ids from 1000.
+inline void putCategories(Json& store, const Json& sample) {
   const Json& category = sample["menuCategories"][0];
-  const Json& group = sample["modificationGroups"][0];
-  const Json& promotion = sample["promotions"][1];  // with a weekly schedule
-
   Json& categories = store["menuCategories"] = Json::array();
   for (int c = 0; c < 100; ++c) {
     Json copy = category;
@@ -26,6 +18,19 @@ inline std::string largeStoreText(int items) {
     copy["orderIndex"] = c;
     categories.push_back(std::move(copy));
   }
+}
+
+// `items` items over 100 categories, 300 modifier groups and 200 promotions; every tenth item has
+// combo sections, the others variants, modifiers, promotions and taxes.
+inline std::string largeStoreText(int items) {
+  const Json sample = sampleStore();
+  Json store = sample;
+  const Json& item = sample["menuItems"][0];
+  const Json& combo = sample["menuItems"][7];
+  const Json& group = sample["modificationGroups"][0];
+  const Json& promotion = sample["promotions"][1];  // with a weekly schedule
+
+  putCategories(store, sample);
   Json& list = store["menuItems"] = Json::array();
   for (int i = 0; i < items; ++i) {
     Json copy = i % 10 == 9 ? combo : item;
@@ -58,14 +63,7 @@ inline std::string menuStoreText(int items, const std::string& imageHost) {
   Json store = sample;
   const Json& withOptions = sample["menuItems"][0];
   const Json& plain = sample["menuItems"][2];
-  const Json& category = sample["menuCategories"][0];
-  Json& categories = store["menuCategories"] = Json::array();
-  for (int c = 0; c < 100; ++c) {
-    Json copy = category;
-    copy["id"] = 1000 + c;
-    copy["orderIndex"] = c;
-    categories.push_back(std::move(copy));
-  }
+  putCategories(store, sample);
   Json& list = store["menuItems"] = Json::array();
   Json& images = store["images"] = Json::array();
   images.push_back(sample["images"][0]);  // the logo

@@ -6,13 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 
 #include "generated/json/base/json_convert.h"
-#include "generated/json/base/json_text.h"
 #include "generated/json/left_menu_entity_helper.h"
 #include "record_equality.h"
+#include "store_readings.h"
 
 namespace JsonConvert {
 
@@ -23,24 +21,6 @@ const NameTable& nameTable() {
 }
 
 }  // namespace JsonConvert
-
-namespace {
-
-struct Reading {
-  std::shared_ptr<LeftMenuData> tree;
-  std::string error;
-};
-
-template <class Read>
-Reading reading(Read read) {
-  try {
-    return {read(), {}};
-  } catch (const JsonReadError& e) {
-    return {nullptr, e.what()};
-  }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
