@@ -98,6 +98,7 @@ void StoreBytesReaderTest::edgeAnswersReadAlike_data() {
   row("broken value under an unread key", R"({"unknown":[1,,2],"taxes":[]})", false);
   row("trailing comma", R"({"taxes":[{"id":1},]})", false);
   row("trailing text", R"({"taxes":[]} x)", false);
+  row("a NUL byte ends the text", std::string("{\"taxes\":[]}\r\0x\"", 16), true);
   row("top-level null", "null", false);
   row("top-level array", "[]", false);
   row("top-level number", "5", false);

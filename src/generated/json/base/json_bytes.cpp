@@ -1,12 +1,13 @@
 // Records read from JSON text with simdjson's DOM parser, through the same field tables and kind
 // rules as the decoded JSON of the HTTP client (record_walk.h).
 //
-// simdjson decodes strictly as the JSON library does (the same texts fail, the same depth bound,
-// the same values), with three differences handled here: a leading byte-order mark is skipped,
-// as the library skips it; an integer beyond 64 bits, which the library keeps as a real, fails
-// simdjson's decoding; an object may hold a key twice, where the library keeps the last value in
-// the first one's place. The last two, and every reading that fails, are read again by the
-// library, so the record and the error are exactly those of the decoded answer.
+// simdjson decodes strictly as the JSON library does (the same depth bound, the same values),
+// but for these differences: a leading byte-order mark, which the library skips, is skipped; an
+// integer beyond 64 bits (the library keeps a real) and a NUL byte (the library's end of input)
+// fail simdjson's decoding; an object may hold a key twice, where the library keeps the last
+// value in the first one's place. Every text simdjson does not decode, every repeated key and
+// every reading that fails are read again by the library, so the record and the error are
+// exactly those of the decoded answer.
 
 #include <simdjson.h>
 #include <sys/mman.h>
@@ -199,8 +200,8 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
   std::memset(padded.get() + body.size(), 0, simdjson::SIMDJSON_PADDING);
   dom::element element;
   const simdjson::error_code error = parser.parse(padded.get(), body.size(), false).get(element);
-  if (error == simdjson::NUMBER_ERROR) return decodedBuild(*this, name, text);
-  if (error) rec::detail::notAnObject(name);
+  // The library takes some texts simdjson refuses (see above, and a NUL byte ends its input).
+  if (error) return decodedBuild(*this, name, text);
   const rec::detail::DomValue root(element);
   if (root.type == rec::detail::ValueType::Null) return fromJsonSingle(name, Json());
   if (root.type != rec::detail::ValueType::Object) rec::detail::notAnObject(name);
