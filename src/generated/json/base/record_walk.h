@@ -8,7 +8,8 @@
 //   bool boolean(v); std::int64_t int64(v); std::uint64_t uint64(v); double real(v);
 //   std::string_view string(v); std::size_t size(array);
 //   forEachElement(array, fn(const Value&)); forEachMember(object, fn(key, const Value&));
-//   Json toJson(v);                          // the whole value, as the JSON library decodes it
+//   toJson(v);                               // the whole value as the JSON library decodes it (a
+//                                            // const Json& for the library's own values)
 // Included by the engine's units only (record_engine.cpp, json_bytes.cpp).
 
 #include <cstddef>
@@ -77,7 +78,7 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
       } else if (e.strict) {
         fail(type, e.key, "expected a JSON string");
       } else {
-        const Json json = A::toJson(v);
+        decltype(auto) json = A::toJson(v);
         checkDepth(json, type, e.key);
         *static_cast<Text*>(m) = jsonText(json);
       }
@@ -87,18 +88,19 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
       *static_cast<Bool*>(m) = A::boolean(v);
       return;
     case Kind::Any: {
-      Json json = A::toJson(v);
+      // The library's own value is checked before it is copied: a copy recurses.
+      decltype(auto) json = A::toJson(v);
       checkDepth(json, type, e.key);
       *static_cast<Any*>(m) = std::move(json);
       return;
     }
     case Kind::Values: {
       if (t != ValueType::Array) fail(type, e.key, "expected an array");
-      Json json = A::toJson(v);
+      decltype(auto) json = A::toJson(v);
       checkDepth(json, type, e.key);
       auto& values = static_cast<Values*>(m)->emplace();
       values.reserve(json.size());
-      for (Json& element : json) values.emplace_back(std::move(element));
+      for (auto& element : json) values.emplace_back(std::move(element));
       return;
     }
     case Kind::List: {
