@@ -1,25 +1,37 @@
-// The menu screen on the offscreen platform with a generated store (100 categories, 2,000 or
-// 4,000 items, each with a picture served from loopback):
-// - from the download's answer bytes to the screen's first painted frame, against decoding the
-//   same bytes (JSON and records) alone; the ratio is reported as "ratio";
+// The menu screen on the offscreen platform with a generated store (100 categories, 2,000, 4,000
+// or 8,000 items, each with a picture served from loopback):
+// - the resident memory the screen adds with 8,000 items, from the answer's bytes to the first
+//   frame with the pictures in sight loaded;
+// - from the download's answer bytes to the screen's first painted frame, against simdjson's DOM
+//   decode of the same bytes alone; the ratio is reported as "ratio";
 // - a category switch until the screen is painted again;
 // - a tap on a tile without options until its badge and the footer are painted again, with 50
 //   lines in the cart.
 // Only the tiles in sight are built and painted; "painted" reports how many were.
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "bench_reading.h"
 #include "fakes/fake_images.h"
 #include "fakes/fake_local_server.h"
 #include "generated/json/base/json_convert.h"
+#include "large_stores.h"
 #include "model/left_menu_entity.h"
 #include "pages/menu_page.h"
 #include "services/cart_provider.h"
@@ -35,48 +47,7 @@ namespace {
 constexpr int kCategories = 100;
 const QString kHost = QStringLiteral("127.0.0.149");
 
-Json sampleStore() {
-  QFile file(QStringLiteral(KIOSK_TEST_DATA "/sample_store.json"));
-  file.open(QIODevice::ReadOnly);
-  return Json::parse(file.readAll().toStdString());
-}
-
-// The sample store grown to `items` items over 100 categories; every tenth item has options
-// (variants and modifiers), the rest none. Each item has its own picture on the loopback host.
-std::string largeStoreText(int items) {
-  const Json sample = sampleStore();
-  Json store = sample;
-  const Json& withOptions = sample["menuItems"][0];
-  const Json& plain = sample["menuItems"][2];
-  const Json& category = sample["menuCategories"][0];
-  Json& categories = store["menuCategories"] = Json::array();
-  for (int c = 0; c < kCategories; ++c) {
-    Json copy = category;
-    copy["id"] = 1000 + c;
-    copy["orderIndex"] = c;
-    categories.push_back(std::move(copy));
-  }
-  Json& list = store["menuItems"] = Json::array();
-  Json& images = store["images"] = Json::array();
-  images.push_back(sample["images"][0]);  // the logo
-  for (int i = 0; i < items; ++i) {
-    Json copy = i % 10 == 9 ? withOptions : plain;
-    copy["id"] = 10000 + i;
-    copy["menuCategoryID"] = 1000 + i % kCategories;
-    copy["orderIndex"] = i;
-    copy["imageID"] = 20000 + i;
-    list.push_back(std::move(copy));
-    images.push_back(
-        {{"id", 20000 + i},
-         {"imageUrl",
-          QStringLiteral("http://%1:5000/images/item-%2.png").arg(kHost).arg(i).toStdString()}});
-  }
-  return store.dump();
-}
-
-double seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
+std::string largeStoreText(int items) { return menuStoreText(items, kHost.toStdString()); }
 
 // A window with a navigator showing one menu screen that is handed its download.
 struct Screen {
@@ -117,50 +88,124 @@ void serveImages(int items) {
 void decodeOnly(benchmark::State& state) {
   const std::string text = largeStoreText(int(state.range(0)));
   for (auto _ : state) {
-    auto data = JsonConvert::fromJsonAsT<LeftMenuData>(Json::parse(text));
+    auto data = bytesToRecords(text);
     benchmark::DoNotOptimize(data);
   }
 }
 
-// Bytes to the first painted frame, with the decoding timed apart in the same run.
+struct Summary {
+  double records = 0, frame = 0, dom = 0;
+};
+std::map<int, Summary> summaries;
+
+// Bytes to the first painted frame, with the reading to records and simdjson's DOM decode of the
+// same bytes alone (a parser kept warm, the text already padded) timed apart in the same run, as
+// processor time.
 void bytesToFirstFrame(benchmark::State& state) {
   const int items = int(state.range(0));
   const std::string text = largeStoreText(items);
+  const simdjson::padded_string padded(text);
+  simdjson::dom::parser parser;
+  simdjson::dom::element warm;
+  if (parser.parse(padded).get(warm)) state.SkipWithError("simdjson cannot decode the store");
   serveImages(items);
-  double decode = 0, total = 0;
+  double records = 0, total = 0, dom = 0;
   int painted = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    CartProvider::instance().clearCart();
-    CartProvider::instance().initOrder(3);
+    SharedState::cart().clearCart();
+    SharedState::cart().initOrder(3);
     auto screen = std::make_unique<Screen>();
     state.ResumeTiming();
-    const auto t0 = std::chrono::steady_clock::now();
-    auto data = JsonConvert::fromJsonAsT<LeftMenuData>(Json::parse(text));
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t0 = cpuSeconds();
+    auto data = bytesToRecords(text);
+    const double t1 = cpuSeconds();
     screen->page->applyDownload(data);
     screen->paint();
-    const auto t2 = std::chrono::steady_clock::now();
-    decode += seconds(t1 - t0);
-    total += seconds(t2 - t0);
+    const double t2 = cpuSeconds();
+    records += t1 - t0;
+    total += t2 - t0;
     painted = screen->page->itemGrid()->grid()->lastPaintedCount();
     state.PauseTiming();
+    data.reset();
     screen.reset();
     QCoreApplication::processEvents();  // lets the picture loads run out
+    const double t3 = cpuSeconds();
+    simdjson::dom::element root;
+    if (parser.parse(padded).get(root)) state.SkipWithError("simdjson cannot decode the store");
+    benchmark::DoNotOptimize(root);
+    dom += cpuSeconds() - t3;
     state.ResumeTiming();
   }
-  state.counters["decode_ms"] = 1000 * decode / double(state.iterations());
-  state.counters["frame_ms"] = 1000 * total / double(state.iterations());
-  state.counters["ratio"] = total / decode;
+  const double n = double(state.iterations());
+  state.counters["records_ms"] = 1000 * records / n;
+  state.counters["frame_ms"] = 1000 * total / n;
+  state.counters["simdjson_dom_ms"] = 1000 * dom / n;
+  state.counters["ratio"] = total / dom;
   state.counters["painted"] = painted;
+  summaries[items] = {1000 * records / n, 1000 * total / n, 1000 * dom / n};
+}
+
+// The process's resident memory in MB (VmRSS).
+double residentMegabytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmRSS:"))
+      return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+  return 0;
+}
+
+// The stores of residentAtMenu, made by a child process before the application starts, so that
+// making them leaves nothing in this process's heap.
+std::string residentStorePath(int items) {
+  return QDir::temp().filePath(QStringLiteral("kiosk-menu-bench-%1.json").arg(items)).toStdString();
+}
+void makeResidentStores() {
+  const pid_t child = fork();
+  if (child == 0) {
+    std::ofstream(residentStorePath(8000), std::ios::binary) << largeStoreText(8000);
+    _exit(0);
+  }
+  if (child > 0) waitpid(child, nullptr, 0);
+}
+
+// The resident memory of the process at the menu screen with its download read, its first frame
+// painted and the pictures in sight loaded, and what the screen added to it from just before the
+// answer's bytes arrived.
+void residentAtMenu(benchmark::State& state) {
+  const int items = int(state.range(0));
+  serveImages(items);
+  double before = 0, after = 0;
+  for (auto _ : state) {
+    SharedState::cart().clearCart();
+    SharedState::cart().initOrder(3);
+    auto screen = std::make_unique<Screen>();
+    QCoreApplication::processEvents();
+    std::ifstream in(residentStorePath(items), std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    if (text.empty()) state.SkipWithError("no store made");
+    before = residentMegabytes();
+    auto data = bytesToRecords(text);
+    std::string().swap(text);  // the answer's bytes go with the request
+    screen->page->applyDownload(data);
+    data.reset();  // the screen keeps what it needs
+    screen->paint();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    screen->paint();
+    after = residentMegabytes();
+    benchmark::DoNotOptimize(screen);
+  }
+  state.counters["before_MB"] = before;
+  state.counters["after_MB"] = after;
+  state.counters["menu_MB"] = after - before;
 }
 
 std::unique_ptr<Screen> loadedScreen(int items) {
-  CartProvider::instance().clearCart();
-  CartProvider::instance().initOrder(3);
+  SharedState::cart().clearCart();
+  SharedState::cart().initOrder(3);
   auto screen = std::make_unique<Screen>();
-  screen->page->applyDownload(
-      JsonConvert::fromJsonAsT<LeftMenuData>(Json::parse(largeStoreText(items))));
+  screen->page->applyDownload(bytesToRecords(largeStoreText(items)));
   screen->paint();
   return screen;
 }
@@ -185,7 +230,7 @@ void categorySwitch(benchmark::State& state) {
 void tapOnTile(benchmark::State& state) {
   serveImages(int(state.range(0)));
   auto screen = loadedScreen(int(state.range(0)));
-  CartProvider& cart = CartProvider::instance();
+  CartProvider& cart = SharedState::cart();
   ItemGridView* grid = screen->page->itemGrid();
   for (int i = 0; i < 50; ++i) cart.addItem(grid->tiles()[i % 3].item);
   screen->paint();
@@ -205,12 +250,15 @@ void tapOnTile(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(decodeOnly)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bytesToFirstFrame)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+// First, so no other benchmark's heap is in its figures.
+BENCHMARK(residentAtMenu)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(decodeOnly)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bytesToFirstFrame)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(categorySwitch)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(tapOnTile)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
+  makeResidentStores();
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
@@ -222,5 +270,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  for (const auto& [items, s] : summaries)
+    std::printf(
+        "menu, %d items: bytes to first frame %.2f ms (records %.2f ms), simdjson DOM decode "
+        "%.2f ms, ratio %.2f\n",
+        items, s.frame, s.records, s.dom, s.frame / s.dom);
   return 0;
 }

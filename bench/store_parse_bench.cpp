@@ -1,19 +1,23 @@
-// Reading a large menu and store download: decoding the bytes into a Json document, and then
-// building the LeftMenuData tree from it, side by side with decoding alone. Reports the ratio
-// (decode + build) / decode and the memory the built tree holds against the download's size.
+// Reading a large menu and store download (2,000 and 8,000 items): the download's bytes to the
+// LeftMenuData tree, side by side with simdjson's DOM decode of the same bytes alone, both timed
+// in each iteration (processor time, after one reading of each to warm up); the ratio (bytes to
+// records) / (simdjson DOM decode) is reported on a line of its own. Also the previous road (the
+// JSON library's document, then the tree) and the memory the tree holds against the download's
+// size.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <simdjson.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <map>
 #include <new>
 #include <string>
 
+#include "bench_reading.h"
 #include "generated/json/base/json_convert.h"
+#include "large_stores.h"
 #include "model/left_menu_entity.h"
 
 // ---- allocation counting --------------------------------------------------------------------
@@ -58,124 +62,112 @@ void operator delete[](void* p) noexcept { release(p); }
 void operator delete(void* p, std::size_t) noexcept { release(p); }
 void operator delete[](void* p, std::size_t) noexcept { release(p); }
 
-// ---- the large store ------------------------------------------------------------------------
+// ---- the large stores -----------------------------------------------------------------------
 
 namespace {
 
-Json sampleStore() {
-  std::ifstream in(KIOSK_TEST_DATA "/sample_store.json", std::ios::binary);
-  return Json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+const std::string& storeText(int items) {
+  static std::map<int, std::string> texts;
+  auto it = texts.find(items);
+  if (it == texts.end()) it = texts.emplace(items, largeStoreText(items)).first;
+  return it->second;
 }
 
-// 2,000 items, 100 categories, 300 modifier groups and 200 promotions, made from the sample
-// store's records with new ids.
-const std::string& largeStoreText() {
-  static const std::string text = [] {
-    const Json sample = sampleStore();
-    Json store = sample;
-    const Json& item = sample["menuItems"][0];   // variants, modifiers, promotions, taxes
-    const Json& combo = sample["menuItems"][7];  // combo sections
-    const Json& category = sample["menuCategories"][0];
-    const Json& group = sample["modificationGroups"][0];
-    const Json& promotion = sample["promotions"][1];  // with a weekly schedule
+struct Summary {
+  double megabytes = 0, records = 0, dom = 0;
+};
+std::map<int, Summary> summaries;
 
-    Json& categories = store["menuCategories"] = Json::array();
-    for (int c = 0; c < 100; ++c) {
-      Json copy = category;
-      copy["id"] = 1000 + c;
-      copy["orderIndex"] = c;
-      categories.push_back(std::move(copy));
-    }
-    Json& items = store["menuItems"] = Json::array();
-    for (int i = 0; i < 2000; ++i) {
-      Json copy = i % 10 == 9 ? combo : item;
-      copy["id"] = 10000 + i;
-      copy["menuCategoryID"] = 1000 + i % 100;
-      copy["orderIndex"] = i;
-      copy["modifierGroups"][0]["modifierGroupID"] = 3000 + i % 300;
-      items.push_back(std::move(copy));
-    }
-    Json& groups = store["modificationGroups"] = Json::array();
-    for (int g = 0; g < 300; ++g) {
-      Json copy = group;
-      copy["id"] = 3000 + g;
-      groups.push_back(std::move(copy));
-    }
-    Json& promotions = store["promotions"] = Json::array();
-    for (int p = 0; p < 200; ++p) {
-      Json copy = promotion;
-      copy["id"] = 5000 + p;
-      promotions.push_back(std::move(copy));
-    }
-    return store.dump();
-  }();
-  return text;
-}
-
-double seconds(std::chrono::steady_clock::duration d) {
-  return std::chrono::duration<double>(d).count();
-}
-
-void decodeOnly(benchmark::State& state) {
-  const std::string& text = largeStoreText();
+// simdjson's DOM decode alone (a parser kept warm, the text already padded) and the bytes to
+// records, timed apart in each iteration, in turns first.
+void storeReading(benchmark::State& state) {
+  const int items = int(state.range(0));
+  const std::string& text = storeText(items);
+  const simdjson::padded_string padded(text);
+  simdjson::dom::parser parser;
+  simdjson::dom::element warm;
+  if (parser.parse(padded).get(warm) || !bytesToRecords(text)) state.SkipWithError("no store");
+  double dom = 0, records = 0;
+  bool domFirst = true;
   for (auto _ : state) {
-    Json doc = Json::parse(text);
-    benchmark::DoNotOptimize(doc);
+    const auto decode = [&] {
+      const double t0 = cpuSeconds();
+      simdjson::dom::element root;
+      if (parser.parse(padded).get(root)) state.SkipWithError("simdjson cannot decode the store");
+      benchmark::DoNotOptimize(root);
+      dom += cpuSeconds() - t0;
+    };
+    const auto read = [&] {
+      const double t0 = cpuSeconds();
+      auto tree = bytesToRecords(text);
+      records += cpuSeconds() - t0;
+      if (!tree || !tree->menuItems || int(tree->menuItems->size()) != items)
+        state.SkipWithError("the store was not read");
+      tree.reset();  // freeing the tree is not timed
+    };
+    if (domFirst) {
+      decode();
+      read();
+    } else {
+      read();
+      decode();
+    }
+    domFirst = !domFirst;
   }
+  const double n = double(state.iterations());
   state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
+  state.counters["simdjson_dom_ms"] = 1e3 * dom / n;
+  state.counters["records_ms"] = 1e3 * records / n;
+  state.counters["ratio"] = records / dom;
+  summaries[items] = {double(text.size()) / 1e6, 1e3 * records / n, 1e3 * dom / n};
 }
 
-// Both steps of each iteration are timed apart, so the ratio comes from one run.
-void decodeAndBuild(benchmark::State& state) {
-  const std::string& text = largeStoreText();
-  double decode = 0, build = 0;
+// The previous road: the JSON library's document of the bytes, then the tree from it.
+void libraryRoad(benchmark::State& state) {
+  const std::string& text = storeText(int(state.range(0)));
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    Json doc = Json::parse(text);
-    const auto t1 = std::chrono::steady_clock::now();
-    auto tree = JsonConvert::fromJsonAsT<LeftMenuData>(doc);
-    const auto t2 = std::chrono::steady_clock::now();
+    auto tree = JsonConvert::fromJsonAsT<LeftMenuData>(Json::parse(text));
     benchmark::DoNotOptimize(tree);
-    decode += seconds(t1 - t0);
-    build += seconds(t2 - t1);
   }
   state.SetBytesProcessed(std::int64_t(state.iterations() * text.size()));
-  state.counters["decode_ms"] = benchmark::Counter(decode * 1e3 / double(state.iterations()));
-  state.counters["build_ms"] = benchmark::Counter(build * 1e3 / double(state.iterations()));
-  state.counters["ratio"] = benchmark::Counter((decode + build) / decode);
 }
 
-// The memory of the document and of the tree built from it, against the download's size.
+// The memory the tree holds, and the most held while reading, against the download's size.
 void treeMemory(benchmark::State& state) {
-  const std::string& text = largeStoreText();
-  std::size_t docBytes = 0, treeBytes = 0, buildPeak = 0;
+  const std::string& text = storeText(int(state.range(0)));
+  std::size_t treeBytes = 0, readPeak = 0;
   for (auto _ : state) {
-    Json doc;
-    {
-      Counting c;
-      doc = Json::parse(text);
-      docBytes = liveBytes;
-    }
     std::shared_ptr<LeftMenuData> tree;
     {
       Counting c;
-      tree = JsonConvert::fromJsonAsT<LeftMenuData>(doc);
+      tree = bytesToRecords(text);
       treeBytes = liveBytes;
-      buildPeak = peakBytes;
+      readPeak = peakBytes;
     }
     benchmark::DoNotOptimize(tree);
   }
   const double size = double(text.size());
   state.counters["download_kB"] = benchmark::Counter(size / 1024);
-  state.counters["doc_per_byte"] = benchmark::Counter(double(docBytes) / size);
+  state.counters["tree_MB"] = benchmark::Counter(double(treeBytes) / 1e6);
   state.counters["tree_per_byte"] = benchmark::Counter(double(treeBytes) / size);
-  state.counters["build_peak_per_byte"] = benchmark::Counter(double(buildPeak) / size);
+  state.counters["read_peak_per_byte"] = benchmark::Counter(double(readPeak) / size);
 }
 
 }  // namespace
 
-BENCHMARK(decodeOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(decodeAndBuild)->Unit(benchmark::kMillisecond);
-BENCHMARK(treeMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(storeReading)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(libraryRoad)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(treeMemory)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [items, s] : summaries)
+    std::printf(
+        "store download, %d items (%.2f MB): bytes to records %.2f ms, simdjson DOM decode "
+        "%.2f ms, ratio %.2f\n",
+        items, s.megabytes, s.records, s.dom, s.records / s.dom);
+  return 0;
+}

@@ -19,11 +19,6 @@
 
 namespace {
 
-bool isJsonType(const QByteArray& contentType) {
-  const QByteArray mime = contentType.split(';').first().trimmed().toLower();
-  return mime == "application/json" || mime.endsWith("+json");
-}
-
 bool hasLineBreakOrNul(const QByteArray& text) {
   return text.contains('\r') || text.contains('\n') || text.contains('\0');
 }
@@ -52,16 +47,16 @@ bool isRedirect(int status) {
 
 int orDefault(int ms, int fallback) { return ms > 0 ? ms : fallback; }
 
-ApiResponse readResponse(QNetworkReply& reply) {
+ApiResponse readResponse(QNetworkReply& reply, ApiDecoding decoding) {
   ApiResponse response;
   response.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   response.statusText =
       QString::fromUtf8(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
   response.contentType = reply.rawHeader("Content-Type");
   response.raw = reply.readAll();
-  if (response.raw.isEmpty()) return response;
+  if (response.raw.isEmpty() || decoding == ApiDecoding::RawOnly) return response;
   // Too deep a document is kept as text: copying or writing it would exhaust the stack.
-  if (isJsonType(response.contentType) &&
+  if (isJsonContentType(response.contentType) &&
       !jsonTextDeeperThan(
           std::string_view(response.raw.constData(), size_t(response.raw.size())))) {
     Json parsed = Json::parse(response.raw.cbegin(), response.raw.cend(), nullptr, false);
@@ -195,6 +190,11 @@ class OneShotBody final : public QIODevice {
 
 }  // namespace
 
+bool isJsonContentType(const QByteArray& contentType) {
+  const QByteArray mime = contentType.split(';').first().trimmed().toLower();
+  return mime == "application/json" || mime.endsWith("+json");
+}
+
 std::string ApiResponse::describeForLog() const {
   return "HTTP " + std::to_string(status) + ", " + std::to_string(raw.size()) + " bytes";
 }
@@ -248,8 +248,9 @@ QNetworkRequest ApiClient::buildRequest(const QUrl& url, const ApiHeaders& heade
   return request;
 }
 
-QCoro::Task<ApiResponse> ApiClient::get(QUrl url, ApiHeaders headers, ApiTimeouts timeouts) {
-  return send("GET", std::move(url), std::nullopt, std::move(headers), timeouts);
+QCoro::Task<ApiResponse> ApiClient::get(QUrl url, ApiHeaders headers, ApiTimeouts timeouts,
+                                        ApiDecoding decoding) {
+  return send("GET", std::move(url), std::nullopt, std::move(headers), timeouts, decoding);
 }
 
 QCoro::Task<ApiResponse> ApiClient::post(QUrl url, ApiBody body, ApiHeaders headers,
@@ -268,7 +269,8 @@ QCoro::Task<ApiResponse> ApiClient::put(QUrl url, ApiBody body, ApiHeaders heade
 }
 
 QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optional<ApiBody> body,
-                                         ApiHeaders headers, ApiTimeouts timeouts) {
+                                         ApiHeaders headers, ApiTimeouts timeouts,
+                                         ApiDecoding decoding) {
   const std::string where = describe(verb, url);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
@@ -289,7 +291,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
   const auto done = qScopeGuard([this] { --pending_; });
   QUrl current = url;
   for (int hop = 0;; ++hop) {
-    auto [response, location] = co_await exchange(verb, current, data, headers, timeouts, where);
+    auto [response, location] =
+        co_await exchange(verb, current, data, headers, timeouts, where, decoding);
     const int status = response.status;
     if (status >= 200 && status <= 299) co_return std::move(response);
     // A redirected POST or PUT would arrive as a GET without its body, or at another server,
@@ -316,7 +319,8 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
 
 QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     const QByteArray& verb, const QUrl& url, const std::optional<QByteArray>& data,
-    const ApiHeaders& headers, ApiTimeouts timeouts, const std::string& where) {
+    const ApiHeaders& headers, ApiTimeouts timeouts, const std::string& where,
+    ApiDecoding decoding) {
   QNetworkRequest request = buildRequest(url, headers, data.has_value());
   QNetworkReply* started = nullptr;
   if (!data) {
@@ -353,7 +357,7 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   const QNetworkReply::NetworkError error = reply->error();
   if (deadline.timedOut()) throw ApiError(ApiError::Kind::Timeout, where + ": timed out");
 
-  ApiResponse response = readResponse(*reply);
+  ApiResponse response = readResponse(*reply, decoding);
   if (response.status == 0 || isTransportError(error)) {
     std::optional<ApiResponse> answer;
     if (response.status != 0) answer = std::move(response);

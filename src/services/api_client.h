@@ -37,12 +37,20 @@ struct ApiBody {
   std::variant<Json, QByteArray> content;
 };
 
+// How an answer's body is handed over: decoded into ApiResponse::data, or only as raw, for a
+// caller that reads the text itself (data then stays null).
+enum class ApiDecoding { Json, RawOnly };
+
+// Whether a Content-Type names JSON ("application/json", "...+json"): the answers decoded.
+bool isJsonContentType(const QByteArray& contentType);
+
 struct ApiResponse {
   int status = 0;
   QString statusText;
   // JSON answers decoded; any other answer, JSON that does not parse and JSON nested deeper than
-  // maxJsonDepth (json_text.h) as a JSON string of the text; null for an empty body. So data
-  // is never deeper than that bound and can be copied and written out safely.
+  // maxJsonDepth (json_text.h) as a JSON string of the text; null for an empty body or one asked
+  // for raw only. So data is never deeper than that bound and can be copied and written out
+  // safely.
   Json data;
   QByteArray raw;
   QByteArray contentType;
@@ -82,7 +90,8 @@ class ApiClient : public QObject {
   explicit ApiClient(QNetworkAccessManager& network, QObject* parent = nullptr);
   ~ApiClient() override;
 
-  QCoro::Task<ApiResponse> get(QUrl url, ApiHeaders headers = {}, ApiTimeouts timeouts = {});
+  QCoro::Task<ApiResponse> get(QUrl url, ApiHeaders headers = {}, ApiTimeouts timeouts = {},
+                               ApiDecoding decoding = ApiDecoding::Json);
   QCoro::Task<ApiResponse> post(QUrl url, ApiBody body, ApiHeaders headers = {},
                                 ApiTimeouts timeouts = {});
   QCoro::Task<ApiResponse> put(QUrl url, ApiBody body, ApiHeaders headers = {},
@@ -106,14 +115,15 @@ class ApiClient : public QObject {
 
  private:
   QCoro::Task<ApiResponse> send(QByteArray verb, QUrl url, std::optional<ApiBody> body,
-                                ApiHeaders headers, ApiTimeouts timeouts);
+                                ApiHeaders headers, ApiTimeouts timeouts,
+                                ApiDecoding decoding = ApiDecoding::Json);
   // One request and its answer of any status, with the answer's Location; a time-out or a
   // failed connection throws.
   QCoro::Task<std::pair<ApiResponse, QUrl>> exchange(const QByteArray& verb, const QUrl& url,
                                                      const std::optional<QByteArray>& data,
                                                      const ApiHeaders& headers,
-                                                     ApiTimeouts timeouts,
-                                                     const std::string& where);
+                                                     ApiTimeouts timeouts, const std::string& where,
+                                                     ApiDecoding decoding);
 
   QNetworkAccessManager& manager_;
   int pending_ = 0;

@@ -5,7 +5,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "generated/json/base/json_convert.h"
 #include "model/left_menu_entity.h"
 #include "model/order_entity.h"
 #include "services/api_client.h"
@@ -28,9 +27,10 @@ QCoro::Task<> SettingsProvider::setSetting() {
   try {
     const std::optional<StoreDownload> request = StoreDownload::request();
     if (!request) throw std::runtime_error("no local server address");
-    const ApiResponse answer = co_await apiClient().get(request->url, request->headers);
+    const ApiResponse answer =
+        co_await apiClient().get(request->url, request->headers, {}, ApiDecoding::RawOnly);
     if (!self) co_return;
-    failed = !store(JsonConvert::fromJsonAsT<LeftMenuData>(answer.data).get(), touched);
+    failed = !store(StoreDownload::read(answer).get(), touched);
   } catch (const std::exception&) {
     failed = true;
   }

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 #include "generated/json/base/json_convert.h"
 #include "model/left_menu_entity.h"
@@ -28,12 +29,21 @@ std::optional<StoreDownload> StoreDownload::request() {
   return StoreDownload{url, {{"company_id", bytes(companyId)}, {"pos_id", bytes(deviceId)}}};
 }
 
+std::shared_ptr<LeftMenuData> StoreDownload::read(const ApiResponse& answer) {
+  // The client keeps an answer of another type as text, which is no store.
+  if (!answer.raw.isEmpty() && !isJsonContentType(answer.contentType))
+    return JsonConvert::fromJsonAsT<LeftMenuData>(Json(std::string()));
+  return JsonConvert::fromJsonBytesAsT<LeftMenuData>(
+      std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())));
+}
+
 QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiTimeouts timeouts) {
   const std::optional<StoreDownload> download = request();
   if (!download) co_return std::shared_ptr<LeftMenuData>();
   try {
-    const ApiResponse answer = co_await apiClient().get(download->url, download->headers, timeouts);
-    co_return JsonConvert::fromJsonAsT<LeftMenuData>(answer.data);
+    const ApiResponse answer =
+        co_await apiClient().get(download->url, download->headers, timeouts, ApiDecoding::RawOnly);
+    co_return read(answer);
   } catch (const std::exception&) {
     co_return std::shared_ptr<LeftMenuData>();
   }

@@ -22,4 +22,9 @@ struct StoreDownload {
   // Sends the request and reads the answer as a store download; null when no local server is
   // set, the request fails or times out, or the answer is no store download. Never throws.
   static QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiTimeouts timeouts);
+
+  // An answer asked for with ApiDecoding::RawOnly read as a store download: the records that
+  // JsonConvert::fromJsonAsT<LeftMenuData> builds from the answer the client decodes, read from
+  // its bytes with simdjson; throws the same JsonReadError where that fails.
+  static std::shared_ptr<LeftMenuData> read(const ApiResponse& answer);
 };

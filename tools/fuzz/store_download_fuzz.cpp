@@ -1,12 +1,16 @@
-// Feeds arbitrary bytes to the menu and store download reading: decoding, then building the
-// record tree by name. Text that does not decode, or a JsonReadError, is fine; anything else (a
-// crash, a sanitizer finding, another exception) is a finding.
+// Feeds arbitrary bytes to the menu and store download reading, by both readers: the store
+// download's (simdjson, from the bytes) and the JSON library's (the answer decoded as the HTTP
+// client decodes it, then built by name). Text that does not read, as a JsonReadError, is fine;
+// anything else is a finding: a crash, a sanitizer finding, another exception, one reader taking
+// what the other refuses, another error, or records that differ.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "generated/json/base/json_convert.h"
 #include "generated/json/left_menu_entity_helper.h"
+#include "record_equality.h"
+#include "store_readings.h"
 
 namespace JsonConvert {
 
@@ -19,18 +23,24 @@ const NameTable& nameTable() {
 }  // namespace JsonConvert
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  // Decoded as the HTTP client decodes answers: without exceptions, bad JSON is discarded.
-  const Json json = Json::parse(data, data + size, nullptr, false);
-  if (json.is_discarded()) return 0;
-  try {
-    auto tree = JsonConvert::fromJsonAsT<LeftMenuData>(json);
-    if (tree) {
-      // Writing what was read, and reading that again, must work too.
-      const Json written = tree->toJson();
-      auto again = JsonConvert::fromJsonAsT<LeftMenuData>(written);
-      if (!again || again->toJson() != written) __builtin_trap();
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const Reading bytes = reading([&] { return JsonConvert::fromJsonBytesAsT<LeftMenuData>(text); });
+  const Reading library = reading([&] {
+    // Decoded as the HTTP client decodes answers: bad or too deep JSON is kept as text.
+    Json json;
+    if (!text.empty()) {
+      json = Json::parse(text.begin(), text.end(), nullptr, false);
+      if (json.is_discarded() || jsonTextDeeperThan(text)) json = std::string("text");
     }
-  } catch (const JsonReadError&) {
+    return JsonConvert::fromJsonAsT<LeftMenuData>(json);
+  });
+  if (bool(bytes.tree) != bool(library.tree) || bytes.error != library.error) __builtin_trap();
+  if (bytes.tree) {
+    if (!sameRecords(bytes.tree, library.tree)) __builtin_trap();
+    // Writing what was read, and reading that again, must work too.
+    const Json written = bytes.tree->toJson();
+    auto again = JsonConvert::fromJsonAsT<LeftMenuData>(written);
+    if (!again || again->toJson() != written) __builtin_trap();
   }
   return 0;
 }

@@ -28,16 +28,22 @@ struct NameEntry {
   std::string_view name;
   const std::type_info* type;
   std::shared_ptr<void> (*build)(const Json& json);
+  // The same record read from a JSON text (json_bytes.cpp): its reader's keys and a new record.
+  const rec::detail::FieldIndex& (*index)();
+  std::shared_ptr<void> (*make)();
 };
 
 template <class R>
 NameEntry nameEntry() {
   static_assert(rec::inNameTable<R>, "type is not in the name table");
-  return {R::typeName, &typeid(R), [](const Json& json) -> std::shared_ptr<void> {
+  return {R::typeName, &typeid(R),
+          [](const Json& json) -> std::shared_ptr<void> {
             auto record = std::make_shared<R>();
             rec::Io<R>::read(*record, json);
             return record;
-          }};
+          },
+          &rec::detail::fieldIndex<R>,
+          []() -> std::shared_ptr<void> { return std::make_shared<R>(); }};
 }
 
 // The entries of a family's records that are in the name table, in family order.
@@ -61,6 +67,10 @@ class NameTable {
   // A new record of the named type filled from json, or nullptr for a name outside the table.
   // json must be an object or absent; anything else fails with JsonReadError.
   std::shared_ptr<void> fromJsonSingle(std::string_view name, const Json& json) const;
+
+  // The same from a JSON answer's text, read as the HTTP client decodes it and then built
+  // (json_bytes.h): the same record, or the same JsonReadError.
+  std::shared_ptr<void> fromJsonBytes(std::string_view name, std::string_view text) const;
 
   template <class M>
   auto fromJsonAsT(const Json& json) const {
@@ -94,6 +104,17 @@ const NameTable& nameTable();
 template <class M>
 auto fromJsonAsT(const Json& json) {
   return nameTable().fromJsonAsT<M>(json);
+}
+
+// Builds a new record M from the text of a JSON answer, as fromJsonAsT<M> builds it from the
+// answer the HTTP client decodes (a text that does not decode, or nests deeper than
+// maxJsonDepth, fails as a text value does): the same record or the same JsonReadError, read
+// with simdjson. nullptr when the type is not in the name table.
+template <class M>
+std::shared_ptr<M> fromJsonBytesAsT(std::string_view text) {
+  const NameEntry* entry = nameTable().find(M::typeName);
+  if (!entry || *entry->type != typeid(M)) return nullptr;
+  return std::static_pointer_cast<M>(nameTable().fromJsonBytes(M::typeName, text));
 }
 
 }  // namespace JsonConvert

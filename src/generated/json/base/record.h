@@ -242,6 +242,12 @@ struct IsRecordList<std::optional<std::vector<std::shared_ptr<T>>>> : std::true_
 
 // ---- reading and writing, instantiated per record in its family's unit ---------------------
 
+namespace detail {
+class FieldIndex;
+template <class R>
+const FieldIndex& fieldIndex();  // the record's read keys (record_engine.h)
+}  // namespace detail
+
 template <class R>
 struct Io {
   static void read(R& record, const Json& json);  // the pattern reader (see record_engine.h)

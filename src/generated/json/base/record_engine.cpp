@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 #include "generated/json/base/json_text.h"
+#include "generated/json/base/record_walk.h"
 
 namespace rec::detail {
 
@@ -11,20 +13,54 @@ void fail(std::string_view type, std::string_view key, const std::string& what) 
   throw JsonReadError(std::string(type), std::string(key), what);
 }
 
+namespace {
+
+// The JSON library's decoded values, for the pattern reader.
+struct JsonAccess {
+  using Value = Json;
+  static constexpr bool repeatsKeys = false;
+
+  static ValueType type(const Json& v) {
+    switch (v.type()) {
+      case Json::value_t::boolean:
+        return ValueType::Bool;
+      case Json::value_t::number_integer:
+        return ValueType::Signed;
+      case Json::value_t::number_unsigned:
+        return ValueType::Unsigned;
+      case Json::value_t::number_float:
+        return ValueType::Real;
+      case Json::value_t::string:
+        return ValueType::String;
+      case Json::value_t::array:
+        return ValueType::Array;
+      case Json::value_t::object:
+        return ValueType::Object;
+      default:
+        return ValueType::Null;
+    }
+  }
+  static bool boolean(const Json& v) { return v.get<bool>(); }
+  static std::int64_t int64(const Json& v) { return v.get<std::int64_t>(); }
+  static std::uint64_t uint64(const Json& v) { return v.get<std::uint64_t>(); }
+  static double real(const Json& v) { return v.get<double>(); }
+  static std::string_view string(const Json& v) { return v.get_ref<const std::string&>(); }
+  static std::size_t size(const Json& v) { return v.size(); }
+  template <class Fn>
+  static void forEachElement(const Json& v, Fn&& fn) {
+    for (const Json& element : v) fn(element);
+  }
+  template <class Fn>
+  static void forEachMember(const Json& v, Fn&& fn) {
+    for (const auto& [key, value] : v.get_ref<const Json::object_t&>()) fn(key, value);
+  }
+  static const Json& toJson(const Json& v) { return v; }
+};
+
+}  // namespace
+
 std::int64_t readInteger(const Json& v, bool strict, std::string_view type, std::string_view key) {
-  if (v.is_number_integer()) {
-    if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
-      fail(type, key, "integer out of range");
-    return v.get<std::int64_t>();
-  }
-  if (!strict && v.is_number_float()) {
-    const double d = v.get<double>();
-    // Truncated toward zero; a value outside the 64-bit range cannot be held.
-    if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
-      fail(type, key, "integer out of range");
-    return static_cast<std::int64_t>(d);
-  }
-  fail(type, key, strict ? "expected a JSON integer" : "expected an integer");
+  return integerOf<JsonAccess>(v, strict, type, key);
 }
 
 // A value the reader accepts is written out whole.
@@ -38,56 +74,6 @@ void append(Json& object, std::string_view key, Json value) {
   auto& map = object.get_ref<Json::object_t&>();
   using Base = typename Json::object_t::Container;
   static_cast<Base&>(map).emplace_back(std::string(key), std::move(value));
-}
-
-void readInt(Int& m, const Json& v, bool strict, std::string_view type, std::string_view key) {
-  m = readInteger(v, strict, type, key);
-}
-
-void readReal(Real& m, const Json& v, std::string_view type, std::string_view key) {
-  if (!v.is_number()) fail(type, key, "expected a number");
-  m = v.get<double>();
-}
-
-void readText(Text& m, const Json& v, bool strict, std::string_view type, std::string_view key) {
-  if (v.is_string()) {
-    m = v.get_ref<const std::string&>();
-  } else if (strict) {
-    fail(type, key, "expected a JSON string");
-  } else {
-    checkDepth(v, type, key);
-    m = jsonText(v);
-  }
-}
-
-void readBool(Bool& m, const Json& v, std::string_view type, std::string_view key) {
-  if (!v.is_boolean()) fail(type, key, "expected a boolean");
-  m = v.get<bool>();
-}
-
-void readAny(Any& m, const Json& v, std::string_view type, std::string_view key) {
-  checkDepth(v, type, key);
-  m = v;
-}
-
-void readValues(Values& m, const Json& v, std::string_view type, std::string_view key) {
-  if (!v.is_array()) fail(type, key, "expected an array");
-  checkDepth(v, type, key);
-  auto& values = m.emplace();
-  values.reserve(v.size());
-  for (const Json& element : v) values.emplace_back(element);
-}
-
-void checkRecordList(const Json& v, std::string_view type, std::string_view key) {
-  if (!v.is_array()) fail(type, key, "expected an array");
-}
-
-void checkListElement(const Json& element, std::string_view type, std::string_view key) {
-  if (!element.is_object()) fail(type, key, "expected an array of objects");
-}
-
-void checkRecord(const Json& v, std::string_view type, std::string_view key) {
-  if (!v.is_object()) fail(type, key, "expected an object");
 }
 
 namespace {
@@ -124,24 +110,23 @@ void writeValues(Json& out, std::string_view key, unsigned flags, const Values& 
 
 FieldIndex::FieldIndex(std::string_view typeName, std::vector<FieldEntry> entries)
     : typeName_(typeName), entries_(std::move(entries)) {
-  if (!entries_.empty()) firstKey_ = entries_.front().key;
-  std::sort(entries_.begin(), entries_.end(),
-            [](const FieldEntry& a, const FieldEntry& b) { return a.key < b.key; });
+  // The readers mark each record's keys seen in four 64-bit words (record_walk.h).
+  if (entries_.size() > 256) throw std::logic_error("record with more than 256 keys");
+  byKey_.resize(entries_.size());
+  for (std::uint32_t i = 0; i < byKey_.size(); ++i) byKey_[i] = i;
+  std::sort(byKey_.begin(), byKey_.end(),
+            [this](std::uint32_t a, std::uint32_t b) { return entries_[a].key < entries_[b].key; });
+}
+
+std::size_t FieldIndex::lookup(std::string_view key) const {
+  const auto it = std::lower_bound(
+      byKey_.begin(), byKey_.end(), key,
+      [this](std::uint32_t at, std::string_view k) { return entries_[at].key < k; });
+  return it != byKey_.end() && entries_[*it].key == key ? *it : npos;
 }
 
 void FieldIndex::read(void* record, const Json& json) const {
-  if (json.is_null()) {
-    if (!entries_.empty()) fail(typeName_, firstKey_, "no JSON object");
-    return;
-  }
-  if (!json.is_object()) fail(typeName_, "", "expected a JSON object");
-  for (const auto& [k, v] : json.items()) {
-    if (v.is_null()) continue;
-    const auto it =
-        std::lower_bound(entries_.begin(), entries_.end(), k,
-                         [](const FieldEntry& e, std::string_view key) { return e.key < key; });
-    if (it != entries_.end() && it->key == k) it->read(it->field, record, v);
-  }
+  readRecord<JsonAccess>(*this, record, json);
 }
 
 }  // namespace rec::detail

@@ -4,7 +4,9 @@
 // (src/generated/json/*_helper.cpp), hand-written field readers and the engine's own tests
 // include this; every other unit calls the instantiations through rec::Io.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,19 +37,6 @@ void checkDepth(const Json& v, std::string_view type, std::string_view key);
 // Keys of one record are distinct, so they are appended without the object's linear lookup.
 void append(Json& object, std::string_view key, Json value);
 
-// Readers of the scalar kinds, shared by every record (record_engine.cpp).
-void readInt(Int& m, const Json& v, bool strict, std::string_view type, std::string_view key);
-void readReal(Real& m, const Json& v, std::string_view type, std::string_view key);
-void readText(Text& m, const Json& v, bool strict, std::string_view type, std::string_view key);
-void readBool(Bool& m, const Json& v, std::string_view type, std::string_view key);
-void readAny(Any& m, const Json& v, std::string_view type, std::string_view key);
-void readValues(Values& m, const Json& v, std::string_view type, std::string_view key);
-// Checks that v is an array (a record list), an element an object, or v an object (a nested
-// record).
-void checkRecordList(const Json& v, std::string_view type, std::string_view key);
-void checkListElement(const Json& element, std::string_view type, std::string_view key);
-void checkRecord(const Json& v, std::string_view type, std::string_view key);
-
 // Writers of the kinds but records: the key, and again under the alias when there is one; a list
 // of values as null when absent under WriteNull, else left out when absent, else as [].
 void writeInt(Json& out, std::string_view key, std::string_view alias, const Int& m);
@@ -57,85 +46,138 @@ void writeBool(Json& out, std::string_view key, std::string_view alias, const Bo
 void writeAny(Json& out, std::string_view key, std::string_view alias, const Any& m);
 void writeValues(Json& out, std::string_view key, unsigned flags, const Values& m);
 
-// Reads a nested record or list element the way its type is read through the registry.
-template <class E>
-void readRecord(E& record, const Json& json) {
-  if constexpr (readsPattern<E>) Io<E>::read(record, json);
-}
+// How the readers take each field: its kind, where the member is, how a record list or nested
+// record makes its elements, and a hand-written reader. One table per record serves every
+// decoded form of JSON (record_walk.h); the kind rules are written once, over any of them.
+enum class Kind : std::uint8_t { Int, Real, Text, Bool, Any, Values, List, Nested, Codec };
 
-template <class E>
-void readList(List<E>& m, const Json& v, std::string_view type, std::string_view key) {
-  checkRecordList(v, type, key);
-  auto& list = m.emplace();
-  list.reserve(v.size());
-  for (const Json& element : v) {
-    checkListElement(element, type, key);
-    auto e = std::make_shared<E>();
-    readRecord(*e, element);
-    list.push_back(std::move(e));
-  }
-}
+class FieldIndex;
 
-template <class E>
-void readNested(Ptr<E>& m, const Json& v, std::string_view type, std::string_view key) {
-  checkRecord(v, type, key);
-  auto e = std::make_shared<E>();
-  readRecord(*e, v);
-  m = std::move(e);
-}
+// The elements of a record list or nested record of one record type.
+struct ElementOps {
+  const FieldIndex* (*index)();  // its pattern reader's keys; nullptr when it reads none
+  std::shared_ptr<void> (*make)();
+  void (*startList)(void* member, std::size_t count);  // present and empty, room for count
+  void (*append)(void* member, std::shared_ptr<void> element);
+  void (*assign)(void* member, std::shared_ptr<void> element);
+};
 
-template <class R, class M, class C>
-void readField(const Field<R, M, C>& f, R& record, const Json& v) {
-  M& m = record.*(f.member);
-  const std::string_view type = R::typeName;
-  if constexpr (!std::is_same_v<C, NoCodec>)
-    C::read(m, v, type, f.key);
-  else if constexpr (std::is_same_v<M, Int>)
-    readInt(m, v, f.flags & Strict, type, f.key);
-  else if constexpr (std::is_same_v<M, Real>)
-    readReal(m, v, type, f.key);
-  else if constexpr (std::is_same_v<M, Text>)
-    readText(m, v, f.flags & Strict, type, f.key);
-  else if constexpr (std::is_same_v<M, Bool>)
-    readBool(m, v, type, f.key);
-  else if constexpr (std::is_same_v<M, Any>)
-    readAny(m, v, type, f.key);
-  else if constexpr (std::is_same_v<M, Values>)
-    readValues(m, v, type, f.key);
-  else if constexpr (IsRecordList<M>::value)
-    readList(m, v, type, f.key);
-  else if constexpr (IsPtr<M>::value)
-    readNested(m, v, type, f.key);
-  else
-    static_assert(sizeof(M) == 0, "unsupported field kind");
-}
-
-// One reader per field type, not per field: the entry points at its field in the table.
-template <class F>
-void readErased(const void* field, void* record, const Json& v) {
-  readField(*static_cast<const F*>(field), *static_cast<typename F::Record*>(record), v);
-}
-
-// A record's read keys, sorted, with each key's field and reader (record_engine.cpp).
 struct FieldEntry {
   std::string_view key;
+  Kind kind;
+  bool strict;
   const void* field;
-  void (*read)(const void* field, void* record, const Json& v);
+  void* (*member)(const void* field, void* record);
+  const ElementOps* element;                                      // List and Nested
+  void (*codec)(const void* field, void* record, const Json& v);  // Codec
 };
+
+// A record's read keys with their entries (record_engine.cpp).
 class FieldIndex {
  public:
+  static constexpr std::size_t npos = std::size_t(-1);
+
   // entries in field order.
   FieldIndex(std::string_view typeName, std::vector<FieldEntry> entries);
+
+  std::string_view typeName() const { return typeName_; }
+  std::string_view firstKey() const {
+    return entries_.empty() ? std::string_view() : entries_[0].key;
+  }
+  const std::vector<FieldEntry>& entries() const { return entries_; }
+
+  // The position of key's entry, or npos. Servers write a record's keys in its field order, so
+  // the entry at `hint` (the one after the last found) is tried before the sorted lookup.
+  std::size_t find(std::string_view key, std::size_t hint) const {
+    if (hint < entries_.size() && entries_[hint].key == key) return hint;
+    return lookup(key);
+  }
 
   // Fills the record from a JSON object, leaving fields of missing keys alone; absent JSON fails
   // at the first key (a record without keys takes it).
   void read(void* record, const Json& json) const;
 
  private:
+  std::size_t lookup(std::string_view key) const;
+
   std::string_view typeName_;
-  std::string_view firstKey_;
-  std::vector<FieldEntry> entries_;  // sorted by key
+  std::vector<FieldEntry> entries_;   // field order
+  std::vector<std::uint32_t> byKey_;  // positions in entries_, sorted by key
 };
+
+template <class R>
+const FieldIndex& fieldIndex();
+
+template <class F>
+void* memberOf(const void* field, void* record) {
+  const F& f = *static_cast<const F*>(field);
+  return &(static_cast<typename F::Record*>(record)->*(f.member));
+}
+
+template <class F>
+void codecRead(const void* field, void* record, const Json& v) {
+  const F& f = *static_cast<const F*>(field);
+  using R = typename F::Record;
+  F::CodecType::read(static_cast<R*>(record)->*(f.member), v, R::typeName, f.key);
+}
+
+// A nested record or list element is read the way its type is read through the registry.
+template <class E>
+const FieldIndex* elementIndex() {
+  if constexpr (readsPattern<E>)
+    return &fieldIndex<E>();
+  else
+    return nullptr;
+}
+
+template <class E>
+inline constexpr ElementOps elementOps{
+    &elementIndex<E>, []() -> std::shared_ptr<void> { return std::make_shared<E>(); },
+    [](void* member, std::size_t count) {
+      static_cast<List<E>*>(member)->emplace().reserve(count);
+    },
+    [](void* member, std::shared_ptr<void> element) {
+      (*static_cast<List<E>*>(member))->push_back(std::static_pointer_cast<E>(std::move(element)));
+    },
+    [](void* member, std::shared_ptr<void> element) {
+      *static_cast<Ptr<E>*>(member) = std::static_pointer_cast<E>(std::move(element));
+    }};
+
+template <class M, class C>
+constexpr Kind kindOf() {
+  if constexpr (!std::is_same_v<C, NoCodec>)
+    return Kind::Codec;
+  else if constexpr (std::is_same_v<M, Int>)
+    return Kind::Int;
+  else if constexpr (std::is_same_v<M, Real>)
+    return Kind::Real;
+  else if constexpr (std::is_same_v<M, Text>)
+    return Kind::Text;
+  else if constexpr (std::is_same_v<M, Bool>)
+    return Kind::Bool;
+  else if constexpr (std::is_same_v<M, Any>)
+    return Kind::Any;
+  else if constexpr (std::is_same_v<M, Values>)
+    return Kind::Values;
+  else if constexpr (IsRecordList<M>::value)
+    return Kind::List;
+  else if constexpr (IsPtr<M>::value)
+    return Kind::Nested;
+  else
+    static_assert(sizeof(M) == 0, "unsupported field kind");
+}
+
+template <class R, class M, class C>
+FieldEntry entryOf(const Field<R, M, C>& f) {
+  using F = Field<R, M, C>;
+  FieldEntry e{f.key, kindOf<M, C>(), (f.flags & Strict) != 0, &f, &memberOf<F>, nullptr, nullptr};
+  if constexpr (IsRecordList<M>::value)
+    e.element = &elementOps<typename IsRecordList<M>::Element>;
+  else if constexpr (IsPtr<M>::value)
+    e.element = &elementOps<typename IsPtr<M>::Element>;
+  if constexpr (!std::is_same_v<C, NoCodec>) e.codec = &codecRead<F>;
+  return e;
+}
 
 template <class R>
 const FieldIndex& fieldIndex() {
@@ -143,8 +185,7 @@ const FieldIndex& fieldIndex() {
     std::vector<FieldEntry> entries;
     entries.reserve(std::decay_t<decltype(fieldsOf<R>)>::size);
     fieldsOf<R>.forEach([&](const auto& f) {
-      if (!(f.flags & NoRead))
-        entries.push_back({f.key, &f, &readErased<std::decay_t<decltype(f)>>});
+      if (!(f.flags & NoRead)) entries.push_back(entryOf(f));
     });
     return FieldIndex(R::typeName, std::move(entries));
   }();

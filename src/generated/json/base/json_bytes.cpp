@@ -1,0 +1,221 @@
+// Records read from JSON text with simdjson's DOM parser, through the same field tables and kind
+// rules as the decoded JSON of the HTTP client (record_walk.h).
+//
+// simdjson decodes strictly as the JSON library does (the same depth bound, the same values),
+// but for these differences: a leading byte-order mark, which the library skips, is skipped; an
+// integer beyond 64 bits (the library keeps a real) and a NUL byte (the library's end of input)
+// fail simdjson's decoding; an object may hold a key twice, where the library keeps the last
+// value in the first one's place. Every text simdjson does not decode, every repeated key and
+// every reading that fails are read again by the library, so the record and the error are
+// exactly those of the decoded answer.
+
+#include <simdjson.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "generated/json/base/json_convert.h"
+#include "generated/json/base/json_text.h"
+#include "generated/json/base/record_walk.h"
+
+namespace rec::detail {
+namespace {
+
+namespace dom = simdjson::dom;
+
+// A value of simdjson's tape with its kind, and its integer, looked up once.
+struct DomValue {
+  explicit DomValue(dom::element e) : element(e) {
+    switch (e.type()) {
+      case dom::element_type::ARRAY:
+        type = ValueType::Array;
+        break;
+      case dom::element_type::OBJECT:
+        type = ValueType::Object;
+        break;
+      case dom::element_type::INT64:
+        integer = std::uint64_t(e.get_int64().value_unsafe());
+        type = std::int64_t(integer) < 0 ? ValueType::Signed : ValueType::Unsigned;
+        break;
+      case dom::element_type::UINT64:
+        integer = e.get_uint64().value_unsafe();
+        type = ValueType::Unsigned;
+        break;
+      case dom::element_type::DOUBLE:
+        type = ValueType::Real;
+        break;
+      case dom::element_type::STRING:
+        type = ValueType::String;
+        break;
+      case dom::element_type::BOOL:
+        type = ValueType::Bool;
+        break;
+      case dom::element_type::NULL_VALUE:
+        type = ValueType::Null;
+        break;
+    }
+  }
+
+  dom::element element;
+  ValueType type = ValueType::Null;
+  std::uint64_t integer = 0;
+};
+
+struct DomAccess {
+  using Value = DomValue;
+  static constexpr bool repeatsKeys = true;
+
+  static ValueType type(const DomValue& v) { return v.type; }
+  static bool boolean(const DomValue& v) { return v.element.get_bool().value_unsafe(); }
+  static std::int64_t int64(const DomValue& v) { return std::int64_t(v.integer); }
+  static std::uint64_t uint64(const DomValue& v) { return v.integer; }
+  static double real(const DomValue& v) {
+    if (v.type == ValueType::Signed) return double(std::int64_t(v.integer));
+    if (v.type == ValueType::Unsigned) return double(v.integer);
+    return v.element.get_double().value_unsafe();
+  }
+  static std::string_view string(const DomValue& v) {
+    return v.element.get_string().value_unsafe();
+  }
+  // The caller has checked the kind, so these cannot fail.
+  static dom::array array(const DomValue& v) {
+    dom::array a;
+    if (v.element.get_array().get(a)) return {};
+    return a;
+  }
+  static dom::object object(const DomValue& v) {
+    dom::object o;
+    if (v.element.get_object().get(o)) return {};
+    return o;
+  }
+  static std::size_t size(const DomValue& v) { return array(v).size(); }
+  template <class Fn>
+  static void forEachElement(const DomValue& v, Fn&& fn) {
+    for (const dom::element element : array(v)) fn(DomValue(element));
+  }
+  template <class Fn>
+  static void forEachMember(const DomValue& v, Fn&& fn) {
+    for (const dom::key_value_pair member : object(v)) fn(member.key, DomValue(member.value));
+  }
+
+  // As the library decodes it: integers from zero unsigned, a repeated key's last value in the
+  // first one's place. The document is no deeper than maxJsonDepth, so neither is this.
+  static Json toJson(const DomValue& v) {
+    switch (v.type) {
+      case ValueType::Null:
+        return Json();
+      case ValueType::Bool:
+        return boolean(v);
+      case ValueType::Signed:
+        return int64(v);
+      case ValueType::Unsigned:
+        return uint64(v);
+      case ValueType::Real:
+        return real(v);
+      case ValueType::String:
+        return std::string(string(v));
+      case ValueType::Array: {
+        Json array = Json::array();
+        auto& elements = array.get_ref<Json::array_t&>();
+        elements.reserve(size(v));
+        forEachElement(v, [&](const DomValue& element) { elements.push_back(toJson(element)); });
+        return array;
+      }
+      case ValueType::Object: {
+        Json object = Json::object();
+        forEachMember(v, [&](std::string_view key, const DomValue& value) {
+          object[std::string(key)] = toJson(value);
+        });
+        return object;
+      }
+    }
+    return Json();
+  }
+};
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+// The parser's buffers are fresh for every reading and several times the text: faulted in as
+// large pages, they cost a few hundred page faults instead of thousands.
+void preferLargePages(void* start, std::size_t bytes) {
+  constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(start) + large - 1) & ~(large - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(large - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+[[noreturn]] void notAnObject(std::string_view name) {
+  throw JsonReadError(std::string(name), "", "expected a JSON object");
+}
+
+}  // namespace
+}  // namespace rec::detail
+
+namespace JsonConvert {
+
+namespace {
+
+// The answer decoded as the HTTP client decodes it, then built: text that is too deep or does
+// not decode is kept as a text value, which is no object.
+std::shared_ptr<void> decodedBuild(const NameTable& table, std::string_view name,
+                                   std::string_view text) {
+  if (jsonTextDeeperThan(text)) rec::detail::notAnObject(name);
+  const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+  if (json.is_discarded()) rec::detail::notAnObject(name);
+  return table.fromJsonSingle(name, json);
+}
+
+}  // namespace
+
+std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::string_view text) const {
+  namespace dom = simdjson::dom;
+  using rec::detail::DomAccess;
+  const NameEntry* entry = find(name);
+  if (!entry) return nullptr;
+  if (text.empty()) return fromJsonSingle(name, Json());  // an empty answer is absent
+
+  std::string_view body = text;
+  if (body.starts_with(rec::detail::byteOrderMark)) body.remove_prefix(3);
+  // A parser per reading: its buffers, several times the text, go back once it is read.
+  dom::parser parser;
+  const std::size_t capacity = std::max<std::size_t>(body.size(), 64);
+  if (parser.allocate(capacity, maxJsonDepth) != simdjson::SUCCESS ||
+      parser.doc.allocate(capacity) != simdjson::SUCCESS)
+    throw std::bad_alloc();
+  rec::detail::preferLargePages(parser.doc.tape.get(), 8 * SIMDJSON_ROUNDUP_N(capacity + 3, 64));
+  rec::detail::preferLargePages(
+      parser.doc.string_buf.get(),
+      SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64));
+  rec::detail::preferLargePages(parser.implementation->structural_indexes.get(),
+                                4 * (SIMDJSON_ROUNDUP_N(capacity, 64) + 9));
+  const std::size_t paddedSize = body.size() + simdjson::SIMDJSON_PADDING;
+  std::unique_ptr<char[]> padded(new char[paddedSize]);
+  rec::detail::preferLargePages(padded.get(), paddedSize);
+  std::memcpy(padded.get(), body.data(), body.size());
+  std::memset(padded.get() + body.size(), 0, simdjson::SIMDJSON_PADDING);
+  dom::element element;
+  const simdjson::error_code error = parser.parse(padded.get(), body.size(), false).get(element);
+  // The library takes some texts simdjson refuses (see above, and a NUL byte ends its input).
+  if (error) return decodedBuild(*this, name, text);
+  const rec::detail::DomValue root(element);
+  if (root.type == rec::detail::ValueType::Null) return fromJsonSingle(name, Json());
+  if (root.type != rec::detail::ValueType::Object) rec::detail::notAnObject(name);
+
+  std::shared_ptr<void> record = entry->make();
+  try {
+    rec::detail::readFields<DomAccess>(entry->index(), record.get(), root);
+  } catch (const rec::detail::RepeatedKey&) {
+    return decodedBuild(*this, name, text);
+  } catch (const JsonReadError&) {
+    // Which key fails first may depend on a repeated key: the library tells.
+    return decodedBuild(*this, name, text);
+  }
+  return record;
+}
+
+}  // namespace JsonConvert

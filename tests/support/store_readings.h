@@ -1,0 +1,42 @@
+#pragma once
+
+// The menu and store download read by both readers, for the tests and the fuzz target that
+// compare them: from the bytes with simdjson, and from the answer as the HTTP client decodes it
+// (a text that does not decode, or nests too deeply, becomes a text value) by the JSON library.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "generated/json/base/json_convert.h"
+#include "generated/json/base/json_text.h"
+#include "model/left_menu_entity.h"
+
+struct StoreReading {
+  std::shared_ptr<LeftMenuData> tree;
+  std::string error;  // the JsonReadError's text; empty when read
+};
+
+template <class Read>
+StoreReading storeReading(Read read) {
+  try {
+    return {read(), {}};
+  } catch (const JsonReadError& e) {
+    return {nullptr, e.what()};
+  }
+}
+
+inline StoreReading bytesRead(std::string_view text) {
+  return storeReading([&] { return JsonConvert::fromJsonBytesAsT<LeftMenuData>(text); });
+}
+
+inline StoreReading libraryRead(std::string_view text) {
+  return storeReading([&] {
+    Json decoded;
+    if (!text.empty()) {
+      decoded = Json::parse(text.begin(), text.end(), nullptr, false);
+      if (jsonTextDeeperThan(text) || decoded.is_discarded()) decoded = std::string(text);
+    }
+    return JsonConvert::fromJsonAsT<LeftMenuData>(decoded);
+  });
+}
