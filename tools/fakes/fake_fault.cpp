@@ -19,6 +19,12 @@ std::optional<FakeReply> faultReply(FakeFault fault) {
       return FakeReply::silence();
     case FakeFault::Deep:
       return FakeReply::deepJson(kFakeDeepNesting);
+    case FakeFault::Drip:
+      return FakeReply::endless(kFakeDripMs);
+    case FakeFault::Flood:
+      return FakeReply::endless(0);
+    case FakeFault::HugeLength:
+      return FakeReply::announcing(kFakeHugeLength);
     case FakeFault::None:
     case FakeFault::Slow:
     case FakeFault::HalfBody:

@@ -142,7 +142,21 @@ QByteArray FakeReply::sentBody() const {
 }
 
 qsizetype FakeReply::announcedLength() const {
+  if (claimedLength >= 0) return claimedLength;
   return std::max(body.size(), sentBody().size() + (halfBody ? 1 : 0));
+}
+
+FakeReply FakeReply::endless(int dripMs) {
+  FakeReply reply = json(Json::array({"endless"}));
+  reply.dripMs = dripMs;
+  reply.flood = dripMs <= 0;
+  return reply;
+}
+
+FakeReply FakeReply::announcing(qint64 length) {
+  FakeReply reply;
+  reply.claimedLength = length;
+  return reply;
 }
 
 FakeServer::FakeServer(QHostAddress address, quint16 port, QObject* parent)
@@ -255,7 +269,7 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     return true;
   }
   QPointer<QTcpSocket> target = socket;
-  auto deliver = [target, reply] {
+  auto deliver = [this, target, reply] {
     if (target) respond(target, reply);
   };
   if (reply.delayMs > 0)
@@ -263,6 +277,34 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
   else  // drop after the server is done with this request
     QMetaObject::invokeMethod(socket, deliver, Qt::QueuedConnection);
   return true;
+}
+
+void FakeServer::drip(QPointer<QTcpSocket> socket, QByteArray body, qsizetype next, int everyMs) {
+  if (!socket || socket->state() != QAbstractSocket::ConnectedState || body.isEmpty()) return;
+  socket->write("1\r\n" + body.mid(next % body.size(), 1) + "\r\n");
+  QTcpSocket* owner = socket.data();
+  Clock::instance().schedule(
+      everyMs, owner, [socket, body, next, everyMs] { drip(socket, body, next + 1, everyMs); });
+}
+
+void FakeServer::flood(QTcpSocket* socket, QByteArray body) {
+  constexpr qint64 kChunk = 64 * 1024;
+  constexpr qint64 kQueued = 256 * 1024;
+  constexpr qint64 kMost = 512 * 1024 * 1024;  // then silence: a client without a bound waits
+  QByteArray block;
+  while (block.size() < kChunk) block += body.isEmpty() ? QByteArray(" ") : body;
+  const QByteArray chunk = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
+  QPointer<QTcpSocket> target = socket;
+  auto sent = std::make_shared<qint64>(0);
+  auto fill = [target, chunk, sent] {
+    while (target && target->state() == QAbstractSocket::ConnectedState &&
+           target->bytesToWrite() < kQueued) {
+      if (*sent > kMost) return;
+      *sent += target->write(chunk);
+    }
+  };
+  QObject::connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+  fill();
 }
 
 int FakeServer::silentConnections() const {
@@ -288,11 +330,28 @@ void FakeServer::respond(QTcpSocket* socket, const FakeReply& reply) {
                     httpReasonPhrase(reply.status) + "\r\n";
   if (!reply.contentType.isEmpty()) head += "Content-Type: " + reply.contentType + "\r\n";
   const QByteArray body = reply.sentBody();
-  head += "Content-Length: " + QByteArray::number(reply.announcedLength()) + "\r\n";
+  const bool chunked = reply.dripMs > 0 || reply.flood;
+  if (chunked)
+    head += "Transfer-Encoding: chunked\r\n";
+  else
+    head += "Content-Length: " + QByteArray::number(reply.announcedLength()) + "\r\n";
   for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
   // One request per connection: the client never finds a connection that this server (or a
   // server that bound the same address before it) has closed meanwhile.
   head += "Connection: close\r\n\r\n";
+  if (chunked) {  // never ends: the client has to give up
+    socket->write(head);
+    hold(socket);
+    if (reply.flood)
+      flood(socket, reply.body);
+    else
+      drip(socket, reply.body, 0, reply.dripMs);
+    return;
+  }
   socket->write(head + body);
+  if (reply.claimedLength >= 0) {  // the rest never comes
+    hold(socket);
+    return;
+  }
   socket->disconnectFromHost();
 }

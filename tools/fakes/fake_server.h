@@ -46,6 +46,14 @@ struct FakeReply {
   bool drop = false;      // close the connection without answering
   bool silent = false;    // keep the connection open and never answer
   bool halfBody = false;  // announce the whole body, send half of it (at least a byte short), close
+  // Chunked, one byte of the body every dripMs on the kiosk clock, round and round, for ever.
+  int dripMs = 0;
+  // Chunked, the body over and over as fast as the client takes it (up to 512 MiB, then it falls
+  // silent), never ending.
+  bool flood = false;
+  // Announced as the length in place of the body's own; after the body the connection stays
+  // open and silent.
+  qint64 claimedLength = -1;
   QList<std::pair<QByteArray, QByteArray>> headers;  // extra answer headers
 
   static FakeReply json(const Json& value, int status = 200);
@@ -55,6 +63,10 @@ struct FakeReply {
   // Well-formed JSON of depth nested lists: "[[...]]".
   static FakeReply deepJson(int depth);
   static FakeReply silence();
+  // A JSON-typed answer that never ends: dripped (dripMs > 0) or flooded.
+  static FakeReply endless(int dripMs);
+  // Announces length bytes, sends none of them and stays silent.
+  static FakeReply announcing(qint64 length);
 
   // The body as it goes out (half of it for halfBody) and the length the answer announces.
   QByteArray sentBody() const;
@@ -126,7 +138,9 @@ class FakeServer : public QAbstractHttpServer {
   // Records the request; the scripted answer, or nullopt for an unscripted route.
   std::optional<FakeReply> answerFor(RecordedRequest request);
   void hold(QObject* connection);
-  static void respond(QTcpSocket* socket, const FakeReply& reply);
+  void respond(QTcpSocket* socket, const FakeReply& reply);
+  static void drip(QPointer<QTcpSocket> socket, QByteArray body, qsizetype next, int everyMs);
+  static void flood(QTcpSocket* socket, QByteArray body);
 
   QHostAddress address_;
   quint16 port_;
