@@ -12,6 +12,7 @@
 #include "fakes/fake_server.h"
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
+#include "request_pacing.h"
 #include "test_clock.h"
 
 namespace {
@@ -541,6 +542,94 @@ class ApiClientTest : public QObject {
              QString("%1 %2: timed out").arg(wireMethod(method), at("/silent").toString()));
     QCOMPARE(clock.pending(), 0);
     // The abort reached the connection (Qt's network thread drops one still queued at exit).
+    QVERIFY(spinUntil([&] { return server_->silentConnections() == 0; }));
+  }
+
+  // An answer dripped a byte a second keeps the idle time-out from firing; the overall deadline
+  // ends the request (by default 60 s, never before the send and receive time-outs together).
+  void drippingAnswerEndsByTheDeadline_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<ApiTimeouts>("timeouts");
+    QTest::addColumn<int>("endsAtMs");
+    for (const char* method : {"GET", "POST", "PUT", "POST-"})
+      QTest::addRow("%s default", method) << QByteArray(method) << ApiTimeouts{} << 60000;
+    QTest::newRow("GET own deadline") << QByteArray("GET") << ApiTimeouts{0, 5000, 20000} << 20000;
+    QTest::newRow("POST log") << QByteArray("POST") << ApiTimeouts::log << 10000;
+    QTest::newRow("GET long idle wait kept")
+        << QByteArray("GET") << ApiTimeouts{0, 90000} << 100000;
+    QTest::newRow("POST card sale") << QByteArray("POST") << ApiTimeouts::cardSale << 150000;
+  }
+  void drippingAnswerEndsByTheDeadline() {
+    QFETCH(QByteArray, method);
+    QFETCH(ApiTimeouts, timeouts);
+    QFETCH(int, endsAtMs);
+    TestClock clock;
+    server_->answer(wireMethod(method), "/drip", FakeReply::endless(1000));
+
+    TaskRun run(request(method, at("/drip"), timeouts));
+    int movedMs = 0;
+    while (!run.done() && movedMs <= endsAtMs) {
+      letRequestsRun([&] { return run.done(); }, 5);
+      if (run.done()) break;
+      clock.advance(1000);
+      movedMs += 1000;
+    }
+    QVERIFY(run.wait());
+    QCOMPARE(movedMs, endsAtMs);
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Timeout);
+    QVERIFY(spinUntil([&] { return server_->silentConnections() == 0; }));
+  }
+
+  // An answer's body beyond the request's bound, announced or received, fails the request.
+  void answerBeyondTheBoundFails_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<qint64>("maxBodyBytes");  // 0: the default
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("at the bound") << QByteArray("GET") << FakeReply::text(QByteArray(1000, 'a'))
+                                  << qint64(1000) << false;
+    QTest::newRow("a byte over, announced")
+        << QByteArray("GET") << FakeReply::text(QByteArray(1001, 'a')) << qint64(1000) << true;
+    QTest::newRow("error status over the bound")
+        << QByteArray("POST") << FakeReply::text(QByteArray(1001, 'a'), 500) << qint64(1000)
+        << true;
+    QTest::newRow("chunked past the bound")
+        << QByteArray("GET") << FakeReply::endless(0) << qint64(100000) << true;
+    QTest::newRow("chunked past the default")
+        << QByteArray("POST") << FakeReply::endless(0) << qint64(0) << true;
+    QTest::newRow("announcing 10 GB")
+        << QByteArray("PUT") << FakeReply::announcing(10'000'000'000) << qint64(0) << true;
+    QTest::newRow("default bound kept")
+        << QByteArray("GET") << FakeReply::text(QByteArray(ApiTimeouts::defaultMaxBodyBytes, 'a'))
+        << qint64(0) << false;
+  }
+  void answerBeyondTheBoundFails() {
+    QFETCH(QByteArray, method);
+    QFETCH(FakeReply, reply);
+    QFETCH(qint64, maxBodyBytes);
+    QFETCH(bool, refused);
+    TestClock clock;  // nothing here waits on a time-out
+    server_->answer(wireMethod(method), "/big", reply);
+    ApiTimeouts timeouts;
+    timeouts.maxBodyBytes = maxBodyBytes;
+
+    TaskRun run(request(method, at("/big"), timeouts));
+    QVERIFY(run.wait());
+    QCOMPARE(server_->requests().size(), 1u);
+    if (!refused) {
+      QVERIFY(run.value());
+      QCOMPARE(run.value()->raw, reply.body);
+      return;
+    }
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::TooLarge);
+    const qint64 bound = maxBodyBytes > 0 ? maxBodyBytes : ApiTimeouts::defaultMaxBodyBytes;
+    QCOMPARE(QString(error->what()), QString("%1 %2: answer larger than %3 bytes")
+                                         .arg(wireMethod(method), at("/big").toString())
+                                         .arg(bound));
     QVERIFY(spinUntil([&] { return server_->silentConnections() == 0; }));
   }
 

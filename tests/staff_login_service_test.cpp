@@ -126,7 +126,7 @@ void StaffLoginServiceTest::logInAnswers_data() {
       << ok << FakeFault::Slow << 5000 << QByteArray() << LogIn::Accepted << "success"
       << "";
   QTest::newRow("slow past the time-out")
-      << ok << FakeFault::Slow << StaffLoginService::kReceiveTimeoutMs + 30000 << QByteArray()
+      << ok << FakeFault::Slow << ApiTimeouts::cloud.receiveMs + 30000 << QByteArray()
       << LogIn::Failed << ""
       << "time-out";
   QTest::newRow("server error") << ok << FakeFault::ServerError << 0 << QByteArray()
@@ -221,8 +221,8 @@ void StaffLoginServiceTest::confirmationAnswers_data() {
       << true << false << FakeFault::Slow << 5000 << QByteArray() << Confirm::Accepted << ""
       << "";
   QTest::newRow("slow past the time-out")
-      << true << false << FakeFault::Slow << StaffLoginService::kReceiveTimeoutMs + 30000
-      << QByteArray() << Confirm::Failed << ""
+      << true << false << FakeFault::Slow << ApiTimeouts::cloud.receiveMs + 30000 << QByteArray()
+      << Confirm::Failed << ""
       << "time-out";
   QTest::newRow("server error") << true << false << FakeFault::ServerError << 0 << QByteArray()
                                 << Confirm::Failed << ""

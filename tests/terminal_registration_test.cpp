@@ -112,6 +112,15 @@ void TerminalRegistrationTest::answers_data() {
   QTest::newRow("500") << FakeReply::json({{"message", "down"}}, 500) << Outcome::Failed << ""
                        << earlier;
   QTest::newRow("dropped") << dropped << Outcome::Failed << "" << earlier;
+  // The name is kept as one plain line of at most 64 characters.
+  QTest::newRow("name with control characters") << FakeReply::text("KIOSK\r\n-15\x1b[2J\x07")
+                                                << Outcome::Registered << success << "KIOSK -15[2J";
+  QTest::newRow("name of 60 KiB") << FakeReply::text(QByteArray(60 << 10, 'N'))
+                                  << Outcome::Registered << success << QString(64, 'N');
+  QTest::newRow("answer of 1 MiB: past the bound")
+      << FakeReply::text(QByteArray(1 << 20, 'N')) << Outcome::Failed << "" << earlier;
+  QTest::newRow("name of control characters only")
+      << FakeReply::text("\x01\x02\r\n") << Outcome::Failed << "" << earlier;
 }
 
 void TerminalRegistrationTest::answers() {
@@ -196,7 +205,7 @@ void TerminalRegistrationTest::silentServerTimesOutOnTheClock() {
   TaskRun<TerminalRegistration> run(TerminalRegistration::run());
   QVERIFY(spinUntil([&] { return !local_->requests().empty(); }));
   QVERIFY(!run.done());
-  clock.advance(TerminalRegistration::kReceiveTimeoutMs + 1);
+  clock.advance(ApiTimeouts::registration.receiveMs + 1);
   QVERIFY(run.wait());
   QVERIFY(run.value());
   QCOMPARE(run.value()->outcome, Outcome::Failed);

@@ -16,6 +16,7 @@
 #include "generated/json/base/json_text.h"
 #include "services/delete_later.h"
 #include "services/reply_finished.h"
+#include "services/request_deadline.h"
 
 namespace {
 
@@ -46,6 +47,20 @@ bool isRedirect(int status) {
 }
 
 int orDefault(int ms, int fallback) { return ms > 0 ? ms : fallback; }
+
+// The overall deadline of a request started now (RequestDeadline::at).
+qint64 deadlineFrom(const ApiTimeouts& timeouts) {
+  const int send = orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs);
+  const int receive = orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs);
+  const qint64 total = timeouts.totalMs > 0
+                           ? timeouts.totalMs
+                           : std::max<qint64>(ApiTimeouts::defaultTotalMs, qint64(send) + receive);
+  return RequestDeadline::at(total);
+}
+
+std::int64_t maxBodyOf(const ApiTimeouts& timeouts) {
+  return timeouts.maxBodyBytes > 0 ? timeouts.maxBodyBytes : ApiTimeouts::defaultMaxBodyBytes;
+}
 
 ApiResponse readResponse(QNetworkReply& reply, ApiDecoding decoding) {
   ApiResponse response;
@@ -80,85 +95,6 @@ std::string errorName(QNetworkReply::NetworkError error) {
 bool isTransportError(QNetworkReply::NetworkError error) {
   return error != QNetworkReply::NoError && int(error) < 200;
 }
-
-// Send and receive time-outs of one request, on the kiosk clock.
-class Deadline {
- public:
-  // sendingCount counts the requests in the send phase while this one is in it.
-  Deadline(QNetworkReply* reply, ApiTimeouts timeouts, int& sendingCount)
-      : reply_(reply),
-        timeouts_{orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
-                  orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs)},
-        sendingCount_(sendingCount) {}
-  ~Deadline() { finish(); }
-
-  bool timedOut() const { return timedOut_; }
-
-  void startSend() {
-    setSending(true);
-    arm(timeouts_.sendMs);
-  }
-  // Body sent or answer begun: the receive time-out takes over.
-  void startReceive() {
-    setSending(false);
-    receiving_ = true;
-    arm(timeouts_.receiveMs);
-  }
-  void dataArrived() {
-    if (sending_ || !receiving_)
-      startReceive();
-    else
-      arm(timeouts_.receiveMs);
-  }
-  void uploaded(qint64 sent, qint64 total) {
-    if (sending_ && total > 0 && sent >= total) startReceive();
-  }
-  void finish() {
-    stop();
-    setSending(false);
-  }
-
- private:
-  void stop() {
-    if (timer_ != 0 && clock_ == &Clock::instance()) clock_->cancel(timer_);
-    timer_ = 0;
-  }
-  void setSending(bool sending) {
-    if (sending != sending_) sendingCount_ += sending ? 1 : -1;
-    sending_ = sending;
-  }
-
-  void arm(int ms) {
-    stop();
-    clock_ = &Clock::instance();
-    QPointer<QNetworkReply> reply = reply_;
-    timer_ = clock_->schedule(ms, &context_, [this, reply, ms] {
-      timer_ = 0;
-      if (!reply) return;
-      // A reply that has failed by itself has its end queued already, and aborting it would
-      // report a second error: it gets one more period to end before the time-out ends it.
-      if (reply->error() != QNetworkReply::NoError && !graceGiven_) {
-        graceGiven_ = true;
-        arm(ms);
-        return;
-      }
-      timedOut_ = true;
-      // abort() finishes the reply at once; this object may be gone afterwards.
-      reply->abort();
-    });
-  }
-
-  QPointer<QNetworkReply> reply_;
-  ApiTimeouts timeouts_;
-  int& sendingCount_;
-  QObject context_;  // ends the timer with this object
-  Clock* clock_ = nullptr;
-  Clock::TimerId timer_ = 0;
-  bool sending_ = false;
-  bool receiving_ = false;
-  bool timedOut_ = false;
-  bool graceGiven_ = false;
-};
 
 // A body that can be read only once. Qt resends a request whose connection closed before the
 // answer; a POST (an order, a payment) must not go out twice, so its body cannot be re-read and
@@ -289,10 +225,11 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
       body ? std::optional<QByteArray>(body->encoded()) : std::nullopt;
   ++pending_;
   const auto done = qScopeGuard([this] { --pending_; });
+  const qint64 deadlineAt = deadlineFrom(timeouts);
   QUrl current = url;
   for (int hop = 0;; ++hop) {
     auto [response, location] =
-        co_await exchange(verb, current, data, headers, timeouts, where, decoding);
+        co_await exchange(verb, current, data, headers, timeouts, deadlineAt, where, decoding);
     const int status = response.status;
     if (status >= 200 && status <= 299) co_return std::move(response);
     // A redirected POST or PUT would arrive as a GET without its body, or at another server,
@@ -319,7 +256,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
 
 QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     const QByteArray& verb, const QUrl& url, const std::optional<QByteArray>& data,
-    const ApiHeaders& headers, ApiTimeouts timeouts, const std::string& where,
+    const ApiHeaders& headers, ApiTimeouts timeouts, qint64 deadlineAt, const std::string& where,
     ApiDecoding decoding) {
   QNetworkRequest request = buildRequest(url, headers, data.has_value());
   QNetworkReply* started = nullptr;
@@ -336,15 +273,34 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   }
   std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
 
-  Deadline deadline(reply.get(), timeouts, sending_);
+  RequestDeadline deadline(reply.get(), orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
+                           orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs), deadlineAt,
+                           &sending_);
+  const std::int64_t maxBody = maxBodyOf(timeouts);
+  bool tooLarge = false;
   {
     QObject watch;  // the connections below end with this scope
-    QObject::connect(reply.get(), &QNetworkReply::uploadProgress, &watch,
+    QNetworkReply* raw = reply.get();
+    // A body announced or received beyond the bound ends the request; the abort is queued, since
+    // it would end this request inside the reply's own signal.
+    const auto bound = [raw, maxBody, &tooLarge] {
+      if (tooLarge) return;
+      const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
+      if (announced.toLongLong() <= maxBody && raw->bytesAvailable() <= maxBody) return;
+      tooLarge = true;
+      QMetaObject::invokeMethod(
+          raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
+    };
+    QObject::connect(raw, &QNetworkReply::uploadProgress, &watch,
                      [&deadline](qint64 sent, qint64 total) { deadline.uploaded(sent, total); });
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &watch,
-                     [&deadline] { deadline.dataArrived(); });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &watch,
-                     [&deadline] { deadline.dataArrived(); });
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &watch, [&deadline, bound] {
+      deadline.dataArrived();
+      bound();
+    });
+    QObject::connect(raw, &QNetworkReply::readyRead, &watch, [&deadline, bound] {
+      deadline.dataArrived();
+      bound();
+    });
     if (!data || data->isEmpty())
       deadline.startReceive();
     else
@@ -355,6 +311,10 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   }
 
   const QNetworkReply::NetworkError error = reply->error();
+  if (tooLarge) {
+    throw ApiError(ApiError::Kind::TooLarge,
+                   where + ": answer larger than " + std::to_string(maxBody) + " bytes");
+  }
   if (deadline.timedOut()) throw ApiError(ApiError::Kind::Timeout, where + ": timed out");
 
   ApiResponse response = readResponse(*reply, decoding);

@@ -61,7 +61,8 @@ struct ApiResponse {
 
 class ApiError : public std::runtime_error {
  public:
-  enum class Kind { Status, Timeout, Connection };
+  // TooLarge: an answer whose body, announced or received, exceeds the request's bound.
+  enum class Kind { Status, Timeout, Connection, TooLarge };
 
   ApiError(Kind kind, const std::string& message, std::optional<ApiResponse> response = {})
       : std::runtime_error(message), kind_(kind), response_(std::move(response)) {}
@@ -80,9 +81,10 @@ class ApiError : public std::runtime_error {
 };
 
 // The one HTTP client of the kiosk. Every address is absolute; any number of requests may
-// overlap. Results arrive as ApiResponse, failures as ApiError. Every request has a time-out
-// (ApiTimeouts, by default 10 s to send and 30 s of silence while receiving); an invalid
-// address, a bad header or a body nested too deeply fail at once with Kind::Connection.
+// overlap. Results arrive as ApiResponse, failures as ApiError. Every request has time-outs, an
+// overall deadline and a bound on the answer's body (ApiTimeouts: by default 10 s to send, 30 s
+// of silence while receiving, 60 s in all and 1 MiB); an invalid address, a bad header or a body
+// nested too deeply fail at once with Kind::Connection.
 class ApiClient : public QObject {
   Q_OBJECT
  public:
@@ -122,7 +124,8 @@ class ApiClient : public QObject {
   QCoro::Task<std::pair<ApiResponse, QUrl>> exchange(const QByteArray& verb, const QUrl& url,
                                                      const std::optional<QByteArray>& data,
                                                      const ApiHeaders& headers,
-                                                     ApiTimeouts timeouts, const std::string& where,
+                                                     ApiTimeouts timeouts, qint64 deadlineAt,
+                                                     const std::string& where,
                                                      ApiDecoding decoding);
 
   QNetworkAccessManager& manager_;

@@ -28,8 +28,6 @@ namespace {
 
 constexpr int kInvoiceAttempts = 2;
 constexpr int kInvoiceRetryAfterMs = 2000;
-// The local server answers within seconds; a post left hanging is sent again.
-constexpr ApiTimeouts kInvoiceTimeouts{10000, 30000};
 
 // Failures that may not have reached the server's books: sent again.
 bool worthRetrying(const ApiError& error) {
@@ -39,6 +37,8 @@ bool worthRetrying(const ApiError& error) {
       return true;
     case ApiError::Kind::Status:
       return error.status() >= 500;
+    case ApiError::Kind::TooLarge:  // the server answered: it has the invoice
+      return false;
   }
   return false;
 }
@@ -167,7 +167,7 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
   for (int attempt = 1; attempt <= kInvoiceAttempts && !response; ++attempt) {
     bool retry = false;
     try {
-      response = co_await apiClient().post(url, ApiBody::text(body), headers, kInvoiceTimeouts);
+      response = co_await apiClient().post(url, ApiBody::text(body), headers, ApiTimeouts::filing);
     } catch (const ApiError& error) {
       LogHelper::logError("error send invoice API:" + statusMessageJson(error));
       retry = worthRetrying(error);
@@ -249,7 +249,8 @@ QCoro::Task<> CheckoutService::sendReceipt(QString recipient, QString type) {
     body["to"] = recipient.toStdString();
     body["message"] = receiptMessage(*order, *branch);
     body["subject"] = " Sales receipt";
-    co_await apiClient().post(BaseUrl::messageApi(), ApiBody::json(std::move(body)));
+    co_await apiClient().post(BaseUrl::messageApi(), ApiBody::json(std::move(body)), {},
+                              ApiTimeouts::message);
   } catch (const ApiError& error) {
     // The recipient stays out of the log.
     LogHelper::logError("error send receipt API:" + statusMessageJson(error));

@@ -110,7 +110,8 @@ QCoro::Task<std::int64_t> CheckoutService::_updateOrder() {
 
 QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEntity> order) {
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders"});
-  const ApiResponse response = co_await apiClient().post(url, ApiBody::json(order->toJson()));
+  const ApiResponse response =
+      co_await apiClient().post(url, ApiBody::json(order->toJson()), {}, ApiTimeouts::filing);
   LogHelper::logInfo("create order API response: " + numberAnswerForLog(response));
   UnbookedJournal::instance().localServerAnswered();
   co_return orderNumberOf(response.data);
@@ -122,7 +123,7 @@ QCoro::Task<std::int64_t> CheckoutService::updateOrderOf(std::shared_ptr<OrderEn
   const ApiHeaders headers{{"company_id", QByteArray::fromStdString(cart_.companyId())},
                            {"pos_id", QByteArray::fromStdString(cart_.posId())}};
   const ApiResponse response =
-      co_await apiClient().put(url, ApiBody::json(order->toJson()), headers);
+      co_await apiClient().put(url, ApiBody::json(order->toJson()), headers, ApiTimeouts::filing);
   LogHelper::logInfo("update order API respone: " + numberAnswerForLog(response));
   UnbookedJournal::instance().localServerAnswered();
   co_return orderNumberOf(response.data);

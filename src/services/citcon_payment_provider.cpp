@@ -10,7 +10,8 @@ namespace {
 
 QCoro::Task<CitconResponse> send(QString path, Json body) {
   const QUrl url = BaseUrl::join(CitconPaymentProvider::baseUrl(), {path});
-  const ApiResponse response = co_await apiClient().post(url, ApiBody::json(std::move(body)));
+  const ApiResponse response =
+      co_await apiClient().post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::qrPay);
   if (!response.data.is_object())
     throw JsonReadError("CitconResponse", "", "the answer is not a JSON object");
   co_return CitconResponse::fromJson(response.data);

@@ -30,6 +30,8 @@ std::string errorKind(const std::exception& error) {
         return "time-out";
       case ApiError::Kind::Connection:
         return "no connection";
+      case ApiError::Kind::TooLarge:
+        return "answer too large";
     }
   }
   // Names the record and the key, never the value read.

@@ -10,15 +10,13 @@
 #include "services/cloud_answer.h"
 #include "services/error_kind.h"
 #include "services/log_categories.h"
+#include "services/outside_text.h"
 #include "services/settings_keys.h"
 #include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/url_query.h"
 
 namespace {
-
-constexpr ApiTimeouts kLoyaltyTimeouts{LoyaltyService::kSendTimeoutMs,
-                                       LoyaltyService::kReceiveTimeoutMs};
 
 QUrl customersUrl(const QString& last, const QUrlQuery& query = {}) {
   return BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "customers", last}, query);
@@ -37,8 +35,9 @@ QString textOf(const Json& object, const char* key) {
   return {};
 }
 
+// The cloud's message as a toast shows it.
 QString messageText(const Json& message) {
-  if (message.is_string()) return QString::fromStdString(message.get<std::string>());
+  if (message.is_string()) return outsideText(QString::fromStdString(message.get<std::string>()));
   if (message.is_number()) return QString::fromStdString(message.dump());
   return {};
 }
@@ -62,7 +61,7 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(QString phoneDigits) 
   std::shared_ptr<MemberConfirmModelEntity> answer;
   try {
     const ApiResponse response =
-        co_await apiClient().get(lookupUrl(phoneDigits), lookupHeaders(), kLoyaltyTimeouts);
+        co_await apiClient().get(lookupUrl(phoneDigits), lookupHeaders(), ApiTimeouts::cloud);
     answer = readCloudAnswer<MemberConfirmModelEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-in failed: %s", errorKind(error).c_str());
@@ -92,13 +91,13 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::join(Registration registrati
     body["enableReward"] = true;
     const ApiResponse response =
         co_await apiClient().post(customersUrl(QStringLiteral("register-quill-fern")),
-                                  std::move(body), registerHeaders(), kLoyaltyTimeouts);
+                                  std::move(body), registerHeaders(), ApiTimeouts::cloud);
     answer = readCloudAnswer<ResponseData>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-up failed: %s", errorKind(error).c_str());
     co_return Result{};
   }
-  if (answer->code != 0) co_return Result{Outcome::Refused, text(answer->message), {}};
+  if (answer->code != 0) co_return Result{Outcome::Refused, outsideText(text(answer->message)), {}};
   const Json& data = *answer->data;
   // The new member is an object with at least its id; anything else cannot be used.
   if (!data.is_object() || textOf(data, "customerID").isEmpty()) {

@@ -9,9 +9,6 @@
 // nothing; a failure is logged by its kind only, never with contact data or the answer.
 class LoyaltyService {
  public:
-  static constexpr int kSendTimeoutMs = 10000;
-  static constexpr int kReceiveTimeoutMs = 30000;
-
   // What the kiosk keeps of a member.
   struct Member {
     QString id;

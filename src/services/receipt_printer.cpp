@@ -49,7 +49,8 @@ QImage decodeImage(const QString& base64) {
 QCoro::Task<std::optional<QString>> renderedImage(QString kind, Json body) {
   try {
     const QUrl url = BaseUrl::join(BaseUrl::printServer(), {"api", "print", kind, "image"});
-    const ApiResponse response = co_await apiClient().post(url, ApiBody::json(std::move(body)));
+    const ApiResponse response =
+        co_await apiClient().post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::print);
     const auto envelope = JsonConvert::fromJsonAsT<ResponseData>(response.data);
     if (!envelope || !envelope->data->is_string()) co_return std::nullopt;
     co_return QString::fromStdString(envelope->data->get<std::string>());

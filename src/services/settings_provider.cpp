@@ -27,8 +27,8 @@ QCoro::Task<> SettingsProvider::setSetting() {
   try {
     const std::optional<StoreDownload> request = StoreDownload::request();
     if (!request) throw std::runtime_error("no local server address");
-    const ApiResponse answer =
-        co_await apiClient().get(request->url, request->headers, {}, ApiDecoding::RawOnly);
+    const ApiResponse answer = co_await apiClient().get(
+        request->url, request->headers, ApiTimeouts::download, ApiDecoding::RawOnly);
     if (!self) co_return;
     failed = !store(StoreDownload::read(answer).get(), touched);
   } catch (const std::exception&) {

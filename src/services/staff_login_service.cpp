@@ -9,19 +9,18 @@
 #include "services/error_kind.h"
 #include "services/log_categories.h"
 #include "services/login_device.h"
+#include "services/outside_text.h"
 
 namespace {
-
-constexpr ApiTimeouts kLoginTimeouts{StaffLoginService::kSendTimeoutMs,
-                                     StaffLoginService::kReceiveTimeoutMs};
 
 QUrl loginUrl(const char* step) {
   return BaseUrl::join(BaseUrl::getCloudUrl(),
                        {"api", "v1", "login", "quill-fern", QString::fromLatin1(step)});
 }
 
+// The cloud's message as a toast shows it.
 QString messageOf(const std::optional<std::string>& message) {
-  return QString::fromStdString(message.value_or(""));
+  return outsideText(QString::fromStdString(message.value_or("")));
 }
 
 }  // namespace
@@ -38,7 +37,7 @@ QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(QString use
                                 {"device_id", LoginDevice::idHeader()},
                                 {"device_name", LoginDevice::nameHeader()}};
     const ApiResponse response =
-        co_await apiClient().post(loginUrl("pre"), std::move(body), headers, kLoginTimeouts);
+        co_await apiClient().post(loginUrl("pre"), std::move(body), headers, ApiTimeouts::cloud);
     answer = readCloudAnswer<LoginResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "staff log-in failed: %s", errorKind(error).c_str());
@@ -70,7 +69,7 @@ QCoro::Task<StaffLoginService::ConfirmResult> StaffLoginService::confirmBranch(
         {"Authorization", "Bearer " + QByteArray::fromStdString(token)},
     };
     const ApiResponse response =
-        co_await apiClient().postWithoutBody(loginUrl("post"), headers, kLoginTimeouts);
+        co_await apiClient().postWithoutBody(loginUrl("post"), headers, ApiTimeouts::cloud);
     answer = readCloudAnswer<CashPayResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "branch confirmation failed: %s", errorKind(error).c_str());

@@ -14,10 +14,6 @@ struct LoginResponseData;
 // answer.
 class StaffLoginService {
  public:
-  // Send and receive time-outs of both requests, in ms.
-  static constexpr int kSendTimeoutMs = 10000;
-  static constexpr int kReceiveTimeoutMs = 30000;
-
   struct LogInResult {
     enum class Outcome {
       Accepted,  // code 0 with data

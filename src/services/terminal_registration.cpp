@@ -5,21 +5,15 @@
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/log_categories.h"
+#include "services/outside_text.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "services/url_query.h"
 
 namespace {
 
-constexpr qsizetype kMaxMessageLength = 200;
-
-// The reason phrase as a one-line plain text of bounded length.
-QString shownReason(const QString& reason) {
-  QString text;
-  for (QChar c : reason.left(kMaxMessageLength))
-    if (c.isPrint()) text.append(c);
-  return text.trimmed();
-}
+// A terminal name as the kiosk keeps and shows it.
+constexpr qsizetype kMaxTerminalNameLength = 64;
 
 QByteArray mimeOf(const QByteArray& contentType) {
   return contentType.split(';').first().trimmed().toLower();
@@ -40,12 +34,15 @@ TerminalRegistration fromAnswer(const ApiResponse& answer) {
   TerminalRegistration result;
   if (answer.status == 200) {
     if (!isTextBody(answer)) return result;
+    const QString name =
+        outsideText(QString::fromStdString(answer.data.get<std::string>()), kMaxTerminalNameLength);
+    if (name.isEmpty()) return result;
     result.outcome = TerminalRegistration::Outcome::Registered;
-    result.terminalName = QString::fromStdString(answer.data.get<std::string>());
+    result.terminalName = name;
     result.message = QString::fromLatin1(TerminalRegistration::kSuccessMessage);
   } else if (answer.status > 200 && answer.status <= 299) {
     result.outcome = TerminalRegistration::Outcome::OtherSuccess;
-    result.message = shownReason(answer.statusText);
+    result.message = outsideText(answer.statusText);
   }
   return result;
 }
@@ -62,8 +59,8 @@ QCoro::Task<TerminalRegistration> TerminalRegistration::run() {
   const QString deviceId = QString::fromStdString(SpUtil::getString(SettingsKeys::deviceId));
   TerminalRegistration result;
   try {
-    const ApiResponse answer = co_await apiClient().get(
-        requestUrl(deviceId), {}, ApiTimeouts{kSendTimeoutMs, kReceiveTimeoutMs});
+    const ApiResponse answer =
+        co_await apiClient().get(requestUrl(deviceId), {}, ApiTimeouts::registration);
     result = fromAnswer(answer);
   } catch (const ApiError& error) {
     // The status alone: neither the address (it carries the device id) nor the answer.

@@ -20,9 +20,6 @@ struct TerminalRegistration {
   QString message;
 
   static constexpr const char* kSuccessMessage = "Set terminal successful";
-  // Time-outs of the request: the server answers a registration at once when it is there.
-  static constexpr int kSendTimeoutMs = 10000;
-  static constexpr int kReceiveTimeoutMs = 15000;
 
   // GET <local server>api/Data/terminal?computer_name=<deviceId>, the id carried exactly as one
   // query value. Invalid when no local server address is set.

@@ -1,0 +1,77 @@
+#include "services/request_deadline.h"
+
+#include <QNetworkReply>
+#include <algorithm>
+
+RequestDeadline::RequestDeadline(QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt,
+                                 int* sendingCount)
+    : reply_(reply),
+      sendMs_(sendMs),
+      receiveMs_(receiveMs),
+      deadlineAt_(deadlineAt),
+      sendingCount_(sendingCount) {}
+
+qint64 RequestDeadline::at(qint64 ms) { return Clock::instance().now().toMSecsSinceEpoch() + ms; }
+
+void RequestDeadline::startSend() {
+  setSending(true);
+  arm(sendMs_);
+}
+
+void RequestDeadline::startReceive() {
+  setSending(false);
+  receiving_ = true;
+  arm(receiveMs_);
+}
+
+void RequestDeadline::dataArrived() {
+  if (sending_ || !receiving_)
+    startReceive();
+  else
+    arm(receiveMs_);
+}
+
+void RequestDeadline::uploaded(qint64 sent, qint64 total) {
+  if (sending_ && total > 0 && sent >= total) startReceive();
+}
+
+void RequestDeadline::finish() {
+  stop();
+  setSending(false);
+}
+
+void RequestDeadline::stop() {
+  if (timer_ != 0 && clock_ == &Clock::instance()) clock_->cancel(timer_);
+  timer_ = 0;
+}
+
+void RequestDeadline::setSending(bool sending) {
+  if (sending != sending_ && sendingCount_) *sendingCount_ += sending ? 1 : -1;
+  sending_ = sending;
+}
+
+void RequestDeadline::arm(int idleMs) {
+  const qint64 left =
+      std::max<qint64>(0, deadlineAt_ - Clock::instance().now().toMSecsSinceEpoch());
+  start(int(std::min<qint64>(idleMs, left)), idleMs);
+}
+
+void RequestDeadline::start(int ms, int graceMs) {
+  stop();
+  clock_ = &Clock::instance();
+  QPointer<QNetworkReply> reply = reply_;
+  timer_ = clock_->schedule(ms, &context_, [this, reply, graceMs] {
+    timer_ = 0;
+    if (!reply) return;
+    // A reply that has failed by itself has its end queued already, and aborting it would
+    // report a second error: it gets one more idle period to end before the time-out ends it.
+    if (reply->error() != QNetworkReply::NoError && !graceGiven_) {
+      graceGiven_ = true;
+      start(graceMs, graceMs);
+      return;
+    }
+    timedOut_ = true;
+    // abort() finishes the reply at once; this object may be gone afterwards.
+    reply->abort();
+  });
+}

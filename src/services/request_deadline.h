@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QtGlobal>
+
+#include "foundation/clock.h"
+
+class QNetworkReply;
+
+// Send and receive time-outs of one request and its overall deadline, on the kiosk clock: one
+// timer, armed for whichever comes first; when it fires the reply is aborted and timedOut()
+// holds. The send time-out runs until the body is sent, the receive time-out from then on,
+// restarted by dataArrived().
+class RequestDeadline {
+ public:
+  // sendingCount (when given) counts the requests in the send phase while this one is in it;
+  // deadlineAt is the overall deadline (at()).
+  RequestDeadline(QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt,
+                  int* sendingCount = nullptr);
+  ~RequestDeadline() { finish(); }
+  RequestDeadline(const RequestDeadline&) = delete;
+  RequestDeadline& operator=(const RequestDeadline&) = delete;
+
+  // The time ms from now on the kiosk clock, as a deadline.
+  static qint64 at(qint64 ms);
+
+  bool timedOut() const { return timedOut_; }
+
+  void startSend();
+  // Body sent or answer begun: the receive time-out takes over.
+  void startReceive();
+  void dataArrived();
+  void uploaded(qint64 sent, qint64 total);
+  void finish();
+
+ private:
+  void stop();
+  void setSending(bool sending);
+  // The idle period, or less when the overall deadline comes first.
+  void arm(int idleMs);
+  void start(int ms, int graceMs);
+
+  QPointer<QNetworkReply> reply_;
+  int sendMs_;
+  int receiveMs_;
+  qint64 deadlineAt_;
+  int* sendingCount_;
+  QObject context_;  // ends the timer with this object
+  Clock* clock_ = nullptr;
+  Clock::TimerId timer_ = 0;
+  bool sending_ = false;
+  bool receiving_ = false;
+  bool timedOut_ = false;
+  bool graceGiven_ = false;
+};
