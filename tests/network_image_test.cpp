@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "coro_test.h"
@@ -41,6 +42,16 @@ QByteArray png(int width, int height, bool noisy = false) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   image.save(&buffer, "PNG");
+  return bytes;
+}
+
+QByteArray jpeg(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkRed);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPG");
   return bytes;
 }
 
@@ -127,6 +138,107 @@ class NetworkImageTest : public QObject {
     server_->answer("GET", "/big.png", image(big));
     NetworkImage view;
     QCOMPARE(show(view, at("/big.png").toString()), NetworkImage::State::Failed);
+  }
+
+  // Servers that never end an image, or end it short: the view shows its placeholder by the
+  // image's time-outs on the kiosk clock (silence, or the whole download however it drips), or at
+  // once, and nothing is cached. endsAtMs is where the clock stands when the view has failed.
+  void faultyDownloadsEndInThePlaceholder_data() {
+    QTest::addColumn<FakeReply>("reply");
+    QTest::addColumn<int>("endsAtMs");
+    const ImageLimits limits;
+    FakeReply silent = FakeReply::silence();
+    FakeReply dripping = FakeReply::endless(1000);
+    dripping.contentType = "image/png";
+    FakeReply huge = FakeReply::announcing(10'000'000'000);
+    huge.contentType = "image/png";
+    const QByteArray whole = jpeg(64, 64);
+    QTest::newRow("silent") << silent << limits.idleMs;
+    QTest::newRow("dripping") << dripping << limits.totalMs;
+    QTest::newRow("announcing 10 GB") << huge << 0;
+    QTest::newRow("first half of a JPEG, as its whole length")
+        << image(whole.left(whole.size() / 2)) << 0;
+    QTest::newRow("JPEG without its end") << image(whole.chopped(2)) << 0;
+    QTest::newRow("PNG without its end") << image(png(64, 64).chopped(12)) << 0;
+  }
+  void faultyDownloadsEndInThePlaceholder() {
+    QFETCH(FakeReply, reply);
+    QFETCH(int, endsAtMs);
+    TestClock clock;
+    server_->answer("GET", "/faulty.png", reply);
+    NetworkImage view;
+    view.setUrl(at("/faulty.png"));
+    QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
+    int movedMs = 0;
+    const auto loading = [&view] { return view.state() == NetworkImage::State::Loading; };
+    while (!spinUntil([&] { return !loading(); }, 20) && movedMs <= endsAtMs) {
+      clock.advance(1000);
+      movedMs += 1000;
+    }
+    QCOMPARE(view.state(), NetworkImage::State::Failed);
+    QCOMPARE(movedMs, endsAtMs);
+    QVERIFY(view.image().isNull());
+    QVERIFY(!QFile::exists(ImageCache::instance().diskPath(at("/faulty.png"))));
+  }
+
+  // Connections held by silent images are given up at the time-out: a good image asked for
+  // after them (Qt opens six connections a host) still arrives.
+  void silentImagesFreeTheirConnections() {
+    TestClock clock;
+    server_->on("GET", "/silent/*", [](const RecordedRequest&) { return FakeReply::silence(); });
+    server_->answer("GET", "/good.png", image(png(8, 8)));
+    std::vector<std::unique_ptr<NetworkImage>> silent;
+    for (int i = 0; i < 6; ++i) {
+      silent.push_back(std::make_unique<NetworkImage>());
+      silent.back()->setUrl(at(QString("/silent/%1.png").arg(i)));
+    }
+    QVERIFY(spinUntil([this] { return server_->requests().size() == 6; }));
+    const int idleMs = ImageLimits{}.idleMs;
+    clock.advance(idleMs / 2);
+    NetworkImage good;
+    good.setUrl(at("/good.png"));
+    const auto goodDone = [&good] { return good.state() != NetworkImage::State::Loading; };
+    QVERIFY(!spinUntil(goodDone, 100));  // waits for a connection
+    clock.advance(idleMs - idleMs / 2);
+    QVERIFY(spinUntil(goodDone));
+    QCOMPARE(good.state(), NetworkImage::State::Loaded);
+    for (const auto& view : silent) QCOMPARE(view->state(), NetworkImage::State::Failed);
+  }
+
+  // Large pictures are decoded at the size they are shown at: eight tiles of 200 x 120 given
+  // 4096 x 4096 pictures hold a few hundred KiB, not 512 MiB; without a size a picture is decoded
+  // no larger than the screen.
+  void decodesAtTheShownSize_data() {
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QSize>("decoded");
+    QTest::newRow("tile") << QSize(200, 120) << QSize(200, 200);
+    QTest::newRow("banner") << QSize(1080, 400) << QSize(1080, 1080);
+    QTest::newRow("larger than the picture") << QSize(8000, 8000) << QSize(1920, 1920);
+    QTest::newRow("no size yet") << QSize() << QSize(1920, 1920);
+  }
+  void decodesAtTheShownSize() {
+    QFETCH(QSize, shown);
+    QFETCH(QSize, decoded);
+    static const QByteArray large = png(4096, 4096);
+    server_->on("GET", "/large/*", [](const RecordedRequest&) { return image(large); });
+    std::vector<std::unique_ptr<NetworkImage>> tiles;
+    for (int i = 0; i < 8; ++i) {
+      tiles.push_back(std::make_unique<NetworkImage>());
+      if (shown.isValid()) tiles.back()->resize(shown);
+      tiles.back()->setUrl(at(QString("/large/%1.png").arg(i)));
+    }
+    QVERIFY(spinUntil([&] {
+      return std::all_of(tiles.begin(), tiles.end(), [](const auto& tile) {
+        return tile->state() != NetworkImage::State::Loading;
+      });
+    }));
+    qint64 held = 0;
+    for (const auto& tile : tiles) {
+      QCOMPARE(tile->state(), NetworkImage::State::Loaded);
+      QCOMPARE(tile->image().size(), decoded);
+      held += tile->image().sizeInBytes();
+    }
+    QVERIFY(held <= 8 * ImageCache::kPictureBudgetBytes);
   }
 
   void loadsCachesOnDiskAndSharesOneDownload() {

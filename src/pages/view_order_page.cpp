@@ -164,13 +164,16 @@ QImage ViewOrderPage::imageFor(const QString& address) {
     loading_.insert(address);
     QPointer<ViewOrderPage> self(this);
     const QUrl url(QString(address).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    runDetached(this, "review image",
-                [](QPointer<ViewOrderPage> self, QUrl url, QString address) -> QCoro::Task<> {
-                  const QImage image = co_await ImageCache::instance().load(url);
-                  if (!self) co_return;
-                  self->images_.insert(address, image);
-                  self->list_->viewport()->update();
-                }(self, url, address));
+    // Decoded for the tile's picture place, which lies within a square of the tile's height.
+    const int side = int(DesignScale::px(OrderLineDelegate::kTileUnits) * devicePixelRatioF());
+    runDetached(
+        this, "review image",
+        [](QPointer<ViewOrderPage> self, QUrl url, QString address, QSize shown) -> QCoro::Task<> {
+          const QImage image = co_await ImageCache::instance().load(url, shown);
+          if (!self) co_return;
+          self->images_.insert(address, image);
+          self->list_->viewport()->update();
+        }(self, url, address, QSize(side, side)));
   }
   return {};
 }

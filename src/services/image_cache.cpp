@@ -13,12 +13,14 @@
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "foundation/clock.h"
 #include "services/delete_later.h"
 #include "services/reply_finished.h"
+#include "services/request_deadline.h"
 
 namespace {
 QByteArray readFile(const QString& path, qint64 maxBytes) {
@@ -26,12 +28,25 @@ QByteArray readFile(const QString& path, qint64 maxBytes) {
   if (!file.open(QIODevice::ReadOnly) || file.size() > maxBytes) return {};
   return file.readAll();
 }
+
+// Whether the bytes hold the whole picture, as far as its format tells: decoders draw what they
+// have of one cut short (a JPEG's lower part grey) without an error.
+bool isWhole(const QByteArray& bytes, const QByteArray& format) {
+  if (format == "jpeg" || format == "jpg") {
+    // The end marker after the last scan; inside a scan every 0xFF byte is escaped.
+    const qsizetype lastScan = bytes.lastIndexOf("\xFF\xDA");
+    return lastScan >= 0 && bytes.lastIndexOf("\xFF\xD9") > lastScan;
+  }
+  if (format == "png") return bytes.lastIndexOf("IEND") > bytes.lastIndexOf("IDAT");
+  if (format == "gif") return bytes.endsWith('\x3B');
+  return true;
+}
 }  // namespace
 
 ImageCache::ImageCache(QNetworkAccessManager& network, QString directory, QObject* parent)
     : QObject(parent),
       manager_(network),
-      memory_(96 * 1024),  // cost in KiB
+      memory_(int(kDecodedBudgetBytes / 1024)),  // cost in KiB
       directory_(directory.isEmpty()
                      ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images"
                      : std::move(directory)) {
@@ -51,7 +66,22 @@ bool ImageCache::isFetchable(const QUrl& url) {
   return url.isValid() && !url.host().isEmpty() && (scheme == "http" || scheme == "https");
 }
 
-QImage ImageCache::decode(const QByteArray& bytes, const ImageLimits& limits) {
+QSize ImageCache::decodedSize(QSize size, QSize shown, const ImageLimits& limits) {
+  if (size.isEmpty()) return size;
+  // Covering what is shown (any fit can be drawn from it), within the screen-sized bound.
+  QSize target = shown.isEmpty() ? size.scaled(limits.maxDecoded, Qt::KeepAspectRatio)
+                                 : size.scaled(shown.boundedTo(limits.maxDecoded),
+                                               Qt::KeepAspectRatioByExpanding);
+  if (target.width() > size.width() || target.height() > size.height()) target = size;
+  const qint64 bytes = qint64(target.width()) * target.height() * 4;
+  if (bytes > kPictureBudgetBytes) {
+    const double factor = std::sqrt(double(kPictureBudgetBytes) / double(bytes));
+    target = QSize(int(target.width() * factor), int(target.height() * factor));
+  }
+  return target.expandedTo(QSize(1, 1));
+}
+
+QImage ImageCache::decode(const QByteArray& bytes, const ImageLimits& limits, QSize shown) {
   if (bytes.isEmpty() || bytes.size() > limits.maxBytes) return {};
   QByteArray data = bytes;
   QBuffer buffer(&data);
@@ -62,10 +92,17 @@ QImage ImageCache::decode(const QByteArray& bytes, const ImageLimits& limits) {
   const QSize size = reader.size();
   if (!size.isValid() || size.width() > limits.maxWidth || size.height() > limits.maxHeight)
     return {};
+  if (!isWhole(bytes, reader.format())) return {};
+  const QSize target = decodedSize(size, shown, limits);
+  if (target != size) reader.setScaledSize(target);
   QImage image = reader.read();
   if (image.isNull() || image.width() > limits.maxWidth || image.height() > limits.maxHeight)
     return {};
   return image;
+}
+
+QString ImageCache::keyOf(const QUrl& url, QSize shown) {
+  return keyOf(url) + QStringLiteral("@%1x%2").arg(shown.width()).arg(shown.height());
 }
 
 QString ImageCache::diskPath(const QUrl& url) const {
@@ -74,9 +111,9 @@ QString ImageCache::diskPath(const QUrl& url) const {
   return directory_ + '/' + QString::fromLatin1(hash);
 }
 
-QCoro::Task<QImage> ImageCache::load(QUrl url) {
+QCoro::Task<QImage> ImageCache::load(QUrl url, QSize shown) {
   if (!isFetchable(url)) co_return QImage();
-  const QString key = keyOf(url);
+  const QString key = keyOf(url, shown);
   if (const QImage* cached = memory_.object(key)) co_return *cached;
   if (auto it = loading_.find(key); it != loading_.end()) {
     ++it->second.waiters;
@@ -91,14 +128,14 @@ QCoro::Task<QImage> ImageCache::load(QUrl url) {
   const bool fresh =
       info.exists() && info.lastModified().daysTo(Clock::instance().now()) < kMaxAgeDays;
   QImage image;
-  if (fresh) image = decode(readFile(path, limits_.maxBytes), limits_);
+  if (fresh) image = decode(readFile(path, limits_.maxBytes), limits_, shown);
   if (image.isNull()) {
-    const QByteArray bytes = co_await fetch(url);
-    image = decode(bytes, limits_);
+    const QByteArray bytes = co_await fetch(url, key);
+    image = decode(bytes, limits_, shown);
     if (!image.isNull()) {
       store(url, bytes);
     } else if (info.exists()) {
-      image = decode(readFile(path, limits_.maxBytes), limits_);  // stale beats nothing
+      image = decode(readFile(path, limits_.maxBytes), limits_, shown);  // stale beats nothing
       if (image.isNull()) QFile::remove(path);
     }
   }
@@ -111,8 +148,8 @@ QCoro::Task<QImage> ImageCache::load(QUrl url) {
   co_return image;
 }
 
-void ImageCache::release(const QUrl& url) {
-  const QString key = keyOf(url);
+void ImageCache::release(const QUrl& url, QSize shown) {
+  const QString key = keyOf(url, shown);
   const auto it = loading_.find(key);
   if (it == loading_.end() || --it->second.waiters > 0) return;
   // Aborted on the next turn of the event loop unless a new waiter has joined by then (a view
@@ -127,7 +164,7 @@ void ImageCache::release(const QUrl& url) {
       Qt::QueuedConnection);
 }
 
-QCoro::Task<QByteArray> ImageCache::fetch(QUrl url) {
+QCoro::Task<QByteArray> ImageCache::fetch(QUrl url, QString key) {
   QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -135,22 +172,33 @@ QCoro::Task<QByteArray> ImageCache::fetch(QUrl url) {
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
   std::unique_ptr<QNetworkReply, DeleteLater> reply(manager_.get(request));
-  if (auto it = loading_.find(keyOf(url)); it != loading_.end()) it->second.reply = reply.get();
+  if (auto it = loading_.find(key); it != loading_.end()) it->second.reply = reply.get();
   const qint64 maxBytes = limits_.maxBytes;
   bool tooLarge = false;
+  RequestDeadline deadline(reply.get(), limits_.idleMs, limits_.idleMs,
+                           RequestDeadline::at(limits_.totalMs));
   {
-    QObject watch;  // the connection below ends with this scope
+    QObject watch;  // the connections below end with this scope
     QNetworkReply* raw = reply.get();
-    QObject::connect(raw, &QNetworkReply::downloadProgress, &watch,
-                     [raw, maxBytes, &tooLarge](qint64 received, qint64 total) {
-                       if (received > maxBytes || total > maxBytes) {
-                         tooLarge = true;
-                         raw->abort();
-                       }
-                     });
+    // Refused as soon as the announced length or the bytes received pass the limit; the abort
+    // is queued, since it would end this load inside the reply's own signal.
+    const auto arrived = [raw, maxBytes, &tooLarge, &deadline] {
+      deadline.dataArrived();
+      if (tooLarge) return;
+      const qint64 announced = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+      if (announced <= maxBytes && raw->bytesAvailable() <= maxBytes) return;
+      tooLarge = true;
+      QMetaObject::invokeMethod(
+          raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
+    };
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &watch, arrived);
+    QObject::connect(raw, &QNetworkReply::readyRead, &watch, arrived);
+    deadline.startReceive();
     co_await ReplyFinished{raw, &watch};
+    deadline.finish();
   }
-  if (tooLarge || reply->error() != QNetworkReply::NoError) co_return QByteArray();
+  if (tooLarge || deadline.timedOut() || reply->error() != QNetworkReply::NoError)
+    co_return QByteArray();
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (status < 200 || status > 299 || !isFetchable(reply->url())) co_return QByteArray();
   QByteArray bytes = reply->readAll();

@@ -17,7 +17,7 @@ void NetworkImage::abandonLoad() {
   if (state_ != State::Loading) return;
   state_ = State::Empty;
   ++generation_;  // the load may end at once, inside release
-  if (cache_) cache_->release(url_);
+  if (cache_) cache_->release(url_, requested_);
 }
 
 void NetworkImage::setUrl(const QString& url) {
@@ -44,11 +44,18 @@ void NetworkImage::setUrl(const QUrl& url) {
   }
   state_ = State::Loading;
   cache_ = &ImageCache::instance();
-  runDetached(this, "image load", fetch(this, url, generation));
+  requested_ = shownSize();
+  runDetached(this, "image load", fetch(this, url, requested_, generation));
 }
 
-QCoro::Task<> NetworkImage::fetch(QPointer<NetworkImage> self, QUrl url, quint64 generation) {
-  const QImage image = co_await self->cache_->load(url);
+QSize NetworkImage::shownSize() const {
+  if (!testAttribute(Qt::WA_Resized) || size().isEmpty()) return {};
+  return size() * devicePixelRatioF();
+}
+
+QCoro::Task<> NetworkImage::fetch(QPointer<NetworkImage> self, QUrl url, QSize shown,
+                                  quint64 generation) {
+  const QImage image = co_await self->cache_->load(url, shown);
   if (!self || self->generation_ != generation) co_return;  // gone, or another address since
   self->finish(image);
 }

@@ -11,9 +11,9 @@
 
 class ImageCache;
 
-// An image loaded from an address through the shared ImageCache. Until it has loaded, and for
-// good when it cannot be loaded (not http or https, no answer, no image, too large), the
-// placeholder shows.
+// An image loaded from an address through the shared ImageCache, decoded at the widget's size
+// when it has one by then. Until it has loaded, and for good when it cannot be loaded (not http
+// or https, no answer, no image, too large, cut short), the placeholder shows.
 class NetworkImage : public QWidget {
   Q_OBJECT
  public:
@@ -50,12 +50,16 @@ class NetworkImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  static QCoro::Task<> fetch(QPointer<NetworkImage> self, QUrl url, quint64 generation);
+  static QCoro::Task<> fetch(QPointer<NetworkImage> self, QUrl url, QSize shown,
+                             quint64 generation);
+  // Device pixels of the widget once it has been given a size; empty before.
+  QSize shownSize() const;
   void finish(const QImage& image);
   void abandonLoad();
 
   QUrl url_;
   QPointer<ImageCache> cache_;  // the cache of the running load
+  QSize requested_;  // the size the running or last load asked for
   Fit fit_ = Fit::Cover;
   State state_ = State::Empty;
   QImage image_;

@@ -176,7 +176,11 @@ const QPixmap* ItemGridView::pictureFor(const DisplayItem& tile) const {
 }
 
 QCoro::Task<> ItemGridView::loadPicture(QPointer<ItemGridView> self, QString url) {
-  const QImage image = co_await ImageCache::instance().load(imageAddress(url));
+  // Decoded at the size of the tile's picture.
+  const QSize shown =
+      DisplayItem::pictureRect(QRect(QPoint(0, 0), self->grid_->cellSize())).size() *
+      self->devicePixelRatioF();
+  const QImage image = co_await ImageCache::instance().load(imageAddress(url), shown);
   if (!self) co_return;  // the grid has gone: nothing to draw into
   ++self->loadsDone_;
   self->requested_.remove(url);
