@@ -91,9 +91,11 @@ QCoro::Task<bool> RequestBoundsTest::start(Road road) {
           Confirm::Accepted;
     case Road::LoyaltySignIn:
       co_return (co_await LoyaltyService::signIn("5550100")).outcome != Loyalty::Failed;
-    case Road::LoyaltyJoin:
-      co_return (co_await LoyaltyService::join({"Ann", "Lee", "ann@example.com", "5550100"}))
-              .outcome != Loyalty::Failed;
+    case Road::LoyaltyJoin: {
+      // A named value: GCC 12 frees a temporary argument of a co_awaited call too early.
+      LoyaltyService::Registration registration{"Ann", "Lee", "ann@example.com", "5550100"};
+      co_return (co_await LoyaltyService::join(std::move(registration))).outcome != Loyalty::Failed;
+    }
     case Road::Registration:
       co_return (co_await TerminalRegistration::run()).outcome !=
           TerminalRegistration::Outcome::Failed;
