@@ -8,7 +8,7 @@
 #include "ui/icons.h"
 
 namespace {
-constexpr double kCornerUnits = 5, kIconUnits = 30, kIconInsetUnits = 8;
+constexpr double kCornerUnits = 5, kDropIconUnits = 30, kDropIconInsetUnits = 8;
 }
 
 DropDown::DropDown(QWidget* parent) : QComboBox(parent) {
@@ -69,8 +69,8 @@ void DropDown::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(AppTheme::primary, 1));
   painter.setBrush(Qt::white);
   painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-  const int icon = DesignScale::px(kIconUnits);
-  const int inset = DesignScale::px(kIconInsetUnits);
+  const int icon = DesignScale::px(kDropIconUnits);
+  const int inset = DesignScale::px(kDropIconInsetUnits);
   const QRect iconRect(width() - inset - icon, (height() - icon) / 2, icon, icon);
   painter.drawPixmap(iconRect, Icons::pixmap(StandardIcon::ExpandMore, icon, AppTheme::text));
   painter.setPen(AppTheme::text);
