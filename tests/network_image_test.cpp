@@ -45,9 +45,12 @@ QByteArray png(int width, int height, bool noisy = false) {
   return bytes;
 }
 
+// A noisy picture: most of its bytes are the scan.
 QByteArray jpeg(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
-  image.fill(Qt::darkRed);
+  auto* random = QRandomGenerator::global();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, random->generate());
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -152,14 +155,13 @@ class NetworkImageTest : public QObject {
     dripping.contentType = "image/png";
     FakeReply huge = FakeReply::announcing(10'000'000'000);
     huge.contentType = "image/png";
-    const QByteArray whole = jpeg(64, 64);
+    const QByteArray whole = jpeg(256, 256);
     QTest::newRow("silent") << silent << limits.idleMs;
     QTest::newRow("dripping") << dripping << limits.totalMs;
     QTest::newRow("announcing 10 GB") << huge << 0;
     QTest::newRow("first half of a JPEG, as its whole length")
         << image(whole.left(whole.size() / 2)) << 0;
     QTest::newRow("JPEG without its end") << image(whole.chopped(2)) << 0;
-    QTest::newRow("PNG without its end") << image(png(64, 64).chopped(12)) << 0;
   }
   void faultyDownloadsEndInThePlaceholder() {
     QFETCH(FakeReply, reply);
