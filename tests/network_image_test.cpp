@@ -30,7 +30,8 @@ QUrl at(const QString& path) {
   return url;
 }
 
-QByteArray png(int width, int height, bool noisy = false) {
+// A plain or noisy picture in the format.
+QByteArray picture(const char* format, int width, int height, bool noisy) {
   QImage image(width, height, QImage::Format_RGB32);
   image.fill(Qt::darkCyan);
   if (noisy) {
@@ -41,22 +42,16 @@ QByteArray png(int width, int height, bool noisy = false) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
+  image.save(&buffer, format);
   return bytes;
 }
 
-// A noisy picture: most of its bytes are the scan.
-QByteArray jpeg(int width, int height) {
-  QImage image(width, height, QImage::Format_RGB32);
-  auto* random = QRandomGenerator::global();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.setPixel(x, y, random->generate());
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "JPG");
-  return bytes;
+QByteArray png(int width, int height, bool noisy = false) {
+  return picture("PNG", width, height, noisy);
 }
+
+// Noisy: most of its bytes are the scan.
+QByteArray jpeg(int width, int height) { return picture("JPG", width, height, true); }
 
 FakeReply image(QByteArray bytes, int status = 200) {
   FakeReply reply = FakeReply::text(std::move(bytes), status);
