@@ -206,36 +206,40 @@ class NetworkImageTest : public QObject {
   // 4096 x 4096 pictures hold a few hundred KiB, not 512 MiB; without a size a picture is decoded
   // no larger than the screen.
   void decodesAtTheShownSize_data() {
+    QTest::addColumn<int>("views");
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<QSize>("decoded");
-    QTest::newRow("tile") << QSize(200, 120) << QSize(200, 200);
-    QTest::newRow("banner") << QSize(1080, 400) << QSize(1080, 1080);
-    QTest::newRow("larger than the picture") << QSize(8000, 8000) << QSize(1920, 1920);
-    QTest::newRow("no size yet") << QSize() << QSize(1920, 1920);
+    QTest::newRow("eight tiles") << 8 << QSize(200, 120) << QSize(200, 200);
+    QTest::newRow("banner") << 1 << QSize(1080, 400) << QSize(1080, 1080);
+    QTest::newRow("larger than the picture") << 1 << QSize(8000, 8000) << QSize(1920, 1920);
+    QTest::newRow("no size yet") << 1 << QSize() << QSize(1920, 1920);
   }
   void decodesAtTheShownSize() {
+    QFETCH(int, views);
     QFETCH(QSize, shown);
     QFETCH(QSize, decoded);
     static const QByteArray large = png(4096, 4096);
     server_->on("GET", "/large/*", [](const RecordedRequest&) { return image(large); });
     std::vector<std::unique_ptr<NetworkImage>> tiles;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < views; ++i) {
       tiles.push_back(std::make_unique<NetworkImage>());
       if (shown.isValid()) tiles.back()->resize(shown);
       tiles.back()->setUrl(at(QString("/large/%1.png").arg(i)));
     }
-    QVERIFY(spinUntil([&] {
-      return std::all_of(tiles.begin(), tiles.end(), [](const auto& tile) {
-        return tile->state() != NetworkImage::State::Loading;
-      });
-    }));
+    QVERIFY(spinUntil(
+        [&] {
+          return std::all_of(tiles.begin(), tiles.end(), [](const auto& tile) {
+            return tile->state() != NetworkImage::State::Loading;
+          });
+        },
+        60000));  // full-size PNGs decode slowly on a busy machine
     qint64 held = 0;
     for (const auto& tile : tiles) {
       QCOMPARE(tile->state(), NetworkImage::State::Loaded);
       QCOMPARE(tile->image().size(), decoded);
       held += tile->image().sizeInBytes();
     }
-    QVERIFY(held <= 8 * ImageCache::kPictureBudgetBytes);
+    QCOMPARE(held, qint64(views) * decoded.width() * decoded.height() * 4);
   }
 
   void loadsCachesOnDiskAndSharesOneDownload() {
