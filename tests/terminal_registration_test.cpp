@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kHost = 113;
+constexpr int kRegistrationHost = 113;
 const std::string kEarlierName = "EARLIER-NAME";
 using Outcome = TerminalRegistration::Outcome;
 
@@ -51,11 +51,12 @@ class TerminalRegistrationTest : public QObject {
 
 void TerminalRegistrationTest::init() {
   settings_.emplace();
-  SpUtil::putString(SettingsKeys::localServerIP, testHost(kHost).toString().toStdString());
+  SpUtil::putString(SettingsKeys::localServerIP,
+                    testHost(kRegistrationHost).toString().toStdString());
   SpUtil::putString(SettingsKeys::deviceId, "KIOSK-PC");
   SpUtil::putString(SettingsKeys::terminalName, kEarlierName);
   local_.reset();  // one fake at a time on the address
-  local_ = std::make_unique<FakeLocalServer>(testHost(kHost));
+  local_ = std::make_unique<FakeLocalServer>(testHost(kRegistrationHost));
   QVERIFY2(local_->listen(), qPrintable(local_->errorString()));
 }
 
@@ -185,7 +186,7 @@ void TerminalRegistrationTest::deviceIdIsOneQueryValue() {
 
   const QUrl url = TerminalRegistration::requestUrl(deviceId);
   QCOMPARE(url.path(), QStringLiteral("/api/Data/terminal"));
-  QCOMPARE(url.host(), testHost(kHost).toString());
+  QCOMPARE(url.host(), testHost(kRegistrationHost).toString());
   QVERIFY(!url.hasFragment());
 
   QCOMPARE(registerNow().outcome, Outcome::Registered);
