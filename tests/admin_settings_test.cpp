@@ -93,6 +93,8 @@ class AdminSettingsTest : public QObject {
   void wrongPasscodeShowsTheNotice_data();
   void wrongPasscodeShowsTheNotice();
   void rightPasscodeOpensTheSettings();
+  void passcodeGuessing_data();
+  void passcodeGuessing();
   void settingsMenuSlidesAndBuildsInPassing();
   void exitEndsWithCodeZero();
   void closingReloadsTheStoreSettings();
@@ -144,6 +146,16 @@ class AdminSettingsTest : public QObject {
     return qobject_cast<P*>(settings->shownPage());
   }
   int dialogCount() const { return fx_.shell()->dialogs()->count(); }
+  // Staff waiting at the passcode dialog: the clock moves on, with a touch on the entry box every
+  // half minute so the inactivity watchdog stays away.
+  void waitAtPasscode(PasscodeDialog* dialog, qint64 ms) {
+    while (ms > 0) {
+      const qint64 step = std::min<qint64>(ms, 30000);
+      fx_.clock().advance(step);
+      ms -= step;
+      fx_.tap(dialog->findChild<QWidget*>("passcodeEntry"));
+    }
+  }
 
   ShellFixture fx_{kShellHost};
   QList<int> exitCodes_;
@@ -230,6 +242,98 @@ void AdminSettingsTest::rightPasscodeOpensTheSettings() {
   QCOMPARE(settings->selectedIndex(), 0);
   QVERIFY(qobject_cast<SettingPaymentPage*>(settings->shownPage()));
   QCOMPARE(settings->menuItems(), QStringList({"Payment", "Printers", "Terminal", "Exit"}));
+}
+
+// Wrong entries in a row slow the next check down, then lock it, on the kiosk clock and across a
+// restart: the right passcode opens nothing until the wait is over. Each lock gets a staff log
+// line without the digits; the entry keeps its value throughout.
+void AdminSettingsTest::passcodeGuessing_data() {
+  QTest::addColumn<int>("wrong");
+  QTest::addColumn<int>("waitSeconds");  // before the right passcode opens the settings
+  QTest::addColumn<QString>("then");     // "restart" or "clock back" after the last wrong entry
+  QTest::addColumn<int>("lockLines");
+  QTest::newRow("3 wrong: 5 s") << 3 << 5 << "" << 0;
+  QTest::newRow("4 wrong: 10 s") << 4 << 10 << "" << 0;
+  QTest::newRow("9 wrong: 1 min") << 9 << 60 << "" << 0;
+  QTest::newRow("10 wrong: locked 5 min") << 10 << 300 << "" << 1;
+  QTest::newRow("11 wrong: locked again") << 11 << 300 << "" << 2;
+  QTest::newRow("10 wrong, restart: still locked") << 10 << 300 << "restart" << 1;
+  QTest::newRow("10 wrong, clock set back a day: 5 min at most") << 10 << 300 << "clock back" << 1;
+}
+
+void AdminSettingsTest::passcodeGuessing() {
+  QFETCH(int, wrong);
+  QFETCH(int, waitSeconds);
+  QFETCH(QString, then);
+  QFETCH(int, lockLines);
+  SpUtil::putString(SettingsKeys::staffPasscode, "4711");
+  const std::size_t logsBefore = fx_.server().logLines().size();
+  PasscodeDialog* dialog = openPasscode();
+  QVERIFY(dialog);
+  typeCode(dialog, "1111");
+  QDateTime lastWrong;
+  for (int i = 0; i < wrong; ++i) {
+    waitAtPasscode(dialog, 301000);  // past any wait: each entry is checked
+    lastWrong = fx_.clock().now();
+    enter(dialog);
+    QVERIFY2(fx_.find("Permission"), qPrintable(QString::number(i)));
+    fx_.tap(fx_.find("permissionOk"));
+    fx_.clock().advance(500);
+    QVERIFY(spinUntil([&] { return dialogCount() == 1; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed notice
+    QCOMPARE(dialog->entryLength(), 4);
+  }
+  const auto waitLine = [&] {
+    auto* line = dialog ? dialog->findChild<QLabel*>("passcodeWait") : nullptr;
+    return line ? line->text() : QStringLiteral("(none)");
+  };
+  QVERIFY2(!waitLine().isEmpty(), "the wait shows");
+  QDateTime due = lastWrong.addSecs(waitSeconds);  // when the right passcode opens again
+  if (then == "restart") {
+    const QDateTime now = fx_.clock().now();
+    fx_.dropShell();
+    SpUtil::unload();
+    SpUtil::getInstance();
+    fx_.makeShell();
+    fx_.clock().setNow(now);
+    QVERIFY(fx_.startOnAttractScreen());
+    dialog = openPasscode();
+    QVERIFY(dialog);
+    QVERIFY2(waitLine().contains("locked"), qPrintable(waitLine()));
+  } else if (then == "clock back") {
+    fx_.clock().setNow(fx_.clock().now().addDays(-1));
+    due = fx_.clock().now().addSecs(waitSeconds);
+  }
+  // The right passcode at once, and just before the wait ends: nothing is checked, and the
+  // entry keeps its value.
+  const auto enterRight = [&] {
+    for (int i = 0; i < 4; ++i) fx_.tap(dialog->key("keyBackspace"));
+    typeCode(dialog, "4711");
+    enter(dialog);
+  };
+  enterRight();
+  QVERIFY(!fx_.find("Settings"));
+  QVERIFY(!fx_.find("Permission"));
+  QCOMPARE(dialog->entryLength(), 4);
+  waitAtPasscode(dialog, fx_.clock().now().msecsTo(due) - 1000);
+  enterRight();
+  QVERIFY(!fx_.find("Settings"));
+  QVERIFY2(!waitLine().isEmpty(), "the wait still shows");
+  fx_.clock().advance(1000);
+  QCOMPARE(waitLine(), QString());
+  enterRight();
+  QVERIFY(spinUntil([&] { return fx_.find<Settings>("Settings") != nullptr; }));
+
+  spinUntil([] { return apiClient().pending() == 0; });
+  int locks = 0;
+  const auto& lines = fx_.server().logLines();
+  for (std::size_t i = logsBefore; i < lines.size(); ++i) {
+    const std::string text = lines[i].message.dump();
+    QVERIFY2(text.find("1111") == std::string::npos && text.find("4711") == std::string::npos,
+             text.c_str());
+    if (text.find("passcode entry locked") != std::string::npos) ++locks;
+  }
+  QCOMPARE(locks, lockLines);
 }
 
 void AdminSettingsTest::settingsMenuSlidesAndBuildsInPassing() {

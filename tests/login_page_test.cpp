@@ -15,6 +15,7 @@
 #include "platform/device_info.h"
 #include "platform/user32.h"
 #include "platform/windows_osk.h"
+#include "request_pacing.h"
 #include "services/login_device.h"
 #include "shell_fixture.h"
 #include "ui/design_scale.h"
@@ -110,6 +111,8 @@ class LoginPageTest : public QObject {
   void branchChoiceSize();
   void chosenBranchIsStored();
   void refusedBranchKeepsTheDialog();
+  void oneRequestAtATime_data();
+  void oneRequestAtATime();
   void fieldTapShowsTheTouchKeyboardOnWindowsOnly_data();
   void fieldTapShowsTheTouchKeyboardOnWindowsOnly();
   void touchKeyboardControl();
@@ -357,6 +360,71 @@ void LoginPageTest::refusedBranchKeepsTheDialog() {
   QCOMPARE(fx_.navigator()->currentPage(), page);
   cloud().setFault(FakeCloudApi::Route::Confirm, FakeFault::None);
   cloud().setRefuseConfirmation(false);
+}
+
+// Taps while a log-in or a branch confirmation is under way send nothing more: one log-in, one
+// branch choice, one confirmation, and the branch first chosen stored. Refused, the next tap
+// tries again.
+void LoginPageTest::oneRequestAtATime_data() {
+  QTest::addColumn<QString>("case_");
+  QTest::addColumn<QList<int>>("rows");  // branch rows tapped while the first is confirmed
+  QTest::newRow("Log In three times") << "log in" << QList<int>();
+  QTest::newRow("Log In three times, refused") << "refused" << QList<int>();
+  QTest::newRow("second row during the confirmation") << "branch" << QList<int>{1};
+  QTest::newRow("same row again, then another") << "branch" << QList<int>{0, 1};
+}
+
+void LoginPageTest::oneRequestAtATime() {
+  QFETCH(QString, case_);
+  QFETCH(QList<int>, rows);
+  cloud().setAccount("staff@example.com", "pw-123");
+  cloud().setSlowDelayMs(3000);
+  LoginPage* page = openLogIn();
+  QVERIFY(page);
+  QVERIFY(spinUntil([&] { return page->platformStateReady(); }));
+  const auto logIns = [&] { return cloudRequests("quill-fern/pre").size(); };
+  const auto confirmations = [&] { return cloudRequests("quill-fern/post").size(); };
+  if (case_ != "branch") {
+    type(page->userNameField(), "staff@example.com");
+    type(page->passwordField(), case_ == "refused" ? "wrong" : "pw-123");
+    cloud().setFault(FakeCloudApi::Route::Login, FakeFault::Slow);
+    for (int tap = 0; tap < 3; ++tap) {
+      fx_.tap(fx_.find("logInButton"));
+      letRequestsRun([&] { return false; }, 20);
+    }
+    fx_.clock().advance(3000);
+    if (case_ == "refused") {
+      QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
+      QCOMPARE(logIns(), 1);
+      // Over: the next tap logs in again.
+      cloud().setFault(FakeCloudApi::Route::Login, FakeFault::None);
+      ToastService::dismiss();
+      fx_.tap(fx_.find("logInButton"));
+      QVERIFY(spinUntil([&] { return logIns() == 2; }));
+      QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
+      QVERIFY(!branchDialog());
+      return;
+    }
+    QVERIFY(spinUntil([&] { return branchDialog() != nullptr; }));
+    for (int i = 0; i < 20; ++i) letRequestsRun([&] { return false; }, 5);
+    QCOMPARE(logIns(), 1);
+    QCOMPARE(DialogLayer::of(page)->count(), 1);
+    return;
+  }
+  Branch* branch = logInToBranchChoice(page);
+  QVERIFY(branch);
+  cloud().setFault(FakeCloudApi::Route::Confirm, FakeFault::Slow);
+  tapRow(branch, 0);
+  QVERIFY(spinUntil([&] { return confirmations() == 1; }));
+  for (int row : rows) {
+    tapRow(branch, row);
+    letRequestsRun([&] { return false; }, 20);
+  }
+  fx_.clock().advance(3000);
+  QVERIFY(fx_.settleOn("StartPage"));
+  QCOMPARE(confirmations(), 1);
+  QCOMPARE(QString::fromStdString(SpUtil::getString("branchId")), QString("branch-1"));
+  cloud().setFault(FakeCloudApi::Route::Confirm, FakeFault::None);
 }
 
 void LoginPageTest::fieldTapShowsTheTouchKeyboardOnWindowsOnly_data() {

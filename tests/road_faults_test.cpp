@@ -1,16 +1,20 @@
 // The checkout's server roads under faults, against the fakes on the test clock: what reaches
 // the logs, one booking per sale, shared filings, and approved sales kept until booked.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "log_capture.h"
+#include "platform/key_value_store.h"
 #include "request_pacing.h"
 #include "server_roads_fixture.h"
 #include "services/card_sale.h"
 #include "services/translation_service.h"
+#include "services/settings_keys.h"
 #include "services/unbooked_journal.h"
 
 #define QCOMPARE_JSON(actual, expected) \
@@ -81,6 +85,10 @@ class RoadFaultsTest : public QObject {
   void cardSaleWithoutTerminalType();
   void approvedSaleBookedBeforeClear_data();
   void approvedSaleBookedBeforeClear();
+  void journalUnreadableOrUnwritable_data();
+  void journalUnreadableOrUnwritable();
+  void invoiceAnswerNotUtf8_data();
+  void invoiceAnswerNotUtf8();
 
  private:
   CartProvider& cart() { return CartProvider::instance(); }
@@ -638,6 +646,139 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   if (cart().order()) cart().clearCart();
   spinUntil([] { return apiClient().pending() == 0; });
   QCOMPARE(posts(roads_->local.server(), "/api/invoices").size(), before);
+}
+
+// A journal that cannot be read is kept aside and a new one holds the next unbooked sale; one
+// that cannot be written keeps the sale in memory and its line is posted all the same. Staff are
+// told either way.
+void RoadFaultsTest::journalUnreadableOrUnwritable_data() {
+  QTest::addColumn<QByteArray>("content");  // what the journal's path holds; empty: a folder
+  QTest::addColumn<bool>("logDown");        // the log is down too while the booking fails
+  QTest::addColumn<QString>("staffLine");
+  const QString unreadable = "the journal of unbooked sales could not be read; kept aside";
+  const QString unwritable = "the journal of unbooked sales could not be written";
+  QTest::newRow("cut short") << QByteArray(R"([{"invoiceId":"old","orderSeqNum":"99)") << false
+                             << unreadable;
+  QTest::newRow("not JSON") << QByteArray("not a journal") << false << unreadable;
+  QTest::newRow("an object") << QByteArray(R"({"invoiceId":"old"})") << false << unreadable;
+  QTest::newRow("cannot be written") << QByteArray() << false << unwritable;
+  QTest::newRow("cannot be written, log down") << QByteArray() << true << unwritable;
+}
+
+void RoadFaultsTest::journalUnreadableOrUnwritable() {
+  QFETCH(QByteArray, content);
+  QFETCH(bool, logDown);
+  QFETCH(QString, staffLine);
+  const QString file = UnbookedJournal::path();
+  const QDir folder = QFileInfo(file).dir();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] {
+    QDir(file).removeRecursively();
+    QFile::remove(file);
+    for (const QString& name : folder.entryList({"unbooked_sales.json.corrupt-*"}))
+      QFile::remove(folder.filePath(name));
+  });
+  if (content.isEmpty()) {
+    QVERIFY(QDir().mkpath(file));  // a folder where the file should be: every write fails
+  } else {
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(content);
+  }
+  roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
+  const auto paid = runTask(checkout().doCCPayment());
+  QVERIFY(paid && paid->success);
+  if (logDown)
+    roads_->local.setFaultEverywhere(FakeFault::Drop);
+  else
+    roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
+  TaskRun booking(checkout().completePayment(3, std::string("signed")));
+  QVERIFY(driveClock(booking, clock_));
+  QCOMPARE(booking.value(), std::optional<bool>(false));
+  const std::string invoiceId = *checkout().invoice()->id;
+
+  if (content.isEmpty()) {
+    QVERIFY(QFileInfo(file).isDir());
+  } else {
+    // The old journal lies beside, byte for byte; the new one holds this sale alone.
+    const QStringList aside = folder.entryList({"unbooked_sales.json.corrupt-*"});
+    QCOMPARE(aside.size(), 1);
+    QFile kept(folder.filePath(aside.front()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), content);
+    const Json entries = UnbookedJournal::entries();
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE_JSON(entries[0]["invoiceId"], Json(invoiceId));
+  }
+  if (logDown) {
+    spinUntil([] { return apiClient().pending() == 0; });
+    QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
+    roads_->local.setFaultEverywhere(FakeFault::None);
+    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+  }
+  // The sale's line reaches staff, once.
+  QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
+  spinUntil([] { return apiClient().pending() == 0; });
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
+  std::string line;
+  for (const auto& text : roads_->logTexts())
+    if (text.rfind(UnbookedJournal::linePrefix, 0) == 0) line = text;
+  QVERIFY2(line.find(invoiceId) != std::string::npos, line.c_str());
+  if (!logDown) QVERIFY(roads_->waitForLog(staffLine.toStdString()));
+  // Taken: nothing more is posted at the next answer or start.
+  UnbookedJournal::instance().start();
+  spinUntil([] { return apiClient().pending() == 0; });
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
+}
+
+// An invoice booked under an answer that is not UTF-8 is booked: the completion answers by the
+// status, "orderNo" keeps the answer as valid text, and the settings stay writable.
+void RoadFaultsTest::invoiceAnswerNotUtf8_data() {
+  QTest::addColumn<QByteArray>("body");
+  QTest::addColumn<QByteArray>("contentType");
+  QTest::addColumn<QString>("orderNo");
+  const QString replaced(QChar(0xFFFD));
+  const QByteArray utf16Mark("\xFF\xFE");
+  QTest::newRow("UTF-16 byte-order mark, text")
+      << utf16Mark + "1002" << QByteArray("text/plain") << "1002";
+  QTest::newRow("UTF-16 byte-order mark, JSON")
+      << utf16Mark + "1002" << QByteArray("application/json") << "1002";
+  QTest::newRow("stray byte inside")
+      << QByteArray("10\x80") + "02" << QByteArray("text/plain") << "10" + replaced + "02";
+  QTest::newRow("sequence cut at the end")
+      << QByteArray("1002\xE2\x82") << QByteArray("text/plain") << "1002" + replaced + replaced;
+}
+
+void RoadFaultsTest::invoiceAnswerNotUtf8() {
+  QFETCH(QByteArray, body);
+  QFETCH(QByteArray, contentType);
+  QFETCH(QString, orderNo);
+  // The next row starts from the settings file, whatever this one left in memory.
+  const auto reload = qScopeGuard([] {
+    SpUtil::unload();
+    SpUtil::getInstance();
+  });
+  const auto paid = runTask(checkout().doCCPayment());
+  QVERIFY(paid && paid->success);
+  FakeReply reply = FakeReply::text(body);
+  reply.contentType = contentType;
+  roads_->local.server().answer("POST", "/api/invoices", reply);
+  TaskRun booking(checkout().completePayment(3, std::string("signed")));
+  QVERIFY(driveClock(booking, clock_));
+  QVERIFY(!booking.error());
+  QCOMPARE(booking.value(), std::optional<bool>(true));
+  QCOMPARE(QString::fromStdString(SpUtil::getString(SettingsKeys::orderNo)), orderNo);
+  // Later writes still reach the file, and it reads back whole.
+  try {
+    QCOMPARE(SpUtil::putString(SettingsKeys::customerId, "after"), std::optional<bool>(true));
+  } catch (const std::exception& error) {
+    QFAIL(error.what());
+  }
+  const KeyValueStore reread(SpUtil::storeFilePath());
+  QVERIFY(reread.keptAside().isEmpty());
+  QCOMPARE(QString::fromStdString(reread.text(SettingsKeys::orderNo).value_or("")), orderNo);
+  QCOMPARE(reread.text(SettingsKeys::customerId), std::optional<std::string>("after"));
+  QVERIFY(!QFile::exists(UnbookedJournal::path()));
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)

@@ -33,6 +33,7 @@
 #include "services/host_scan.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
+#include "services/staff_passcode.h"
 #include "shell_fixture.h"
 #include "ui/centred_column.h"
 #include "ui/design_scale.h"
@@ -178,6 +179,19 @@ class ScreenshotsTest : public QObject {
     save("permission_notice", suffix);
     fx_.tap(fx_.find("permissionOk"));
     fx_.clock().advance(500);
+    // Two more wrong entries: the wait before the next check shows under the pad.
+    for (int again = 0; again < 2; ++again) {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      fx_.tap(passcode->findChild<QWidget*>("keyEnter"));
+      QVERIFY(spinUntil([&] { return fx_.find("Permission") != nullptr; }));
+      fx_.clock().advance(500);
+      fx_.tap(fx_.find("permissionOk"));
+      fx_.clock().advance(500);
+      QVERIFY(spinUntil([&] { return fx_.shell()->dialogs()->count() == 1; }));
+    }
+    QVERIFY(!passcode->waitText().isEmpty());
+    save("passcode_wait", suffix);
+    fx_.clock().advance(StaffPasscode::kFirstWaitMs);
     fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));
     fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));
     fx_.tap(passcode->findChild<QWidget*>("keyBackspace"));

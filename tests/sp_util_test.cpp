@@ -22,6 +22,8 @@ class SpUtilTest : public QObject {
   void corruptFileIsKeptAsideAndTableStartsEmpty_data();
   void corruptFileIsKeptAsideAndTableStartsEmpty();
   void fileIsOwnerOnlyAndNeverHalfWritten();
+  void textsAreStoredAsValidUtf8_data();
+  void textsAreStoredAsValidUtf8();
   void branchObject();
   void writesAreAnnounced();
 
@@ -113,6 +115,43 @@ void SpUtilTest::fileIsOwnerOnlyAndNeverHalfWritten() {
            QFile::Permissions());
   // Written through a temporary file and a rename: no stray temporary stays behind.
   QCOMPARE(QDir(info.absolutePath()).entryList(QDir::Files), QStringList{"settings.json"});
+}
+
+// A value that is not UTF-8 is stored with its invalid sequences replaced: read back at once as
+// it will be after a restart, and the table stays writable.
+void SpUtilTest::textsAreStoredAsValidUtf8_data() {
+  QTest::addColumn<QByteArray>("value");
+  QTest::addColumn<QString>("stored");
+  const QString r(QChar(0xFFFD));
+  QTest::newRow("UTF-16 byte-order mark") << QByteArray("\xFF\xFE") + "1002" << r + r + "1002";
+  QTest::newRow("stray continuation byte") << QByteArray("a\x80") + "b"
+                                           << "a" + r + "b";
+  QTest::newRow("sequence cut at the end") << QByteArray("ab\xE2\x82") << "ab" + r + r;
+  QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << r + r;
+  QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << r + r + r;
+}
+
+void SpUtilTest::textsAreStoredAsValidUtf8() {
+  QFETCH(QByteArray, value);
+  QFETCH(QString, stored);
+  SpUtil::getInstance();
+  try {
+    QCOMPARE(SpUtil::putString("orderNo", value.toStdString()), std::optional<bool>(true));
+  } catch (const std::exception& error) {
+    QFAIL(error.what());
+  }
+  QCOMPARE(QString::fromStdString(SpUtil::getString("orderNo")), stored);
+  QCOMPARE(SpUtil::putString("customerId", "c1"), std::optional<bool>(true));
+  SpUtil::unload();
+  SpUtil::getInstance();
+  QCOMPARE(QString::fromStdString(SpUtil::getString("orderNo")), stored);
+  QCOMPARE(SpUtil::getString("customerId"), std::string("c1"));
+  // Valid text, other scripts and control characters included, is kept byte for byte.
+  const std::string valid = "\xE8\xA8\x82\xE5\x96\xAE 1002\t\x01";
+  QCOMPARE(SpUtil::putString("orderNo", valid), std::optional<bool>(true));
+  SpUtil::unload();
+  SpUtil::getInstance();
+  QCOMPARE(SpUtil::getString("orderNo"), valid);
 }
 
 void SpUtilTest::branchObject() {

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStringListModel>
 #include <algorithm>
 
@@ -129,8 +130,14 @@ void Branch::relayout() {
 }
 
 QCoro::Task<> Branch::choose(int index) {
-  if (index < 0 || index >= rowCount() || !branches_[std::size_t(index)]) co_return;
+  if (confirming_ || index < 0 || index >= rowCount() || !branches_[std::size_t(index)]) co_return;
   QPointer<Branch> self(this);
+  confirming_ = true;
+  // Another choice is open again only after a refused or failed confirmation.
+  bool accepted = false;
+  const auto done = qScopeGuard([self, &accepted] {
+    if (self && !accepted) self->confirming_ = false;
+  });
   const std::string branchId = branches_[std::size_t(index)]->id.value_or("");
   const std::string companyId = companyId_;
   using Outcome = StaffLoginService::ConfirmResult::Outcome;
@@ -144,6 +151,7 @@ QCoro::Task<> Branch::choose(int index) {
       ToastService::show(result.message, {ToastPosition::Top});
       co_return;
     case Outcome::Accepted:
+      accepted = true;
       break;
   }
   SpUtil::putString(SettingsKeys::branchId, branchId);

@@ -40,7 +40,8 @@ class Branch : public QWidget {
   int rowCount() const { return int(branches_.size()); }
   ListView* list() const { return list_; }
 
-  // Confirms branch i as a tap on its row does.
+  // Confirms branch i as a tap on its row does. One confirmation at a time: a row tapped while
+  // one is under way does nothing.
   QCoro::Task<> choose(int index);
 
   QSize sizeHint() const override;
@@ -54,6 +55,7 @@ class Branch : public QWidget {
   std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> branches_;
   std::string companyId_;
   std::string token_;
+  bool confirming_ = false;
   QWidget* header_;
   QLabel* title_;
   ListView* list_;

@@ -8,10 +8,12 @@
 #include "components/passcode_button.h"
 #include "components/permission.h"
 #include "components/settings.h"
+#include "foundation/clock.h"
 #include "services/detached_task.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/staff_passcode.h"
+#include "ui/app_theme.h"
 #include "ui/centred_column.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
@@ -29,8 +31,14 @@ const QChar kDot(0x25CF);
 PasscodeDialog::PasscodeDialog(QWidget* parent)
     : QWidget(parent),
       header_(new DialogHeader(QString::fromLatin1(kTitle), this)),
-      box_(plainLabel(QString(), this)) {
+      box_(plainLabel(QString(), this)),
+      wait_(plainLabel(QString(), this)),
+      waitTick_(new ClockTimer(this)) {
   setObjectName(QStringLiteral("PasscodeDialog"));
+  wait_->setObjectName(QStringLiteral("passcodeWait"));
+  wait_->setAlignment(Qt::AlignCenter);
+  setLabelColor(wait_, AppTheme::error);
+  connect(waitTick_, &ClockTimer::timeout, this, &PasscodeDialog::showWait);
   box_->setObjectName(QStringLiteral("passcodeEntry"));
   box_->setAlignment(Qt::AlignCenter);
   setFillColour(box_, kBoxColour);
@@ -67,9 +75,12 @@ PasscodeDialog::PasscodeDialog(QWidget* parent)
   column->addGap(24);
   column->addLayout(pad);
   column->setAlignment(pad, Qt::AlignHCenter);
+  column->addGap(16);
+  column->addFixed(wait_, kWidth - 80, 48, Qt::AlignHCenter);
   column->addStretch();
   column->units()->fixSize(this, kWidth, kHeight);
   relayout();
+  showWait();  // a wait begun before this opening, or before a restart, still runs
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &PasscodeDialog::relayout);
 }
 
@@ -78,6 +89,8 @@ QCoro::Task<> PasscodeDialog::open(QWidget* context) {
 }
 
 QString PasscodeDialog::shownEntry() const { return box_->text(); }
+
+QString PasscodeDialog::waitText() const { return wait_->text(); }
 
 PasscodeButton* PasscodeDialog::key(const QString& name) const {
   return findChild<PasscodeButton*>(name);
@@ -100,10 +113,18 @@ void PasscodeDialog::backspace() {
 }
 
 void PasscodeDialog::enter() {
-  if (!StaffPasscode::check(entry_.toStdString())) {
-    // Over this dialog, which keeps its entry.
-    runDetached(this, "permission notice", DialogHelper::show(this, centredColumn(new Permission)));
-    return;
+  switch (StaffPasscode::enter(entry_.toStdString())) {
+    case StaffPasscode::Verdict::Waiting:  // nothing checked; the entry stays
+      showWait();
+      return;
+    case StaffPasscode::Verdict::Wrong:
+      // Over this dialog, which keeps its entry.
+      showWait();
+      runDetached(this, "permission notice",
+                  DialogHelper::show(this, centredColumn(new Permission)));
+      return;
+    case StaffPasscode::Verdict::Opens:
+      break;
   }
   QPointer<DialogLayer> layer(DialogLayer::of(this));
   entry_.fill(QLatin1Char('0'));
@@ -121,4 +142,23 @@ void PasscodeDialog::enter() {
 
 void PasscodeDialog::showEntry() { box_->setText(QString(entry_.size(), kDot)); }
 
-void PasscodeDialog::relayout() { box_->setFont(DesignScale::font(48)); }
+void PasscodeDialog::showWait() {
+  const long long ms = StaffPasscode::waitMs();
+  if (ms <= 0) {
+    waitTick_->stop();
+    wait_->clear();
+    return;
+  }
+  const long long seconds = (ms + 999) / 1000;
+  const QString left =
+      QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+  wait_->setText(QString::fromLatin1(StaffPasscode::locked() ? kLockedText : kWaitText).arg(left));
+  // The next tick when the shown second changes.
+  waitTick_->setSingleShot(true);
+  waitTick_->start(int(ms - (seconds - 1) * 1000));
+}
+
+void PasscodeDialog::relayout() {
+  box_->setFont(DesignScale::font(48));
+  wait_->setFont(DesignScale::font(24));
+}

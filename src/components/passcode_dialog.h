@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+class ClockTimer;
 class DialogHeader;
 class PasscodeButton;
 class QLabel;
@@ -14,11 +15,17 @@ class QLabel;
 // own digit pad over a read-only entry box that shows one dot per digit. Enter with the staff
 // passcode replaces the dialog by the System Settings dialog; any other entry, an empty one
 // included, shows the Permission notice over it. The entry is never shown or logged in clear.
+// After repeated wrong entries a line under the pad counts down the wait before the next entry
+// is checked (StaffPasscode); enter meanwhile checks nothing and the entry keeps its value.
 class PasscodeDialog : public QWidget {
   Q_OBJECT
  public:
   static constexpr double kWidth = 1024, kHeight = 768;
   static constexpr const char* kTitle = "Enter Employee Passcode";
+  // The wait line; %1 is the time left as m:ss.
+  static constexpr const char* kWaitText = "Too many wrong entries. Try again in %1.";
+  static constexpr const char* kLockedText =
+      "Entry locked after too many wrong entries. Try again in %1.";
   // The barrier behind the passcode and settings dialogs: grey 98 at 61 % opacity.
   static QColor barrierColour() {
     return QColor::fromRgbF(98 / 255.0, 98 / 255.0, 98 / 255.0, 0.61);
@@ -33,6 +40,8 @@ class PasscodeDialog : public QWidget {
   // What the entry box shows: one dot per digit.
   QString shownEntry() const;
   PasscodeButton* key(const QString& name) const;
+  // The wait line's text; empty while entries are checked at once.
+  QString waitText() const;
 
   QSize sizeHint() const override;
 
@@ -44,9 +53,12 @@ class PasscodeDialog : public QWidget {
   void backspace();
   void enter();
   void showEntry();
+  void showWait();
   void relayout();
 
   QString entry_;
   DialogHeader* header_;
   QLabel* box_;
+  QLabel* wait_;
+  ClockTimer* waitTick_;
 };

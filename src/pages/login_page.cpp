@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QVBoxLayout>
@@ -185,6 +186,7 @@ QCoro::Task<> LoginPage::initPlatformState() {
 }
 
 QCoro::Task<> LoginPage::logIn() {
+  if (loggingIn_ || branch_) co_return;
   // Both checks run, so both messages show.
   const bool userNamePasses = userName_->validate();
   const bool passwordPasses = password_->validate();
@@ -193,6 +195,10 @@ QCoro::Task<> LoginPage::logIn() {
   userLogin_.password = password_->text();
 
   QPointer<LoginPage> self(this);
+  loggingIn_ = true;
+  const auto done = qScopeGuard([self] {
+    if (self) self->loggingIn_ = false;
+  });
   ToastService::showBusy(QStringLiteral("loading..."));
   using Outcome = StaffLoginService::LogInResult::Outcome;
   const StaffLoginService::LogInResult result =
@@ -216,5 +222,6 @@ QCoro::Task<> LoginPage::logIn() {
   auto* branch =
       new Branch(data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
                  data.companyID.value_or(""), data.token.value_or(""));
+  branch_ = branch;
   runDetached(self, "branch choice", DialogHelper::show(self.data(), centredColumn(branch)));
 }

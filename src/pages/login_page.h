@@ -3,11 +3,13 @@
 #include <qcoro/qcorotask.h>
 
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
 #include "ui/page.h"
 
+class Branch;
 class Button;
 class FadeAnimation;
 class LoginField;
@@ -39,7 +41,8 @@ class LoginPage : public Page {
   // Done once the device values and "deviceId" are settled.
   bool platformStateReady() const { return platformReady_; }
 
-  // The log-in, as a tap on "Log In" runs it.
+  // The log-in, as a tap on "Log In" runs it. One at a time: a tap while a log-in is under way
+  // or while its branch choice is open does nothing.
   QCoro::Task<> logIn();
 
  protected:
@@ -50,6 +53,8 @@ class LoginPage : public Page {
 
   UserLogin userLogin_;
   bool platformReady_ = false;
+  bool loggingIn_ = false;
+  QPointer<Branch> branch_;
   QScrollArea* scroll_;
   QWidget* form_;
   QLabel* title_;

@@ -1,5 +1,6 @@
 #include "platform/key_value_store.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -25,12 +26,27 @@ KeyValueStore::KeyValueStore(QString path) : path_(std::move(path)) {
     }
     file.close();
   }
-  if (!ok) {
-    keptAside_ = path_ + QStringLiteral(".corrupt-") +
-                 QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-    if (!QFile::rename(path_, keptAside_)) keptAside_.clear();
-  }
+  if (!ok) keptAside_ = keepAside(path_);
 }
+
+QString KeyValueStore::keepAside(const QString& path) {
+  const QString aside =
+      path + QStringLiteral(".corrupt-") +
+      QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+  return QFile::rename(path, aside) ? aside : QString();
+}
+
+namespace {
+
+// Valid UTF-8 as it is; anything else with each invalid sequence replaced by U+FFFD, so every
+// value stored can be written out and read back.
+std::string validText(std::string_view bytes) {
+  const QByteArrayView view(bytes.data(), qsizetype(bytes.size()));
+  if (view.isValidUtf8()) return std::string(bytes);
+  return QString::fromUtf8(view).toStdString();
+}
+
+}  // namespace
 
 std::optional<std::string> KeyValueStore::text(std::string_view key) const {
   auto it = table_.find(key);
@@ -45,12 +61,12 @@ std::optional<bool> KeyValueStore::boolean(std::string_view key) const {
 }
 
 bool KeyValueStore::putText(std::string_view key, std::string_view value) {
-  table_[std::string(key)] = std::string(value);
+  table_[validText(key)] = validText(value);
   return save();
 }
 
 bool KeyValueStore::putBoolean(std::string_view key, bool value) {
-  table_[std::string(key)] = value;
+  table_[validText(key)] = value;
   return save();
 }
 
@@ -59,7 +75,9 @@ bool KeyValueStore::save() {
   QSaveFile file(path_);
   if (!file.open(QIODevice::WriteOnly)) return false;
   file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  const std::string text = table_.dump(2);
+  // Every text in the table is valid UTF-8 (validText); the handler only keeps a slip from
+  // making the table unwritable.
+  const std::string text = table_.dump(2, ' ', false, Json::error_handler_t::replace);
   if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
     file.cancelWriting();
     return false;

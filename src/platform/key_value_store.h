@@ -1,12 +1,11 @@
 #pragma once
 
-#include "generated/json/base/json.h"
-
 #include <QString>
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "generated/json/base/json.h"
 
 // The kiosk's persistent table of texts and booleans: one JSON file, loaded once, written through
 // atomically (temporary file and rename) on every change, readable only by its owner.
@@ -21,12 +20,19 @@ class KeyValueStore {
 
   std::optional<std::string> text(std::string_view key) const;
   std::optional<bool> boolean(std::string_view key) const;
+  // Texts (keys too) are stored as valid UTF-8: invalid sequences become U+FFFD.
   bool putText(std::string_view key, std::string_view value);
   bool putBoolean(std::string_view key, bool value);
 
   const QString& path() const { return path_; }
   // Where a corrupt file was moved at load, if it was.
   const QString& keptAside() const { return keptAside_; }
+
+  // Moves a file that cannot be read out of the way, so a new one can start without losing it
+  // (this table's file at load, the journal of unbooked sales): renamed to its path +
+  // ".corrupt-" + the UTC moment (yyyyMMddHHmmsszzz). Where it went, or "" when it could not be
+  // moved.
+  static QString keepAside(const QString& path);
 
  private:
   bool save();

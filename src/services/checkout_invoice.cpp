@@ -1,6 +1,7 @@
 // The invoice of a paid order, built with its payment and posted to the local server, and the
 // receipt message.
 
+#include <QByteArrayView>
 #include <exception>
 #include <span>
 
@@ -47,6 +48,18 @@ std::string statusMessageJson(const ApiError& error) {
   const auto& response = error.response();
   if (!response || response->statusText.isEmpty()) return "null";
   return Json(response->statusText.toStdString()).dump();
+}
+
+// The invoice answer as the text kept under "orderNo": a leading byte-order mark (UTF-8 or
+// UTF-16, as some servers put before the number) dropped, invalid UTF-8 replaced.
+std::string answerText(QByteArrayView raw) {
+  for (const QByteArrayView mark :
+       {QByteArrayView("\xEF\xBB\xBF"), QByteArrayView("\xFF\xFE"), QByteArrayView("\xFE\xFF")})
+    if (raw.startsWith(mark)) {
+      raw = raw.sliced(mark.size());
+      break;
+    }
+  return QString::fromUtf8(raw).toStdString();
 }
 
 std::string textOrNull(const rec::Text& text) { return text ? *text : std::string("null"); }
@@ -185,11 +198,11 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
         UnbookedJournal::instance().forget(dto->invoices->front()->id.value_or(""));
       UnbookedJournal::instance().localServerAnswered();
       if (order->orderStatus == OrderStatus::paid) {
-        SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
+        SpUtil::putString(SettingsKeys::orderNo, answerText(response->raw));
         co_return finish(true, true);
       }
       if (order->orderStatus == OrderStatus::open) {
-        SpUtil::putString(SettingsKeys::orderNo, response->raw.toStdString());
+        SpUtil::putString(SettingsKeys::orderNo, answerText(response->raw));
         LogHelper::logInfo("Order not pay in full");
       }
       co_return finish(false, true);

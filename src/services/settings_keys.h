@@ -27,4 +27,8 @@ inline constexpr std::string_view orderNo = "orderNo";
 inline constexpr std::string_view customerId = "customerId";
 inline constexpr std::string_view staffPasscode =
     "staffPasscode";  // four digits; see StaffPasscode
+// Wrong passcode entries in a row, and the kiosk-clock moment (ms since the epoch, as text) before
+// which no entry is checked; see StaffPasscode.
+inline constexpr std::string_view passcodeWrongEntries = "passcodeWrongEntries";
+inline constexpr std::string_view passcodeBlockedUntil = "passcodeBlockedUntil";
 }  // namespace SettingsKeys

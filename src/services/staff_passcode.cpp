@@ -1,8 +1,11 @@
 #include "services/staff_passcode.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
+#include "foundation/clock.h"
+#include "services/log_helper.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 
@@ -26,6 +29,59 @@ bool check(std::string_view entered) {
     SpUtil::putString(SettingsKeys::staffPasscode, passcode);  // dropped when not loaded yet
   }
   return !entered.empty() && sameText(entered, passcode);
+}
+
+namespace {
+
+long long storedNumber(std::string_view key) {
+  const std::string text = SpUtil::getString(key);
+  long long value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+int wrongEntries() {
+  return int(std::clamp<long long>(storedNumber(SettingsKeys::passcodeWrongEntries), 0, 1000000));
+}
+
+long long nowMs() { return Clock::instance().now().toMSecsSinceEpoch(); }
+
+}  // namespace
+
+int waitAfter(int wrong) {
+  if (wrong >= kLockAfter) return kLockMs;
+  if (wrong <= kFreeWrongEntries) return 0;
+  const int doublings = wrong - kFreeWrongEntries - 1;
+  return doublings >= 4 ? kLongestWaitMs : std::min(kLongestWaitMs, kFirstWaitMs << doublings);
+}
+
+long long waitMs() {
+  const long long now = nowMs();
+  long long until = storedNumber(SettingsKeys::passcodeBlockedUntil);
+  // Further off than any wait: the clock was set back. The lock runs from now instead.
+  if (until - now > kLockMs) {
+    until = now + kLockMs;
+    SpUtil::putString(SettingsKeys::passcodeBlockedUntil, std::to_string(until));
+  }
+  return std::max(0LL, until - now);
+}
+
+bool locked() { return waitMs() > 0 && wrongEntries() >= kLockAfter; }
+
+Verdict enter(std::string_view entered) {
+  if (waitMs() > 0) return Verdict::Waiting;
+  if (check(entered)) {
+    SpUtil::putString(SettingsKeys::passcodeWrongEntries, "0");
+    SpUtil::putString(SettingsKeys::passcodeBlockedUntil, "");
+    return Verdict::Opens;
+  }
+  const int wrong = wrongEntries() + 1;
+  SpUtil::putString(SettingsKeys::passcodeWrongEntries, std::to_string(wrong));
+  if (const int wait = waitAfter(wrong); wait > 0)
+    SpUtil::putString(SettingsKeys::passcodeBlockedUntil, std::to_string(nowMs() + wait));
+  if (wrong >= kLockAfter)
+    LogHelper::logError(kLockLogLine + std::to_string(wrong) + " wrong entries in a row");
+  return Verdict::Wrong;
 }
 
 }  // namespace StaffPasscode

@@ -7,10 +7,12 @@
 #include <QScopeGuard>
 
 #include "generated/json/base/json_text.h"
+#include "platform/key_value_store.h"
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
+#include "services/log_helper.h"
 #include "services/sp_util.h"
 
 namespace {
@@ -24,15 +26,48 @@ QString UnbookedJournal::path() {
 }
 
 Json UnbookedJournal::entries() {
-  QFile file(path());
-  if (!file.open(QIODevice::ReadOnly)) return Json::array();
-  const std::string text = file.readAll().toStdString();
-  const Json json = jsonTextDeeperThan(text) ? Json() : Json::parse(text, nullptr, false);
-  if (!json.is_array()) {
-    qCWarning(kioskLog, "the journal of unbooked sales cannot be read; it is kept as it is");
-    return Json::array();
+  const QString name = path();
+  QFile file(name);
+  if (!QFileInfo(name).isFile()) return Json::array();
+  Json json;
+  if (file.open(QIODevice::ReadOnly)) {
+    const std::string text = file.readAll().toStdString();
+    file.close();
+    if (!jsonTextDeeperThan(text)) json = Json::parse(text, nullptr, false);
   }
-  return json;
+  if (json.is_array()) return json;
+  // Never overwritten: staff may still reconcile what it holds.
+  const QString aside = KeyValueStore::keepAside(name);
+  qCWarning(kioskLog, "the journal of unbooked sales cannot be read; kept aside as %s",
+            qPrintable(aside));
+  LogHelper::logError("the journal of unbooked sales could not be read; " +
+                      (aside.isEmpty()
+                           ? std::string("it could not be moved aside either")
+                           : "kept aside as " + QFileInfo(aside).fileName().toStdString()));
+  return Json::array();
+}
+
+bool UnbookedJournal::inMemory() {
+  // Nothing in memory and nothing on disk any more: the file serves again.
+  if (unsaved_ && unsaved_->empty() && !QFileInfo::exists(path())) unsaved_.reset();
+  return unsaved_.has_value();
+}
+
+Json UnbookedJournal::current() { return inMemory() ? *unsaved_ : entries(); }
+
+bool UnbookedJournal::anyKept() { return inMemory() ? !unsaved_->empty() : QFile::exists(path()); }
+
+void UnbookedJournal::save(Json all) {
+  if (write(all)) {
+    unsaved_.reset();
+    return;
+  }
+  if (!unsaved_) {
+    qCWarning(kioskLog, "the journal of unbooked sales could not be written");
+    LogHelper::logError(
+        "the journal of unbooked sales could not be written; its entries are kept in memory");
+  }
+  unsaved_ = std::move(all);
 }
 
 bool UnbookedJournal::write(const Json& entries) {
@@ -43,7 +78,8 @@ bool UnbookedJournal::write(const Json& entries) {
   if (!out.open(QIODevice::WriteOnly)) return false;
   // The temporary file is the owner's only from the start; the rename keeps that.
   out.setPermissions(kOwnerOnly);
-  out.write(QByteArray::fromStdString(entries.dump()));
+  out.write(
+      QByteArray::fromStdString(entries.dump(-1, ' ', false, Json::error_handler_t::replace)));
   if (!out.commit()) return false;
   return QFile::setPermissions(file, kOwnerOnly);
 }
@@ -62,24 +98,23 @@ bool eraseInvoice(Json& entries, const Json& invoiceId) {
 }  // namespace
 
 void UnbookedJournal::record(Json entry) {
-  Json all = entries();
+  Json all = current();
   eraseInvoice(all, entry.value("invoiceId", Json()));
   all.push_back(std::move(entry));
-  if (!write(all)) qCWarning(kioskLog, "the journal of unbooked sales could not be written");
+  save(std::move(all));
   runDetached(nullptr, "post unbooked sales", postPending());
 }
 
 void UnbookedJournal::forget(const std::string& invoiceId) {
-  if (!QFile::exists(path())) return;
-  Json all = entries();
-  if (eraseInvoice(all, Json(invoiceId)) && !write(all))
-    qCWarning(kioskLog, "the journal of unbooked sales could not be written");
+  if (!anyKept()) return;
+  Json all = current();
+  if (eraseInvoice(all, Json(invoiceId))) save(std::move(all));
 }
 
 void UnbookedJournal::start() { runDetached(nullptr, "post unbooked sales", postPending()); }
 
 void UnbookedJournal::localServerAnswered() {
-  if (posting_ || !QFile::exists(path())) return;
+  if (posting_ || !anyKept()) return;
   runDetached(nullptr, "post unbooked sales", postPending());
 }
 
@@ -88,7 +123,7 @@ QCoro::Task<> UnbookedJournal::postPending() {
   posting_ = true;
   const auto done = qScopeGuard([this] { posting_ = false; });
   for (;;) {
-    const Json all = entries();
+    const Json all = current();
     if (all.empty()) break;
     const Json entry = all.front();
     const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "log", "error"});
@@ -98,13 +133,14 @@ QCoro::Task<> UnbookedJournal::postPending() {
     } catch (...) {
       break;  // kept for the next time the server answers
     }
-    // Taken: removed, whatever was added meanwhile stays.
-    Json now = entries();
+    // Taken: removed, whatever was added meanwhile stays. When the file cannot be written the
+    // rest stays in memory; the file's copy of this line is posted again at the next start.
+    Json now = current();
     for (auto it = now.begin(); it != now.end(); ++it)
       if (*it == entry) {
         now.erase(it);
         break;
       }
-    if (!write(now)) break;
+    save(std::move(now));
   }
 }

@@ -3,6 +3,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <optional>
 #include <string>
 
 #include "generated/json/base/json.h"
@@ -12,6 +13,9 @@
 // the local server. An entry holds only what reconciling needs and a log line may show: the
 // invoice id, the order's seqNum, the redacted transaction, the amounts and the moment.
 // The file is written whole and atomically, readable by its owner only, and removed once empty.
+// A file that cannot be read is kept aside and a new one started; while the file cannot be
+// written the entries are kept in memory (and their lines posted all the same), and staff are
+// told through the error log.
 class UnbookedJournal {
  public:
   UnbookedJournal() = default;
@@ -21,7 +25,8 @@ class UnbookedJournal {
 
   // The file: "unbooked_sales.json" in the settings file's folder.
   static QString path();
-  // The entries on disk, oldest first; empty when there is no file or it cannot be read.
+  // The entries on disk, oldest first; empty when there is no file. A file that cannot be read
+  // (cut short, not JSON, not a list) is kept aside first (".corrupt-" + the moment).
   static Json entries();
 
   // Keeps an entry (a JSON object; one per "invoiceId", a later one replaces it) and tries to
@@ -43,6 +48,14 @@ class UnbookedJournal {
 
  private:
   static bool write(const Json& entries);
+  // The entries kept: those in memory while the file cannot be written, else the file's.
+  Json current();
+  // Writes the entries; when that fails they stay in memory until a later write succeeds.
+  void save(Json all);
+  bool anyKept();
+  // Whether the entries are the ones in memory (the file could not be written).
+  bool inMemory();
 
   bool posting_ = false;
+  std::optional<Json> unsaved_;
 };
