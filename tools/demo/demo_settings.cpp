@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   }
 
   int added = 0;
-  for (auto& [key, value] : demoKeys(firstStart).items()) {
+  const Json keys = demoKeys(firstStart);
+  for (const auto& [key, value] : keys.items()) {
     if (table.contains(key)) continue;
     table[key] = value;
     ++added;
