@@ -4,6 +4,7 @@
 // the maker's footer shows its mark whole.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include "components/branch.h"
 #include "components/notes_dialog.h"
 #include "components/passcode_dialog.h"
+#include "components/setting_payment_page.h"
 #include "components/settings.h"
 #include "fakes/fake_payment_server.h"
 #include "model/left_menu_store.h"
@@ -217,6 +219,57 @@ class ScreenshotsTest : public QObject {
     fx_.clock().advance(1000);
     save("branch_empty", suffix);
     fx_.useSetUpKiosk();
+  }
+
+  // The address drop-downs of the payment and terminal pages (English only, over the screen in
+  // the language chosen): "searching..." while a scan runs, "nothing found" after an empty one,
+  // the open list with its status row, and a stored address shown before its host answered.
+  void addressDropDowns_data() { screens_data(); }
+  void addressDropDowns() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = suffixOf(locale, window);
+    HostScan::setInterfaceList(
+        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
+    fx_.useSetUpKiosk();
+    SpUtil::putBool("acceptCreditCardPayment", true);
+    SpUtil::putString("ccTerminalType", "dejavoo");  // nothing answers on 8443
+    SpUtil::putString("TerminalIp", "");
+    fx_.makeShell(window);
+    TranslationService::instance().setLocale(locale);
+    QVERIFY(fx_.startOnAttractScreen());
+    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+    DialogOptions options;
+    options.barrierColor = PasscodeDialog::barrierColour();
+    options.animation = DialogAnimation::None;
+    auto* settings = new Settings({});
+    runDetached(
+        fx_.shell(), "system settings",
+        DialogHelper::show(fx_.navigator()->currentPage(), centredColumn(settings), options));
+    auto* hosts = fx_.find<DropDown>("terminalIpDropDown");
+    QVERIFY(hosts);
+    QCOMPARE(hosts->boxText(), QString("searching..."));
+    save("settings_payment_searching", suffix);
+    auto* page = qobject_cast<SettingPaymentPage*>(settings->builtPage(0));
+    QVERIFY(spinUntil([&] { return !page->scan()->running(); }, 10000));
+    QCOMPARE(hosts->boxText(), QString("nothing found"));
+    save("settings_payment_nothing_found", suffix);
+    hosts->showPopup();
+    QWidget* list = hosts->view()->window();
+    QVERIFY(spinUntil([&] { return list->isVisible(); }));
+    saveWidget(list, "settings_payment_list", suffix);
+    hosts->hidePopup();
+    // The terminal page at once: the stored address while its host has not answered yet.
+    settings->select(2);
+    fx_.clock().advance(Settings::kSlideMs + 50);
+    auto* servers = fx_.find<DropDown>("localServerDropDown");
+    QVERIFY(servers);
+    QCOMPARE(servers->boxText(), fx_.hostText());
+    save("settings_terminal_stored", suffix);
+    fx_.dropShell();
+    HostScan::setInterfaceList({});
+    SpUtil::putString("ccTerminalType", "pax");
   }
 
   // The option wizard, the combo screens and the order review with their dialogs.
