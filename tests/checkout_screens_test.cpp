@@ -126,6 +126,16 @@ class CheckoutScreensTest : public QObject {
     fx_.tapNamed("confirmButton");
     QVERIFY(fx_.onPage("CreditCardProcessingPage"));
   }
+  // A card sale whose card carries no usable name, signed and confirmed.
+  void signWithoutANameOnTheCard() {
+    fx_.payment().setNameOnCard("VALUED CARDHOLDER");
+    openPaymentMethod();
+    toCardProcessing();
+    QVERIFY(fx_.onPage("CreditCardSignaturePage"));
+    QVERIFY(cart().order()->customerName.value_or("").empty());
+    fx_.sign();
+    fx_.tapNamed("confirmPayButton");
+  }
   // No log line holds a signature or a card number beyond its last four digits.
   void checkLogs() {
     spinUntil([] { return apiClient().pending() == 0; });
@@ -421,13 +431,8 @@ void CheckoutScreensTest::emptyPadBooksNothing() {
 }
 
 void CheckoutScreensTest::nameDialogAsksAndWrites() {
-  fx_.payment().setNameOnCard("VALUED CARDHOLDER");
-  openPaymentMethod();
-  toCardProcessing();
-  QVERIFY(fx_.onPage("CreditCardSignaturePage"));
-  QVERIFY(cart().order()->customerName.value_or("").empty());
-  fx_.sign();
-  fx_.tapNamed("confirmPayButton");
+  signWithoutANameOnTheCard();
+  if (QTest::currentTestFailed()) return;
   QVERIFY(fx_.until([&] { return fx_.topDialog<CustomerNameDialog>() != nullptr; }));
   auto* dialog = fx_.topDialog<CustomerNameDialog>();
   QVERIFY(!fx_.dialogs()->hasKeyedDialog());
@@ -455,13 +460,8 @@ void CheckoutScreensTest::noNameDialogWhenTheStoreAsksNone() {
   Json store = fx_.store();
   store["quillFernSetting"]["displayCustomerName"] = false;
   fx_.setStore(store);
-  fx_.payment().setNameOnCard("VALUED CARDHOLDER");
-  openPaymentMethod();
-  toCardProcessing();
-  QVERIFY(fx_.onPage("CreditCardSignaturePage"));
-  QVERIFY(cart().order()->customerName.value_or("").empty());
-  fx_.sign();
-  fx_.tapNamed("confirmPayButton");
+  signWithoutANameOnTheCard();
+  if (QTest::currentTestFailed()) return;
   bool asked = false;
   QVERIFY(fx_.until([&] {
     asked = asked || fx_.topDialog<CustomerNameDialog>() != nullptr;

@@ -157,16 +157,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    // The scan on the loopback network finds the fake local server.
-    HostScan::setInterfaceList(
-        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
-    SpUtil::putBool("acceptCreditCardPayment", true);
-    fx_.useSetUpKiosk();
-    SpUtil::putString("ccTerminalType", "pax");
-    fx_.makeShell(window);
-    TranslationService::instance().setLocale(locale);
-    QVERIFY(fx_.startOnAttractScreen());
-    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+    QVERIFY(staffAttractScreen(window, locale, "pax"));
 
     fx_.tap(fx_.find("settingsIcon"));
     QVERIFY(spinUntil([&] { return fx_.find("PasscodeDialog") != nullptr; }));
@@ -230,16 +221,8 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    HostScan::setInterfaceList(
-        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
-    fx_.useSetUpKiosk();
-    SpUtil::putBool("acceptCreditCardPayment", true);
-    SpUtil::putString("ccTerminalType", "dejavoo");  // nothing answers on 8443
+    QVERIFY(staffAttractScreen(window, locale, "dejavoo"));  // nothing answers on 8443
     SpUtil::putString("TerminalIp", "");
-    fx_.makeShell(window);
-    TranslationService::instance().setLocale(locale);
-    QVERIFY(fx_.startOnAttractScreen());
-    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
     DialogOptions options;
     options.barrierColor = PasscodeDialog::barrierColour();
     options.animation = DialogAnimation::None;
@@ -749,6 +732,20 @@ class ScreenshotsTest : public QObject {
   }
 
  private:
+  // The attract screen of a set-up kiosk with card payment on, in the language asked for; the
+  // LAN scan sweeps the loopback network, where it finds the fake local server.
+  bool staffAttractScreen(QSize window, const QString& locale, const char* terminalType) {
+    HostScan::setInterfaceList(
+        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
+    SpUtil::putBool("acceptCreditCardPayment", true);
+    fx_.useSetUpKiosk();
+    SpUtil::putString("ccTerminalType", terminalType);
+    fx_.makeShell(window);
+    TranslationService::instance().setLocale(locale);
+    if (!fx_.startOnAttractScreen()) return false;
+    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+    return true;
+  }
   // A fresh window on the QR payment screen over a priced order filed on the local server, in
   // the language asked for; before() changes the order before the screen opens.
   QRcodePaymentPage* openQrPayment(QSize window, const QString& locale,
