@@ -17,6 +17,7 @@
 #include "components/settings.h"
 #include "log_capture.h"
 #include "platform/process_exit.h"
+#include "services/api_client.h"
 #include "services/host_scan.h"
 #include "services/settings_keys.h"
 #include "services/staff_passcode.h"
@@ -101,8 +102,10 @@ class AdminSettingsTest : public QObject {
   void paymentPageWithNothingStored();
   void paymentPageTypeChangeScansAgain();
   void paymentPagePaxModel();
+  void addressDropDownsSayWhatTheScanDid();
   void printerPageWritesTheFirstKioskPrinter();
   void printerPageWithoutLocalServerSendsNothing();
+  void printerPageWithoutKioskPrinterSaysSo();
   void terminalPageFindsTheListeningServers();
   void terminalRegistrationAnswers_data();
   void terminalRegistrationAnswers();
@@ -156,6 +159,14 @@ class AdminSettingsTest : public QObject {
       fx_.tap(dialog->findChild<QWidget*>("passcodeEntry"));
     }
   }
+  // "OK" on the permission notice, back to the passcode dialog; the notice is gone after.
+  void closeNotice() {
+    QVERIFY(fx_.find("Permission"));
+    fx_.tap(fx_.find("permissionOk"));
+    fx_.clock().advance(500);
+    QVERIFY(spinUntil([&] { return dialogCount() == 1; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 
   ShellFixture fx_{kShellHost};
   QList<int> exitCodes_;
@@ -191,9 +202,23 @@ void AdminSettingsTest::passcodeEntry() {
   for (QLabel* label : dialog->findChildren<QLabel*>()) QVERIFY(!label->text().contains("1234"));
   fx_.tap(dialog->key("keyBackspace"));
   QCOMPARE(dialog->entryLength(), 3);
-  enter(dialog);
+  enter(dialog);  // "123": the notice
+  closeNotice();
   typeCode(dialog, "0");
-  QVERIFY(!log.mentions("1230") && !log.mentions(QString::fromLatin1("2580")));
+  QCOMPARE(dialog->entryLength(), 4);
+  enter(dialog);  // "1230": the notice again
+  closeNotice();
+  for (int i = 0; i < 4; ++i) fx_.tap(dialog->key("keyBackspace"));
+  typeCode(dialog, QString::fromLatin1(StaffPasscode::kFirstValue.data(), 4));
+  enter(dialog);
+  QVERIFY(fx_.find<Settings>("Settings"));
+  // Neither the entries checked nor the passcode reach a log line, here or on the local server.
+  QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+  for (const QString& secret : {QStringLiteral("1230"), QStringLiteral("2580")}) {
+    QVERIFY2(!log.mentions(secret), qPrintable(secret));
+    for (const auto& line : fx_.server().logLines())
+      QVERIFY2(!QString::fromStdString(line.message.dump()).contains(secret), qPrintable(secret));
+  }
 }
 
 void AdminSettingsTest::wrongPasscodeShowsTheNotice_data() {
@@ -445,6 +470,46 @@ void AdminSettingsTest::paymentPagePaxModel() {
   QCOMPARE(models->shownLabel(), QString("SP30"));
 }
 
+void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
+  // The card terminal's stored address answers nowhere: it shows while the scan runs and after
+  // it found nothing.
+  SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, true);
+  SpUtil::putString(SettingsKeys::ccTerminalType, "dejavoo");
+  SpUtil::putString(SettingsKeys::terminalIp, dotted(kSilentHost).toStdString());
+  {
+    SettingPaymentPage page;
+    auto* hosts = page.findChild<DropDown*>("terminalIpDropDown");
+    QVERIFY(page.scan()->running());
+    QCOMPARE(hosts->statusText(), QString("searching..."));
+    QCOMPARE(hosts->shownLabel(), QString());
+    QCOMPARE(hosts->boxText(), dotted(kSilentHost));
+    QVERIFY(spinUntil([&] { return !page.scan()->running(); }, 10000));
+    QVERIFY(hosts->entries().empty());
+    QCOMPARE(hosts->statusText(), QString("nothing found"));
+    QCOMPARE(hosts->boxText(), dotted(kSilentHost));
+    // Nothing stored: the box says what the scan did.
+    SpUtil::putString(SettingsKeys::terminalIp, "");
+    SettingPaymentPage empty;
+    auto* none = empty.findChild<DropDown*>("terminalIpDropDown");
+    QCOMPARE(none->boxText(), QString("searching..."));
+    QVERIFY(spinUntil([&] { return !empty.scan()->running(); }, 10000));
+    QCOMPARE(none->boxText(), QString("nothing found"));
+    none->choose(0);  // the status row cannot be picked
+    QCOMPARE(stored(SettingsKeys::terminalIp), std::string());
+  }
+  // The local server's stored address shows before its host answered, then as the choice.
+  SettingTerminalPage page;
+  DropDown* servers = page.serverDropDown();
+  QVERIFY(page.scan()->running());
+  QCOMPARE(servers->statusText(), QString("searching..."));
+  QCOMPARE(servers->shownLabel(), QString());
+  QCOMPARE(servers->boxText(), dotted(kShellHost));
+  QVERIFY(spinUntil([&] { return !page.scan()->running(); }, 10000));
+  QCOMPARE(servers->shownLabel(), dotted(kShellHost));
+  QCOMPARE(servers->statusText(), QString());
+  QVERIFY(entryValues(servers).contains(dotted(kShellHost)));
+}
+
 void AdminSettingsTest::printerPageWritesTheFirstKioskPrinter() {
   Json store = fx_.store();
   Json second = store["printers"][1];
@@ -466,6 +531,31 @@ void AdminSettingsTest::printerPageWritesTheFirstKioskPrinter() {
   QCOMPARE(stored(SettingsKeys::printerName), std::string("Door"));
   QVERIFY(page->findChild<QLabel*>("systemPrinterList")->text().startsWith("System printers"));
   QVERIFY(page->findChild<QLabel*>("usbPrinterList")->text().startsWith("USB printers"));
+}
+
+void AdminSettingsTest::printerPageWithoutKioskPrinterSaysSo() {
+  auto* page = openPage<SettingPrinterPage>(1);
+  QVERIFY(page);
+  QVERIFY(spinUntil([&] { return page->loaded(); }));
+  const QStringList offered = entryValues(page->dropDown());
+  QCOMPARE(stored(SettingsKeys::printerId), std::string("printer-2"));
+  fx_.tap(fx_.find<Settings>("Settings")->findChild<QWidget*>("closeKey"));
+  fx_.clock().advance(500);
+  QVERIFY(spinUntil([&] { return dialogCount() == 0; }));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ToastService::dismiss();
+  // The next download has printers, none of them the kiosk's.
+  Json store = fx_.store();
+  for (Json& printer : store["printers"]) printer["quillFernPrinter"] = false;
+  fx_.setStore(store);
+  SpUtil::putString(SettingsKeys::printerId, "kept");
+  page = openPage<SettingPrinterPage>(1);
+  QVERIFY(page);
+  QVERIFY(spinUntil([&] { return page->loaded(); }));
+  QVERIFY(ToastService::isToastShowing());
+  QCOMPARE(ToastService::toastText(), QString("Quill fern printer not found"));
+  QCOMPARE(stored(SettingsKeys::printerId), std::string("kept"));  // nothing written
+  QCOMPARE(entryValues(page->dropDown()), offered);                // the entries as they were
 }
 
 void AdminSettingsTest::printerPageWithoutLocalServerSendsNothing() {

@@ -52,6 +52,7 @@ class CardCashRoadsTest : public QObject {
   void threeFailuresGoToTheCashier();
   void cashierRoads_data();
   void cashierRoads();
+  void cashCompletionWithThePrintServerDown();
   void cardsSwitchedOff_data();
   void cardsSwitchedOff();
 
@@ -342,6 +343,29 @@ void CardCashRoadsTest::cashierRoads() {
   QCOMPARE(fx_.cardSales(), cardFirst ? 1 : 0);
   QCOMPARE(fx_.slipsPrinted(), 1);
   QCOMPARE(fx_.receiptsPrinted(), 0);
+}
+
+void CardCashRoadsTest::cashCompletionWithThePrintServerDown() {
+  QVERIFY(fx_.print().server().setDown(true));
+  walkToPaymentMethod(OrderType::TakeOut);
+  if (QTest::currentTestFailed()) return;
+  const double due = total();
+  fx_.tapNamed("cashTile");
+  // The slip does not come out; the screen shows the number and the total all the same.
+  QVERIFY(fx_.onPage("CashPaymentCompletePage"));
+  const QString number = seqNum();
+  QVERIFY(!number.isEmpty() && number != "0");
+  QCOMPARE(fx_.text("orderNumber"), number);
+  QVERIFY(fx_.text("totalText").endsWith(dollars(due)));
+  spinUntil([] { return apiClient().pending() == 0; });
+  QCOMPARE(fx_.slipsPrinted(), 0);
+  QCOMPARE(fx_.openDialogs(), 0);
+  done();
+  if (QTest::currentTestFailed()) return;
+  QCOMPARE(fx_.routesPassed().back(), RouteNames::start);
+  QCOMPARE(fx_.orderCreations(), 1);
+  QCOMPARE(fx_.invoicePosts(), 0);
+  QVERIFY(fx_.print().server().setDown(false));
 }
 
 void CardCashRoadsTest::cardsSwitchedOff_data() {

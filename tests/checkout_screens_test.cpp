@@ -80,6 +80,7 @@ class CheckoutScreensTest : public QObject {
   void cardWithSignature();
   void cardDeclinedThenRetried_data();
   void cardDeclinedThenRetried();
+  void cardWarningClosesByATapBesideIt();
   void threeFailuresGoToTheCashier();
   void cashierNumberGiven();
   void cashierNumberZero();
@@ -90,6 +91,7 @@ class CheckoutScreensTest : public QObject {
   void methodGridFollowsTheSettings();
   void emptyPadBooksNothing();
   void nameDialogAsksAndWrites();
+  void noNameDialogWhenTheStoreAsksNone();
   void walkingAwayOnTheSignatureBooksOnce();
   void watchdogJoinsABookingInFlight();
   void watchdogClosesTheNameDialog();
@@ -123,6 +125,16 @@ class CheckoutScreensTest : public QObject {
     QVERIFY(fx_.onPage("TipInputPage"));
     fx_.tapNamed("confirmButton");
     QVERIFY(fx_.onPage("CreditCardProcessingPage"));
+  }
+  // A card sale whose card carries no usable name, signed and confirmed.
+  void signWithoutANameOnTheCard() {
+    fx_.payment().setNameOnCard("VALUED CARDHOLDER");
+    openPaymentMethod();
+    toCardProcessing();
+    QVERIFY(fx_.onPage("CreditCardSignaturePage"));
+    QVERIFY(cart().order()->customerName.value_or("").empty());
+    fx_.sign();
+    fx_.tapNamed("confirmPayButton");
   }
   // No log line holds a signature or a card number beyond its last four digits.
   void checkLogs() {
@@ -219,6 +231,24 @@ void CheckoutScreensTest::cardDeclinedThenRetried() {
   QVERIFY(fx_.until([&] { return fx_.navigator()->currentRouteName() == RouteNames::receipt; }));
   QCOMPARE(fx_.invoicePosts(), 1);
   QCOMPARE(fx_.dialogs()->count(), 0);
+}
+
+void CheckoutScreensTest::cardWarningClosesByATapBesideIt() {
+  fx_.payment().setModes({Mode::Decline, Mode::Approve});
+  openPaymentMethod();
+  toCardProcessing();
+  QVERIFY(fx_.until([&] { return fx_.topDialog<CardWarningDialog>() != nullptr; }));
+  auto* warning = fx_.topDialog<CardWarningDialog>();
+  fx_.clock().advance(500);  // the drop-in ended
+  // A tap on the box but beside "ok" keeps it; a tap beside the box closes it.
+  fx_.tap(fx_.named("cardWarningMessage"));
+  fx_.clock().advance(500);
+  QCOMPARE(fx_.topDialog<CardWarningDialog>(), warning);
+  fx_.tap(warning, QPoint(warning->box()->geometry().left() / 2, warning->height() / 2));
+  QVERIFY(fx_.until([&] { return fx_.dialogs()->count() == 0; }));
+  fx_.tapNamed("tryAgainButton");
+  QVERIFY(fx_.onPage("CreditCardSignaturePage"));
+  QCOMPARE(int(fx_.payment().sales().size() - salesBefore_), 2);
 }
 
 void CheckoutScreensTest::threeFailuresGoToTheCashier() {
@@ -321,6 +351,14 @@ void CheckoutScreensTest::tipScreenRoads() {
   // Backspace at zero changes nothing; "0" applies a custom tip of 0.
   fx_.tapNamed("numberKey_backspace");
   QCOMPARE(tip->fieldText(), QString("$ 0.00"));
+  fx_.tap(tip->presetTiles()[1]);
+  QCOMPARE(cart().selectedTip().index, std::int64_t(1));
+  QVERIFY(cart().order()->tipsAmt.value_or(0) > 0);
+  fx_.tapNamed("numberKey_0");
+  QCOMPARE(tip->fieldText(), QString("$ 0.00"));
+  QCOMPARE(cart().selectedTip().index, std::int64_t(-1));  // no preset highlighted
+  QCOMPARE(cart().order()->tipsAmt.value_or(-1), 0.0);
+  QCOMPARE(fx_.named<QLabel>("tipAmountText")->text(), QString("Tip: $0.00"));
   // Back with cash accepted: the payment method screen again.
   fx_.tapNamed("backButton");
   QVERIFY(fx_.onPage("PaymentMethodPage"));
@@ -393,13 +431,8 @@ void CheckoutScreensTest::emptyPadBooksNothing() {
 }
 
 void CheckoutScreensTest::nameDialogAsksAndWrites() {
-  fx_.payment().setNameOnCard("VALUED CARDHOLDER");
-  openPaymentMethod();
-  toCardProcessing();
-  QVERIFY(fx_.onPage("CreditCardSignaturePage"));
-  QVERIFY(cart().order()->customerName.value_or("").empty());
-  fx_.sign();
-  fx_.tapNamed("confirmPayButton");
+  signWithoutANameOnTheCard();
+  if (QTest::currentTestFailed()) return;
   QVERIFY(fx_.until([&] { return fx_.topDialog<CustomerNameDialog>() != nullptr; }));
   auto* dialog = fx_.topDialog<CustomerNameDialog>();
   QVERIFY(!fx_.dialogs()->hasKeyedDialog());
@@ -421,6 +454,22 @@ void CheckoutScreensTest::nameDialogAsksAndWrites() {
   QVERIFY(!names.empty());
   QCOMPARE(names.front().get<std::string>(), std::string("Alice"));
   QVERIFY(fx_.until([&] { return fx_.dialogs()->count() == 0; }));
+}
+
+void CheckoutScreensTest::noNameDialogWhenTheStoreAsksNone() {
+  Json store = fx_.store();
+  store["quillFernSetting"]["displayCustomerName"] = false;
+  fx_.setStore(store);
+  signWithoutANameOnTheCard();
+  if (QTest::currentTestFailed()) return;
+  bool asked = false;
+  QVERIFY(fx_.until([&] {
+    asked = asked || fx_.topDialog<CustomerNameDialog>() != nullptr;
+    return fx_.navigator()->currentRouteName() == RouteNames::receipt;
+  }));
+  QVERIFY(!asked);
+  QCOMPARE(fx_.invoicePosts(), 1);
+  QVERIFY(cart().order()->customerName.value_or("").empty());
 }
 
 void CheckoutScreensTest::walkingAwayOnTheSignatureBooksOnce() {

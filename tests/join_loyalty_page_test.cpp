@@ -218,6 +218,17 @@ class JoinLoyaltyPageTest : public QObject {
     LogCapture log;
     JoinLoyaltyPage* page = fillJoinForm("Bo", "Li", "4155551234", "bo.li@example.com");
     QVERIFY(page);
+    // The cloud answers the member as it keeps it, not as typed: the order takes the answer.
+    Json member = {{"customerID", "cust-901"},
+                   {"companyID", "company-1"},
+                   {"branchID", "branch-1"},
+                   {"fName", "BO"},
+                   {"lName", "LI-WANG"},
+                   {"phone", "415-555-1234"},
+                   {"email", "member901@example.com"}};
+    cloud().server().answer(
+        "POST", "/api/v1/customers/register-quill-fern",
+        FakeReply::json({{"code", 0}, {"message", "success"}, {"data", std::move(member)}}));
     fx_.tap(fx_.find("actionButton"));
     QTRY_COMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
     const QList<RecordedRequest> sent = requests("/register-quill-fern");
@@ -238,13 +249,14 @@ class JoinLoyaltyPageTest : public QObject {
     QVERIFY(body.at("enableReward") == Json(true));
 
     const auto& order = CartProvider::instance().order();
-    QCOMPARE(order->customerName.value_or(""), std::string("Bo Li"));
-    QCOMPARE(order->customerPhone.value_or(""), std::string("4155551234"));
-    QCOMPARE(order->customerEmail.value_or(""), std::string("bo.li@example.com"));
-    QCOMPARE(order->customerID.value_or(""), std::string("cust-1"));
-    QCOMPARE(SpUtil::getString("customerId"), std::string("cust-1"));
+    QCOMPARE(order->customerName.value_or(""), std::string("BO LI-WANG"));
+    QCOMPARE(order->customerPhone.value_or(""), std::string("415-555-1234"));
+    QCOMPARE(order->customerEmail.value_or(""), std::string("member901@example.com"));
+    QCOMPARE(order->customerID.value_or(""), std::string("cust-901"));
+    QCOMPARE(SpUtil::getString("customerId"), std::string("cust-901"));
     noContactDataIn(log);
-    QVERIFY(!log.mentions("bo.li") && !log.mentions("4155551234"));
+    for (const char* contact : {"bo.li", "4155551234", "member901", "555-1234"})
+      QVERIFY2(!log.mentions(contact), contact);
     Q_UNUSED(page);
   }
 

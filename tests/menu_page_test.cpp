@@ -132,6 +132,28 @@ class MenuPageTest : public QObject {
     QCOMPARE(SharedState::cart().order()->createdBy, last);
   }
 
+  void theLastQuillFernStaffCreatesTheOrder() {
+    Json store = fx_.store();
+    Json kiosk;
+    for (const Json& staff : store["staffs"])
+      if (staff.value("nickName", std::string()) == "Quill fern") kiosk = staff;
+    QVERIFY(kiosk.is_object());
+    // A second kiosk record later in the list, then names that only look like it.
+    Json second = kiosk;
+    second["id"] = 9001;
+    store["staffs"].push_back(second);
+    for (const auto& [id, name] : {std::pair{9002, "quill fern"}, std::pair{9003, "Quill  fern"},
+                                   std::pair{9004, "Quill fern "}}) {
+      Json other = kiosk;
+      other["id"] = id;
+      other["nickName"] = name;
+      store["staffs"].push_back(other);
+    }
+    fx_.setStore(store);
+    openMenu(fx_);
+    QCOMPARE(SharedState::cart().order()->createdBy, std::optional<std::int64_t>(9001));
+  }
+
   void companyWithoutLogoKeepsTheStoredAddress() {
     Json store = fx_.store();
     store["company"].erase("imageID");

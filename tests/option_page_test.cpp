@@ -133,6 +133,58 @@ class OptionPageTest : public QObject {
     QCOMPARE(cart().cartLines().front()->modifierList->size(), std::size_t(1));
   }
 
+  void modifierMinimumOfTwo() {
+    Json store = fx_.store();
+    for (Json& group : store["modificationGroups"])
+      if (group["id"] == 203) {
+        group["minSelections"] = 2;
+        group["maxSelections"] = 2;
+      }
+    handStoreToCart(store);
+    OptionPage* page = open(111);
+    QVERIFY(page);
+    tap(page->nextButton());
+    tap(tile("modifierTile_2031"));
+    tap(page->nextButton());
+    QVERIFY(ToastService::isToastShowing());
+    QCOMPARE(ToastService::toastText(), QString("Please choose at least 2 to continue."));
+    QCOMPARE(page->currentPage(), 1);
+    ToastService::dismiss();
+    tap(tile("modifierTile_2032"));
+    QVERIFY(tile("modifierTile_2031")->isChosen() && tile("modifierTile_2032")->isChosen());
+    tap(page->nextButton());
+    QVERIFY(!ToastService::isToastShowing());
+    QVERIFY(fx_.settleOn("StartPage"));
+    QCOMPARE(cart().cartLines().front()->modifierList->size(), std::size_t(2));
+  }
+
+  void twoUnmetComboSections_data() {
+    QTest::addColumn<int>("sideOrderIndex");  // Main stands at 1
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("listed as shown") << 2 << "Please choose at least 1 for Main.";
+    QTest::newRow("the later listed shown first") << 0 << "Please choose at least 2 for Side.";
+  }
+  void twoUnmetComboSections() {
+    QFETCH(int, sideOrderIndex);
+    QFETCH(QString, toast);
+    Json store = fx_.store();
+    for (Json& item : store["menuItems"])
+      if (item["id"] == 131)
+        for (Json& section : item["comboSections"])
+          if (section["id"] == "sec-side") {
+            section["orderIndex"] = sideOrderIndex;
+            section["minSelections"] = 2;
+            section["maxSelections"] = 2;
+          }
+    handStoreToCart(store);
+    OptionPage* page = open(131);
+    QVERIFY(page);
+    tap(page->nextButton());
+    QVERIFY(ToastService::isToastShowing());
+    QCOMPARE(ToastService::toastText(), toast);
+    QCOMPARE(page->currentPage(), 0);
+  }
+
   void requestTilesToggle() {
     OptionPage* page = open(141);
     auto* onion = tile("modifierTile_2021");

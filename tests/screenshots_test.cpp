@@ -4,6 +4,7 @@
 // the maker's footer shows its mark whole.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
@@ -15,6 +16,7 @@
 #include "components/branch.h"
 #include "components/notes_dialog.h"
 #include "components/passcode_dialog.h"
+#include "components/setting_payment_page.h"
 #include "components/settings.h"
 #include "fakes/fake_payment_server.h"
 #include "model/left_menu_store.h"
@@ -156,16 +158,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    // The scan on the loopback network finds the fake local server.
-    HostScan::setInterfaceList(
-        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
-    SpUtil::putBool("acceptCreditCardPayment", true);
-    fx_.useSetUpKiosk();
-    SpUtil::putString("ccTerminalType", "pax");
-    fx_.makeShell(window);
-    TranslationService::instance().setLocale(locale);
-    QVERIFY(fx_.startOnAttractScreen());
-    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+    QVERIFY(staffAttractScreen(window, locale, "pax"));
 
     fx_.tap(fx_.find("settingsIcon"));
     QVERIFY(spinUntil([&] { return fx_.find("PasscodeDialog") != nullptr; }));
@@ -231,6 +224,49 @@ class ScreenshotsTest : public QObject {
     fx_.clock().advance(1000);
     save("branch_empty", suffix);
     fx_.useSetUpKiosk();
+  }
+
+  // The address drop-downs of the payment and terminal pages (English only, over the screen in
+  // the language chosen): "searching..." while a scan runs, "nothing found" after an empty one,
+  // the open list with its status row, and a stored address shown before its host answered.
+  void addressDropDowns_data() { screens_data(); }
+  void addressDropDowns() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = suffixOf(locale, window);
+    QVERIFY(staffAttractScreen(window, locale, "dejavoo"));  // nothing answers on 8443
+    SpUtil::putString("TerminalIp", "");
+    DialogOptions options;
+    options.barrierColor = PasscodeDialog::barrierColour();
+    options.animation = DialogAnimation::None;
+    auto* settings = new Settings({});
+    runDetached(
+        fx_.shell(), "system settings",
+        DialogHelper::show(fx_.navigator()->currentPage(), centredColumn(settings), options));
+    auto* hosts = fx_.find<DropDown>("terminalIpDropDown");
+    QVERIFY(hosts);
+    QCOMPARE(hosts->boxText(), QString("searching..."));
+    save("settings_payment_searching", suffix);
+    auto* page = qobject_cast<SettingPaymentPage*>(settings->builtPage(0));
+    QVERIFY(spinUntil([&] { return !page->scan()->running(); }, 10000));
+    QCOMPARE(hosts->boxText(), QString("nothing found"));
+    save("settings_payment_nothing_found", suffix);
+    hosts->showPopup();
+    QWidget* list = hosts->view()->window();
+    QVERIFY(spinUntil([&] { return list->isVisible(); }));
+    saveWidget(list, "settings_payment_list", suffix);
+    hosts->hidePopup();
+    // The terminal page at once: the stored address while its host has not answered yet.
+    settings->select(2);
+    fx_.clock().advance(Settings::kSlideMs + 50);
+    auto* servers = fx_.find<DropDown>("localServerDropDown");
+    QVERIFY(servers);
+    QCOMPARE(servers->boxText(), fx_.hostText());
+    save("settings_terminal_stored", suffix);
+    fx_.dropShell();
+    HostScan::setInterfaceList({});
+    SpUtil::putString("ccTerminalType", "pax");
   }
 
   // The option wizard, the combo screens and the order review with their dialogs.
@@ -710,6 +746,20 @@ class ScreenshotsTest : public QObject {
   }
 
  private:
+  // The attract screen of a set-up kiosk with card payment on, in the language asked for; the
+  // LAN scan sweeps the loopback network, where it finds the fake local server.
+  bool staffAttractScreen(QSize window, const QString& locale, const char* terminalType) {
+    HostScan::setInterfaceList(
+        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
+    SpUtil::putBool("acceptCreditCardPayment", true);
+    fx_.useSetUpKiosk();
+    SpUtil::putString("ccTerminalType", terminalType);
+    fx_.makeShell(window);
+    TranslationService::instance().setLocale(locale);
+    if (!fx_.startOnAttractScreen()) return false;
+    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+    return true;
+  }
   // A fresh window on the QR payment screen over a priced order filed on the local server, in
   // the language asked for; before() changes the order before the screen opens.
   QRcodePaymentPage* openQrPayment(QSize window, const QString& locale,

@@ -89,6 +89,49 @@ class ViewOrderPageTest : public QObject {
     TranslationService::instance().setLocale(u"en_US");
   }
 
+  void promotionTexts_data() {
+    QTest::addColumn<double>("firstAmt");
+    QTest::addColumn<double>("secondAmt");
+    QTest::addColumn<QStringList>("amounts");  // under the price
+    QTest::newRow("first with an amount") << 1.5 << 0.0 << QStringList{"Buy one", ""};
+    QTest::newRow("both with amounts") << 1.5 << 2.0 << QStringList{"Buy one", "Lunch"};
+    QTest::newRow("first without an amount") << 0.0 << 2.0 << QStringList{};
+  }
+  void promotionTexts() {
+    QFETCH(double, firstAmt);
+    QFETCH(double, secondAmt);
+    QFETCH(QStringList, amounts);
+    add(103);
+    OrderDetailsList line = *cart().cartLines().front();
+    // Each promotion's first name whatever its language; the second has no names.
+    const auto promotion = [](std::vector<std::pair<std::int64_t, std::string>> names) {
+      auto record = std::make_shared<LeftmanuDataPromotions>();
+      record->nameList.emplace();
+      for (const auto& [language, name] : names) {
+        auto entry = std::make_shared<LeftmanuDataPromotionsNameList>();
+        entry->languageID = language;
+        entry->name = name;
+        record->nameList->push_back(entry);
+      }
+      return record;
+    };
+    const auto entry = [](std::shared_ptr<LeftmanuDataPromotions> record, std::string description,
+                          double amt) {
+      auto applied = std::make_shared<OrderDetailsListPromotionList>();
+      applied->promotion = std::move(record);
+      applied->description = std::move(description);
+      applied->amt = amt;
+      return applied;
+    };
+    line.promotionList.emplace();
+    line.promotionList->push_back(
+        entry(promotion({{2, "买一送一"}, {1, "BOGO"}}), "Buy one", firstAmt));
+    line.promotionList->push_back(entry(promotion({}), "Lunch", secondAmt));
+    const OrderLineTexts texts = orderLineTexts(line);
+    QCOMPARE(texts.promotions, (QStringList{QString::fromUtf8("Promo: 买一送一"), "Promo: "}));
+    QCOMPARE(texts.promotionAmounts, amounts);
+  }
+
   void quantityControls() {
     add(103);
     ViewOrderPage* page = open();

@@ -44,6 +44,7 @@ SettingPaymentPage::SettingPaymentPage(QWidget* parent)
   types_->setObjectName(QStringLiteral("terminalTypeDropDown"));
   models_->setObjectName(QStringLiteral("terminalModelDropDown"));
   hosts_->setObjectName(QStringLiteral("terminalIpDropDown"));
+  hosts_->setShowsUnlistedValue(true);
   types_->setEntries({{QStringLiteral("pax"), QStringLiteral("Pax")},
                       {QStringLiteral("dejavoo"), QStringLiteral("Dejavoo")}});
   models_->setEntries({{QStringLiteral("sp30"), QStringLiteral("SP30")},
@@ -99,6 +100,7 @@ SettingPaymentPage::SettingPaymentPage(QWidget* parent)
     rebuild();
   });
   connect(scan_, &HostScan::hostFound, this, &SettingPaymentPage::rebuild);
+  connect(scan_, &HostScan::finished, this, &SettingPaymentPage::rebuild);
 
   getSwitch();
 }
@@ -128,9 +130,7 @@ void SettingPaymentPage::rebuild() {
   accept_->setChecked(on);
   types_->setShownValue(model().ccTerminalType);
   models_->setShownValue(model().terminalModel);
-  std::vector<DropDown::Entry> found;
-  for (const QString& host : scan_->hosts()) found.push_back({host, host});
-  hosts_->setEntries(found);
+  hosts_->showFoundHosts(scan_->hosts(), scan_->running());
   hosts_->setShownValue(model().terminalIp);
   for (QWidget* w : {static_cast<QWidget*>(lines_[0]), static_cast<QWidget*>(typeRow_),
                      static_cast<QWidget*>(lines_[1]), static_cast<QWidget*>(lines_[3]),

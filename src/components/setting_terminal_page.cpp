@@ -30,6 +30,7 @@ SettingTerminalPage::SettingTerminalPage(QWidget* parent)
       testing_(new ToggleSwitch),
       scan_(new HostScan(this)) {
   servers_->setObjectName(QStringLiteral("localServerDropDown"));
+  servers_->setShowsUnlistedValue(true);
   testing_->setObjectName(QStringLiteral("testingModeSwitch"));
   Button::Options options;
   options.label = QStringLiteral("Set Terminal");
@@ -69,10 +70,11 @@ SettingTerminalPage::SettingTerminalPage(QWidget* parent)
     SpUtil::putBool(SettingsKeys::creditCardTestingMode, on);
   });
   connect(scan_, &HostScan::hostFound, this, &SettingTerminalPage::rebuild);
+  connect(scan_, &HostScan::finished, this, &SettingTerminalPage::rebuild);
 
   getIp();
-  rebuild();
   scan_->start(HostScan::kLocalServerPort);
+  rebuild();
 }
 
 void SettingTerminalPage::getIp() {
@@ -81,9 +83,7 @@ void SettingTerminalPage::getIp() {
 }
 
 void SettingTerminalPage::rebuild() {
-  std::vector<DropDown::Entry> found;
-  for (const QString& host : scan_->hosts()) found.push_back({host, host});
-  servers_->setEntries(found);
+  servers_->showFoundHosts(scan_->hosts(), scan_->running());
   servers_->setShownValue(setting().localServerIp);
   testing_->setChecked(testingMode());
 }

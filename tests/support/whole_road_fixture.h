@@ -55,6 +55,7 @@ class WholeRoadFixture : public CheckoutShell {
     payment_.setMode(PaymentMode::Approve);
     payment_.setNameOnCard("DOE/JANE");
     print().setFault(FakePrintServer::Route::Invoice, FakeFault::None);
+    print().server().setDown(false);
     messaging().setFault(FakeFault::None);
     salesBefore_ = payment_.sales().size();
     printedBefore_ = print().printed().size();

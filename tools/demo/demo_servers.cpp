@@ -1,7 +1,9 @@
 // Runs every outside server of the kiosk on 127.0.0.1 until killed: the local point-of-sale
 // server with its print and payment servers on 5000-5002, the cloud API on 5010, the messaging
 // service on 5011 and the QR-payment proxy on 5012. Card sales are approved and QR payments go
-// through, or as the typed code's first two digits say.
+// through, or as the typed code's first two digits say. Every picture of the store is served at
+// its own path and, where that path holds backslashes, also with them turned into "/", the path
+// the kiosk asks for (the company logo's address comes with a backslash).
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -113,7 +115,10 @@ int main(int argc, char** argv) {
                               QStringLiteral("Its password (read from KIOSK_DEMO_PASSWORD when "
                                              "not given)."),
                               QStringLiteral("password"));
-  parser.addOptions({user, password});
+  QCommandLineOption rewards(QStringLiteral("rewards"),
+                             QStringLiteral("Switches the store's rewards on: the loyalty screen "
+                                            "comes before the menu."));
+  parser.addOptions({user, password, rewards});
   parser.process(app);
 
   const QString storePath = parser.positionalArguments().value(0, QStringLiteral(KIOSK_DEMO_STORE));
@@ -130,6 +135,12 @@ int main(int argc, char** argv) {
   if (!local.loadStoreFile(storePath, &error)) {
     out() << error << Qt::endl;
     return 1;
+  }
+  if (parser.isSet(rewards)) {
+    Json store = local.store();
+    if (store.is_object() && store.value("quillFernSetting", Json()).is_object())
+      store["quillFernSetting"]["enableRewards"] = true;
+    local.setStore(std::move(store));
   }
   cloud.useStore(local.store());
   if (parser.isSet(user)) {
@@ -151,6 +162,9 @@ int main(int argc, char** argv) {
     picture.contentType = "image/png";
     picture.body = pngBytes(
         placeholderImage(url.fileName(), pictureSize(url, local.store()), colourFor(url.path())));
+    QString slashed = url.path();
+    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (slashed != url.path()) target->second->answer("GET", slashed, picture);
     target->second->answer("GET", url.path(), std::move(picture));
     ++pictures;
   }
@@ -172,6 +186,7 @@ int main(int argc, char** argv) {
         << "kiosk settings: localServerIP=127.0.0.1 cloudApiServer=" << cloud.baseUrl().toString()
         << " messageApiServer=" << messaging.url().toString()
         << " qrPaymentProxyServer=" << qr.baseUrl().toString() << Qt::endl
+        << "rewards " << (parser.isSet(rewards) ? "on" : "as the store says") << "; "
         << (parser.isSet(user) ? "staff log-in: the account given" : "staff log-in: any account")
         << "; card sales approved; a QR code typed into the kiosk (then Enter) is paid, unless it "
            "begins with 02 (invalid), 05 (declined), 89 (cancelled) or 09 (pending, then paid)"

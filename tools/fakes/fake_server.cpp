@@ -162,6 +162,18 @@ FakeReply FakeReply::announcing(qint64 length) {
 FakeServer::FakeServer(QHostAddress address, quint16 port, QObject* parent)
     : QAbstractHttpServer(parent), address_(std::move(address)), port_(port) {}
 
+bool FakeServer::setDown(bool down) {
+  bool ok = true;
+  for (QTcpServer* server : findChildren<QTcpServer*>()) {
+    if (down) {
+      server->close();
+    } else if (!server->isListening()) {
+      ok = server->listen(address_, port_) && ok;
+    }
+  }
+  return ok;
+}
+
 bool FakeServer::listen() {
   auto* server = new QTcpServer(this);
   if (!server->listen(address_, port_)) {

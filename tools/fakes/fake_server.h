@@ -89,6 +89,9 @@ class FakeServer : public QAbstractHttpServer {
 
   // Starts listening; on failure returns false and errorString() says why.
   bool listen();
+  // A server switched off: it stops listening, so connections are refused, until it is switched
+  // on again on the same address and port.
+  bool setDown(bool down);
   QString errorString() const { return error_; }
   quint16 port() const { return port_; }
   QHostAddress address() const { return address_; }
