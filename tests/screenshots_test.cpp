@@ -708,6 +708,8 @@ class ScreenshotsTest : public QObject {
     fx_.makeShell(window);
     QVERIFY(fx_.startOnAttractScreen());
     if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+    auto* carousel = fx_.find<ImageCarousel>("adCarousel");
+    QVERIFY(spinUntil([&] { return carousel->slide(0)->state() == NetworkImage::State::Loaded; }));
     const struct {
       const char* name;
       QString text;
