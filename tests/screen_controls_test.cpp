@@ -76,15 +76,18 @@ class ScreenControlsTest : public QObject {
     QTest::addColumn<int>("fromX");
     QTest::addColumn<int>("toX");
     QTest::addColumn<int>("shown");  // after the release
-    QTest::newRow("swipe to the left: the next") << 400 << 100 << 1;
-    QTest::newRow("swipe to the right: the last") << 100 << 400 << 2;
-    QTest::newRow("short swipe: back") << 300 << 260 << 0;
-    QTest::newRow("resting finger") << 300 << 300 << 0;
+    QTest::addColumn<bool>("tap");
+    QTest::newRow("swipe to the left: the next") << 400 << 100 << 1 << false;
+    QTest::newRow("swipe to the right: the last") << 100 << 400 << 2 << false;
+    QTest::newRow("short swipe: back") << 300 << 260 << 0 << false;
+    QTest::newRow("resting finger: a tap") << 300 << 300 << 0 << true;
+    QTest::newRow("slipping finger: a tap") << 300 << 310 << 0 << true;
   }
   void carouselFollowsTheFingerAndHoldsUnderIt() {
     QFETCH(int, fromX);
     QFETCH(int, toX);
     QFETCH(int, shown);
+    QFETCH(bool, tap);
     ImageCarousel carousel;
     carousel.resize(540, 300);
     carousel.setInterval(3000);
@@ -104,7 +107,7 @@ class ScreenControlsTest : public QObject {
       QTest::touchEvent(window, finger()).move(0, QPoint(x, 150), window);
       clock_->advance(4000);
       QCOMPARE(carousel.currentIndex(), 0);
-      const int dx = x - fromX;
+      const int dx = tap ? 0 : x - fromX;  // a slip within a tap moves nothing
       QCOMPARE(carousel.slide(0)->geometry(), carousel.rect().translated(dx, 0));
       if (dx != 0) {
         NetworkImage* beside = carousel.slide(dx < 0 ? 1 : 2);
@@ -113,7 +116,7 @@ class ScreenControlsTest : public QObject {
       }
     }
     QTest::touchEvent(window, finger()).release(0, QPoint(toX, 150), window);
-    QCOMPARE(taps.size(), fromX == toX ? 1 : 0);
+    QCOMPARE(taps.size(), tap ? 1 : 0);
     QCOMPARE(carousel.currentIndex(), shown);
     clock_->advance(300);
     QCOMPARE(carousel.slide(shown)->geometry(), carousel.rect());

@@ -21,7 +21,7 @@ class ImageCarousel : public QWidget {
   static constexpr int kDefaultIntervalMs = 4000;
   static constexpr int kDefaultTransitionMs = 800;
   // How far a finger moves before the slides follow it, in logical pixels.
-  static constexpr int kDragSlopPx = 8;
+  static constexpr int kDragSlopPx = 16;
 
   // The page indicator, in logical pixels: dots of `dot` with `gap` between them, `bottom` above
   // the lower edge; with barForSingle a single slide shows a bar `dot` wide and 2 high.
