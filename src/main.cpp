@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/touch_keyboard.h"
 #include "route/app_shell.h"
 #include "route/kiosk_root.h"
 #include "services/detached_task.h"
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
   DesignScale::prepareApplication();
+  TouchKeyboard::prepareApplication();
   QApplication app(argc, argv);
   std::unique_ptr<KioskRoot> root;
   std::unique_ptr<AppShell> shell;

@@ -23,6 +23,7 @@
 #include "services/checkout_service.h"
 #include "services/settings_provider.h"
 #include "services/unbooked_journal.h"
+#include "touch_keyboard_log.h"
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 #include "ui/toast_service.h"
@@ -431,10 +432,23 @@ void CheckoutScreensTest::emptyPadBooksNothing() {
 }
 
 void CheckoutScreensTest::nameDialogAsksAndWrites() {
-  signWithoutANameOnTheCard();
-  if (QTest::currentTestFailed()) return;
+  TouchKeyboardLog keyboard;
+  fx_.payment().setNameOnCard("VALUED CARDHOLDER");
+  openPaymentMethod();
+  toCardProcessing();
+  QVERIFY(fx_.onPage("CreditCardSignaturePage"));
+  QVERIFY(cart().order()->customerName.value_or("").empty());
+  fx_.sign();
+  QCOMPARE(keyboard.take(), QStringList());
+  fx_.tapNamed("confirmPayButton");
   QVERIFY(fx_.until([&] { return fx_.topDialog<CustomerNameDialog>() != nullptr; }));
   auto* dialog = fx_.topDialog<CustomerNameDialog>();
+  // The touch keyboard comes up as the dialog opens, again at a tap on the field, and goes
+  // with a valid name only.
+  QCOMPARE(keyboard.take(), QStringList{"show"});
+  fx_.tap(dialog->field());
+  QCOMPARE(keyboard.take(), QStringList{"show"});
+  QVERIFY(dialog->field()->hasFocus());
   QVERIFY(!fx_.dialogs()->hasKeyedDialog());
   QCOMPARE(fx_.named<QLabel>("namePrompt")->text(), CustomerNameDialog::prompt());
   // Typed and erased: the order's name is empty again and confirm is refused.
@@ -445,8 +459,10 @@ void CheckoutScreensTest::nameDialogAsksAndWrites() {
   fx_.tapNamed("nameConfirm");
   QCOMPARE(dialog->errorText(), i18n("enterYourName"));
   QVERIFY(fx_.topDialog<CustomerNameDialog>());
+  QCOMPARE(keyboard.take(), QStringList());
   QTest::keyClicks(dialog->field(), "Alice");
   fx_.tapNamed("nameConfirm");
+  QCOMPARE(keyboard.take(), QStringList{"hide"});
   QVERIFY(fx_.until([&] { return fx_.navigator()->currentRouteName() == RouteNames::receipt; }));
   QCOMPARE(fx_.invoicePosts(), 1);
   std::vector<Json> names;

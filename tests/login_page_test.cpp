@@ -18,6 +18,7 @@
 #include "request_pacing.h"
 #include "services/login_device.h"
 #include "shell_fixture.h"
+#include "touch_keyboard_log.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_layer.h"
 #include "widgets/button.h"
@@ -113,8 +114,8 @@ class LoginPageTest : public QObject {
   void refusedBranchKeepsTheDialog();
   void oneRequestAtATime_data();
   void oneRequestAtATime();
-  void fieldTapShowsTheTouchKeyboardOnWindowsOnly_data();
-  void fieldTapShowsTheTouchKeyboardOnWindowsOnly();
+  void fieldTapShowsTheTouchKeyboard_data();
+  void fieldTapShowsTheTouchKeyboard();
   void touchKeyboardControl();
 
  private:
@@ -427,23 +428,33 @@ void LoginPageTest::oneRequestAtATime() {
   cloud().setFault(FakeCloudApi::Route::Confirm, FakeFault::None);
 }
 
-void LoginPageTest::fieldTapShowsTheTouchKeyboardOnWindowsOnly_data() {
+// On Windows a tap clicks the taskbar's keyboard button; elsewhere it brings up the input
+// method's panel.
+void LoginPageTest::fieldTapShowsTheTouchKeyboard_data() {
   QTest::addColumn<DeviceInfo::System>("system");
   QTest::addColumn<int>("clicks");
-  QTest::newRow("Windows") << DeviceInfo::System::Windows << 2;
-  QTest::newRow("Android") << DeviceInfo::System::Android << 0;
+  QTest::addColumn<QStringList>("panel");
+  QTest::newRow("Windows") << DeviceInfo::System::Windows << 2 << QStringList();
+  QTest::newRow("Linux") << DeviceInfo::System::Other << 0 << QStringList{"show"};
+  QTest::newRow("Android") << DeviceInfo::System::Android << 0 << QStringList{"show"};
 }
 
-void LoginPageTest::fieldTapShowsTheTouchKeyboardOnWindowsOnly() {
+void LoginPageTest::fieldTapShowsTheTouchKeyboard() {
   QFETCH(DeviceInfo::System, system);
   QFETCH(int, clicks);
+  QFETCH(QStringList, panel);
+  TouchKeyboardLog keyboard;
   DeviceInfo::install(std::make_unique<TestDevice>(system));
   LoginPage* page = openLogIn();
   QVERIFY(page);
+  QCOMPARE(keyboard.take(), QStringList());
   fx_.tap(page->userNameField()->edit());
   QCOMPARE(int(user32_->messages.size()), clicks);
+  QCOMPARE(keyboard.take(), panel);
+  QVERIFY(page->userNameField()->edit()->hasFocus());
   fx_.tap(page->passwordField()->edit());
   QCOMPARE(int(user32_->messages.size()), 2 * clicks);
+  QCOMPARE(keyboard.take(), panel);
   QVERIFY(page->passwordField()->edit()->hasFocus());
   QCOMPARE(page->passwordField()->edit()->echoMode(), QLineEdit::Password);
 }

@@ -269,6 +269,28 @@ class MenuPageTest : public QObject {
     QVERIFY(SharedState::cart().cartLines().empty());
   }
 
+  // The badge lies over the card's corner and takes no taps; the card beside it still does.
+  void aTapOnTheCountBadgeAddsNothing() {
+    openMenu(fx_);
+    ItemGridView* grid = menu()->itemGrid();
+    const int veggie = tileOf(grid, 103);
+    tapTile(veggie);
+    fx_.clock().advance(100);  // popped in
+    const QRect cell = grid->tileRect(veggie);
+    const QRect badge = DisplayItem::badgeRect(cell, 1);
+    QVERIFY(DisplayItem::cardRect(cell).contains(badge.center()));
+    for (const QPoint at :
+         {badge.center(), badge.topLeft() + QPoint(2, 2), badge.bottomRight() - QPoint(2, 2)}) {
+      fx_.tap(grid->grid()->viewport(), at);
+      QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+    }
+    QCOMPARE(grid->badgeCount(veggie), 1);
+    const QPoint beside = badge.bottomLeft() + QPoint(-4, 4);
+    QVERIFY(DisplayItem::cardRect(cell).contains(beside));
+    fx_.tap(grid->grid()->viewport(), beside);
+    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(2));
+  }
+
   void aTileWithOptionsOpensTheWizard_data() {
     QTest::addColumn<std::int64_t>("item");
     QTest::addColumn<int>("category");

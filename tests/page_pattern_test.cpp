@@ -339,6 +339,68 @@ class PagePatternTest : public QObject {
     QVERIFY(box->width() <= int(window.width() * 0.8));
   }
 
+  // Every line of a toast lies inside its box: one line when the text fits at the widest box,
+  // a box as high as the lines need otherwise. The longest toasts of the screens, top and centre.
+  void toastLinesStayInsideTheBox_data() {
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");  // used when no key is given
+    QTest::addColumn<int>("position");
+    const QString outside = QStringLiteral("The account is locked. ").repeated(6);
+    for (const QSize window : {QSize(1080, 1920), QSize(1920, 1080), QSize(540, 960)}) {
+      for (const QString locale : {"en_US", "zh_CH"}) {
+        const QString row = QStringLiteral("%1x%2 %3 ")
+                                .arg(window.width())
+                                .arg(window.height())
+                                .arg(locale.left(2));
+        const auto add = [&](const char* name, const char* key, const QString& text,
+                             ToastPosition position) {
+          QTest::newRow(qPrintable(row + name))
+              << window << locale << QString::fromLatin1(key) << text << int(position);
+        };
+        add("at least for a group", "option.atLeast", {}, ToastPosition::Center);
+        add("at least", "option.mustSelect", {}, ToastPosition::Center);
+        add("sign", "signature.signName", {}, ToastPosition::Center);
+        add("network", "JoinLoyalty.checkNetwork", {}, ToastPosition::Top);
+        add("server message", "", outside, ToastPosition::Top);
+      }
+    }
+  }
+  void toastLinesStayInsideTheBox() {
+    QFETCH(QSize, window);
+    QFETCH(QString, locale);
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    TranslationService::instance().setLocale(locale);
+    makeHost(window);
+    QVERIFY(QTest::qWaitForWindowExposed(host_.get()));
+    if (!key.isEmpty())
+      text = i18n(key, {{QStringLiteral("min"), QStringLiteral("1")},
+                        {QStringLiteral("name"), QStringLiteral("Main")}});
+    QVERIFY(!text.contains(QLatin1Char('{')));
+    ToastService::show(text, {ToastPosition(position)});
+    QWidget* overlay = ToastService::overlayWidget();
+    auto* label = overlay->findChild<QLabel*>();
+    QVERIFY(label);
+    QWidget* box = label->parentWidget();
+    QCOMPARE(overlay->geometry(), host_->rect());
+    QVERIFY(overlay->rect().contains(box->geometry()));
+    QVERIFY(box->rect().contains(label->geometry()));
+    // The lines as the label breaks them at its width, all within its height.
+    QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+             qPrintable(QStringLiteral("%1 px of lines in a label %2x%3")
+                            .arg(label->heightForWidth(label->width()))
+                            .arg(label->width())
+                            .arg(label->height())));
+    const QFontMetrics metrics(label->font());
+    const QMargins margins = box->layout()->contentsMargins();
+    const int widest = int(host_->width() * 0.8) - margins.left() - margins.right();
+    const bool fits = metrics.horizontalAdvance(text) < widest;
+    QCOMPARE(label->height() < 2 * metrics.lineSpacing(), fits);
+  }
+
   void listViewBuildsOnlyVisibleRows() {
     DesignScale::setWindowSize(QSizeF(1080, 1920));
     ListView list;

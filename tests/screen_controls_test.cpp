@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "test_clock.h"
@@ -19,6 +21,12 @@ int inked(const QPixmap& pixmap) {
     for (int x = 0; x < image.width(); ++x)
       if (qAlpha(image.pixel(x, y)) > 0) ++count;
   return count;
+}
+
+// A touch screen for simulated fingers.
+QPointingDevice* finger() {
+  static QPointingDevice* device = QTest::createTouchDevice();
+  return device;
 }
 }  // namespace
 
@@ -59,6 +67,65 @@ class ScreenControlsTest : public QObject {
     QVERIFY(!carousel.isPlaying());
     clock_->advance(20000);
     QCOMPARE(carousel.currentIndex(), 0);
+  }
+
+  // A finger holds the automatic turn while it rests and while it swipes; the slides follow it,
+  // and on release a long enough swipe turns on, a short one slides back; the period then starts
+  // again.
+  void carouselFollowsTheFingerAndHoldsUnderIt_data() {
+    QTest::addColumn<int>("fromX");
+    QTest::addColumn<int>("toX");
+    QTest::addColumn<int>("shown");  // after the release
+    QTest::addColumn<bool>("tap");
+    QTest::newRow("swipe to the left: the next") << 400 << 100 << 1 << false;
+    QTest::newRow("swipe to the right: the last") << 100 << 400 << 2 << false;
+    QTest::newRow("short swipe: back") << 300 << 260 << 0 << false;
+    QTest::newRow("resting finger: a tap") << 300 << 300 << 0 << true;
+    QTest::newRow("slipping finger: a tap") << 300 << 310 << 0 << true;
+  }
+  void carouselFollowsTheFingerAndHoldsUnderIt() {
+    QFETCH(int, fromX);
+    QFETCH(int, toX);
+    QFETCH(int, shown);
+    QFETCH(bool, tap);
+    ImageCarousel carousel;
+    carousel.resize(540, 300);
+    carousel.setInterval(3000);
+    carousel.setTransitionDuration(300);
+    carousel.setUrls({"asset:one", "asset:two", "asset:three"});
+    carousel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&carousel));
+    QWindow* window = carousel.windowHandle();
+    QSignalSpy taps(&carousel, &ImageCarousel::tapped);
+    clock_->advance(2000);
+    QTest::touchEvent(window, finger()).press(0, QPoint(fromX, 150), window);
+    QVERIFY(!carousel.isPlaying());
+    clock_->advance(5000);  // resting: no turn
+    QCOMPARE(carousel.currentIndex(), 0);
+    const int w = carousel.width();
+    for (const int x : {(fromX + toX) / 2, toX}) {
+      QTest::touchEvent(window, finger()).move(0, QPoint(x, 150), window);
+      clock_->advance(4000);
+      QCOMPARE(carousel.currentIndex(), 0);
+      const int dx = tap ? 0 : x - fromX;  // a slip within a tap moves nothing
+      QCOMPARE(carousel.slide(0)->geometry(), carousel.rect().translated(dx, 0));
+      if (dx != 0) {
+        NetworkImage* beside = carousel.slide(dx < 0 ? 1 : 2);
+        QVERIFY(beside->isVisible());
+        QCOMPARE(beside->x(), dx < 0 ? dx + w : dx - w);
+      }
+    }
+    QTest::touchEvent(window, finger()).release(0, QPoint(toX, 150), window);
+    QCOMPARE(taps.size(), tap ? 1 : 0);
+    QCOMPARE(carousel.currentIndex(), shown);
+    clock_->advance(300);
+    QCOMPARE(carousel.slide(shown)->geometry(), carousel.rect());
+    for (int i = 0; i < carousel.count(); ++i) QCOMPARE(carousel.slide(i)->isVisible(), i == shown);
+    // The period starts again at the release.
+    clock_->advance(2700 - 1);
+    QCOMPARE(carousel.currentIndex(), shown);
+    clock_->advance(1);
+    QCOMPARE(carousel.currentIndex(), (shown + 1) % 3);
   }
 
   void countBadgeSitsOnTheCorner() {

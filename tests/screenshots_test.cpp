@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <initializer_list>
@@ -43,6 +44,7 @@
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
+#include "ui/toast_service.h"
 #include "widgets/choice_tile.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/drop_down.h"
@@ -742,6 +744,44 @@ class ScreenshotsTest : public QObject {
     save("cash_payment_complete", suffix);
     fx_.tap(fx_.navigator()->currentPage()->findChild<QWidget*>("doneButton"));
     QVERIFY(fx_.settleOn("StartPage"));
+    fx_.dropShell();
+  }
+
+  // The longest toasts over the attract screen: at the centre, at the top, and a message from a
+  // server long enough to take several lines; every line whole inside its box.
+  void toasts_data() { screens_data(); }
+  void toasts() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QString suffix = suffixOf(locale, window);
+    fx_.makeShell(window);
+    QVERIFY(fx_.startOnAttractScreen());
+    if (locale != "en_US") fx_.tap(fx_.find("chinese"));
+    auto* carousel = fx_.find<ImageCarousel>("adCarousel");
+    QVERIFY(spinUntil([&] { return carousel->slide(0)->state() == NetworkImage::State::Loaded; }));
+    const struct {
+      const char* name;
+      QString text;
+      ToastPosition position;
+    } toasts[] = {
+        {"toast_centre", i18n("option.mustSelect", {{"min", "1"}}), ToastPosition::Center},
+        {"toast_top", i18n("JoinLoyalty.checkNetwork"), ToastPosition::Top},
+        {"toast_long",
+         locale == "en_US" ? QStringLiteral("The account is locked. ").repeated(6)
+                           : QStringLiteral("账户已被锁定，请联系管理员。").repeated(4),
+         ToastPosition::Top},
+    };
+    for (const auto& toast : toasts) {
+      ToastService::show(toast.text, {toast.position});
+      auto* label = ToastService::overlayWidget()->findChild<QLabel*>();
+      QVERIFY(label);
+      QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
+      QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+               qPrintable(QStringLiteral("%1: lines cut").arg(toast.name)));
+      save(toast.name, suffix);
+    }
+    ToastService::dismiss();
     fx_.dropShell();
   }
 

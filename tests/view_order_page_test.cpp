@@ -16,6 +16,7 @@
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
+#include "touch_keyboard_log.h"
 #include "ui/dialog_layer.h"
 #include "ui/route_names.h"
 #include "widgets/choice_tile.h"
@@ -196,6 +197,27 @@ class ViewOrderPageTest : public QObject {
     QVERIFY(closed());
     QCOMPARE(second->comment, std::optional<std::string>("no onion"));
     QCOMPARE(orderLineTexts(*second).comment, QString("no onion"));
+  }
+
+  // The touch keyboard comes up when the note field is tapped and goes when the note is
+  // confirmed or the dialog cancelled; opening the dialog or a tap outside it brings none.
+  void noteFieldBringsUpTheTouchKeyboard() {
+    TouchKeyboardLog keyboard;
+    add(103);
+    ViewOrderPage* page = open();
+    for (const bool confirm : {true, false}) {
+      tap(page, 0, Control::Notes);
+      auto* dialog = waitFor<NotesDialog>("notesDialog");
+      fx_.tap(dialog, QPoint(3, 3));
+      QCOMPARE(keyboard.take(), QStringList());
+      fx_.tap(dialog->field());
+      QCOMPARE(keyboard.take(), QStringList{"show"});
+      QVERIFY(dialog->field()->hasFocus());
+      QTest::keyClicks(dialog->field(), "no onion");
+      fx_.tap(confirm ? dialog->confirm() : dialog->cancel());
+      QCOMPARE(keyboard.take(), QStringList{"hide"});
+      QVERIFY(closed());
+    }
   }
 
   void editComesBackWithItsChoices() {

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 
-#include "platform/windows_osk.h"
+#include "platform/touch_keyboard.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -35,12 +35,6 @@ class NotesPanel : public QWidget {
     painter.fillPath(band.intersected(path), AppTheme::primary);
   }
 };
-
-#ifdef Q_OS_WIN
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
 
 }  // namespace
 
@@ -101,13 +95,13 @@ NotesDialog::NotesDialog(const QString& text, std::function<void(const QString&)
   counter_->setText(counterText());
   connect(field_, &QPlainTextEdit::textChanged, this, &NotesDialog::onTextChanged);
   connect(cancel_, &TapArea::tapped, this, [this] {
-    if (kWindows) WindowsOSK::close();
+    TouchKeyboard::close();
     DialogHelper::close(this, false);
   });
   connect(confirm_, &TapArea::tapped, this, [this] {
     if (onConfirm_) onConfirm_(accepted_);
     onConfirm_ = nullptr;  // once
-    if (kWindows) WindowsOSK::close();
+    TouchKeyboard::close();
     DialogHelper::close(this, true);
   });
 }
@@ -131,7 +125,7 @@ void NotesDialog::onTextChanged() {
 }
 
 bool NotesDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (kWindows && watched == field_->viewport() && event->type() == QEvent::MouseButtonRelease)
-    WindowsOSK::show();
+  if (watched == field_->viewport() && event->type() == QEvent::MouseButtonRelease)
+    TouchKeyboard::show();
   return QWidget::eventFilter(watched, event);
 }

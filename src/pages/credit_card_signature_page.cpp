@@ -7,7 +7,7 @@
 #include "pages/checkout_frame.h"
 #include "pages/customer_name_dialog.h"
 #include "pages/pay_at_cashier_dialog.h"
-#include "platform/windows_osk.h"
+#include "platform/touch_keyboard.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
@@ -160,7 +160,7 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
 
 QCoro::Task<bool> CreditCardSignaturePage::askName(std::shared_ptr<OrderEntity> order) {
   QPointer<CreditCardSignaturePage> self(this);
-  WindowsOSK::show();
+  TouchKeyboard::show();
   auto* dialog = new CustomerNameDialog(std::move(order));
   nameDialog_ = dialog;
   DialogOptions options;  // not keyed: the idle question does not close it

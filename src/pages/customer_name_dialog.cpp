@@ -6,7 +6,7 @@
 #include <QLineEdit>
 
 #include "model/order_entity.h"
-#include "platform/windows_osk.h"
+#include "platform/touch_keyboard.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -83,7 +83,7 @@ void CustomerNameDialog::showEvent(QShowEvent* event) {
 }
 
 bool CustomerNameDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == field_ && event->type() == QEvent::MouseButtonPress) WindowsOSK::show();
+  if (watched == field_ && event->type() == QEvent::MouseButtonPress) TouchKeyboard::show();
   return DialogPanel::eventFilter(watched, event);
 }
 
@@ -92,7 +92,7 @@ void CustomerNameDialog::_confirmClick() {
   invalid_ = field_->text().isEmpty();
   error_->setText(invalid_ ? i18n(QStringLiteral("enterYourName")) : QString());
   if (invalid_) return;
-  WindowsOSK::close();
+  TouchKeyboard::close();
   DialogHelper::close(this, true);
 }
 

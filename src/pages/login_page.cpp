@@ -14,7 +14,7 @@
 #include "components/login_field.h"
 #include "model/login_response_entity.h"
 #include "platform/device_info.h"
-#include "platform/windows_osk.h"
+#include "platform/touch_keyboard.h"
 #include "services/asset_paths.h"
 #include "services/detached_task.h"
 #include "services/login_device.h"
@@ -91,9 +91,7 @@ LoginPage::LoginPage(QWidget* parent)
                              form_);
   password_->setObjectName(QStringLiteral("passwordField"));
   for (LoginField* field : {userName_, password_}) {
-    connect(field, &LoginField::tapped, this, [] {
-      if (DeviceInfo::isWindows()) WindowsOSK::show();
-    });
+    connect(field, &LoginField::tapped, this, [] { TouchKeyboard::show(); });
   }
   Button::Options options;
   options.label = QStringLiteral("Log In");

@@ -58,7 +58,8 @@ class OverlayWidget : public QWidget {
     if (!text.isEmpty()) {
       label_ =
           plainLabel(text, LabelStyle{30, QFont::Normal, Qt::white, Qt::AlignCenter, true}, box_);
-      layout->addWidget(label_, 0, Qt::AlignHCenter);
+      // The whole width of the box: the box's height is worked out for the lines at that width.
+      layout->addWidget(label_);
     }
     host->installEventFilter(this);
     relayout();
@@ -82,9 +83,12 @@ class OverlayWidget : public QWidget {
   void relayout() {
     auto* host = parentWidget();
     setGeometry(host->rect());
+    // One line when the text fits at the widest box; otherwise as many lines as it takes.
     const int width = std::min(naturalWidth(), int(host->width() * kMaxWidthShare));
-    const int height = box_->layout()->hasHeightForWidth() ? box_->layout()->heightForWidth(width)
-                                                           : box_->sizeHint().height();
+    QLayout* layout = box_->layout();
+    layout->invalidate();
+    const int height =
+        layout->hasHeightForWidth() ? layout->heightForWidth(width) : layout->sizeHint().height();
     QRect area(0, 0, width, std::min(height, host->height()));
     area.moveCenter(rect().center());
     const int edge = DesignScale::px(150);

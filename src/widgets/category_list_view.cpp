@@ -12,7 +12,7 @@ namespace {
 constexpr double kTileUnits = 150;
 constexpr double kRowGapUnits = 10;
 constexpr double kMarginUnits = 16;
-constexpr double kIconUnits = 50;
+constexpr double kCategoryIconUnits = 50;
 }  // namespace
 
 CategoryListView::CategoryListView(QWidget* parent) : QWidget(parent), grid_(new GridView(this)) {
@@ -56,7 +56,7 @@ const QPixmap& CategoryListView::iconPixmap(uint code, bool selected) const {
   const quint64 key = (quint64(code) << 1) | (selected ? 1 : 0);
   auto it = icons_.find(key);
   if (it == icons_.end())
-    it = icons_.insert(key, Icons::pixmap(code, DesignScale::px(kIconUnits),
+    it = icons_.insert(key, Icons::pixmap(code, DesignScale::px(kCategoryIconUnits),
                                           selected ? QColor(Qt::white) : AppTheme::primaryDark));
   return *it;
 }
@@ -68,7 +68,7 @@ void CategoryListView::paintCell(QPainter& painter, int index, const QRect& cell
   QPainterPath face;
   face.addRoundedRect(QRectF(cell), DesignScale::pxF(16), DesignScale::pxF(16));
   painter.fillPath(face, selected ? AppTheme::primaryDark : AppTheme::primaryLight);
-  const int iconPx = DesignScale::px(kIconUnits);
+  const int iconPx = DesignScale::px(kCategoryIconUnits);
   const QFont font = DesignScale::font(24, QFont::Bold);
   const QFontMetrics metrics(font);
   const int nameHeight = metrics.height() * 2;

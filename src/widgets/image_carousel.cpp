@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/easing.h"
@@ -49,7 +50,7 @@ ImageCarousel::ImageCarousel(QWidget* parent)
   connect(&autoplay_, &ClockTimer::timeout, this, &ImageCarousel::next);
   connect(&slide_, &ClockAnimation::tick, this, &ImageCarousel::layoutSlides);
   connect(&slide_, &ClockAnimation::finished, this, [this] {
-    previous_ = -1;
+    if (!dragging_) other_ = -1;
     layoutSlides();
   });
 }
@@ -60,7 +61,8 @@ void ImageCarousel::setUrls(const QStringList& urls) {
   slides_.clear();
   urls_ = urls;
   current_ = 0;
-  previous_ = -1;
+  other_ = -1;
+  dragging_ = false;
   slide_.jumpTo(1.0);  // stops a running turn
   for (const QString& url : urls_) {
     auto* image = new NetworkImage(this);
@@ -101,14 +103,19 @@ void ImageCarousel::previous() {
 void ImageCarousel::go(int index, int direction) {
   if (index == current_) return;
   slide_.complete();
-  previous_ = current_;
+  other_ = current_;
+  otherSide_ = -direction;
   current_ = index;
-  direction_ = direction;
+  settleFrom(direction);
+  dots_->update();
+  Q_EMIT currentChanged(current_);
+}
+
+void ImageCarousel::settleFrom(double from) {
+  from_ = from;
   slide_.jumpTo(0.0);
   slide_.forward();
   layoutSlides();
-  dots_->update();
-  Q_EMIT currentChanged(current_);
 }
 
 void ImageCarousel::restartAutoplay() {
@@ -119,15 +126,19 @@ void ImageCarousel::restartAutoplay() {
 }
 
 void ImageCarousel::layoutSlides() {
-  const double t = previous_ >= 0 ? Easing::fastOutSlowIn(slide_.value()) : 1.0;
-  const int shift = int(std::lround((1.0 - t) * width())) * direction_;
+  double shift = 0;
+  if (dragging_)
+    shift = shift_;
+  else if (other_ >= 0 || slide_.isRunning())
+    shift = from_ * (1.0 - Easing::fastOutSlowIn(slide_.value()));
+  const int x = int(std::lround(shift * width()));
   for (int i = 0; i < count(); ++i) {
     NetworkImage* image = slides_[std::size_t(i)];
     if (i == current_) {
-      image->setGeometry(rect().translated(shift, 0));
+      image->setGeometry(rect().translated(x, 0));
       image->show();
-    } else if (i == previous_) {
-      image->setGeometry(rect().translated(shift - direction_ * width(), 0));
+    } else if (i == other_) {
+      image->setGeometry(rect().translated(x + otherSide_ * width(), 0));
       image->show();
     } else {
       image->hide();
@@ -141,23 +152,69 @@ void ImageCarousel::resizeEvent(QResizeEvent* event) {
   layoutSlides();
 }
 
+void ImageCarousel::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  // Hidden under a finger: no release comes, so the press ends here, without a tap.
+  if (!pressed_) return;
+  pressed_ = false;
+  dragging_ = false;
+  other_ = -1;
+  restartAutoplay();
+  layoutSlides();
+}
+
 void ImageCarousel::mousePressEvent(QMouseEvent* event) {
   pressed_ = true;
   pressAt_ = event->position().toPoint();
+  // The finger holds the slides: a running turn ends where it goes, the next one waits.
+  slide_.complete();
+  autoplay_.stop();
   event->accept();
+}
+
+void ImageCarousel::mouseMoveEvent(QMouseEvent* event) {
+  if (!pressed_ || count() < 2) return;
+  const int dx = event->position().toPoint().x() - pressAt_.x();
+  if (!dragging_ && std::abs(dx) < kDragSlopPx) return;
+  dragging_ = true;
+  dragTo(dx);
+}
+
+void ImageCarousel::dragTo(int dx) {
+  const int w = std::max(1, width());
+  shift_ = std::clamp(double(dx) / w, -1.0, 1.0);
+  // The neighbour the finger pulls in: the next slide from the right, the previous from the left.
+  otherSide_ = dx < 0 ? 1 : -1;
+  other_ = dx == 0 ? -1 : (current_ + count() + (dx < 0 ? 1 : -1)) % count();
+  layoutSlides();
 }
 
 void ImageCarousel::mouseReleaseEvent(QMouseEvent* event) {
   if (!pressed_) return;
   pressed_ = false;
-  const int dx = event->position().toPoint().x() - pressAt_.x();
-  if (std::abs(dx) > std::max(40, width() / 10) && count() > 1) {
-    if (dx < 0)
-      next();
-    else
-      previous();
-    restartAutoplay();
+  endPress(event->position().toPoint());
+}
+
+void ImageCarousel::endPress(QPoint at) {
+  const int dx = at.x() - pressAt_.x();
+  const bool dragged = dragging_;
+  dragging_ = false;
+  restartAutoplay();  // the period starts again when the finger lifts
+  if (!dragged) {
+    if (rect().contains(at)) Q_EMIT tapped();
     return;
   }
-  if (rect().contains(event->position().toPoint())) Q_EMIT tapped();
+  if (std::abs(dx) > std::max(40, width() / 10) && other_ >= 0) {
+    // Turns on to the neighbour from where the finger left it.
+    const int next = other_;
+    const int side = otherSide_;
+    other_ = current_;
+    otherSide_ = -side;
+    current_ = next;
+    settleFrom(shift_ + side);
+    dots_->update();
+    Q_EMIT currentChanged(current_);
+    return;
+  }
+  settleFrom(shift_);  // too short: back into place
 }

@@ -56,6 +56,9 @@ ItemGridView::ItemGridView(QWidget* parent)
   grid_->setCells(this);
   connect(grid_, &GridView::cellTapped, this, [this](int index, QPoint inCell) {
     const QRect cell(QPoint(0, 0), grid_->cellSize());
+    // The card answers taps; the price row and the count badge over the card's corner do not.
+    const int count = badgeCount(index);
+    if (count > 0 && DisplayItem::badgeRect(cell, count).contains(inCell)) return;
     if (DisplayItem::cardRect(cell).contains(inCell)) Q_EMIT tileTapped(index);
   });
   connect(pop_, &ClockAnimation::tick, grid_, [this] { grid_->updateCells(); });
