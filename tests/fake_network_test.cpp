@@ -19,12 +19,12 @@
 
 namespace {
 
-const QHostAddress kHost(QHostAddress::LocalHost);
+const QHostAddress kNetworkTestHost(QHostAddress::LocalHost);
 
 // A body that can be read once, sent unbuffered: Qt cannot send it again.
-class OnceDevice final : public QIODevice {
+class NetOnceDevice final : public QIODevice {
  public:
-  explicit OnceDevice(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
+  explicit NetOnceDevice(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
   bool isSequential() const override { return true; }
   qint64 bytesAvailable() const override {
     return data_.size() - offset_ + QIODevice::bytesAvailable();
@@ -45,7 +45,7 @@ class OnceDevice final : public QIODevice {
   qint64 offset_ = 0;
 };
 
-struct Case {
+struct NetCase {
   QByteArray method = "GET";
   QString path = "/thing";
   QString query;
@@ -57,7 +57,7 @@ struct Case {
 };
 
 // What the client saw of one request, and what the server recorded.
-struct Outcome {
+struct NetOutcome {
   bool answeredBeforeTheClock = false;
   bool finished = false;
   int finishedSignals = 0;
@@ -76,20 +76,20 @@ struct Outcome {
   QStringList requests;       // as the server recorded them, one line each
 };
 
-QString line(const RecordedRequest& r) {
+QString requestLine(const RecordedRequest& r) {
   QStringList headers;
   for (const auto& [name, value] : r.headers) headers << QString(name + ": " + value);
   return QString(r.method) + ' ' + r.path + '?' + r.query.toString(QUrl::FullyEncoded) + " [" +
          headers.join(" | ") + "] " + QString::fromUtf8(r.body);
 }
 
-int delayOf(const Case& c) {
+int netDelayOf(const NetCase& c) {
   int delay = 0;
   for (const FakeReply& reply : c.script) delay = std::max(delay, reply.delayMs);
   return delay;
 }
 
-bool silentCase(const Case& c) {
+bool netSilentCase(const NetCase& c) {
   for (const FakeReply& reply : c.script)
     if (reply.silent) return true;
   return false;
@@ -97,8 +97,8 @@ bool silentCase(const Case& c) {
 
 // Sends the case's request through the network to the server and drives it to its end: events
 // first, then the clock past any delay; a silent answer is aborted.
-Outcome exchange(QNetworkAccessManager& network, FakeServer& server, const Case& c,
-                 TestClock& clock, const std::function<void()>& settle) {
+NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const NetCase& c,
+                       TestClock& clock, const std::function<void()>& settle) {
   server.reset();
   if (!c.script.empty()) server.answerSequence(c.method, c.path, c.script);
   QUrl url = server.url(c.path);
@@ -112,7 +112,7 @@ Outcome exchange(QNetworkAccessManager& network, FakeServer& server, const Case&
   if (c.once) {
     request.setHeader(QNetworkRequest::ContentLengthHeader, c.body.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto* device = new OnceDevice(c.body);
+    auto* device = new NetOnceDevice(c.body);
     started = network.sendCustomRequest(request, c.method, device);
     device->setParent(started);
   } else {
@@ -121,7 +121,7 @@ Outcome exchange(QNetworkAccessManager& network, FakeServer& server, const Case&
   }
   std::unique_ptr<QNetworkReply> reply(started);
 
-  Outcome out;
+  NetOutcome out;
   QObject::connect(reply.get(), &QNetworkReply::finished, [&] { ++out.finishedSignals; });
   QObject::connect(reply.get(), &QNetworkReply::errorOccurred, [&] { ++out.errorSignals; });
   QObject::connect(reply.get(), &QNetworkReply::redirected, [&] { ++out.redirectedSignals; });
@@ -132,15 +132,15 @@ Outcome exchange(QNetworkAccessManager& network, FakeServer& server, const Case&
                    [&](qint64, qint64 total) { out.progressTotal = total; });
   QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] { out.body += reply->readAll(); });
 
-  const bool held = delayOf(c) > 0 || silentCase(c);
+  const bool held = netDelayOf(c) > 0 || netSilentCase(c);
   if (held) {
     // Nothing before the clock moves, once the request is in.
     spinUntil([&] { return !server.requests().empty() || reply->isFinished(); });
     settle();
     out.answeredBeforeTheClock = reply->isFinished();
-    clock.advance(delayOf(c));
+    clock.advance(netDelayOf(c));
   }
-  if (silentCase(c)) {
+  if (netSilentCase(c)) {
     settle();
     QTest::qWait(20);  // a socket gets a moment to show an answer that should not come
     out.finished = reply->isFinished();
@@ -157,31 +157,31 @@ Outcome exchange(QNetworkAccessManager& network, FakeServer& server, const Case&
   out.finalPath = reply->url().path();
   out.headers = reply->rawHeaderPairs();
   if (reply->isOpen()) out.body += reply->readAll();
-  for (const RecordedRequest& r : server.requests()) out.requests << line(r);
+  for (const RecordedRequest& r : server.requests()) out.requests << requestLine(r);
   return out;
 }
 
-FakeReply withHeaders(FakeReply reply, QList<std::pair<QByteArray, QByteArray>> headers) {
+FakeReply netWithHeaders(FakeReply reply, QList<std::pair<QByteArray, QByteArray>> headers) {
   reply.headers = std::move(headers);
   return reply;
 }
-FakeReply delayed(FakeReply reply, int ms) {
+FakeReply netDelayed(FakeReply reply, int ms) {
   reply.delayMs = ms;
   return reply;
 }
-FakeReply dropped() {
+FakeReply netDropped() {
   FakeReply reply;
   reply.drop = true;
   return reply;
 }
-FakeReply half(FakeReply reply) {
+FakeReply netHalf(FakeReply reply) {
   reply.halfBody = true;
   return reply;
 }
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Case)
+Q_DECLARE_METATYPE(NetCase)
 
 class FakeNetworkTest : public QObject {
   Q_OBJECT
@@ -200,81 +200,84 @@ class FakeNetworkTest : public QObject {
 };
 
 void FakeNetworkTest::initTestCase() {
-  socketServer_ = std::make_unique<FakeServer>(kHost, 0);
+  socketServer_ = std::make_unique<FakeServer>(kNetworkTestHost, 0);
   QVERIFY2(socketServer_->listen(), qPrintable(socketServer_->errorString()));
   // The same address, without a socket: the recorded Host headers agree.
-  inProcess_ = std::make_unique<FakeServer>(kHost, socketServer_->port());
+  inProcess_ = std::make_unique<FakeServer>(kNetworkTestHost, socketServer_->port());
 }
 
 void FakeNetworkTest::answersAsOverASocket_data() {
-  QTest::addColumn<Case>("c");
+  QTest::addColumn<NetCase>("c");
   const Json object{{"ok", true}, {"n", 3}};
-  QTest::newRow("get json") << Case{.script = {FakeReply::json(object)}};
+  QTest::newRow("get json") << NetCase{.script = {FakeReply::json(object)}};
   QTest::newRow("get with a query")
-      << Case{.query = "a=1&b=two%20words&c=%26", .script = {FakeReply::json(object)}};
-  QTest::newRow("post json 201") << Case{
+      << NetCase{.query = "a=1&b=two%20words&c=%26", .script = {FakeReply::json(object)}};
+  QTest::newRow("post json 201") << NetCase{
       .method = "POST", .body = R"({"id":1})", .script = {FakeReply::json(object, 201)}};
-  QTest::newRow("put text") << Case{
+  QTest::newRow("put text") << NetCase{
       .method = "PUT", .body = "plain words", .script = {FakeReply::text("fine")}};
   QTest::newRow("post without a body")
-      << Case{.method = "POST", .script = {FakeReply::json(Json::array())}};
-  QTest::newRow("204 empty") << Case{.script = {FakeReply::text("", 204)}};
-  QTest::newRow("unscripted 404") << Case{.path = "/nowhere"};
+      << NetCase{.method = "POST", .script = {FakeReply::json(Json::array())}};
+  QTest::newRow("204 empty") << NetCase{.script = {FakeReply::text("", 204)}};
+  QTest::newRow("unscripted 404") << NetCase{.path = "/nowhere"};
   for (const int status : {400, 401, 403, 405, 409, 422, 500, 502, 503})
     QTest::addRow("status %d", status)
-        << Case{.script = {FakeReply::json({{"message", "no"}}, status)}};
-  QTest::newRow("extra headers") << Case{
-      .script = {withHeaders(FakeReply::json(object),
-                             {{"X-Request-Id", "r-9"}, {"Cache-Control", "no-store"}})}};
+        << NetCase{.script = {FakeReply::json({{"message", "no"}}, status)}};
+  QTest::newRow("extra headers") << NetCase{
+      .script = {netWithHeaders(FakeReply::json(object),
+                                {{"X-Request-Id", "r-9"}, {"Cache-Control", "no-store"}})}};
   QTest::newRow("manual redirect")
-      << Case{.script = {FakeReply::redirect(QUrl("/elsewhere?x=1"), 302)}};
+      << NetCase{.script = {FakeReply::redirect(QUrl("/elsewhere?x=1"), 302)}};
   QTest::newRow("manual redirect of a post")
-      << Case{.method = "POST", .body = "{}", .script = {FakeReply::redirect(QUrl("/b"), 307)}};
+      << NetCase{.method = "POST", .body = "{}", .script = {FakeReply::redirect(QUrl("/b"), 307)}};
   QTest::newRow("followed redirect, same server")
-      << Case{.policy = QNetworkRequest::NoLessSafeRedirectPolicy,
-              .script = {FakeReply::redirect(QUrl("/thing"), 301), FakeReply::json(object)}};
-  QTest::newRow("redirect loop") << Case{.policy = QNetworkRequest::NoLessSafeRedirectPolicy,
-                                         .script = {FakeReply::redirect(QUrl("/thing"), 302)}};
-  QTest::newRow("dropped get") << Case{.script = {dropped()}};
+      << NetCase{.policy = QNetworkRequest::NoLessSafeRedirectPolicy,
+                 .script = {FakeReply::redirect(QUrl("/thing"), 301), FakeReply::json(object)}};
+  QTest::newRow("redirect loop") << NetCase{.policy = QNetworkRequest::NoLessSafeRedirectPolicy,
+                                            .script = {FakeReply::redirect(QUrl("/thing"), 302)}};
+  QTest::newRow("dropped get") << NetCase{.script = {netDropped()}};
   QTest::newRow("dropped get, then answered")
-      << Case{.script = {dropped(), FakeReply::json(object)}};
-  QTest::newRow("dropped post") << Case{.method = "POST", .body = "{}", .script = {dropped()}};
+      << NetCase{.script = {netDropped(), FakeReply::json(object)}};
+  QTest::newRow("dropped post") << NetCase{
+      .method = "POST", .body = "{}", .script = {netDropped()}};
   QTest::newRow("dropped post read once")
-      << Case{.method = "POST", .body = R"({"a":1})", .script = {dropped()}, .once = true};
-  QTest::newRow("post read once") << Case{
+      << NetCase{.method = "POST", .body = R"({"a":1})", .script = {netDropped()}, .once = true};
+  QTest::newRow("post read once") << NetCase{
       .method = "POST", .body = R"({"a":1})", .script = {FakeReply::json(object)}, .once = true};
-  QTest::newRow("half a body") << Case{
-      .script = {half(FakeReply::json({{"text", std::string(400, 'x')}}))}};
-  QTest::newRow("delayed on the clock") << Case{.script = {delayed(FakeReply::json(object), 1500)}};
-  QTest::newRow("delayed error on the clock")
-      << Case{.method = "POST", .body = "{}", .script = {delayed(FakeReply::text("x", 500), 800)}};
-  QTest::newRow("silent until aborted") << Case{.script = {FakeReply::silence()}};
-  QTest::newRow("nobody there") << Case{.served = false};
+  QTest::newRow("half a body") << NetCase{
+      .script = {netHalf(FakeReply::json({{"text", std::string(400, 'x')}}))}};
+  QTest::newRow("delayed on the clock")
+      << NetCase{.script = {netDelayed(FakeReply::json(object), 1500)}};
+  QTest::newRow("delayed error on the clock") << NetCase{
+      .method = "POST", .body = "{}", .script = {netDelayed(FakeReply::text("x", 500), 800)}};
+  QTest::newRow("silent until aborted") << NetCase{.script = {FakeReply::silence()}};
+  QTest::newRow("nobody there") << NetCase{.served = false};
 }
 
 void FakeNetworkTest::answersAsOverASocket() {
-  QFETCH(Case, c);
+  QFETCH(NetCase, c);
   TestClock clock;
 
   QNetworkAccessManager qtNetwork;
   qtNetwork.setProxy(QNetworkProxy::NoProxy);
-  Outcome overSocket;
+  NetOutcome overSocket;
   if (c.served) {
     overSocket =
-        exchange(qtNetwork, *socketServer_, c, clock, [] { QCoreApplication::processEvents(); });
+        netExchange(qtNetwork, *socketServer_, c, clock, [] { QCoreApplication::processEvents(); });
   } else {
     QTcpServer gone;  // an address that was free a moment ago
-    QVERIFY(gone.listen(kHost, 0));
-    FakeServer absent(kHost, gone.serverPort());
+    QVERIFY(gone.listen(kNetworkTestHost, 0));
+    FakeServer absent(kNetworkTestHost, gone.serverPort());
     gone.close();
-    overSocket = exchange(qtNetwork, absent, c, clock, [] { QCoreApplication::processEvents(); });
+    overSocket =
+        netExchange(qtNetwork, absent, c, clock, [] { QCoreApplication::processEvents(); });
   }
 
   FakeNetwork network;
-  FakeServer absent(kHost, 1);
+  FakeServer absent(kNetworkTestHost, 1);
   FakeServer& server = c.served ? *inProcess_ : absent;
   if (c.served) network.attach(server);
-  const Outcome inProcess = exchange(network, server, c, clock, [&] { network.settle(); });
+  const NetOutcome inProcess = netExchange(network, server, c, clock, [&] { network.settle(); });
   if (!c.served) {  // the refused port differs; the rest must agree
     overSocket.requests = inProcess.requests;
   }
@@ -327,7 +330,7 @@ void FakeNetworkTest::countsOpenReplies() {
   network.attach(*inProcess_);
   inProcess_->reset();
   inProcess_->answer("GET", "/quiet", FakeReply::silence());
-  inProcess_->answer("POST", "/slow", delayed(FakeReply::json(Json::object()), 1000));
+  inProcess_->answer("POST", "/slow", netDelayed(FakeReply::json(Json::object()), 1000));
   std::unique_ptr<QNetworkReply> quiet(network.get(QNetworkRequest(inProcess_->url("/quiet"))));
   std::unique_ptr<QNetworkReply> slow(
       network.sendCustomRequest(QNetworkRequest(inProcess_->url("/slow")), "POST", "{}"));

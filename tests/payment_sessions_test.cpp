@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(CardSignatureSession::Outcome)
 
 namespace {
 
-const QString kCode = QStringLiteral("288800001111222233");
+const QString kSessionCode = QStringLiteral("288800001111222233");
 
 QCoro::Task<bool> answerName(bool named, int* asked) {
   ++*asked;
@@ -55,7 +55,7 @@ class PaymentSessionsTest : public QObject {
   void paymentCodes_data() {
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("digits") << kCode << true;
+    QTest::newRow("digits") << kSessionCode << true;
     QTest::newRow("letters and marks") << QStringLiteral("AB-12_cd.34") << true;
     QTest::newRow("longest") << QString(QrPaymentSession::kMaxCodeLength, '9') << true;
     QTest::newRow("empty") << QString() << false;
@@ -83,8 +83,8 @@ class PaymentSessionsTest : public QObject {
     const auto session = startQr();
     QSignalSpy succeeded(session.get(), &QrPaymentSession::succeeded);
     QVERIFY(waitForFiling());
-    QVERIFY(session->scan(kCode));
-    QVERIFY(!session->scan(kCode));  // one payment at a time
+    QVERIFY(session->scan(kSessionCode));
+    QVERIFY(!session->scan(kSessionCode));  // one payment at a time
     QVERIFY(drive([&] { return session->status() == QrcPaymentStatus::Success; }));
     QCOMPARE(succeeded.count(), 0);
     clock_.advance(QrPaymentSession::kSuccessPauseMs - 1);
@@ -92,7 +92,7 @@ class PaymentSessionsTest : public QObject {
     clock_.advance(1);
     QCOMPARE(succeeded.count(), 1);
     QVERIFY(!session->isProcessing());
-    QVERIFY(!session->scan(kCode));  // paid: nothing more
+    QVERIFY(!session->scan(kSessionCode));  // paid: nothing more
     QCOMPARE(ServerRoads::to(roads_->qr.requests(), "POST", "/pay").size(), std::size_t(1));
     QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
   }
@@ -112,7 +112,7 @@ class PaymentSessionsTest : public QObject {
     const auto session = startQr();
     QVERIFY(waitForFiling());
     QVERIFY(!session->tryAgain());  // nothing to try again yet
-    QVERIFY(session->scan(kCode));
+    QVERIFY(session->scan(kSessionCode));
     QVERIFY(drive([&] { return session->status() == status; }));
     clock_.advance(200000);  // no timer runs while the result shows
     QCOMPARE(session->status(), status);
@@ -154,7 +154,7 @@ class PaymentSessionsTest : public QObject {
     roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
     const auto session = startQr();
     QVERIFY(waitForFiling());
-    QVERIFY(session->scan(kCode));
+    QVERIFY(session->scan(kSessionCode));
     QVERIFY(drive([&] { return session->showCancel(); }, 16000));
     QVERIFY(session->cancelOffered());
     session->cancel();
