@@ -38,7 +38,7 @@ class PaymentSessionsTest : public QObject {
     QVERIFY(TranslationService::instance().loadTables());
   }
   void init() {
-    roads_ = std::make_unique<ServerRoads>(120, 121);
+    roads_ = std::make_unique<ServerRoads>(202, 203);
     QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
     roads_->configure();
     TranslationService::instance().setLocale(u"en_US");

@@ -64,7 +64,7 @@ void RequestBoundsTest::initTestCase() {
 }
 
 void RequestBoundsTest::init() {
-  roads_ = std::make_unique<ServerRoads>(120, 121);
+  roads_ = std::make_unique<ServerRoads>(200, 201);
   QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
   cloud_ = std::make_unique<FakeCloudApi>(testHost(121), 5013);
   QVERIFY2(cloud_->listen(), qPrintable(cloud_->errorString()));
