@@ -24,16 +24,8 @@ const NameTable& nameTable() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  const Reading bytes = reading([&] { return JsonConvert::fromJsonBytesAsT<LeftMenuData>(text); });
-  const Reading library = reading([&] {
-    // Decoded as the HTTP client decodes answers: bad or too deep JSON is kept as text.
-    Json json;
-    if (!text.empty()) {
-      json = Json::parse(text.begin(), text.end(), nullptr, false);
-      if (json.is_discarded() || jsonTextDeeperThan(text)) json = std::string("text");
-    }
-    return JsonConvert::fromJsonAsT<LeftMenuData>(json);
-  });
+  const StoreReading bytes = bytesRead(text);
+  const StoreReading library = libraryRead(text);
   if (bool(bytes.tree) != bool(library.tree) || bytes.error != library.error) __builtin_trap();
   if (bytes.tree) {
     if (!sameRecords(bytes.tree, library.tree)) __builtin_trap();
