@@ -12,6 +12,7 @@
 #include "coro_test.h"
 #include "fakes/fake_server.h"
 #include "loopback.h"
+#include "services/one_shot_body.h"
 #include "test_clock.h"
 
 // The in-process network answers as Qt's own network does over a socket to the same FakeServer:
@@ -20,30 +21,6 @@
 namespace {
 
 const QHostAddress kNetworkTestHost(QHostAddress::LocalHost);
-
-// A body that can be read once, sent unbuffered: Qt cannot send it again.
-class NetOnceDevice final : public QIODevice {
- public:
-  explicit NetOnceDevice(QByteArray data) : data_(std::move(data)) { open(QIODevice::ReadOnly); }
-  bool isSequential() const override { return true; }
-  qint64 bytesAvailable() const override {
-    return data_.size() - offset_ + QIODevice::bytesAvailable();
-  }
-
- protected:
-  qint64 readData(char* out, qint64 max) override {
-    const qint64 n = std::min(max, qint64(data_.size()) - offset_);
-    if (n <= 0) return -1;
-    std::memcpy(out, data_.constData() + offset_, size_t(n));
-    offset_ += n;
-    return n;
-  }
-  qint64 writeData(const char*, qint64) override { return -1; }
-
- private:
-  QByteArray data_;
-  qint64 offset_ = 0;
-};
 
 struct NetCase {
   QByteArray method = "GET";
@@ -112,7 +89,7 @@ NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const
   if (c.once) {
     request.setHeader(QNetworkRequest::ContentLengthHeader, c.body.size());
     request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    auto* device = new NetOnceDevice(c.body);
+    auto* device = new OneShotBody(c.body);
     started = network.sendCustomRequest(request, c.method, device);
     device->setParent(started);
   } else {
