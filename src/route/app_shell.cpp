@@ -10,10 +10,10 @@
 #include "route/inactivity_watchdog.h"
 #include "route/kiosk_root.h"
 #include "route/routes.h"
-#include "route/toast_notifier.h"
 #include "services/card_sale.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
+#include "services/notifier.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -41,8 +41,7 @@ QCoro::Task<> AppShell::launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr
   (*shell)->start();
 }
 
-AppShell::AppShell(KioskRoot& root, QWidget* parent)
-    : QWidget(parent), notifier_(std::make_unique<ToastNotifier>()) {
+AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("AppShell"));
   setWindowTitle(QStringLiteral("Kiosk"));
   setFillColour(this, Qt::black);
@@ -63,13 +62,13 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent)
   });
   connect(this, &AppShell::passCodeRequested, this,
           [this] { runDetached(this, "passcode dialog", PasscodeDialog::open(host_)); });
-  UserNotifier::install(notifier_.get());
+  UserNotifier::install(&root.notifier());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }
 
 AppShell::~AppShell() {
   UserNotifier::install(nullptr);
-  delete host_;  // before the watchdog and the notifier it uses
+  delete host_;  // before the watchdog it uses
   host_ = nullptr;
 }
 

@@ -11,11 +11,10 @@ class InactivityWatchdog;
 class KioskRoot;
 class Navigator;
 class ScreenHost;
-class ToastNotifier;
 
 // The kiosk's one window: the screens' host kept at the portrait design's proportions (black
-// bars fill any rest of the screen), with the route tables, the toasts for the services' messages
-// and the inactivity watchdog that every touch feeds.
+// bars fill any rest of the screen), with the route tables and the inactivity watchdog that every
+// touch feeds.
 class AppShell : public QWidget {
   Q_OBJECT
  public:
@@ -53,5 +52,4 @@ class AppShell : public QWidget {
  private:
   ScreenHost* host_;
   InactivityWatchdog* watchdog_;
-  std::unique_ptr<ToastNotifier> notifier_;
 };

@@ -5,11 +5,13 @@
 #include <QNetworkProxy>
 
 #include "foundation/clock.h"
+#include "route/toast_notifier.h"
 #include "services/api_client.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/image_cache.h"
+#include "services/kiosk_services.h"
 #include "services/menu_selection.h"
 #include "services/my_order_provider.h"
 #include "services/receipt_printer.h"
@@ -48,21 +50,26 @@ std::unique_ptr<QNetworkAccessManager> ownNetworkUnless(QNetworkAccessManager* g
 // In dependency order: each part is made after what it uses and goes before it.
 struct KioskRoot::Parts {
   explicit Parts(const Options& options)
-      : clock(options.clock),
+      : givenClock(options.clock),
+        clock(options.clock ? *options.clock : Clock::instance()),
         ownNetwork(ownNetworkUnless(options.network)),
         network(options.network ? *options.network : *ownNetwork),
         api(network),
         storeLoaded(loadStore(options.settingsFile)),
         checkout(cart, printer),
         cardSale(cart, checkout),
-        images(network, options.imageCacheDir) {
-    if (clock) Clock::install(clock);
+        images(network, options.imageCacheDir),
+        services{clock,  api,        translations, notifier, settings, myOrder,  leftMenuSelected,
+                 menu,   selectItem, cart,         printer,  checkout, cardSale, images,
+                 journal} {
+    if (givenClock) Clock::install(givenClock);
   }
   ~Parts() {
-    if (clock && &Clock::instance() == clock) Clock::install(nullptr);
+    if (givenClock && &Clock::instance() == givenClock) Clock::install(nullptr);
   }
 
-  Clock* clock;
+  Clock* givenClock;
+  Clock& clock;
   std::unique_ptr<QNetworkAccessManager> ownNetwork;
   QNetworkAccessManager& network;
   ApiClient api;
@@ -79,6 +86,8 @@ struct KioskRoot::Parts {
   CardSale cardSale;
   ImageCache images;
   UnbookedJournal journal;
+  ToastNotifier notifier;
+  KioskServices services;
 };
 
 KioskRoot::KioskRoot() : KioskRoot(Options()) {}
@@ -101,6 +110,9 @@ KioskRoot& KioskRoot::current() {
   return *madeOnFirstUse;
 }
 
+const KioskServices& KioskRoot::services() const { return parts_->services; }
+Clock& KioskRoot::clock() const { return parts_->clock; }
+UserNotifier& KioskRoot::notifier() const { return parts_->notifier; }
 QNetworkAccessManager& KioskRoot::network() const { return parts_->network; }
 ApiClient& KioskRoot::api() const { return parts_->api; }
 TranslationService& KioskRoot::translations() const { return parts_->translations; }

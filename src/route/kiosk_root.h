@@ -18,6 +18,8 @@ class SelectItemProvider;
 class SettingsProvider;
 class TranslationService;
 class UnbookedJournal;
+class UserNotifier;
+struct KioskServices;
 
 // The composition root: builds the services and the shared state objects once, in the order in
 // which they depend on each other, and owns them for the run. The shell builds one at start; the
@@ -42,6 +44,11 @@ class KioskRoot {
   // The newest root alive; a program that built none (a tool) gets one made on first use.
   static KioskRoot& current();
 
+  // Everything below, as the screens receive it.
+  const KioskServices& services() const;
+
+  Clock& clock() const;
+  UserNotifier& notifier() const;
   QNetworkAccessManager& network() const;
   ApiClient& api() const;
   TranslationService& translations() const;
