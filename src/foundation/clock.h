@@ -47,6 +47,8 @@ class SystemClock final : public Clock {
 class ClockTimer : public QObject {
   Q_OBJECT
  public:
+  ClockTimer(Clock& clock, QObject* parent) : QObject(parent), clock_(&clock) {}
+  // On the installed clock (going away: every timer is to be given its clock).
   explicit ClockTimer(QObject* parent = nullptr) : QObject(parent) {}
   ~ClockTimer() override { stop(); }
 
@@ -67,7 +69,9 @@ class ClockTimer : public QObject {
 
  private:
   void arm();
+  Clock& clock() const { return clock_ ? *clock_ : Clock::instance(); }
 
+  Clock* clock_ = nullptr;
   int interval_ = 0;
   bool singleShot_ = false;
   Clock::TimerId id_ = 0;
