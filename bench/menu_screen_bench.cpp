@@ -47,7 +47,9 @@ namespace {
 constexpr int kCategories = 100;
 const QString kHost = QStringLiteral("127.0.0.149");
 
-std::string largeStoreText(int items) { return menuStoreText(items, kHost.toStdString()); }
+std::string largeStoreText(int items) {
+  return answerBytes(menuStoreText(items, kHost.toStdString()));
+}
 
 // A window with a navigator showing one menu screen that is handed its download.
 struct Screen {
@@ -130,6 +132,7 @@ void bytesToFirstFrame(benchmark::State& state) {
     data.reset();
     screen.reset();
     QCoreApplication::processEvents();  // lets the picture loads run out
+    settleFreedMemory();
     const double t3 = cpuSeconds();
     simdjson::dom::element root;
     if (parser.parse(padded).get(root)) state.SkipWithError("simdjson cannot decode the store");
@@ -183,7 +186,7 @@ void residentAtMenu(benchmark::State& state) {
     auto screen = std::make_unique<Screen>();
     QCoreApplication::processEvents();
     std::ifstream in(residentStorePath(items), std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
+    std::string text = answerBytes(std::string(std::istreambuf_iterator<char>(in), {}));
     if (text.empty()) state.SkipWithError("no store made");
     before = residentMegabytes();
     auto data = bytesToRecords(text);

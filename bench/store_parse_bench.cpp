@@ -69,7 +69,7 @@ namespace {
 const std::string& storeText(int items) {
   static std::map<int, std::string> texts;
   auto it = texts.find(items);
-  if (it == texts.end()) it = texts.emplace(items, largeStoreText(items)).first;
+  if (it == texts.end()) it = texts.emplace(items, answerBytes(largeStoreText(items))).first;
   return it->second;
 }
 
@@ -104,6 +104,7 @@ void storeReading(benchmark::State& state) {
       if (!tree || !tree->menuItems || int(tree->menuItems->size()) != items)
         state.SkipWithError("the store was not read");
       tree.reset();  // freeing the tree is not timed
+      settleFreedMemory();
     };
     if (domFirst) {
       decode();

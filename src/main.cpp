@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/process_memory.h"
 #include "platform/touch_keyboard.h"
 #include "route/app_shell.h"
 #include "route/kiosk_root.h"
@@ -10,6 +11,7 @@
 #include "ui/design_scale.h"
 
 int main(int argc, char** argv) {
+  ProcessMemory::prepareProcess();
   DesignScale::prepareApplication();
   TouchKeyboard::prepareApplication();
   QApplication app(argc, argv);

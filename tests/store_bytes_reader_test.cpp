@@ -48,14 +48,15 @@ void StoreBytesReaderTest::storesReadAlike() {
                            : which == 1 ? largeStoreText(items)
                                         : menuStoreText(items, "127.0.0.1");
   const StoreReading library = libraryRead(text);
-  const StoreReading bytes = bytesRead(text);
   QVERIFY2(library.tree, library.error.c_str());
-  QVERIFY2(bytes.tree, bytes.error.c_str());
-  if (items) QCOMPARE(int(bytes.tree->menuItems->size()), items);
-  std::string where;
-  QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
-  QCOMPARE(QString::fromStdString(bytes.tree->toJson().dump()),
-           QString::fromStdString(library.tree->toJson().dump()));
+  for (const StoreReading& bytes : {bytesRead(text), bytesReadInPlace(text)}) {
+    QVERIFY2(bytes.tree, bytes.error.c_str());
+    if (items) QCOMPARE(int(bytes.tree->menuItems->size()), items);
+    std::string where;
+    QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
+    QCOMPARE(QString::fromStdString(bytes.tree->toJson().dump()),
+             QString::fromStdString(library.tree->toJson().dump()));
+  }
 }
 
 void StoreBytesReaderTest::edgeAnswersReadAlike_data() {
@@ -133,11 +134,12 @@ void StoreBytesReaderTest::edgeAnswersReadAlike() {
   QFETCH(bool, read);
   const std::string answer = text.toStdString();
   const StoreReading library = libraryRead(answer);
-  const StoreReading bytes = bytesRead(answer);
   QCOMPARE(bool(library.tree), read);
-  QCOMPARE(QString::fromStdString(bytes.error), QString::fromStdString(library.error));
-  std::string where;
-  QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
+  for (const StoreReading& bytes : {bytesRead(answer), bytesReadInPlace(answer)}) {
+    QCOMPARE(QString::fromStdString(bytes.error), QString::fromStdString(library.error));
+    std::string where;
+    QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
+  }
 }
 
 void StoreBytesReaderTest::answerOfAnotherTypeIsNoStore() {

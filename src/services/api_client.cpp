@@ -69,8 +69,17 @@ ApiResponse readResponse(QNetworkReply& reply, ApiDecoding decoding) {
   response.statusText =
       QString::fromUtf8(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
   response.contentType = reply.rawHeader("Content-Type");
+  if (decoding == ApiDecoding::RawOnly) {
+    // Room to spare after the body, so its reader may read it where it is.
+    const qint64 size = reply.bytesAvailable();
+    response.raw.reserve(size + qint64(jsonTextPadding));
+    response.raw.resize(size);
+    response.raw.resize(std::max<qint64>(reply.read(response.raw.data(), size), 0));
+    response.raw.append(reply.readAll());
+    return response;
+  }
   response.raw = reply.readAll();
-  if (response.raw.isEmpty() || decoding == ApiDecoding::RawOnly) return response;
+  if (response.raw.isEmpty()) return response;
   // Too deep a document is kept as text: copying or writing it would exhaust the stack.
   if (isJsonContentType(response.contentType) &&
       !jsonTextDeeperThan(

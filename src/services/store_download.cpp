@@ -34,7 +34,8 @@ std::shared_ptr<LeftMenuData> StoreDownload::read(const ApiResponse& answer) {
   if (!answer.raw.isEmpty() && !isJsonContentType(answer.contentType))
     return JsonConvert::fromJsonAsT<LeftMenuData>(Json(std::string()));
   return JsonConvert::fromJsonBytesAsT<LeftMenuData>(
-      std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())));
+      std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())),
+      std::size_t(answer.raw.capacity() - answer.raw.size()));
 }
 
 QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiTimeouts timeouts) {

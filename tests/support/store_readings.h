@@ -26,8 +26,20 @@ StoreReading storeReading(Read read) {
   }
 }
 
+// From a copy of the bytes, as an answer without room to spare after its bytes is read.
 inline StoreReading bytesRead(std::string_view text) {
   return storeReading([&] { return JsonConvert::fromJsonBytesAsT<LeftMenuData>(text); });
+}
+
+// Where the bytes are, as the store download reads the client's raw answer: its buffer has room
+// to spare after them.
+inline StoreReading bytesReadInPlace(std::string_view text) {
+  std::string buffer;
+  buffer.reserve(text.size() + jsonTextPadding);
+  buffer.assign(text);
+  return storeReading([&] {
+    return JsonConvert::fromJsonBytesAsT<LeftMenuData>(buffer, buffer.capacity() - buffer.size());
+  });
 }
 
 inline StoreReading libraryRead(std::string_view text) {

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the menu and store download reading, by both readers: the store
-// download's (simdjson, from the bytes) and the JSON library's (the answer decoded as the HTTP
-// client decodes it, then built by name). Text that does not read, as a JsonReadError, is fine;
-// anything else is a finding: a crash, a sanitizer finding, another exception, one reader taking
-// what the other refuses, another error, or records that differ.
+// download's (simdjson, from the bytes, copied and where they are) and the JSON library's (the
+// answer decoded as the HTTP client decodes it, then built by name). Text that does not read, as a
+// JsonReadError, is fine; anything else is a finding: a crash, a sanitizer finding, another
+// exception, one reader taking what the other refuses, another error, or records that differ.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const StoreReading bytes = bytesRead(text);
   const StoreReading library = libraryRead(text);
   if (bool(bytes.tree) != bool(library.tree) || bytes.error != library.error) __builtin_trap();
+  // Read where the bytes are, as the store download reads the client's answer: the same.
+  const StoreReading inPlace = bytesReadInPlace(text);
+  if (inPlace.error != bytes.error || !sameRecords(inPlace.tree, bytes.tree)) __builtin_trap();
   if (bytes.tree) {
     if (!sameRecords(bytes.tree, library.tree)) __builtin_trap();
     // Writing what was read, and reading that again, must work too.

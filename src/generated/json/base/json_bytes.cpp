@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -93,7 +94,13 @@ struct DomAccess {
     if (v.element.get_object().get(o)) return {};
     return o;
   }
-  static std::size_t size(const DomValue& v) { return array(v).size(); }
+  // The tape holds the count up to 0xFFFFFF; a longer array is counted.
+  static std::size_t size(const DomValue& v) {
+    const dom::array a = array(v);
+    const std::size_t size = a.size();
+    if (size < 0xFFFFFF) return size;
+    return std::size_t(std::distance(a.begin(), a.end()));
+  }
   template <class Fn>
   static void forEachElement(const DomValue& v, Fn&& fn) {
     for (const dom::element element : array(v)) fn(DomValue(element));
@@ -139,14 +146,54 @@ struct DomAccess {
 };
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+static_assert(jsonTextPadding >= simdjson::SIMDJSON_PADDING);
 
-// The parser's buffers are fresh for every reading and several times the text: faulted in as
-// large pages, they cost a few hundred page faults instead of thousands.
+// Transparent huge pages for [start, start + bytes) where the range covers whole ones: each then
+// costs one page fault instead of 512.
 void preferLargePages(void* start, std::size_t bytes) {
   constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
   const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(start) + large - 1) & ~(large - 1);
   const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(large - 1);
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// simdjson's DOM parser with room for `capacity` bytes of text and the depth bound.
+void allocate(dom::parser& parser, std::size_t capacity) {
+  if (parser.allocate(capacity, maxJsonDepth) != simdjson::SUCCESS ||
+      parser.doc.allocate(capacity) != simdjson::SUCCESS)
+    throw std::bad_alloc();
+  preferLargePages(parser.doc.tape.get(), 8 * SIMDJSON_ROUNDUP_N(capacity + 3, 64));
+  preferLargePages(parser.doc.string_buf.get(),
+                   SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64));
+  preferLargePages(parser.implementation->structural_indexes.get(),
+                   4 * (SIMDJSON_ROUNDUP_N(capacity, 64) + 9));
+}
+
+// The parser of the readings, kept from one to the next: a reading then writes its tape and
+// strings into memory the process already holds, where a new parser's first touch of each page
+// costs more than the decoding itself. It grows to the largest text read, up to keptCapacity; a
+// larger text gets a parser of its own, given back after its reading.
+constexpr std::size_t keptCapacity = std::size_t(32) << 20;
+
+struct Parsing {
+  dom::parser* parser;
+  std::unique_ptr<dom::parser> own;
+};
+
+Parsing parserFor(std::size_t size) {
+  static dom::parser kept;
+  const std::size_t capacity = std::max<std::size_t>(size, 64);
+  if (capacity > keptCapacity) {
+    auto own = std::make_unique<dom::parser>();
+    allocate(*own, capacity);
+    return {own.get(), std::move(own)};
+  }
+  if (kept.capacity() < capacity) {
+    // Grown by at least half, so a store growing a little at a time does not reallocate at each.
+    allocate(kept,
+             std::min(keptCapacity, std::max(capacity, kept.capacity() + kept.capacity() / 2)));
+  }
+  return {&kept, nullptr};
 }
 
 [[noreturn]] void notAnObject(std::string_view name) {
@@ -172,7 +219,8 @@ std::shared_ptr<void> decodedBuild(const NameTable& table, std::string_view name
 
 }  // namespace
 
-std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::string_view text) const {
+std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::string_view text,
+                                               std::size_t readableAfter) const {
   namespace dom = simdjson::dom;
   using rec::detail::DomAccess;
   const NameEntry* entry = find(name);
@@ -181,25 +229,20 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
 
   std::string_view body = text;
   if (body.starts_with(rec::detail::byteOrderMark)) body.remove_prefix(3);
-  // A parser per reading: its buffers, several times the text, go back once it is read.
-  dom::parser parser;
-  const std::size_t capacity = std::max<std::size_t>(body.size(), 64);
-  if (parser.allocate(capacity, maxJsonDepth) != simdjson::SUCCESS ||
-      parser.doc.allocate(capacity) != simdjson::SUCCESS)
-    throw std::bad_alloc();
-  rec::detail::preferLargePages(parser.doc.tape.get(), 8 * SIMDJSON_ROUNDUP_N(capacity + 3, 64));
-  rec::detail::preferLargePages(
-      parser.doc.string_buf.get(),
-      SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64));
-  rec::detail::preferLargePages(parser.implementation->structural_indexes.get(),
-                                4 * (SIMDJSON_ROUNDUP_N(capacity, 64) + 9));
-  const std::size_t paddedSize = body.size() + simdjson::SIMDJSON_PADDING;
-  std::unique_ptr<char[]> padded(new char[paddedSize]);
-  rec::detail::preferLargePages(padded.get(), paddedSize);
-  std::memcpy(padded.get(), body.data(), body.size());
-  std::memset(padded.get() + body.size(), 0, simdjson::SIMDJSON_PADDING);
+  const rec::detail::Parsing parsing = rec::detail::parserFor(body.size());
+  // simdjson reads up to its padding past the text: read where it is when its buffer has that
+  // room, else from a padded copy.
+  std::unique_ptr<char[]> padded;
+  const char* input = body.data();
+  if (readableAfter < jsonTextPadding) {
+    padded.reset(new char[body.size() + jsonTextPadding]);
+    rec::detail::preferLargePages(padded.get(), body.size() + jsonTextPadding);
+    std::memcpy(padded.get(), body.data(), body.size());
+    std::memset(padded.get() + body.size(), 0, jsonTextPadding);
+    input = padded.get();
+  }
   dom::element element;
-  const simdjson::error_code error = parser.parse(padded.get(), body.size(), false).get(element);
+  const simdjson::error_code error = parsing.parser->parse(input, body.size(), false).get(element);
   // The library takes some texts simdjson refuses (see above, and a NUL byte ends its input).
   if (error) return decodedBuild(*this, name, text);
   const rec::detail::DomValue root(element);
@@ -208,7 +251,8 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
 
   std::shared_ptr<void> record = entry->make();
   try {
-    rec::detail::readFields<DomAccess>(entry->index(), record.get(), root);
+    rec::detail::readFields<DomAccess>(entry->index(), record.get(), root,
+                                       rec::detail::Depth::Root);
   } catch (const rec::detail::RepeatedKey&) {
     return decodedBuild(*this, name, text);
   } catch (const JsonReadError&) {

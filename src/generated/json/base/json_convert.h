@@ -3,6 +3,7 @@
 // The conversion registry: every record's reader and writer, and the building of records by
 // type name from the decoded answers of the servers.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "generated/json/base/json.h"
+#include "generated/json/base/json_text.h"
 #include "generated/json/base/record.h"
 
 namespace JsonConvert {
@@ -69,8 +71,10 @@ class NameTable {
   std::shared_ptr<void> fromJsonSingle(std::string_view name, const Json& json) const;
 
   // The same from a JSON answer's text, read as the HTTP client decodes it and then built
-  // (json_bytes.h): the same record, or the same JsonReadError.
-  std::shared_ptr<void> fromJsonBytes(std::string_view name, std::string_view text) const;
+  // (json_bytes.cpp): the same record, or the same JsonReadError. readableAfter: see
+  // fromJsonBytesAsT.
+  std::shared_ptr<void> fromJsonBytes(std::string_view name, std::string_view text,
+                                      std::size_t readableAfter = 0) const;
 
   template <class M>
   auto fromJsonAsT(const Json& json) const {
@@ -109,12 +113,13 @@ auto fromJsonAsT(const Json& json) {
 // Builds a new record M from the text of a JSON answer, as fromJsonAsT<M> builds it from the
 // answer the HTTP client decodes (a text that does not decode, or nests deeper than
 // maxJsonDepth, fails as a text value does): the same record or the same JsonReadError, read
-// with simdjson. nullptr when the type is not in the name table.
+// with simdjson. nullptr when the type is not in the name table. readableAfter: how many bytes
+// of the text's buffer past its end may be read (jsonTextPadding or more saves a copy).
 template <class M>
-std::shared_ptr<M> fromJsonBytesAsT(std::string_view text) {
+std::shared_ptr<M> fromJsonBytesAsT(std::string_view text, std::size_t readableAfter = 0) {
   const NameEntry* entry = nameTable().find(M::typeName);
   if (!entry || *entry->type != typeid(M)) return nullptr;
-  return std::static_pointer_cast<M>(nameTable().fromJsonBytes(M::typeName, text));
+  return std::static_pointer_cast<M>(nameTable().fromJsonBytes(M::typeName, text, readableAfter));
 }
 
 }  // namespace JsonConvert

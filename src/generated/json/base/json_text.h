@@ -10,6 +10,11 @@
 // library's copies and writers recurse once per level. A scalar has depth 0, "[]" depth 1.
 inline constexpr std::size_t maxJsonDepth = 128;
 
+// Spare bytes after a JSON text in its buffer that let the reader of answers' bytes
+// (JsonConvert::fromJsonBytesAsT) read it where it is instead of copying it first; their content
+// does not matter.
+inline constexpr std::size_t jsonTextPadding = 64;
+
 // Whether the value nests deeper than maxDepth. Walks without recursing.
 bool jsonDeeperThan(const Json& value, std::size_t maxDepth = maxJsonDepth);
 // The same for JSON text, without parsing it: brackets outside strings are counted, so a

@@ -57,6 +57,10 @@ class FieldIndex;
 struct ElementOps {
   const FieldIndex* (*index)();  // its pattern reader's keys; nullptr when it reads none
   std::shared_ptr<void> (*make)();
+  // Makes the list present with count new elements made in one piece, and returns the first;
+  // the next ones follow `stride` bytes apart.
+  void* (*makeList)(void* member, std::size_t count);
+  std::size_t stride;
   void (*startList)(void* member, std::size_t count);  // present and empty, room for count
   void (*append)(void* member, std::shared_ptr<void> element);
   void (*assign)(void* member, std::shared_ptr<void> element);
@@ -66,10 +70,15 @@ struct FieldEntry {
   std::string_view key;
   Kind kind;
   bool strict;
+  std::size_t offset;  // of the member in the record
   const void* field;
-  void* (*member)(const void* field, void* record);
   const ElementOps* element;                                      // List and Nested
   void (*codec)(const void* field, void* record, const Json& v);  // Codec
+
+  template <class M>
+  M& member(void* record) const {
+    return *reinterpret_cast<M*>(static_cast<char*>(record) + offset);
+  }
 };
 
 // A record's read keys with their entries (record_engine.cpp).
@@ -109,12 +118,6 @@ template <class R>
 const FieldIndex& fieldIndex();
 
 template <class F>
-void* memberOf(const void* field, void* record) {
-  const F& f = *static_cast<const F*>(field);
-  return &(static_cast<typename F::Record*>(record)->*(f.member));
-}
-
-template <class F>
 void codecRead(const void* field, void* record, const Json& v) {
   const F& f = *static_cast<const F*>(field);
   using R = typename F::Record;
@@ -132,7 +135,17 @@ const FieldIndex* elementIndex() {
 
 template <class E>
 inline constexpr ElementOps elementOps{
-    &elementIndex<E>, []() -> std::shared_ptr<void> { return std::make_shared<E>(); },
+    &elementIndex<E>,
+    []() -> std::shared_ptr<void> { return std::make_shared<E>(); },
+    [](void* member, std::size_t count) -> void* {
+      // One allocation for the elements; each element shares it.
+      std::shared_ptr<E[]> block = std::make_shared<E[]>(count);
+      auto& list = static_cast<List<E>*>(member)->emplace();
+      list.reserve(count);
+      for (std::size_t i = 0; i < count; ++i) list.emplace_back(block, &block[i]);
+      return block.get();
+    },
+    sizeof(E),
     [](void* member, std::size_t count) {
       static_cast<List<E>*>(member)->emplace().reserve(count);
     },
@@ -168,9 +181,11 @@ constexpr Kind kindOf() {
 }
 
 template <class R, class M, class C>
-FieldEntry entryOf(const Field<R, M, C>& f) {
+FieldEntry entryOf(const Field<R, M, C>& f, const R& probe) {
   using F = Field<R, M, C>;
-  FieldEntry e{f.key, kindOf<M, C>(), (f.flags & Strict) != 0, &f, &memberOf<F>, nullptr, nullptr};
+  const std::size_t offset = std::size_t(reinterpret_cast<const char*>(&(probe.*(f.member))) -
+                                         reinterpret_cast<const char*>(&probe));
+  FieldEntry e{f.key, kindOf<M, C>(), (f.flags & Strict) != 0, offset, &f, nullptr, nullptr};
   if constexpr (IsRecordList<M>::value)
     e.element = &elementOps<typename IsRecordList<M>::Element>;
   else if constexpr (IsPtr<M>::value)
@@ -184,8 +199,9 @@ const FieldIndex& fieldIndex() {
   static const FieldIndex index = [] {
     std::vector<FieldEntry> entries;
     entries.reserve(std::decay_t<decltype(fieldsOf<R>)>::size);
+    const R probe{};  // where each member sits
     fieldsOf<R>.forEach([&](const auto& f) {
-      if (!(f.flags & NoRead)) entries.push_back(entryOf(f));
+      if (!(f.flags & NoRead)) entries.push_back(entryOf(f, probe));
     });
     return FieldIndex(R::typeName, std::move(entries));
   }();

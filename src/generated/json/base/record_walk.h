@@ -57,48 +57,52 @@ inline bool isNumber(ValueType t) {
   return t == ValueType::Signed || t == ValueType::Unsigned || t == ValueType::Real;
 }
 
-template <class A, class V>
-void readFields(const FieldIndex& index, void* record, const V& object);
+// A record read by name is the root: its lists' elements are made one by one, since each may be
+// held apart from the tree (the items of the store by the order's lines); deeper lists, held
+// with their parent, make their elements in one piece.
+enum class Depth : bool { Root, Nested };
 
 template <class A, class V>
-void readValue(const FieldEntry& e, void* record, const V& v, std::string_view type) {
-  void* m = e.member(e.field, record);
+void readFields(const FieldIndex& index, void* record, const V& object, Depth depth);
+
+template <class A, class V>
+void readValue(const FieldEntry& e, void* record, const V& v, std::string_view type, Depth depth) {
   const ValueType t = A::type(v);
   switch (e.kind) {
     case Kind::Int:
-      *static_cast<Int*>(m) = integerOf<A>(v, e.strict, type, e.key);
+      e.member<Int>(record) = integerOf<A>(v, e.strict, type, e.key);
       return;
     case Kind::Real:
       if (!isNumber(t)) fail(type, e.key, "expected a number");
-      *static_cast<Real*>(m) = A::real(v);
+      e.member<Real>(record) = A::real(v);
       return;
     case Kind::Text:
       if (t == ValueType::String) {
-        *static_cast<Text*>(m) = std::string(A::string(v));
+        e.member<Text>(record).emplace(A::string(v));
       } else if (e.strict) {
         fail(type, e.key, "expected a JSON string");
       } else {
         decltype(auto) json = A::toJson(v);
         checkDepth(json, type, e.key);
-        *static_cast<Text*>(m) = jsonText(json);
+        e.member<Text>(record) = jsonText(json);
       }
       return;
     case Kind::Bool:
       if (t != ValueType::Bool) fail(type, e.key, "expected a boolean");
-      *static_cast<Bool*>(m) = A::boolean(v);
+      e.member<Bool>(record) = A::boolean(v);
       return;
     case Kind::Any: {
       // The library's own value is checked before it is copied: a copy recurses.
       decltype(auto) json = A::toJson(v);
       checkDepth(json, type, e.key);
-      *static_cast<Any*>(m) = std::move(json);
+      e.member<Any>(record) = std::move(json);
       return;
     }
     case Kind::Values: {
       if (t != ValueType::Array) fail(type, e.key, "expected an array");
       decltype(auto) json = A::toJson(v);
       checkDepth(json, type, e.key);
-      auto& values = static_cast<Values*>(m)->emplace();
+      auto& values = e.member<Values>(record).emplace();
       values.reserve(json.size());
       for (auto& element : json) values.emplace_back(std::move(element));
       return;
@@ -107,13 +111,25 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
       if (t != ValueType::Array) fail(type, e.key, "expected an array");
       const ElementOps& ops = *e.element;
       const FieldIndex* elementIndex = ops.index();
-      ops.startList(m, A::size(v));
+      void* m = &e.member<char>(record);
+      const std::size_t count = A::size(v);
+      if (depth == Depth::Root || count == 0) {
+        ops.startList(m, count);
+        A::forEachElement(v, [&](const V& element) {
+          if (A::type(element) != ValueType::Object)
+            fail(type, e.key, "expected an array of objects");
+          std::shared_ptr<void> made = ops.make();
+          if (elementIndex) readFields<A>(*elementIndex, made.get(), element, Depth::Nested);
+          ops.append(m, std::move(made));
+        });
+        return;
+      }
+      char* next = static_cast<char*>(ops.makeList(m, count));
       A::forEachElement(v, [&](const V& element) {
         if (A::type(element) != ValueType::Object)
           fail(type, e.key, "expected an array of objects");
-        std::shared_ptr<void> made = ops.make();
-        if (elementIndex) readFields<A>(*elementIndex, made.get(), element);
-        ops.append(m, std::move(made));
+        if (elementIndex) readFields<A>(*elementIndex, next, element, Depth::Nested);
+        next += ops.stride;
       });
       return;
     }
@@ -121,8 +137,9 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
       if (t != ValueType::Object) fail(type, e.key, "expected an object");
       const ElementOps& ops = *e.element;
       std::shared_ptr<void> made = ops.make();
-      if (const FieldIndex* elementIndex = ops.index()) readFields<A>(*elementIndex, made.get(), v);
-      ops.assign(m, std::move(made));
+      if (const FieldIndex* elementIndex = ops.index())
+        readFields<A>(*elementIndex, made.get(), v, Depth::Nested);
+      ops.assign(&e.member<char>(record), std::move(made));
       return;
     }
     case Kind::Codec:
@@ -136,7 +153,7 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
 
 // Visits the object's keys in its order; a missing key or null leaves the field alone.
 template <class A, class V>
-void readFields(const FieldIndex& index, void* record, const V& object) {
+void readFields(const FieldIndex& index, void* record, const V& object, Depth depth) {
   const auto& entries = index.entries();
   std::size_t next = 0;
   [[maybe_unused]] std::uint64_t seen[4] = {};
@@ -151,7 +168,7 @@ void readFields(const FieldIndex& index, void* record, const V& object) {
       word |= bit;
     }
     if (A::type(value) == ValueType::Null) return;
-    readValue<A>(entries[at], record, value, index.typeName());
+    readValue<A>(entries[at], record, value, index.typeName(), depth);
   });
 }
 
@@ -165,7 +182,7 @@ void readRecord(const FieldIndex& index, void* record, const V& v) {
     return;
   }
   if (t != ValueType::Object) fail(index.typeName(), "", "expected a JSON object");
-  readFields<A>(index, record, v);
+  readFields<A>(index, record, v, Depth::Root);
 }
 
 }  // namespace rec::detail

@@ -1,0 +1,208 @@
+// The resident memory of the kiosk process at the menu with a large store (8,000 items unless
+// given): the kiosk's own start (as its main runs it) on the offscreen platform, against a fake
+// local server in a child process that serves a generated store (100 categories, each item with
+// its own picture) on a free 127.0.0.x. A tap on the attract screen, a tap on "To Go", and once
+// the menu has painted and its pictures in sight have loaded, VmRSS and VmHWM are printed.
+//
+//   kiosk_menu_memory [items]
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "fakes/fake_images.h"
+#include "fakes/fake_local_server.h"
+#include "generated/json/base/json.h"
+#include "large_stores.h"
+#include "pages/home_page.h"
+#include "pages/menu_page.h"
+#include "pages/start_page.h"
+#include "platform/process_memory.h"
+#include "platform/touch_keyboard.h"
+#include "route/app_shell.h"
+#include "route/kiosk_root.h"
+#include "services/detached_task.h"
+#include "ui/design_scale.h"
+#include "ui/navigator.h"
+#include "widgets/grid_view.h"
+#include "widgets/item_grid_view.h"
+
+namespace {
+
+// The child: the local server with the store and its pictures; writes the address it listens on
+// to `out`, then serves until the parent goes.
+int serveStore(int items, int out) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "kiosk_menu_memory_server";
+  char* argv[] = {name, nullptr};
+  QGuiApplication app(argc, argv);
+  std::unique_ptr<FakeLocalServer> server;
+  QString host;
+  for (int last = 150; last < 250 && !server; ++last) {
+    host = QStringLiteral("127.0.0.%1").arg(last);
+    server = std::make_unique<FakeLocalServer>(QHostAddress(host), 5000);
+    if (!server->listen()) server.reset();
+  }
+  if (!server) return 1;
+  server->setStore(Json::parse(menuStoreText(items, host.toStdString())));
+  const QByteArray png = pngBytes(placeholderImage(QString(), QSize(200, 200), Qt::darkCyan));
+  for (int i = 0; i < items; ++i)
+    server->serveImage(QStringLiteral("/images/item-%1.png").arg(i), png);
+  const QByteArray line = host.toLatin1() + '\n';
+  if (write(out, line.constData(), std::size_t(line.size())) != line.size()) return 1;
+  close(out);
+  return app.exec();
+}
+
+// VmRSS and VmHWM of this process, in MB.
+struct Resident {
+  double rss = 0, hwm = 0;
+};
+Resident resident() {
+  Resident r;
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return r;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const double mb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    if (line.startsWith("VmRSS:")) r.rss = mb;
+    if (line.startsWith("VmHWM:")) r.hwm = mb;
+  }
+  return r;
+}
+
+// The kiosk's settings: the branch of the generated store on the child's local server.
+bool writeSettings(const QString& configDir, const QString& host) {
+  const QString dir = configDir + QStringLiteral("/") +
+                      QString::fromLatin1(AppShell::kOrganization) + QStringLiteral("/") +
+                      QString::fromLatin1(AppShell::kApplication);
+  if (!QDir().mkpath(dir)) return false;
+  const Json settings = {{"localServerIP", host.toStdString()},
+                         {"branchId", "branch-1"},
+                         {"companyId", "company-1"},
+                         {"deviceId", "memory-probe"}};
+  QFile file(dir + QStringLiteral("/settings.json"));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  const std::string text = settings.dump();
+  return file.write(text.data(), qint64(text.size())) == qint64(text.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int items = argc > 1 ? std::atoi(argv[1]) : 8000;
+  if (items <= 0) {
+    std::fprintf(stderr, "usage: kiosk_menu_memory [items]\n");
+    return 2;
+  }
+  int fds[2];
+  if (pipe(fds) != 0) return 1;
+  const pid_t child = fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    close(fds[0]);
+    _exit(serveStore(items, fds[1]));
+  }
+  close(fds[1]);
+  std::string host;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') host += c;
+  close(fds[0]);
+  if (host.empty()) {
+    std::fprintf(stderr, "the fake local server did not start\n");
+    return 1;
+  }
+
+  QTemporaryDir home;
+  if (!home.isValid() ||
+      !writeSettings(home.filePath(QStringLiteral("config")), QString::fromStdString(host)))
+    return 1;
+  qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toLocal8Bit());
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // As the kiosk's main.
+  ProcessMemory::prepareProcess();
+  DesignScale::prepareApplication();
+  TouchKeyboard::prepareApplication();
+  QApplication app(argc, argv);
+  std::unique_ptr<KioskRoot> root;
+  std::unique_ptr<AppShell> shell;
+  runDetached(&app, "start-up", AppShell::launch(&root, &shell));
+
+  // The customer's road to the menu, one step a poll; then the pictures get a second to load.
+  enum class Step { Attract, Choice, Menu, Pictures } step = Step::Attract;
+  Resident atAttract;
+  int settled = 0, polls = 0, result = 1;
+  // A page is tapped once it has stood for half a second (its slide-in is over).
+  QWidget* shown = nullptr;
+  int shownFor = 0;
+  QTimer poll;
+  const auto tap = [&shell](QWidget* widget) {
+    QTest::mouseClick(shell->windowHandle(), Qt::LeftButton, {},
+                      widget->mapTo(shell.get(), widget->rect().center()));
+  };
+  QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+    if (++polls > 1200) {  // a minute
+      std::fprintf(stderr, "the menu did not open\n");
+      app.exit(1);
+      return;
+    }
+    if (!shell) return;
+    QWidget* page = shell->navigator()->currentPage();
+    shownFor = page == shown ? shownFor + 1 : 0;
+    shown = page;
+    if (shownFor < 10) return;
+    switch (step) {
+      case Step::Attract:
+        if (auto* start = qobject_cast<StartPage*>(page)) {
+          atAttract = resident();
+          tap(start->findChild<QWidget*>(QStringLiteral("tapArea")));
+          step = Step::Choice;
+        }
+        return;
+      case Step::Choice:
+        if (auto* choice = qobject_cast<HomePage*>(page)) {
+          tap(choice->findChild<QWidget*>(QStringLiteral("toGoTile")));
+          step = Step::Menu;
+        }
+        return;
+      case Step::Menu:
+        if (auto* menu = qobject_cast<MenuPage*>(page))
+          if (menu->itemGrid() && menu->itemGrid()->grid()->lastPaintedCount() > 0)
+            step = Step::Pictures;
+        return;
+      case Step::Pictures:
+        if (++settled < 20) return;
+        const Resident atMenu = resident();
+        std::printf(
+            "kiosk process, %d items: at the attract screen VmRSS %.1f MB; at the menu VmRSS "
+            "%.1f MB, VmHWM %.1f MB\n",
+            items, atAttract.rss, atMenu.rss, atMenu.hwm);
+        result = 0;
+        app.exit(0);
+        return;
+    }
+  });
+  poll.start(50);
+  app.exec();
+  shell.reset();
+  root.reset();
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  return result;
+}
