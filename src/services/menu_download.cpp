@@ -1,5 +1,12 @@
 #include "services/menu_download.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "generated/json/base/json_convert.h"
 #include "model/left_menu_entity.h"
 #include "model/order_entity.h"
 #include "services/api_timeouts.h"
@@ -15,12 +22,35 @@
 
 namespace MenuDownload {
 
+namespace {
+
+// Keeps the previous download's records until the event loop's next turn, once the screen that
+// hands the new ones over has been drawn: freeing a large store takes milliseconds its first
+// frame need not wait for.
+template <class T>
+void releaseLater(T previous) {
+  auto held = std::make_shared<T>(std::move(previous));
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [held]() mutable {
+        held.reset();
+        // Until the next download (the start-up check's, when the order is over) the reader's
+        // index of the text is not needed either.
+        JsonConvert::releaseReadingIndex();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
 QCoro::Task<std::shared_ptr<LeftMenuData>> fetch() {
   co_return co_await StoreDownload::fetch(ApiTimeouts::download);
 }
 
 void handToCart(const LeftMenuData& data, const MenuCatalogue& catalogue) {
   CartProvider& cart = SharedState::cart();
+  releaseLater(std::make_tuple(cart.variantGroups(), cart.modificationGroups(), cart.promotions(),
+                               cart.taxes()));
   cart.setMenu(catalogue.currentMenu());
   cart.setVariantGroups(data.variantGroups);
   cart.setModificationGroups(data.modificationGroups);
@@ -44,6 +74,7 @@ std::string handOverStore(const LeftMenuData& data) {
   if (const auto branch = branchById(data, SpUtil::getString(SettingsKeys::branchId)))
     SpUtil::putObject(branch.get());
   SharedState::settings().setTipsSetting(data.tipsSetting);
+  releaseLater(std::make_pair(SharedState::myOrder().menuItems(), SharedState::myOrder().images()));
   const auto items = rec::elements(data.menuItems);
   SharedState::myOrder().setMenuItems({items.begin(), items.end()});
   const auto images = rec::elements(data.images);

@@ -17,7 +17,8 @@ namespace MenuDownload {
 QCoro::Task<std::shared_ptr<LeftMenuData>> fetch();
 
 // The first offered menu becomes the cart's current menu; the download's variant groups,
-// modification groups, promotions and taxes go to the cart whole (no announcement).
+// modification groups, promotions and taxes go to the cart whole (no announcement). Both hand-
+// overs free the lists they replace on the event loop's next turn, after the screen is drawn.
 void handToCart(const LeftMenuData& data, const MenuCatalogue& catalogue);
 
 // The store part, in this order: the company logo's address (stored under "logoUrl" when the

@@ -180,8 +180,13 @@ struct Parsing {
   std::unique_ptr<dom::parser> own;
 };
 
-Parsing parserFor(std::size_t size) {
+dom::parser& keptParser() {
   static dom::parser kept;
+  return kept;
+}
+
+Parsing parserFor(std::size_t size) {
+  dom::parser& kept = keptParser();
   const std::size_t capacity = std::max<std::size_t>(size, 64);
   if (capacity > keptCapacity) {
     auto own = std::make_unique<dom::parser>();
@@ -260,6 +265,20 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
     return decodedBuild(*this, name, text);
   }
   return record;
+}
+
+void releaseReadingIndex() {
+  // The index of the last text's structure, which the next reading writes afresh. Only whole
+  // large pages inside what it wrote are given back, so they come back as large pages.
+  constexpr std::uintptr_t page = std::uintptr_t(2) << 20;
+  const auto& implementation = *rec::detail::keptParser().implementation;
+  if (!implementation.structural_indexes) return;
+  const auto start = reinterpret_cast<std::uintptr_t>(implementation.structural_indexes.get());
+  const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+  const std::uintptr_t to =
+      (start + sizeof(std::uint32_t) * std::uintptr_t(implementation.n_structural_indexes)) &
+      ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 }  // namespace JsonConvert

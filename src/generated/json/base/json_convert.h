@@ -122,4 +122,9 @@ std::shared_ptr<M> fromJsonBytesAsT(std::string_view text, std::size_t readableA
   return std::static_pointer_cast<M>(nameTable().fromJsonBytes(M::typeName, text, readableAfter));
 }
 
+// The answers' bytes are read by one parser kept from one reading to the next (json_bytes.cpp),
+// so a reading writes to memory the process holds already. This gives back the part of it that
+// only a reading uses, about the size of the last text read; the next reading takes it again.
+void releaseReadingIndex();
+
 }  // namespace JsonConvert
