@@ -24,6 +24,8 @@
 #include "generated/json/base/json_text.h"
 #include "generated/json/base/record_walk.h"
 
+static_assert(rec::detail::maxValueDepth >= maxJsonDepth - 1);
+
 namespace rec::detail {
 namespace {
 
@@ -70,6 +72,8 @@ struct DomValue {
 struct DomAccess {
   using Value = DomValue;
   static constexpr bool repeatsKeys = true;
+  // The document is parsed to maxJsonDepth, so a value inside its root is less deep than that.
+  static constexpr bool boundedDepth = true;
 
   static ValueType type(const DomValue& v) { return v.type; }
   static bool boolean(const DomValue& v) { return v.element.get_bool().value_unsafe(); }

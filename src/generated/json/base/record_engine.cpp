@@ -19,6 +19,7 @@ namespace {
 struct JsonAccess {
   using Value = Json;
   static constexpr bool repeatsKeys = false;
+  static constexpr bool boundedDepth = false;
 
   static ValueType type(const Json& v) {
     switch (v.type()) {

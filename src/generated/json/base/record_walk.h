@@ -4,6 +4,8 @@
 // walking a record's field table (record_engine.h). A form is given by an access type A with
 //   using Value = ...;                       // a JSON value of that form
 //   static constexpr bool repeatsKeys;       // an object may hold a key twice
+//   static constexpr bool boundedDepth;      // every value inside a record is less deep than
+//                                            // maxValueDepth (a document parsed to that bound)
 //   enum-like Type type(const Value&);       // ValueType below
 //   bool boolean(v); std::int64_t int64(v); std::uint64_t uint64(v); double real(v);
 //   std::string_view string(v); std::size_t size(array);
@@ -83,7 +85,7 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
         fail(type, e.key, "expected a JSON string");
       } else {
         decltype(auto) json = A::toJson(v);
-        checkDepth(json, type, e.key);
+        if constexpr (!A::boundedDepth) checkDepth(json, type, e.key);
         e.member<Text>(record) = jsonText(json);
       }
       return;
@@ -94,17 +96,23 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
     case Kind::Any: {
       // The library's own value is checked before it is copied: a copy recurses.
       decltype(auto) json = A::toJson(v);
-      checkDepth(json, type, e.key);
+      if constexpr (!A::boundedDepth) checkDepth(json, type, e.key);
       e.member<Any>(record) = std::move(json);
       return;
     }
     case Kind::Values: {
       if (t != ValueType::Array) fail(type, e.key, "expected an array");
-      decltype(auto) json = A::toJson(v);
-      checkDepth(json, type, e.key);
       auto& values = e.member<Values>(record).emplace();
-      values.reserve(json.size());
-      for (auto& element : json) values.emplace_back(std::move(element));
+      if constexpr (A::boundedDepth) {
+        // Each element converted on its own: no array of them is built first.
+        values.reserve(A::size(v));
+        A::forEachElement(v, [&](const V& element) { values.emplace_back(A::toJson(element)); });
+      } else {
+        const Json& json = A::toJson(v);
+        checkDepth(json, type, e.key);
+        values.reserve(json.size());
+        for (const Json& element : json) values.emplace_back(element);
+      }
       return;
     }
     case Kind::List: {
