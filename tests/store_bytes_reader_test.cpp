@@ -30,6 +30,7 @@ class StoreBytesReaderTest : public QObject {
   void edgeAnswersReadAlike_data();
   void edgeAnswersReadAlike();
   void answerOfAnotherTypeIsNoStore();
+  void readsAgainAfterItsIndexWentBack();
 };
 
 void StoreBytesReaderTest::storesReadAlike_data() {
@@ -155,6 +156,19 @@ void StoreBytesReaderTest::answerOfAnotherTypeIsNoStore() {
   QVERIFY_THROWS_EXCEPTION(JsonReadError, StoreDownload::read(answer));
   answer.raw.clear();  // an empty answer is absent, whatever its type
   QVERIFY_THROWS_EXCEPTION(JsonReadError, StoreDownload::read(answer));
+}
+
+// The reader's index of the text goes back to the system between downloads; the next reading
+// takes it again and reads the same records.
+void StoreBytesReaderTest::readsAgainAfterItsIndexWentBack() {
+  const std::string text = largeStoreText(2000);
+  const StoreReading library = libraryRead(text);
+  for (int round = 0; round < 2; ++round) {
+    JsonConvert::releaseReadingIndex();
+    const StoreReading bytes = bytesReadInPlace(text);
+    std::string where;
+    QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
+  }
 }
 
 QTEST_GUILESS_MAIN(StoreBytesReaderTest)

@@ -275,8 +275,9 @@ void releaseReadingIndex() {
   // The index of the last text's structure, which the next reading writes afresh. Only whole
   // large pages inside what it wrote are given back, so they come back as large pages.
   constexpr std::uintptr_t page = std::uintptr_t(2) << 20;
-  const auto& implementation = *rec::detail::keptParser().implementation;
-  if (!implementation.structural_indexes) return;
+  const simdjson::dom::parser& parser = rec::detail::keptParser();
+  if (!parser.implementation || !parser.implementation->structural_indexes) return;
+  const auto& implementation = *parser.implementation;
   const auto start = reinterpret_cast<std::uintptr_t>(implementation.structural_indexes.get());
   const std::uintptr_t from = (start + page - 1) & ~(page - 1);
   const std::uintptr_t to =
