@@ -221,8 +221,9 @@ class ScreenshotsTest : public QObject {
     QVERIFY(fx_.settleOn("LoginPage"));
     fx_.clock().advance(3000);
     runDetached(fx_.shell(), "branch choice",
-                DialogHelper::show(fx_.navigator()->currentPage(),
-                                   centredColumn(new Branch({}, "company-1", "token"))));
+                DialogHelper::show(fx_.navigator()->currentPage(), [] {
+                  return centredColumn(new Branch({}, "company-1", "token"));
+                }));
     fx_.clock().advance(1000);
     save("branch_empty", suffix);
     fx_.useSetUpKiosk();
@@ -242,10 +243,12 @@ class ScreenshotsTest : public QObject {
     DialogOptions options;
     options.barrierColor = PasscodeDialog::barrierColour();
     options.animation = DialogAnimation::None;
-    auto* settings = new Settings({});
-    runDetached(
-        fx_.shell(), "system settings",
-        DialogHelper::show(fx_.navigator()->currentPage(), centredColumn(settings), options));
+    options.area = DesignScale::Area::Window;
+    Settings* settings = nullptr;
+    runDetached(fx_.shell(), "system settings",
+                DialogHelper::show(
+                    fx_.navigator()->currentPage(),
+                    [&settings] { return centredColumn(settings = new Settings({})); }, options));
     auto* hosts = fx_.find<DropDown>("terminalIpDropDown");
     QVERIFY(hosts);
     QCOMPARE(hosts->boxText(), QString("searching..."));
