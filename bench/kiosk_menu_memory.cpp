@@ -30,12 +30,10 @@
 #include "pages/home_page.h"
 #include "pages/menu_page.h"
 #include "pages/start_page.h"
-#include "platform/process_memory.h"
-#include "platform/touch_keyboard.h"
 #include "route/app_shell.h"
+#include "route/kiosk_process.h"
 #include "route/kiosk_root.h"
 #include "services/detached_task.h"
-#include "ui/design_scale.h"
 #include "ui/navigator.h"
 #include "widgets/grid_view.h"
 #include "widgets/item_grid_view.h"
@@ -136,9 +134,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
 
   // As the kiosk's main.
-  ProcessMemory::prepareProcess();
-  DesignScale::prepareApplication();
-  TouchKeyboard::prepareApplication();
+  KioskProcess::prepare();
   QApplication app(argc, argv);
   std::unique_ptr<KioskRoot> root;
   std::unique_ptr<AppShell> shell;

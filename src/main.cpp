@@ -3,17 +3,13 @@
 #include <QApplication>
 #include <memory>
 
-#include "platform/process_memory.h"
-#include "platform/touch_keyboard.h"
 #include "route/app_shell.h"
+#include "route/kiosk_process.h"
 #include "route/kiosk_root.h"
 #include "services/detached_task.h"
-#include "ui/design_scale.h"
 
 int main(int argc, char** argv) {
-  ProcessMemory::prepareProcess();
-  DesignScale::prepareApplication();
-  TouchKeyboard::prepareApplication();
+  KioskProcess::prepare();
   QApplication app(argc, argv);
   std::unique_ptr<KioskRoot> root;
   std::unique_ptr<AppShell> shell;
