@@ -115,7 +115,8 @@ void OrderEntityTest::kioskOrderGoldenJson() {
                                             .menuItem = drink,
                                             .orderDetailsID = line->id,
                                             .orderIndex = 2,
-                                            .qty = 1});
+                                            .qty = 1,
+                                            .addedAt = clock_.now()});
   combo->variantNem = "Large";
   auto modifier = std::make_shared<ComboDetailListModifierList>(ComboDetailListModifierList::Args{
       .detailsID = combo->id, .menuItemQty = 1, .modifierItem = sauce, .qty = 2});
@@ -313,7 +314,7 @@ void OrderEntityTest::newRecordsWrite_data() {
       << R"({"id":"ID","menuItemID":null,"orderDetailsID":null,"comboSectionID":null,)"
          R"("variantID":null,"qty":null,"note":null,"name":null,"variantName":null,)"
          R"("menuItemName":null,"price":0.0,"priceOverride":null,"subtotalAmt":0.0,"taxAmt":0.0,)"
-         R"("totalAmt":0.0,"totalTaxAmt":0.0,"addedTime":"2026-03-04 12:00:00.000",)"
+         R"("totalAmt":0.0,"totalTaxAmt":0.0,"addedTime":null,)"
          R"("sendStatus":null,"taxList":[],"modifierList":[]})";
   QTest::newRow("line modifier entry: no id")
       << "OrderDetailsListModifierList"
@@ -440,7 +441,8 @@ void OrderEntityTest::comboLine() {
                                                .orderDetailsID = "l1",
                                                .orderIndex = 2,
                                                .price = 2.25,
-                                               .qty = 3});
+                                               .qty = 3,
+                                               .addedAt = clock_.now()});
   clock_.setNow(QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
   QCOMPARE(*combo.menuItemID, 43);
   QCOMPARE(*combo.price, 2.25);
