@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "components/ad_banner.h"
+#include "foundation/clock.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/pay_at_cashier_dialog.h"
@@ -47,7 +48,7 @@ QRcodePaymentPage::QRcodePaymentPage(CheckoutService& checkout, CartProvider& ca
                                      TranslationService& translations, QWidget* parent)
     : Page(QStringLiteral("QRcodePaymentPage"), parent),
       cart_(cart),
-      session_(new QrPaymentSession(checkout, cart, translations, this)),
+      session_(new QrPaymentSession(checkout, cart, translations, Clock::instance(), this)),
       topAd_(new QWidget(this)),
       newOrder_(new QWidget(this)),
       totalSlot_(new QWidget(this)),
