@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 
 #include "components/ad_banner.h"
-#include "foundation/clock.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/pay_at_cashier_dialog.h"
