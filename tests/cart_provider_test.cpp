@@ -422,6 +422,7 @@ void CartProviderTest::comboModifiersAndRemoval() {
   QVERIFY(cart.addComboItem(*store.sameSection->items->at(0), *store.sameSection));
   auto combo = cart.selectedComboItemDetail();
   QVERIFY(combo);
+  QCOMPARE(*combo->addedTime, std::string("2026-03-04 12:00:00.000"));  // the cart's clock
   QCOMPARE(combo->taxList->size(), std::size_t(1));
   cart.addComboItemModifier(store.option(0), true);
   cart.addComboItemModifier(store.option(0), true);

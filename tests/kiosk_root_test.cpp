@@ -7,12 +7,16 @@
 #include <QTest>
 
 #include "coro_test.h"
+#include "fakes/fake_network.h"
+#include "fakes/fake_server.h"
 #include "foundation/clock.h"
+#include "loopback.h"
 #include "services/api_client.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/image_cache.h"
+#include "services/log_helper.h"
 #include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
@@ -48,6 +52,43 @@ class KioskRootTest : public QObject {
     QVERIFY(spinUntil([&] { return finished.count() == 2; }));
     QVERIFY(request.wait());
     QVERIFY(picture.wait());
+  }
+
+  // The services are handed the root's clock and network: they keep to them when a test installs
+  // another clock afterwards.
+  void servicesAreHandedTheGivenWorld() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestClock given;
+    FakeNetwork network;
+    FakeServer local(testHost(201), 5000);
+    network.attach(local);
+    local.answer("POST", "/api/log/info", FakeReply::json(true));
+    local.answer("POST", "/api/Orders", FakeReply::silence());
+    KioskRoot::Options options;
+    options.network = &network;
+    options.clock = &given;
+    options.settingsFile = dir.filePath("settings.json");
+    KioskRoot root(options);
+    SpUtil::putString("localServerIP", "127.0.0.201");
+    const TestClock installed(given.now().addDays(400));
+
+    QCOMPARE(root.cart().pricing().now, given.now());
+    LogHelper::logInfo("handed over");
+    QVERIFY(network.settle());
+    QCOMPARE(local.requests().size(), std::size_t(1));
+    QCOMPARE(local.requests().front().body, QByteArray(R"("handed over")"));
+
+    // The silent filing ends by its time-out on the given clock.
+    root.cart().initOrder(3);
+    TaskRun filing(root.checkout()._createOrder());
+    QVERIFY(network.settle());
+    QVERIFY(!filing.done());
+    given.advance(ApiTimeouts::filing.receiveMs + 1);
+    QVERIFY(filing.wait());
+    const auto* error = filing.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Timeout);
   }
 
   void lookupsAnswerWithNewestRoot() {

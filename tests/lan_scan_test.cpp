@@ -234,7 +234,7 @@ void LanScanTest::scanFindsListeningHostsInAnswerOrder() {
   // kThirdHost listens on nothing: its attempt is refused.
   HostScan::setInterfaceList([] { return kioskAt("127.0.0.23"); });
 
-  HostScan scan;
+  HostScan scan(clock);
   QSignalSpy found(&scan, &HostScan::hostFound);
   QSignalSpy finished(&scan, &HostScan::finished);
   QVERIFY(scan.start(first.port()));
@@ -270,7 +270,7 @@ void LanScanTest::newScanDropsLateAnswersOfTheEarlierOne() {
   QVERIFY(onFirstPort.port() != onSecondPort.port());
   HostScan::setInterfaceList([] { return kioskAt("127.0.0.23"); });
 
-  HostScan scan;
+  HostScan scan(clock);
   QSignalSpy finished(&scan, &HostScan::finished);
   QVERIFY(scan.start(onFirstPort.port()));
   // Every answer of the first scan arrives only after this point.
@@ -296,7 +296,7 @@ void LanScanTest::noScan() {
   QFETCH(QList<QList<QHostAddress>>, interfaces);
   TestClock clock;
   HostScan::setInterfaceList([interfaces] { return interfaces; });
-  HostScan scan;
+  HostScan scan(clock);
   QSignalSpy found(&scan, &HostScan::hostFound);
   QVERIFY(!scan.start(HostScan::kLocalServerPort));
   QVERIFY(!scan.running());
@@ -315,7 +315,7 @@ void LanScanTest::reportsAfterOwnerIsGoneAreIgnored() {
 
   int found = 0;
   auto owner = std::make_unique<QObject>();
-  auto* scan = new HostScan(owner.get());
+  auto* scan = new HostScan(clock, owner.get());
   QObject::connect(scan, &HostScan::hostFound, [&found] { ++found; });
   QVERIFY(scan->start(listening.port()));
   owner.reset();  // the page goes while every attempt is still open

@@ -24,6 +24,7 @@ class LogHelperTest : public QObject {
 
  private:
   QTemporaryDir dir_;
+  LogHelper log_{apiClient()};  // the log the static calls post through
 };
 
 void LogHelperTest::initTestCase() {

@@ -97,7 +97,7 @@ void OrderEntityTest::kioskOrderGoldenJson() {
   auto sauce = parsed<LeftmanuDataModificationGroupsModifierItems>(
       R"({"id": 77, "modifierGroupID": 8, "price": 1.5, "orderIndex": 3})");
 
-  auto order = OrderEntity::origin(3, kioskOrigin());
+  auto order = OrderEntity::origin(3, kioskOrigin(clock_));
   auto line = OrderDetailsList::origin(order->id, order->orderTypeID, item, 12, order->companyID);
   auto tax = std::make_shared<OrderDetailsListTaxList>();
   tax->orderDetailsID = line->id;
@@ -115,7 +115,8 @@ void OrderEntityTest::kioskOrderGoldenJson() {
                                             .menuItem = drink,
                                             .orderDetailsID = line->id,
                                             .orderIndex = 2,
-                                            .qty = 1});
+                                            .qty = 1,
+                                            .addedAt = clock_.now()});
   combo->variantNem = "Large";
   auto modifier = std::make_shared<ComboDetailListModifierList>(ComboDetailListModifierList::Args{
       .detailsID = combo->id, .menuItemQty = 1, .modifierItem = sauce, .qty = 2});
@@ -313,7 +314,7 @@ void OrderEntityTest::newRecordsWrite_data() {
       << R"({"id":"ID","menuItemID":null,"orderDetailsID":null,"comboSectionID":null,)"
          R"("variantID":null,"qty":null,"note":null,"name":null,"variantName":null,)"
          R"("menuItemName":null,"price":0.0,"priceOverride":null,"subtotalAmt":0.0,"taxAmt":0.0,)"
-         R"("totalAmt":0.0,"totalTaxAmt":0.0,"addedTime":"2026-03-04 12:00:00.000",)"
+         R"("totalAmt":0.0,"totalTaxAmt":0.0,"addedTime":null,)"
          R"("sendStatus":null,"taxList":[],"modifierList":[]})";
   QTest::newRow("line modifier entry: no id")
       << "OrderDetailsListModifierList"
@@ -336,7 +337,7 @@ void OrderEntityTest::newRecordsWrite() {
 
 void OrderEntityTest::newOrderWithoutSettingsHasEmptyTexts() {
   loadSettings("empty.json", {});
-  auto order = OrderEntity::origin(5, kioskOrigin());
+  auto order = OrderEntity::origin(5, kioskOrigin(clock_));
   const Json json = order->toJson();
   for (const char* key : {"companyID", "branchID", "pickupLocation", "terminal"})
     QCOMPARE(dumped(json[key]), QStringLiteral(R"("")"));
@@ -344,7 +345,7 @@ void OrderEntityTest::newOrderWithoutSettingsHasEmptyTexts() {
   auto line = OrderDetailsList::origin(order->id, order->orderTypeID, nullptr, 1, order->companyID);
   QCOMPARE(dumped(line->toJson()["companyID"]), QStringLiteral(R"("")"));
   loadSettings("settings.json", {});
-  QCOMPARE(dumped(OrderEntity::origin(3, kioskOrigin())->toJson()["terminal"]),
+  QCOMPARE(dumped(OrderEntity::origin(3, kioskOrigin(clock_))->toJson()["terminal"]),
            QStringLiteral(R"("K2")"));
 }
 
@@ -352,14 +353,14 @@ void OrderEntityTest::lineFromMenuItem() {
   // No English name: the line has none; the keyless menuItem is kept and never written.
   auto item = parsed<LeftmanuDatamanuItems>(
       R"({"id": 5, "nameList": [{"languageID": 2, "localName": "x"}], "defaultPrice": 2})");
-  auto line = OrderDetailsList::origin("o", 3, item, 7, kioskOrigin().companyId);
+  auto line = OrderDetailsList::origin("o", 3, item, 7, kioskOrigin(clock_).companyId);
   QVERIFY(!line->name);
   QCOMPARE(*line->price, 2.0);
   QCOMPARE(line->menuItem, item);
   QCOMPARE(line->toJson().size(), std::size_t(32));
 
   // Without a menu item only the item's fields stay absent.
-  auto bare = OrderDetailsList::origin("o", 3, nullptr, 7, kioskOrigin().companyId);
+  auto bare = OrderDetailsList::origin("o", 3, nullptr, 7, kioskOrigin(clock_).companyId);
   QVERIFY(isNewId(*bare->id));
   QVERIFY(*bare->id != *line->id);
   QVERIFY(!bare->menuItemID && !bare->price && !bare->name);
@@ -440,7 +441,8 @@ void OrderEntityTest::comboLine() {
                                                .orderDetailsID = "l1",
                                                .orderIndex = 2,
                                                .price = 2.25,
-                                               .qty = 3});
+                                               .qty = 3,
+                                               .addedAt = clock_.now()});
   clock_.setNow(QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
   QCOMPARE(*combo.menuItemID, 43);
   QCOMPARE(*combo.price, 2.25);

@@ -101,14 +101,15 @@ void OutsideTextTest::cloudRefusalsArePlain() {
   switch (road) {
     case CloudRoad::LogIn: {
       cloud.server().answer("POST", "/api/v1/login/quill-fern/pre", refusal);
-      const auto done = runTask(StaffLoginService::logIn("staff", "secret"));
+      const auto done = runTask(StaffLoginService::logIn(apiClient(), "staff", "secret"));
       QVERIFY(done && done->outcome == StaffLoginService::LogInResult::Outcome::Refused);
       result = done->message;
       break;
     }
     case CloudRoad::Branch: {
       cloud.server().answer("POST", "/api/v1/login/quill-fern/post", refusal);
-      const auto done = runTask(StaffLoginService::confirmBranch("company-1", "branch-1", "t"));
+      const auto done =
+          runTask(StaffLoginService::confirmBranch(apiClient(), "company-1", "branch-1", "t"));
       QVERIFY(done && done->outcome == StaffLoginService::ConfirmResult::Outcome::Refused);
       result = done->message;
       break;
@@ -120,9 +121,9 @@ void OutsideTextTest::cloudRefusalsArePlain() {
         cloud.server().answer("POST", "/api/v1/customers/register-quill-fern", refusal);
       else
         cloud.server().answer("GET", "/api/v1/customers/quill-fern", refusal);
-      const auto done =
-          join ? runTask(LoyaltyService::join({"Ann", "Lee", "ann@example.com", "5550100"}))
-               : runTask(LoyaltyService::signIn("5550100"));
+      const auto done = join ? runTask(LoyaltyService::join(
+                                   apiClient(), {"Ann", "Lee", "ann@example.com", "5550100"}))
+                             : runTask(LoyaltyService::signIn(apiClient(), "5550100"));
       QVERIFY(done && done->outcome == LoyaltyService::Result::Outcome::Refused);
       result = done->message;
       break;

@@ -262,8 +262,9 @@ class PaymentSessionsTest : public QObject {
  private:
   // A QR payment session on the cart's order, started: the order is being filed.
   std::unique_ptr<QrPaymentSession> startQr() {
-    auto session = std::make_unique<QrPaymentSession>(
-        CheckoutService::instance(), CartProvider::instance(), TranslationService::instance());
+    auto session =
+        std::make_unique<QrPaymentSession>(CheckoutService::instance(), CartProvider::instance(),
+                                           TranslationService::instance(), clock_);
     session->start();
     return session;
   }

@@ -232,7 +232,7 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
   QCOMPARE(download->url.path(QUrl::FullyEncoded),
            QStringLiteral("/api/datas/quillfern/B%201%2F2"));
 
-  const auto result = load(PrinterChoices(PrinterSources::system()));
+  const auto result = load(PrinterChoices(PrinterSources::system(apiClient())));
   QCOMPARE(result.outcome, Outcome::Loaded);
   QCOMPARE(result.shownChoice, QStringLiteral("p1"));
   QCOMPARE(int(local.requests().size()), 1);
@@ -246,7 +246,7 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
   SpUtil::putString(SettingsKeys::printerId, "");
   for (FakeFault fault : {FakeFault::Garbage, FakeFault::ServerError, FakeFault::Drop}) {
     local.setFault(FakeLocalServer::Route::Store, fault);
-    QCOMPARE(load(PrinterChoices(PrinterSources::system())).outcome, Outcome::Failed);
+    QCOMPARE(load(PrinterChoices(PrinterSources::system(apiClient()))).outcome, Outcome::Failed);
     QCOMPARE(stored(SettingsKeys::printerId), std::string());
   }
   QTRY_COMPARE(apiClient().pending(), 0);
@@ -254,7 +254,7 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
 
 void PrinterChoicesTest::systemSourcesAnswer() {
   // The real listings run on this machine without failing, whatever is attached.
-  const PrinterSources sources = PrinterSources::system();
+  const PrinterSources sources = PrinterSources::system(apiClient());
   for (const QString& name : sources.systemPrinters()) QVERIFY(!name.isEmpty());
   for (const UsbDeviceInfo& device : sources.usbPrinters()) QVERIFY(device.vendorId >= 0);
 }

@@ -11,8 +11,11 @@
 #include "platform/system_printer.h"
 #include "platform/usb_printer.h"
 #include "server_roads_fixture.h"
+#include "services/api_client.h"
 #include "services/notifier.h"
 #include "services/receipt_printer.h"
+#include "services/translation_service.h"
+#include "services/unbooked_journal.h"
 
 namespace {
 
@@ -101,11 +104,13 @@ class ReceiptPrintingTest : public QObject {
   std::vector<QString> printerNames_;
   QString pdfPath_;
   // System-printer output goes to the PDF file, and the printer names are recorded.
-  ReceiptPrinter printer_{[this](const QImage& image, const QString& name) {
-    printerNames_.push_back(name);
-    return SystemPrinter::writePdf(image, pdfPath_);
-  }};
-  CheckoutService checkout_{CartProvider::instance(), printer_};
+  ReceiptPrinter printer_{apiClient(), notifier_, [this](const QImage& image, const QString& name) {
+                            printerNames_.push_back(name);
+                            return SystemPrinter::writePdf(image, pdfPath_);
+                          }};
+  CheckoutService checkout_{
+      CartProvider::instance(),       printer_, apiClient(), UnbookedJournal::instance(),
+      TranslationService::instance(), clock_};
 };
 
 void ReceiptPrintingTest::initTestCase() {
@@ -283,7 +288,7 @@ void ReceiptPrintingTest::usbProblems() {
 }
 
 void ReceiptPrintingTest::missingSystemPrinter() {
-  ReceiptPrinter systemPrinters;  // the system's own printers
+  ReceiptPrinter systemPrinters(apiClient(), notifier_);  // the system's own printers
   SpUtil::putString("printerName", "No Such Printer");
   TaskRun run(completed(systemPrinters.printOrderReceipt(cart().order(), cart().printerId())));
   QVERIFY(run.wait());

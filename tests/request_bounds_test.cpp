@@ -9,9 +9,11 @@
 
 #include "fakes/fake_cloud_api.h"
 #include "server_roads_fixture.h"
+#include "services/api_client.h"
 #include "services/citcon_payment_provider.h"
 #include "services/loyalty_service.h"
 #include "services/menu_download.h"
+#include "services/notifier.h"
 #include "services/settings_provider.h"
 #include "services/staff_login_service.h"
 #include "services/terminal_registration.h"
@@ -85,32 +87,36 @@ QCoro::Task<bool> RequestBoundsTest::start(Road road) {
   using Loyalty = LoyaltyService::Result::Outcome;
   switch (road) {
     case Road::LogIn:
-      co_return (co_await StaffLoginService::logIn("staff", "secret")).outcome == LogIn::Accepted;
+      co_return (co_await StaffLoginService::logIn(apiClient(), "staff", "secret")).outcome ==
+          LogIn::Accepted;
     case Road::Branch:
-      co_return (co_await StaffLoginService::confirmBranch("company-1", "branch-1", "t")).outcome ==
-          Confirm::Accepted;
+      co_return (
+          co_await StaffLoginService::confirmBranch(apiClient(), "company-1", "branch-1", "t"))
+              .outcome == Confirm::Accepted;
     case Road::LoyaltySignIn:
-      co_return (co_await LoyaltyService::signIn("5550100")).outcome != Loyalty::Failed;
+      co_return (co_await LoyaltyService::signIn(apiClient(), "5550100")).outcome !=
+          Loyalty::Failed;
     case Road::LoyaltyJoin: {
       // A named value: GCC 12 frees a temporary argument of a co_awaited call too early.
       LoyaltyService::Registration registration{"Ann", "Lee", "ann@example.com", "5550100"};
-      co_return (co_await LoyaltyService::join(std::move(registration))).outcome != Loyalty::Failed;
+      co_return (co_await LoyaltyService::join(apiClient(), std::move(registration))).outcome !=
+          Loyalty::Failed;
     }
     case Road::Registration:
-      co_return (co_await TerminalRegistration::run()).outcome !=
+      co_return (co_await TerminalRegistration::run(apiClient())).outcome !=
           TerminalRegistration::Outcome::Failed;
     case Road::StartUpDownload: {
-      SettingsProvider settings;
+      SettingsProvider settings(apiClient(), UserNotifier::instance());
       co_await settings.setSetting();
       co_return settings.kioskSetting() != nullptr;
     }
     case Road::MenuDownload:
-      co_return co_await MenuDownload::fetch() != nullptr;
+      co_return co_await MenuDownload::fetch(apiClient()) != nullptr;
     case Road::CashFiling:
       co_return co_await CheckoutService::instance().doCashPayment();
     case Road::QrPay:
       try {
-        co_await CitconPaymentProvider::pay(CitconRequest{});
+        co_await CitconPaymentProvider::pay(apiClient(), CitconRequest{});
         co_return true;
       } catch (const std::exception&) {
         co_return false;

@@ -85,7 +85,7 @@ class StaffLoginServiceTest : public QObject {
   }
   // Logs in once with the account's user name and this password, returning the result.
   std::optional<StaffLoginService::LogInResult> logIn(const QString& password, int waitMs = 0) {
-    return drive(StaffLoginService::logIn(kUser, password), waitMs);
+    return drive(StaffLoginService::logIn(apiClient(), kUser, password), waitMs);
   }
   const RecordedRequest* last(const QString& suffix) const {
     const RecordedRequest* found = nullptr;
@@ -256,7 +256,7 @@ void StaffLoginServiceTest::confirmationAnswers() {
 
   LogCapture log;
   const auto result =
-      drive(StaffLoginService::confirmBranch("company-1", "branch-2", token), slowMs);
+      drive(StaffLoginService::confirmBranch(apiClient(), "company-1", "branch-2", token), slowMs);
   QVERIFY(result);
   QCOMPARE(result->outcome, outcome);
   QCOMPARE(result->message, message);
@@ -272,8 +272,9 @@ void StaffLoginServiceTest::confirmationAnswers() {
 void StaffLoginServiceTest::confirmationSendsItsHeadersOnly() {
   const auto login = logIn(kPassword);
   QVERIFY(login && login->data);
-  const auto result =
-      drive(StaffLoginService::confirmBranch("company-1", "branch-1", *login->data->token), 0);
+  const auto result = drive(
+      StaffLoginService::confirmBranch(apiClient(), "company-1", "branch-1", *login->data->token),
+      0);
   QVERIFY(result);
   QCOMPARE(result->outcome, Confirm::Accepted);
   const RecordedRequest* sent = last("api/v1/login/quill-fern/post");

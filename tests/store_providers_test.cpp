@@ -7,6 +7,7 @@
 #include "loopback.h"
 #include "order_test_store.h"
 #include "sample_store.h"
+#include "services/api_client.h"
 #include "services/my_order_provider.h"
 #include "services/notifier.h"
 #include "services/settings_provider.h"
@@ -89,7 +90,7 @@ void StoreProvidersTest::cleanupTestCase() { UserNotifier::install(nullptr); }
 
 void StoreProvidersTest::storesDownload() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider;
+  SettingsProvider provider(apiClient(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(notifier_.toasts.isEmpty());
 
@@ -131,7 +132,7 @@ void StoreProvidersTest::failureKeepsWhatWasStored_data() {
 void StoreProvidersTest::failureKeepsWhatWasStored() {
   QFETCH(QString, failure);
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider;
+  SettingsProvider provider(apiClient(), notifier_);
   QVERIFY(loaded(provider));
   const auto setting = provider.kioskSetting();
   const auto top = provider.topAdImageUrls();
@@ -165,7 +166,7 @@ void StoreProvidersTest::failureKeepsWhatWasStored() {
 
 void StoreProvidersTest::downloadWithoutKioskSettings() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider;
+  SettingsProvider provider(apiClient(), notifier_);
   QVERIFY(loaded(provider));
   const auto top = provider.topAdImageUrls();
   Json without = sample_;
@@ -181,7 +182,7 @@ void StoreProvidersTest::downloadWithoutKioskSettings() {
 // A company image that the download does not carry means no logo; the rest is still stored.
 void StoreProvidersTest::missingLogoImageMeansNoLogo() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider;
+  SettingsProvider provider(apiClient(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(!provider.companyLogoUrl().empty());
   Json changed = sample_;
@@ -200,7 +201,7 @@ void StoreProvidersTest::missingLogoImageMeansNoLogo() {
 }
 
 void StoreProvidersTest::companyWithoutImageKeepsLogo() {
-  SettingsProvider provider;
+  SettingsProvider provider(apiClient(), notifier_);
   provider.setCompanyLogoUrl("http://127.0.0.40/old.png");
   Json changed = sample_;
   changed["company"].erase("imageID");
@@ -217,7 +218,7 @@ void StoreProvidersTest::bannersAlternate() {
   images.insert(images.begin() + 2, Json{{"url", "attract"}, {"type", 1}});
   changed["quillFernSetting"]["kioskADImagesList"] = images;
   server_.answer("GET", kStorePath, FakeReply::json(changed));
-  SettingsProvider provider;
+  SettingsProvider provider(apiClient(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(notifier_.toasts.isEmpty());
   QCOMPARE(provider.topAdImageUrls(), (std::vector<std::string>{"b1", "b3", "b5"}));
@@ -241,7 +242,7 @@ void StoreProvidersTest::tipPresets() {
   QFETCH(double, tax);
   QFETCH(bool, beforeTax);
   QFETCH(QString, presets);
-  SettingsProvider provider;
+  SettingsProvider provider(apiClient(), notifier_);
   QVERIFY(provider.getTipsSetting(OrderEntity()).empty());  // before any menu download
   provider.setTipsSetting(recordOf<LeftMenuDataTipsSetting>({{"isTipBeforeTax", beforeTax},
                                                              {"tip1Perc", 10.0},
@@ -303,7 +304,7 @@ void StoreProvidersTest::downloadAnnounces() {
   if (answer == "array") body = Json::array({sample_});
   if (answer == "kind") body["quillFernSetting"]["kioskADImagesList"] = "none";
   server_.answer("GET", kStorePath, FakeReply::json(body, answer == "status" ? 500 : 200));
-  SettingsProvider provider;
+  SettingsProvider provider(apiClient(), notifier_);
   QSignalSpy spy(&provider, &SettingsProvider::changed);
   QVERIFY(loaded(provider));
   QCOMPARE(spy.count(), announcements);
@@ -311,7 +312,7 @@ void StoreProvidersTest::downloadAnnounces() {
 }
 
 void StoreProvidersTest::settersAnnounce() {
-  SettingsProvider settings;
+  SettingsProvider settings(apiClient(), notifier_);
   QSignalSpy settingsSpy(&settings, &SettingsProvider::changed);
   settings.setTipsSetting(recordOf<LeftMenuDataTipsSetting>({{"tipsThreshold", 15.0}}));
   QCOMPARE(settingsSpy.count(), 1);

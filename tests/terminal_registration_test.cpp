@@ -67,7 +67,7 @@ void TerminalRegistrationTest::cleanup() {
 }
 
 TerminalRegistration TerminalRegistrationTest::registerNow() {
-  TaskRun<TerminalRegistration> run(TerminalRegistration::run());
+  TaskRun<TerminalRegistration> run(TerminalRegistration::run(apiClient()));
   if (!run.wait() || !run.value()) return {};
   return *run.value();
 }
@@ -203,7 +203,7 @@ void TerminalRegistrationTest::silentServerTimesOutOnTheClock() {
   TestClock clock;
   local_->setFault(FakeLocalServer::Route::Terminal, FakeFault::Slow);
   local_->setSlowDelayMs(10 * 60 * 1000);
-  TaskRun<TerminalRegistration> run(TerminalRegistration::run());
+  TaskRun<TerminalRegistration> run(TerminalRegistration::run(apiClient()));
   QVERIFY(spinUntil([&] { return !local_->requests().empty(); }));
   QVERIFY(!run.done());
   clock.advance(ApiTimeouts::registration.receiveMs + 1);

@@ -7,6 +7,7 @@
 #include <QStringListModel>
 #include <algorithm>
 
+#include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
 #include "services/settings_keys.h"
@@ -143,7 +144,7 @@ QCoro::Task<> Branch::choose(int index) {
   const std::string companyId = companyId_;
   using Outcome = StaffLoginService::ConfirmResult::Outcome;
   const StaffLoginService::ConfirmResult result =
-      co_await StaffLoginService::confirmBranch(companyId, branchId, token_);
+      co_await StaffLoginService::confirmBranch(apiClient(), companyId, branchId, token_);
   switch (result.outcome) {
     case Outcome::Failed:  // the dialog stays open for another choice
       ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});

@@ -1,6 +1,7 @@
 #include "components/setting_payment_page.h"
 
 #include "components/setting_row.h"
+#include "foundation/clock.h"
 #include "services/host_scan.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
@@ -39,7 +40,7 @@ SettingPaymentPage::SettingPaymentPage(QWidget* parent)
       types_(new DropDown),
       models_(new DropDown),
       hosts_(new DropDown),
-      scan_(new HostScan(this)) {
+      scan_(new HostScan(Clock::instance(), this)) {
   accept_->setObjectName(QStringLiteral("acceptCardSwitch"));
   types_->setObjectName(QStringLiteral("terminalTypeDropDown"));
   models_->setObjectName(QStringLiteral("terminalModelDropDown"));

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "components/setting_row.h"
+#include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
 #include "ui/design_scale.h"
@@ -58,7 +59,7 @@ QString& SettingPrinterPage::shownChoice() {
 
 SettingPrinterPage::SettingPrinterPage(QWidget* parent)
     : Page(QStringLiteral("SettingPrinterPage"), parent),
-      choices_(replacedSources().value_or(PrinterSources::system())),
+      choices_(replacedSources().value_or(PrinterSources::system(apiClient()))),
       drop_(new DropDown) {
   drop_->setObjectName(QStringLiteral("receiptPrinterDropDown"));
   auto* row = new SettingRow(QStringLiteral("Receipt Printer"), drop_, 322, 42, this);

@@ -1,6 +1,8 @@
 #include "components/setting_terminal_page.h"
 
 #include "components/setting_row.h"
+#include "foundation/clock.h"
+#include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
 #include "services/settings_keys.h"
@@ -28,7 +30,7 @@ SettingTerminalPage::SettingTerminalPage(QWidget* parent)
     : Page(QStringLiteral("SettingTerminalPage"), parent),
       servers_(new DropDown),
       testing_(new ToggleSwitch),
-      scan_(new HostScan(this)) {
+      scan_(new HostScan(Clock::instance(), this)) {
   servers_->setObjectName(QStringLiteral("localServerDropDown"));
   servers_->setShowsUnlistedValue(true);
   testing_->setObjectName(QStringLiteral("testingModeSwitch"));
@@ -90,7 +92,7 @@ void SettingTerminalPage::rebuild() {
 
 QCoro::Task<> SettingTerminalPage::registerTerminal() {
   ToastService::showBusy();
-  const TerminalRegistration result = co_await TerminalRegistration::run();
+  const TerminalRegistration result = co_await TerminalRegistration::run(apiClient());
   if (!result.message.isEmpty()) {
     ToastService::show(result.message);  // at the centre, in the busy overlay's place
   } else {

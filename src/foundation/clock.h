@@ -24,11 +24,12 @@ class Clock {
   virtual TimerId schedule(int ms, QObject* context, std::function<void()> fn) = 0;
   virtual void cancel(TimerId id) = 0;
 
-  // co_await Clock::instance().sleep(2000);
+  // co_await clock.sleep(2000);
   QCoro::Task<> sleep(int ms);
 
+  // The installed clock (for the screens until they are handed theirs): the system clock unless
+  // another is installed for the rest of the run (tests); nullptr goes back to the system clock.
   static Clock& instance();
-  // Installs a clock for the rest of the run (tests); nullptr goes back to the system clock.
   static void install(Clock* clock);
 };
 
@@ -48,7 +49,7 @@ class ClockTimer : public QObject {
   Q_OBJECT
  public:
   ClockTimer(Clock& clock, QObject* parent) : QObject(parent), clock_(&clock) {}
-  // On the installed clock (going away: every timer is to be given its clock).
+  // On the installed clock (for the screens until they give each timer its clock).
   explicit ClockTimer(QObject* parent = nullptr) : QObject(parent) {}
   ~ClockTimer() override { stop(); }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/clock.h"
 #include "foundation/ids.h"
 #include "foundation/local_time.h"
 #include "model/left_menu_entity.h"
@@ -61,7 +60,7 @@ OrderDetailsListComboDetailList::OrderDetailsListComboDetailList(const Args& arg
   menuItem = args.menuItem;
   orderIndex = args.orderIndex;
   if (menuItem) menuItemID = menuItem->id;
-  addedTime = localTimeText(Clock::instance().now());
+  if (args.addedAt.isValid()) addedTime = localTimeText(args.addedAt);
 }
 
 // ---- order line ----------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 // modifiers, variants, promotions and combo items of each line. Fields are declared in key order;
 // members outside RECORD(...) have no key and are neither read nor written.
 
+#include <QDateTime>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -191,9 +192,10 @@ struct OrderDetailsListComboDetailList {
     rec::Int orderIndex{};
     rec::Real price{};  // 0.0 when not given
     rec::Int qty{};
+    QDateTime addedAt{};  // the moment the line is added, as addedTime; none: no addedTime
   };
 
-  // A new id and addedTime now.
+  // A new id, no addedTime.
   OrderDetailsListComboDetailList();
   explicit OrderDetailsListComboDetailList(const Args& args);
 };

@@ -35,7 +35,9 @@ std::shared_ptr<OrderDetailsList> createOrderDetailList(
 std::shared_ptr<OrderDetailsListComboDetailList> newComboLine(
     const OrderDetailsListComboDetailList::Args& args, rec::Int lineOrderTypeID,
     const PricingContext& ctx) {
-  auto combo = std::make_shared<OrderDetailsListComboDetailList>(args);
+  OrderDetailsListComboDetailList::Args added = args;
+  added.addedAt = ctx.now;
+  auto combo = std::make_shared<OrderDetailsListComboDetailList>(added);
   _initTaxes(*combo, lineOrderTypeID, ctx);
   return combo;
 }

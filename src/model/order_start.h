@@ -25,7 +25,8 @@ std::shared_ptr<OrderDetailsList> createOrderDetailList(
     OrderEntity& order, std::shared_ptr<LeftmanuDatamanuItems> menuItem, rec::Int menuGroupId,
     const PricingContext& ctx);
 
-// A combo line with its taxes chosen for the order type of the line it belongs to.
+// A combo line added at the context's moment, with its taxes chosen for the order type of the line
+// it belongs to.
 std::shared_ptr<OrderDetailsListComboDetailList> newComboLine(
     const OrderDetailsListComboDetailList::Args& args, rec::Int lineOrderTypeID,
     const PricingContext& ctx);

@@ -10,6 +10,7 @@
 #include "components/touch_entry_field.h"
 #include "model/contact_entry.h"
 #include "model/left_menu_store.h"
+#include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/loyalty_service.h"
 #include "services/settings_provider.h"
@@ -276,7 +277,8 @@ QCoro::Task<> JoinLoyaltyPage::_signInClick() {
   requestRunning_ = true;
   QPointer<JoinLoyaltyPage> self(this);
   QString digits = ContactEntry::phoneDigits(_phoneController->text());
-  const LoyaltyService::Result result = co_await LoyaltyService::signIn(std::move(digits));
+  const LoyaltyService::Result result =
+      co_await LoyaltyService::signIn(apiClient(), std::move(digits));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;  // the customer has moved on: the answer is dropped
@@ -297,7 +299,8 @@ QCoro::Task<> JoinLoyaltyPage::_joinNowClick() {
   LoyaltyService::Registration registration{_firstNameController->text(),
                                             _lastNameController->text(), _emailController->text(),
                                             ContactEntry::phoneDigits(_phoneController->text())};
-  const LoyaltyService::Result result = co_await LoyaltyService::join(std::move(registration));
+  const LoyaltyService::Result result =
+      co_await LoyaltyService::join(apiClient(), std::move(registration));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;
@@ -308,7 +311,7 @@ void JoinLoyaltyPage::takeAnswer(const LoyaltyService::Result& result) {
   using Outcome = LoyaltyService::Result::Outcome;
   switch (result.outcome) {
     case Outcome::Accepted:
-      LoyaltyService::applyToOrder(result.member);
+      LoyaltyService::applyToOrder(SharedState::cart(), result.member);
       navigator()->push(RouteNames::menu);
       break;
     case Outcome::NotFound:

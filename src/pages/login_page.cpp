@@ -15,6 +15,7 @@
 #include "model/login_response_entity.h"
 #include "platform/device_info.h"
 #include "platform/touch_keyboard.h"
+#include "services/api_client.h"
 #include "services/asset_paths.h"
 #include "services/detached_task.h"
 #include "services/login_device.h"
@@ -200,7 +201,7 @@ QCoro::Task<> LoginPage::logIn() {
   ToastService::showBusy(QStringLiteral("loading..."));
   using Outcome = StaffLoginService::LogInResult::Outcome;
   const StaffLoginService::LogInResult result =
-      co_await StaffLoginService::logIn(*userLogin_.account, *userLogin_.password);
+      co_await StaffLoginService::logIn(apiClient(), *userLogin_.account, *userLogin_.password);
   switch (result.outcome) {
     case Outcome::Failed:
       ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});

@@ -8,11 +8,13 @@
 #include "model/left_menu_entity.h"
 #include "model/record_text.h"
 #include "pages/option_page.h"
+#include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
 #include "services/menu_catalogue.h"
 #include "services/menu_download.h"
 #include "services/menu_selection.h"
+#include "services/my_order_provider.h"
 #include "services/name_helper.h"
 #include "services/notifier.h"
 #include "services/settings_provider.h"
@@ -114,7 +116,7 @@ MenuPage::~MenuPage() = default;
 
 QCoro::Task<> MenuPage::_loadMenu() {
   QPointer<MenuPage> self(this);
-  const std::shared_ptr<LeftMenuData> data = co_await MenuDownload::fetch();
+  const std::shared_ptr<LeftMenuData> data = co_await MenuDownload::fetch(apiClient());
   if (!isOpen(self)) co_return;  // the screen closed meanwhile: nothing is touched
   if (!data) {
     UserNotifier::instance().toast(QStringLiteral("Please set local server first."),
@@ -129,14 +131,15 @@ void MenuPage::applyDownload(const std::shared_ptr<LeftMenuData>& data) {
   loading_ = false;
   if (data) {
     *catalogue_ = offeredCatalogue(*data);
-    MenuDownload::handToCart(*data, *catalogue_);
+    MenuDownload::handToCart(SharedState::cart(), *data, *catalogue_);
     (void)SharedState::leftMenuSelected().index();  // a new screen starts on its first category
     selected_ = 0;
     imageUrls_.clear();
     for (const auto& image : rec::elements(data->images))
       if (image && image->id && !imageUrls_.contains(*image->id))
         imageUrls_.insert(*image->id, recordText(image->imageUrl));
-    companyLogoUrl_ = QString::fromStdString(MenuDownload::handOverStore(*data));
+    companyLogoUrl_ = QString::fromStdString(MenuDownload::handOverStore(
+        *data, SharedState::cart(), SharedState::settings(), SharedState::myOrder()));
   } else {
     *catalogue_ = MenuCatalogue{};
     selected_ = 0;

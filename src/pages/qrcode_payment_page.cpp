@@ -47,7 +47,7 @@ QRcodePaymentPage::QRcodePaymentPage(CheckoutService& checkout, CartProvider& ca
                                      TranslationService& translations, QWidget* parent)
     : Page(QStringLiteral("QRcodePaymentPage"), parent),
       cart_(cart),
-      session_(new QrPaymentSession(checkout, cart, translations, this)),
+      session_(new QrPaymentSession(checkout, cart, translations, Clock::instance(), this)),
       topAd_(new QWidget(this)),
       newOrder_(new QWidget(this)),
       totalSlot_(new QWidget(this)),

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <functional>
+#include <unordered_map>
 
 #include "foundation/clock.h"
 #include "route/toast_notifier.h"
@@ -12,6 +14,7 @@
 #include "services/checkout_service.h"
 #include "services/image_cache.h"
 #include "services/kiosk_services.h"
+#include "services/log_helper.h"
 #include "services/menu_selection.h"
 #include "services/my_order_provider.h"
 #include "services/receipt_printer.h"
@@ -45,36 +48,84 @@ std::unique_ptr<QNetworkAccessManager> ownNetworkUnless(QNetworkAccessManager* g
   return network;
 }
 
+// The clock of a root given none: the installed one at each call (the system clock, or the one a
+// test has installed meanwhile). A timer stays with the clock it was set on; cancelled after
+// another clock was installed, it is left to its own clock, which may be gone.
+class InstalledClock final : public Clock {
+ public:
+  QDateTime now() const override { return Clock::instance().now(); }
+
+  TimerId schedule(int ms, QObject* context, std::function<void()> fn) override {
+    Clock& on = Clock::instance();
+    const TimerId id = next_++;
+    const std::weak_ptr<Timers> timers = timers_;
+    const TimerId inner = on.schedule(ms, context, [timers, id, fn = std::move(fn)] {
+      if (const auto alive = timers.lock()) alive->erase(id);
+      fn();
+    });
+    timers_->emplace(id, Timer{&on, inner});
+    return id;
+  }
+
+  void cancel(TimerId id) override {
+    const auto it = timers_->find(id);
+    if (it == timers_->end()) return;
+    const Timer timer = it->second;
+    timers_->erase(it);
+    if (timer.clock == &Clock::instance()) timer.clock->cancel(timer.inner);
+  }
+
+ private:
+  struct Timer {
+    Clock* clock;
+    TimerId inner;
+  };
+  using Timers = std::unordered_map<TimerId, Timer>;
+  std::shared_ptr<Timers> timers_ = std::make_shared<Timers>();
+  TimerId next_ = 1;
+};
+
 }  // namespace
 
 // In dependency order: each part is made after what it uses and goes before it.
 struct KioskRoot::Parts {
   explicit Parts(const Options& options)
       : givenClock(options.clock),
-        clock(options.clock ? *options.clock : Clock::instance()),
+        clock(options.clock ? *options.clock : installedClock),
         ownNetwork(ownNetworkUnless(options.network)),
         network(options.network ? *options.network : *ownNetwork),
-        api(network),
+        api(network, clock),
         storeLoaded(loadStore(options.settingsFile)),
-        checkout(cart, printer),
+        journal(api),
+        log(api),
+        settings(api, notifier),
+        cart(clock),
+        printer(api, notifier),
+        checkout(cart, printer, api, journal, translations, clock),
         cardSale(cart, checkout),
-        images(network, options.imageCacheDir),
+        images(network, clock, options.imageCacheDir),
         services{clock,  api,        translations, notifier, settings, myOrder,  leftMenuSelected,
                  menu,   selectItem, cart,         printer,  checkout, cardSale, images,
                  journal} {
     if (givenClock) Clock::install(givenClock);
+    // A line the local server took is a sign it is back: the journal posts what it keeps.
+    QObject::connect(&log, &LogHelper::lineTaken, [this] { journal.localServerAnswered(); });
   }
   ~Parts() {
     if (givenClock && &Clock::instance() == givenClock) Clock::install(nullptr);
   }
 
   Clock* givenClock;
+  InstalledClock installedClock;
   Clock& clock;
   std::unique_ptr<QNetworkAccessManager> ownNetwork;
   QNetworkAccessManager& network;
   ApiClient api;
   bool storeLoaded;
   TranslationService translations;
+  ToastNotifier notifier;
+  UnbookedJournal journal;
+  LogHelper log;
   SettingsProvider settings;
   MyOrderProvider myOrder;
   LeftMenuSelectedProvider leftMenuSelected;
@@ -85,8 +136,6 @@ struct KioskRoot::Parts {
   CheckoutService checkout;
   CardSale cardSale;
   ImageCache images;
-  UnbookedJournal journal;
-  ToastNotifier notifier;
   KioskServices services;
 };
 
@@ -127,8 +176,9 @@ CheckoutService& KioskRoot::checkout() const { return parts_->checkout; }
 CardSale& KioskRoot::cardSale() const { return parts_->cardSale; }
 ImageCache& KioskRoot::images() const { return parts_->images; }
 UnbookedJournal& KioskRoot::journal() const { return parts_->journal; }
+LogHelper& KioskRoot::log() const { return parts_->log; }
 
-// The lookups the services declare, answered by the newest root.
+// The lookups the screens use until they are handed their services, answered by the newest root.
 ApiClient& apiClient() { return KioskRoot::current().api(); }
 TranslationService& TranslationService::instance() { return KioskRoot::current().translations(); }
 CartProvider& CartProvider::instance() { return KioskRoot::current().cart(); }
@@ -136,6 +186,9 @@ CheckoutService& CheckoutService::instance() { return KioskRoot::current().check
 CardSale& CardSale::instance() { return KioskRoot::current().cardSale(); }
 ImageCache& ImageCache::instance() { return KioskRoot::current().images(); }
 UnbookedJournal& UnbookedJournal::instance() { return KioskRoot::current().journal(); }
+QString i18n(const QString& key, const TrArgs& args) {
+  return KioskRoot::current().translations().translate(key, args);
+}
 
 MyOrderProvider& SharedState::myOrder() { return KioskRoot::current().myOrder(); }
 SettingsProvider& SharedState::settings() { return KioskRoot::current().settings(); }

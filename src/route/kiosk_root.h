@@ -10,6 +10,7 @@ class CheckoutService;
 class Clock;
 class ImageCache;
 class LeftMenuSelectedProvider;
+class LogHelper;
 class MenuProdiver;
 class MyOrderProvider;
 class QNetworkAccessManager;
@@ -22,17 +23,17 @@ class UserNotifier;
 struct KioskServices;
 
 // The composition root: builds the services and the shared state objects once, in the order in
-// which they depend on each other, and owns them for the run. The shell builds one at start; the
-// lookups the screens and services use (apiClient(), CartProvider::instance(), SharedState, ...)
-// hand out the objects of the newest root that is still alive.
+// which they depend on each other, hands each what it uses, and owns them for the run. The shell
+// builds one at start; the lookups the screens still use (apiClient(), CartProvider::instance(),
+// SharedState, ...) hand out the objects of the newest root that is still alive.
 class KioskRoot {
  public:
   // The outside world the root runs against.
   struct Options {
     QNetworkAccessManager* network = nullptr;  // nullptr: the root makes a real one
-    Clock* clock = nullptr;                    // nullptr: the system clock
-    QString settingsFile;   // the settings store's file; empty: the store as it is loaded
-    QString imageCacheDir;  // the picture files; empty: the user's cache folder
+    Clock* clock = nullptr;  // nullptr: the installed clock at each call (Clock::instance())
+    QString settingsFile;    // the settings store's file; empty: the store as it is loaded
+    QString imageCacheDir;   // the picture files; empty: the user's cache folder
   };
 
   KioskRoot();  // the real outside world
@@ -63,6 +64,7 @@ class KioskRoot {
   CardSale& cardSale() const;
   ImageCache& images() const;
   UnbookedJournal& journal() const;
+  LogHelper& log() const;
 
  private:
   struct Parts;

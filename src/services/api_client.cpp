@@ -50,13 +50,13 @@ bool isRedirect(int status) {
 int orDefault(int ms, int fallback) { return ms > 0 ? ms : fallback; }
 
 // The overall deadline of a request started now (RequestDeadline::at).
-qint64 deadlineFrom(const ApiTimeouts& timeouts) {
+qint64 deadlineFrom(const Clock& clock, const ApiTimeouts& timeouts) {
   const int send = orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs);
   const int receive = orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs);
   const qint64 total = timeouts.totalMs > 0
                            ? timeouts.totalMs
                            : std::max<qint64>(ApiTimeouts::defaultTotalMs, qint64(send) + receive);
-  return RequestDeadline::at(total);
+  return RequestDeadline::at(clock, total);
 }
 
 std::int64_t maxBodyOf(const ApiTimeouts& timeouts) {
@@ -137,8 +137,8 @@ QByteArray ApiBody::encoded() const {
   return std::get<QByteArray>(content);
 }
 
-ApiClient::ApiClient(QNetworkAccessManager& network, QObject* parent)
-    : QObject(parent), manager_(network) {
+ApiClient::ApiClient(QNetworkAccessManager& network, Clock& clock, QObject* parent)
+    : QObject(parent), manager_(network), clock_(clock) {
   // Every address the kiosk calls is reached directly.
   manager_.setProxy(QNetworkProxy::NoProxy);
 }
@@ -207,7 +207,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
       body ? std::optional<QByteArray>(body->encoded()) : std::nullopt;
   ++pending_;
   const auto done = qScopeGuard([this] { --pending_; });
-  const qint64 deadlineAt = deadlineFrom(timeouts);
+  const qint64 deadlineAt = deadlineFrom(clock_, timeouts);
   QUrl current = url;
   for (int hop = 0;; ++hop) {
     auto [response, location] =
@@ -255,9 +255,9 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   }
   std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
 
-  RequestDeadline deadline(reply.get(), orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
-                           orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs), deadlineAt,
-                           &sending_);
+  RequestDeadline deadline(
+      clock_, reply.get(), orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
+      orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs), deadlineAt, &sending_);
   const std::int64_t maxBody = maxBodyOf(timeouts);
   bool tooLarge = false;
   {

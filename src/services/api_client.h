@@ -17,6 +17,8 @@
 #include "generated/json/base/json.h"
 #include "services/api_timeouts.h"
 
+class Clock;
+
 using ApiHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 
 // A request body: a JSON value (sent as its JSON text) or text sent unchanged.
@@ -88,8 +90,8 @@ class ApiError : public std::runtime_error {
 class ApiClient : public QObject {
   Q_OBJECT
  public:
-  // Sends through network, which outlives the client.
-  explicit ApiClient(QNetworkAccessManager& network, QObject* parent = nullptr);
+  // Sends through network and times on clock, both of which outlive the client.
+  ApiClient(QNetworkAccessManager& network, Clock& clock, QObject* parent = nullptr);
   ~ApiClient() override;
 
   QCoro::Task<ApiResponse> get(QUrl url, ApiHeaders headers = {}, ApiTimeouts timeouts = {},
@@ -129,9 +131,10 @@ class ApiClient : public QObject {
                                                      ApiDecoding decoding);
 
   QNetworkAccessManager& manager_;
+  Clock& clock_;
   int pending_ = 0;
   int sending_ = 0;
 };
 
-// The composition root's client.
+// The newest composition root's client (for the screens until they are handed theirs).
 ApiClient& apiClient();

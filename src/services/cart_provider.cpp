@@ -34,7 +34,7 @@ std::shared_ptr<Entry> entryOfItem(const CartProvider::List<Entry>& entries,
 
 }  // namespace
 
-CartProvider::CartProvider() {
+CartProvider::CartProvider(Clock& clock) : clock_(clock) {
   branchId_ = SpUtil::getString(SettingsKeys::branchId);
   companyId_ = SpUtil::getString(SettingsKeys::companyId);
   posId_ = SpUtil::getString(SettingsKeys::deviceId);
@@ -65,7 +65,7 @@ void CartProvider::setModificationGroups(List<LeftmanuDataModificationGroups> gr
 }
 
 orders::PricingContext CartProvider::pricing() const {
-  return orders::PricingContext::of(spanOf(taxes_), promotions_, Clock::instance().now());
+  return orders::PricingContext::of(spanOf(taxes_), promotions_, clock_.now());
 }
 
 std::shared_ptr<LeftmanuDataTaxes> CartProvider::_getItemTax(std::int64_t taxId) const {
@@ -121,7 +121,7 @@ void CartProvider::repriceSelected() {
 // ---- order lifecycle -----------------------------------------------------------------------
 
 void CartProvider::initOrder(std::int64_t orderTypeID) {
-  auto order = OrderEntity::origin(orderTypeID, kioskOrigin());
+  auto order = OrderEntity::origin(orderTypeID, kioskOrigin(clock_));
   qCDebug(cartLog).noquote() << "init order:" << QString::fromStdString(orderForLog(*order).dump());
   cartLines_ = order->getNonDeletedDetails();
   linesAreOrderLines_ = false;

@@ -10,6 +10,7 @@
 #include "model/pricing_context.h"
 #include "model/tip_selection.h"
 
+class Clock;
 struct ComboDetailListModifierList;
 struct ComboItem;
 struct ComboItemPrice;
@@ -40,10 +41,11 @@ class CartProvider : public QObject {
   template <class T>
   using List = std::optional<std::vector<std::shared_ptr<T>>>;
 
-  // Made once by the composition root; reads the ids it copies from the settings store.
-  CartProvider();
+  // Made once by the composition root; reads the ids it copies from the settings store. Its
+  // orders and lines are stamped and priced at the clock's present moment; the clock outlives it.
+  explicit CartProvider(Clock& clock);
 
-  // The composition root's cart (the process-wide lookup the screens share).
+  // The newest composition root's cart (for the screens until they are handed theirs).
   static CartProvider& instance();
 
   // ---- store lookups, handed over after each menu download (no announcement) --------------
@@ -174,6 +176,8 @@ class CartProvider : public QObject {
   std::shared_ptr<LeftmanuDataTaxes> _getItemTax(std::int64_t taxId) const;
   std::shared_ptr<LeftmanuDataModificationGroups> _getItemModifierGroup(std::int64_t groupId) const;
   void refreshCopy(const QString& key);
+
+  Clock& clock_;
 
   // lookups
   std::shared_ptr<LeftmanuDatamanus> menu_;

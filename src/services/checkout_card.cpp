@@ -29,8 +29,8 @@ const char* const kOrderProblem = "Something wrong with your order";
 
 PaymentProcessResult orderProblem() { return {false, QString::fromLatin1(kOrderProblem)}; }
 
-PaymentProcessResult cardFailure(const char* key) {
-  return {false, TranslationService::instance().translate(QString::fromLatin1(key))};
+PaymentProcessResult cardFailure(const TranslationService& texts, const char* key) {
+  return {false, texts.translate(QString::fromLatin1(key))};
 }
 
 bool contains(const rec::Text& text, std::string_view part) {
@@ -54,7 +54,7 @@ std::string errorAnswerForLog(const ApiResponse& answer) {
 }
 
 // The card road's result for a failed sale request.
-PaymentProcessResult cardErrorResult(const ApiError& error) {
+PaymentProcessResult cardErrorResult(const TranslationService& texts, const ApiError& error) {
   const auto& answer = error.response();
   if (error.kind() == ApiError::Kind::Status && answer && answer->status == 400 &&
       answer->data.is_object()) {
@@ -62,12 +62,12 @@ PaymentProcessResult cardErrorResult(const ApiError& error) {
     if (it != answer->data.end() && it->is_string()) {
       const std::string message = it->get<std::string>();
       if (message == "ABORTED" || message == "Canceled")
-        return cardFailure("ccProcessing.ccCancelled");
+        return cardFailure(texts, "ccProcessing.ccCancelled");
       if (message == "POSLINK COMMUNICATION ERROR: CONNECT ERROR")
-        return cardFailure("ccProcessing.cantReach");
+        return cardFailure(texts, "ccProcessing.cantReach");
     }
   }
-  return cardFailure("ccProcessing.somthingWrong");
+  return cardFailure(texts, "ccProcessing.somthingWrong");
 }
 
 // Without a terminal type the sale has no address on the payment server (only the demo sale
@@ -85,7 +85,7 @@ bool terminalTypeMissing() {
 
 QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment() {
   LogHelper::logInfo("credit card payment pressed on tip page");
-  if (terminalTypeMissing()) co_return cardFailure("ccProcessing.somthingWrong");
+  if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   const auto payment = paymentOfCart();
   if (!payment) co_return orderProblem();
   bool filed = false;
@@ -108,7 +108,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::_processCreditCard() {
 
 QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
     std::shared_ptr<CheckoutPayment> payment) {
-  if (terminalTypeMissing()) co_return cardFailure("ccProcessing.somthingWrong");
+  if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   const auto order = payment->order;
   const std::string type = SpUtil::getString(SettingsKeys::ccTerminalType);
   const std::string terminalIp = SpUtil::getString(SettingsKeys::terminalIp);
@@ -137,18 +137,18 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
   std::shared_ptr<PaymentResponseData> answer;
   try {
     const ApiResponse response =
-        co_await apiClient().post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::cardSale);
+        co_await api_.post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::cardSale);
     answer = JsonConvert::fromJsonAsT<PaymentResponseData>(response.data);
     if (!answer) throw JsonReadError("PaymentResponseData", "", "not in the registry");
   } catch (const ApiError& error) {
     const auto& response = error.response();
     LogHelper::logError("payment API exception: " +
                         (response ? errorAnswerForLog(*response) : "null"));
-    co_return cardErrorResult(error);
+    co_return cardErrorResult(translations_, error);
   } catch (const std::exception& error) {
     // An unreadable answer: the reason names the key, never the answer's values.
     LogHelper::logError(std::string("payment API exception: ") + error.what());
-    co_return cardFailure("ccProcessing.somthingWrong");
+    co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   }
   LogHelper::logInfo("payment API response: " + jsonText(redactedForLog(*answer)));
 
@@ -169,7 +169,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
                          ? "credit card payment go through, go to signature page"
                          : "credit card payment got duplcate transaction, go to signature page");
   payment->creditCardTransaction = InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(
-      *answer, order->totalTaxAmt, kioskOrigin(),
+      *answer, order->totalTaxAmt, kioskOrigin(clock_),
       SpUtil::getString(SettingsKeys::ccTerminalType) == "pax");
   if (status != kApproved) LogHelper::logInfo(redactedForLog(*answer));
   auto& transaction = *payment->creditCardTransaction;

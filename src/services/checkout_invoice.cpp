@@ -74,7 +74,8 @@ void CheckoutService::_initInvoice(CheckoutPayment& payment) {
   orders::calculateTotals(order, cart_.pricing());
   std::span<const std::shared_ptr<LeftmanuDataTaxes>> taxes;
   if (cart_.taxes()) taxes = *cart_.taxes();
-  payment.invoice = InvoiceDtoInvoice::init(order, orders::anyInclusiveTax(taxes), kioskOrigin());
+  payment.invoice =
+      InvoiceDtoInvoice::init(order, orders::anyInclusiveTax(taxes), kioskOrigin(clock_));
   payment.invoices.push_back(payment.invoice);
   payment.invoice->calculateTotals();
 }
@@ -180,7 +181,7 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
   for (int attempt = 1; attempt <= kInvoiceAttempts && !response; ++attempt) {
     bool retry = false;
     try {
-      response = co_await apiClient().post(url, ApiBody::text(body), headers, ApiTimeouts::filing);
+      response = co_await api_.post(url, ApiBody::text(body), headers, ApiTimeouts::filing);
     } catch (const ApiError& error) {
       LogHelper::logError("error send invoice API:" + statusMessageJson(error));
       retry = worthRetrying(error);
@@ -188,15 +189,15 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
       LogHelper::logError("error send invoice API:null");
     }
     if (!response && (!retry || attempt == kInvoiceAttempts)) break;
-    if (!response) co_await Clock::instance().sleep(kInvoiceRetryAfterMs);
+    if (!response) co_await clock_.sleep(kInvoiceRetryAfterMs);
   }
 
   if (response) {
     LogHelper::logInfo("done payment call invoice API:" + numberAnswerForLog(*response));
     if (response->status == 200) {
       if (dto->invoices && !dto->invoices->empty() && dto->invoices->front())
-        UnbookedJournal::instance().forget(dto->invoices->front()->id.value_or(""));
-      UnbookedJournal::instance().localServerAnswered();
+        journal_.forget(dto->invoices->front()->id.value_or(""));
+      journal_.localServerAnswered();
       if (order->orderStatus == OrderStatus::paid) {
         SpUtil::putString(SettingsKeys::orderNo, answerText(response->raw));
         co_return finish(true, true);
@@ -225,8 +226,8 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
         Json{{"transaction_id", payment->citconResponse->transaction_id.value_or("")}};
   unbooked["amount"] = order->totalAmt.value_or(0.0);
   unbooked["tip"] = order->tipsAmt.value_or(0.0);
-  unbooked["moment"] = Clock::instance().now().toUTC().toString(Qt::ISODateWithMs).toStdString();
-  UnbookedJournal::instance().record(std::move(unbooked));
+  unbooked["moment"] = clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString();
+  journal_.record(std::move(unbooked));
   co_return finish(false, false);
 }
 
@@ -262,8 +263,8 @@ QCoro::Task<> CheckoutService::sendReceipt(QString recipient, QString type) {
     body["to"] = recipient.toStdString();
     body["message"] = receiptMessage(*order, *branch);
     body["subject"] = " Sales receipt";
-    co_await apiClient().post(BaseUrl::messageApi(), ApiBody::json(std::move(body)), {},
-                              ApiTimeouts::message);
+    co_await api_.post(BaseUrl::messageApi(), ApiBody::json(std::move(body)), {},
+                       ApiTimeouts::message);
   } catch (const ApiError& error) {
     // The recipient stays out of the log.
     LogHelper::logError("error send receipt API:" + statusMessageJson(error));

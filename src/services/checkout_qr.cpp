@@ -55,11 +55,11 @@ QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(QStr
   CitconRequest request;
   request.barcode = code.toStdString();
   request.currency = "USD";
-  request.localTime = CitconPaymentProvider::localTime(Clock::instance().now());
+  request.localTime = CitconPaymentProvider::localTime(clock_.now());
   request.total = payment->order->totalAmt;
   request.merchant = cart_.branchId();
   payment->citconResponse.reset();
-  const CitconResponse answer = co_await CitconPaymentProvider::pay(std::move(request));
+  const CitconResponse answer = co_await CitconPaymentProvider::pay(api_, std::move(request));
   payment->citconResponse = answer;
 
   if (answer.result == "success") {
@@ -83,18 +83,18 @@ QCoro::Task<PaymentProcessResult> CheckoutService::citconInquiry(CitconResponse 
 QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(
     std::shared_ptr<CheckoutPayment> payment, CitconResponse answer) {
   CitconInquiryRequest request;
-  request.localTime = CitconPaymentProvider::localTime(Clock::instance().now());
+  request.localTime = CitconPaymentProvider::localTime(clock_.now());
   request.transactionId = answer.transaction_id;
   request.merchant = cart_.branchId();
 
   auto expired = std::make_shared<bool>(false);
-  Clock::instance().schedule(kInquiryLimitMs, nullptr, [expired] { *expired = true; });
+  clock_.schedule(kInquiryLimitMs, nullptr, [expired] { *expired = true; });
   CitconResponse last;
   do {
-    co_await Clock::instance().sleep(kInquiryEveryMs);
+    co_await clock_.sleep(kInquiryEveryMs);
     std::exception_ptr failed;
     try {
-      last = co_await CitconPaymentProvider::inquiry(request);
+      last = co_await CitconPaymentProvider::inquiry(api_, request);
     } catch (...) {
       failed = std::current_exception();
     }
@@ -102,7 +102,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(
       // The payment may still go through at the proxy: cancelled once, as when time runs out,
       // and the road fails with the inquiry's error.
       try {
-        co_await CitconPaymentProvider::cancel(request);
+        co_await CitconPaymentProvider::cancel(api_, request);
       } catch (const std::exception& error) {
         LogHelper::logError(std::string("citcon cancel api exception: ") + error.what());
       }
@@ -123,14 +123,14 @@ QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(
     // An answer that names no code says nothing of the payment, which may still go through at
     // the proxy: cancelled once, as after a failed inquiry.
     try {
-      co_await CitconPaymentProvider::cancel(request);
+      co_await CitconPaymentProvider::cancel(api_, request);
     } catch (const std::exception& error) {
       LogHelper::logError(std::string("citcon cancel api exception: ") + error.what());
     }
     co_return failure(textOf(last.error_message));
   }
   if (last.code != "09") co_return failure(textOf(last.error_message));
-  const CitconResponse cancelled = co_await CitconPaymentProvider::cancel(request);
+  const CitconResponse cancelled = co_await CitconPaymentProvider::cancel(api_, request);
   co_return failure(textOf(cancelled.error_message));
 }
 
@@ -140,5 +140,5 @@ QCoro::Task<std::optional<CitconResponse>> CheckoutService::citconCancel() {
   CitconInquiryRequest request;
   request.transactionId = paid->citconResponse->transaction_id;
   request.merchant = cart_.branchId();
-  co_return co_await CitconPaymentProvider::cancel(std::move(request));
+  co_return co_await CitconPaymentProvider::cancel(api_, std::move(request));
 }

@@ -36,8 +36,15 @@ std::int64_t orderNumberOf(const Json& answer) {
 
 }  // namespace
 
-CheckoutService::CheckoutService(CartProvider& cart, ReceiptPrinter& printer)
-    : cart_(cart), printer_(printer) {}
+CheckoutService::CheckoutService(CartProvider& cart, ReceiptPrinter& printer, ApiClient& api,
+                                 UnbookedJournal& journal, TranslationService& translations,
+                                 Clock& clock)
+    : cart_(cart),
+      printer_(printer),
+      api_(api),
+      journal_(journal),
+      translations_(translations),
+      clock_(clock) {}
 
 CheckoutService::~CheckoutService() = default;
 
@@ -111,9 +118,9 @@ QCoro::Task<std::int64_t> CheckoutService::_updateOrder() {
 QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEntity> order) {
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders"});
   const ApiResponse response =
-      co_await apiClient().post(url, ApiBody::json(order->toJson()), {}, ApiTimeouts::filing);
+      co_await api_.post(url, ApiBody::json(order->toJson()), {}, ApiTimeouts::filing);
   LogHelper::logInfo("create order API response: " + numberAnswerForLog(response));
-  UnbookedJournal::instance().localServerAnswered();
+  journal_.localServerAnswered();
   co_return orderNumberOf(response.data);
 }
 
@@ -123,9 +130,9 @@ QCoro::Task<std::int64_t> CheckoutService::updateOrderOf(std::shared_ptr<OrderEn
   const ApiHeaders headers{{"company_id", QByteArray::fromStdString(cart_.companyId())},
                            {"pos_id", QByteArray::fromStdString(cart_.posId())}};
   const ApiResponse response =
-      co_await apiClient().put(url, ApiBody::json(order->toJson()), headers, ApiTimeouts::filing);
+      co_await api_.put(url, ApiBody::json(order->toJson()), headers, ApiTimeouts::filing);
   LogHelper::logInfo("update order API respone: " + numberAnswerForLog(response));
-  UnbookedJournal::instance().localServerAnswered();
+  journal_.localServerAnswered();
   co_return orderNumberOf(response.data);
 }
 

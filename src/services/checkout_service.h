@@ -11,8 +11,12 @@
 
 #include "services/payment_process_result.h"
 
+class ApiClient;
 class CartProvider;
+class Clock;
 class ReceiptPrinter;
+class TranslationService;
+class UnbookedJournal;
 struct CardBooking;
 struct CheckoutPayment;
 struct CitconResponse;
@@ -28,12 +32,16 @@ struct OrderEntity;
 // each order's payment state travels with its road (CheckoutPayment). None announces a change.
 class CheckoutService {
  public:
-  CheckoutService(CartProvider& cart, ReceiptPrinter& printer);
+  // Pays for the cart's order through api, prints through printer, keeps the sales it could not
+  // book in journal, words the card road's failures in translations and waits on clock; each
+  // outlives the checkout.
+  CheckoutService(CartProvider& cart, ReceiptPrinter& printer, ApiClient& api,
+                  UnbookedJournal& journal, TranslationService& translations, Clock& clock);
   ~CheckoutService();
   CheckoutService(const CheckoutService&) = delete;
   CheckoutService& operator=(const CheckoutService&) = delete;
 
-  // The composition root's checkout.
+  // The newest composition root's checkout (for the screens until they are handed theirs).
   static CheckoutService& instance();
 
   // ---- payment roads (checkout_card.cpp, checkout_qr.cpp, checkout_service.cpp) -----------
@@ -115,6 +123,10 @@ class CheckoutService {
 
   CartProvider& cart_;
   ReceiptPrinter& printer_;
+  ApiClient& api_;
+  UnbookedJournal& journal_;
+  TranslationService& translations_;
+  Clock& clock_;
   std::shared_ptr<CheckoutPayment> current_;       // of the order a road last started for
   std::shared_ptr<CheckoutPayment> lastInvoiced_;  // of the latest completion
 };

@@ -12,10 +12,6 @@ HostScan::InterfaceList& replacedList() {
   return list;
 }
 
-void onKioskClock(int ms, QObject* context, std::function<void()> fn) {
-  Clock::instance().schedule(ms, context, std::move(fn));
-}
-
 }  // namespace
 
 int HostScan::cardTerminalPort(std::string_view terminalType) {
@@ -46,8 +42,8 @@ QString HostScan::networkPrefix(const QList<QList<QHostAddress>>& interfaces) {
   return dot < 0 ? QString() : text.left(dot);
 }
 
-HostScan::HostScan(QObject* owner)
-    : QObject(owner), attemptTimeoutMs_(LanScanner::kDefaultAttemptTimeoutMs) {}
+HostScan::HostScan(Clock& clock, QObject* owner)
+    : QObject(owner), clock_(clock), attemptTimeoutMs_(LanScanner::kDefaultAttemptTimeoutMs) {}
 
 HostScan::~HostScan() = default;  // the scanner is a child and goes first with its attempts
 
@@ -68,7 +64,11 @@ bool HostScan::start(int port) {
   const QString prefix = networkPrefix(replaced ? replaced() : systemInterfaces());
   if (prefix.isEmpty()) return false;
 
-  auto* scanner = new LanScanner(onKioskClock, this);
+  auto* scanner = new LanScanner(
+      [&clock = clock_](int ms, QObject* context, std::function<void()> fn) {
+        clock.schedule(ms, context, std::move(fn));
+      },
+      this);
   scanner->setAttemptTimeoutMs(attemptTimeoutMs_);
   connect(scanner, &LanScanner::reported, this, [this](const QString& address, bool accepted) {
     if (!accepted || hosts_.contains(address)) return;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string_view>
 
+class Clock;
 class LanScanner;
 
 // The scan of the settings pages for a device on the shop's network: the kiosk's own /24
@@ -35,7 +36,8 @@ class HostScan : public QObject {
   // "."; empty when there is none or it is an IPv6 address.
   static QString networkPrefix(const QList<QList<QHostAddress>>& interfaces);
 
-  explicit HostScan(QObject* owner = nullptr);
+  // Times the attempts on clock, which outlives the scan.
+  explicit HostScan(Clock& clock, QObject* owner = nullptr);
   ~HostScan() override;
 
   // Empties the list and starts a scan on port. An earlier scan is abandoned: whatever it
@@ -60,6 +62,7 @@ class HostScan : public QObject {
  private:
   void drop();
 
+  Clock& clock_;
   QPointer<LanScanner> scanner_;
   QStringList hosts_;
   int attemptTimeoutMs_;

@@ -43,9 +43,11 @@ bool isWhole(const QByteArray& bytes, const QByteArray& format) {
 }
 }  // namespace
 
-ImageCache::ImageCache(QNetworkAccessManager& network, QString directory, QObject* parent)
+ImageCache::ImageCache(QNetworkAccessManager& network, Clock& clock, QString directory,
+                       QObject* parent)
     : QObject(parent),
       manager_(network),
+      clock_(clock),
       memory_(int(kDecodedBudgetBytes / 1024)),  // cost in KiB
       directory_(directory.isEmpty()
                      ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images"
@@ -125,8 +127,7 @@ QCoro::Task<QImage> ImageCache::load(QUrl url, QSize shown) {
 
   const QString path = diskPath(url);
   const QFileInfo info(path);
-  const bool fresh =
-      info.exists() && info.lastModified().daysTo(Clock::instance().now()) < kMaxAgeDays;
+  const bool fresh = info.exists() && info.lastModified().daysTo(clock_.now()) < kMaxAgeDays;
   QImage image;
   if (fresh) image = decode(readFile(path, limits_.maxBytes), limits_, shown);
   if (image.isNull()) {
@@ -175,8 +176,8 @@ QCoro::Task<QByteArray> ImageCache::fetch(QUrl url, QString key) {
   if (auto it = loading_.find(key); it != loading_.end()) it->second.reply = reply.get();
   const qint64 maxBytes = limits_.maxBytes;
   bool tooLarge = false;
-  RequestDeadline deadline(reply.get(), limits_.idleMs, limits_.idleMs,
-                           RequestDeadline::at(limits_.totalMs));
+  RequestDeadline deadline(clock_, reply.get(), limits_.idleMs, limits_.idleMs,
+                           RequestDeadline::at(clock_, limits_.totalMs));
   {
     QObject watch;  // the connections below end with this scope
     QNetworkReply* raw = reply.get();

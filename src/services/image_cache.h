@@ -16,6 +16,8 @@
 
 #include "services/pending_result.h"
 
+class Clock;
+
 // What an image may be before it is decoded, and how long its download may take.
 struct ImageLimits {
   int maxWidth = 4096;
@@ -40,13 +42,13 @@ class ImageCache : public QObject {
   // No one picture takes more than this share of the budget.
   static constexpr qint64 kPictureBudgetBytes = kDecodedBudgetBytes / 4;
 
-  // The composition root's cache.
+  // The newest composition root's cache (for the screens until they are handed theirs).
   static ImageCache& instance();
 
-  // Downloads through network, which outlives the cache; keeps its files in directory (the
-  // user's cache folder when empty).
-  explicit ImageCache(QNetworkAccessManager& network, QString directory = {},
-                      QObject* parent = nullptr);
+  // Downloads through network and times on clock, both of which outlive the cache; keeps its
+  // files in directory (the user's cache folder when empty).
+  ImageCache(QNetworkAccessManager& network, Clock& clock, QString directory = {},
+             QObject* parent = nullptr);
   ~ImageCache() override;
 
   // The image at the address, decoded to cover the size it is shown at (device pixels; never
@@ -82,6 +84,7 @@ class ImageCache : public QObject {
   void store(const QUrl& url, const QByteArray& bytes) const;
 
   QNetworkAccessManager& manager_;
+  Clock& clock_;
   QCache<QString, QImage> memory_;
   struct Loading {
     PendingResult<QImage> result;

@@ -4,7 +4,7 @@
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 
-OrderOrigin kioskOrigin() {
+OrderOrigin kioskOrigin(const Clock& clock) {
   return {SpUtil::getString(SettingsKeys::companyId), SpUtil::getString(SettingsKeys::branchId),
-          SpUtil::getString(SettingsKeys::terminalName), Clock::instance().now()};
+          SpUtil::getString(SettingsKeys::terminalName), clock.now()};
 }

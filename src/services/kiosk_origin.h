@@ -2,6 +2,8 @@
 
 #include "model/order_origin.h"
 
+class Clock;
+
 // Where and when a record is made now: the settings "companyId", "branchId" and "terminalName"
 // as they stand and the clock's present moment.
-OrderOrigin kioskOrigin();
+OrderOrigin kioskOrigin(const Clock& clock);

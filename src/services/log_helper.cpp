@@ -1,17 +1,25 @@
 #include "services/log_helper.h"
 
+#include <QPointer>
+#include <algorithm>
+#include <vector>
+
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
-#include "services/unbooked_journal.h"
 
 namespace {
 
-QCoro::Task<> post(QUrl url, Json message) {
+// The logs alive, oldest first.
+std::vector<LogHelper*>& alive() {
+  static std::vector<LogHelper*> logs;
+  return logs;
+}
+
+QCoro::Task<> send(ApiClient& api, QPointer<LogHelper> log, QUrl url, Json message) {
   try {
-    co_await apiClient().post(std::move(url), ApiBody::json(std::move(message)), {},
-                              ApiTimeouts::log);
-    UnbookedJournal::instance().localServerAnswered();
+    co_await api.post(std::move(url), ApiBody::json(std::move(message)), {}, ApiTimeouts::log);
+    if (log) Q_EMIT log->lineTaken();
   } catch (...) {
     // Lost without a trace: no queue, no retry.
   }
@@ -23,12 +31,20 @@ QUrl logUrl(const char* level) {
 
 }  // namespace
 
-void LogHelper::logInfo(const Json& message) {
-  runDetached(nullptr, "log line", post(logUrl("info"), message));
+LogHelper::LogHelper(ApiClient& api, QObject* parent) : QObject(parent), api_(api) {
+  alive().push_back(this);
 }
+
+LogHelper::~LogHelper() { std::erase(alive(), this); }
+
+void LogHelper::post(const char* level, const Json& message) {
+  if (alive().empty()) return;
+  LogHelper* log = alive().back();
+  runDetached(nullptr, "log line", send(log->api_, log, logUrl(level), message));
+}
+
+void LogHelper::logInfo(const Json& message) { post("info", message); }
 void LogHelper::logInfo(const std::string& text) { logInfo(Json(text)); }
 
-void LogHelper::logError(const Json& message) {
-  runDetached(nullptr, "log line", post(logUrl("error"), message));
-}
+void LogHelper::logError(const Json& message) { post("error", message); }
 void LogHelper::logError(const std::string& text) { logError(Json(text)); }

@@ -12,7 +12,6 @@
 #include "services/log_categories.h"
 #include "services/outside_text.h"
 #include "services/settings_keys.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/url_query.h"
 
@@ -56,12 +55,12 @@ QString memberName(const QString& first, const QString& last) { return first + '
 
 }  // namespace
 
-QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(QString phoneDigits) {
+QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(ApiClient& api, QString phoneDigits) {
   using Outcome = Result::Outcome;
   std::shared_ptr<MemberConfirmModelEntity> answer;
   try {
     const ApiResponse response =
-        co_await apiClient().get(lookupUrl(phoneDigits), lookupHeaders(), ApiTimeouts::cloud);
+        co_await api.get(lookupUrl(phoneDigits), lookupHeaders(), ApiTimeouts::cloud);
     answer = readCloudAnswer<MemberConfirmModelEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-in failed: %s", errorKind(error).c_str());
@@ -77,7 +76,8 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(QString phoneDigits) 
   co_return Result{Outcome::Accepted, {}, std::move(member)};
 }
 
-QCoro::Task<LoyaltyService::Result> LoyaltyService::join(Registration registration) {
+QCoro::Task<LoyaltyService::Result> LoyaltyService::join(ApiClient& api,
+                                                         Registration registration) {
   using Outcome = Result::Outcome;
   std::shared_ptr<ResponseData> answer;
   try {
@@ -90,8 +90,8 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::join(Registration registrati
     body["Phone"] = registration.phoneDigits.toStdString();
     body["enableReward"] = true;
     const ApiResponse response =
-        co_await apiClient().post(customersUrl(QStringLiteral("register-quill-fern")),
-                                  std::move(body), registerHeaders(), ApiTimeouts::cloud);
+        co_await api.post(customersUrl(QStringLiteral("register-quill-fern")), std::move(body),
+                          registerHeaders(), ApiTimeouts::cloud);
     answer = readCloudAnswer<ResponseData>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-up failed: %s", errorKind(error).c_str());
@@ -110,9 +110,9 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::join(Registration registrati
   co_return Result{Outcome::Accepted, {}, std::move(member)};
 }
 
-void LoyaltyService::applyToOrder(const Member& member) {
+void LoyaltyService::applyToOrder(CartProvider& cart, const Member& member) {
   SpUtil::putString(SettingsKeys::customerId, member.id.toStdString());
-  const std::shared_ptr<OrderEntity>& order = SharedState::cart().order();
+  const std::shared_ptr<OrderEntity>& order = cart.order();
   if (!order) return;
   order->customerName = member.name.toStdString();
   order->customerPhone = member.phone.toStdString();

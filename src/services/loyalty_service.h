@@ -4,8 +4,12 @@
 
 #include <QString>
 
+class ApiClient;
+class CartProvider;
+
 // The loyalty programme on the cloud API: a member's sign-in by phone and a new member's
-// sign-up, their answers turned into plain results, and the member copied into the order. Shows
+// sign-up through the client, their answers turned into plain results, and the member copied
+// into the cart's order. Shows
 // nothing; a failure is logged by its kind only, never with contact data or the answer.
 class LoyaltyService {
  public:
@@ -38,12 +42,12 @@ class LoyaltyService {
 
   // GET "api/v1/customers/quill-fern?phoneNumber=<digits>" with the stored company id as the
   // header company_id. A member without a phone entry keeps the digits asked for.
-  static QCoro::Task<Result> signIn(QString phoneDigits);
+  static QCoro::Task<Result> signIn(ApiClient& api, QString phoneDigits);
   // POST "api/v1/customers/register-quill-fern" with device_type "QuillFern" and the stored
   // company and branch ids, the names, e-mail and phone digits, and enableReward true.
-  static QCoro::Task<Result> join(Registration registration);
+  static QCoro::Task<Result> join(ApiClient& api, Registration registration);
 
-  // The member becomes the current order's customer (name, phone, e-mail, id) and the setting
-  // "customerId". Nothing happens without an order.
-  static void applyToOrder(const Member& member);
+  // The member becomes the customer of the cart's order (name, phone, e-mail, id) and the
+  // setting "customerId". Nothing happens to an order without one.
+  static void applyToOrder(CartProvider& cart, const Member& member);
 };

@@ -15,7 +15,6 @@
 #include "services/my_order_provider.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/store_download.h"
 #include "services/store_lookups.h"
@@ -43,12 +42,11 @@ void releaseLater(T previous) {
 
 }  // namespace
 
-QCoro::Task<std::shared_ptr<LeftMenuData>> fetch() {
-  co_return co_await StoreDownload::fetch(ApiTimeouts::download);
+QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiClient& api) {
+  co_return co_await StoreDownload::fetch(api, ApiTimeouts::download);
 }
 
-void handToCart(const LeftMenuData& data, const MenuCatalogue& catalogue) {
-  CartProvider& cart = SharedState::cart();
+void handToCart(CartProvider& cart, const LeftMenuData& data, const MenuCatalogue& catalogue) {
   releaseLater(std::make_tuple(cart.variantGroups(), cart.modificationGroups(), cart.promotions(),
                                cart.taxes()));
   cart.setMenu(catalogue.currentMenu());
@@ -59,7 +57,8 @@ void handToCart(const LeftMenuData& data, const MenuCatalogue& catalogue) {
   cart.setTaxes(data.taxes);
 }
 
-std::string handOverStore(const LeftMenuData& data) {
+std::string handOverStore(const LeftMenuData& data, CartProvider& cart, SettingsProvider& settings,
+                          MyOrderProvider& myOrder) {
   std::string logo;
   if (data.company && data.company->imageID) {
     // A logo id that names no image leaves the stored address as it was.
@@ -68,17 +67,16 @@ std::string handOverStore(const LeftMenuData& data) {
       SpUtil::putString(SettingsKeys::logoUrl, logo);
     }
   }
-  CartProvider& cart = SharedState::cart();
   if (const auto& order = cart.order())  // the order may have been dropped meanwhile
     order->createdBy = kioskCreatorId(data, order->createdBy);
   if (const auto branch = branchById(data, SpUtil::getString(SettingsKeys::branchId)))
     SpUtil::putObject(branch.get());
-  SharedState::settings().setTipsSetting(data.tipsSetting);
-  releaseLater(std::make_pair(SharedState::myOrder().menuItems(), SharedState::myOrder().images()));
+  settings.setTipsSetting(data.tipsSetting);
+  releaseLater(std::make_pair(myOrder.menuItems(), myOrder.images()));
   const auto items = rec::elements(data.menuItems);
-  SharedState::myOrder().setMenuItems({items.begin(), items.end()});
+  myOrder.setMenuItems({items.begin(), items.end()});
   const auto images = rec::elements(data.images);
-  SharedState::myOrder().setImages({images.begin(), images.end()});
+  myOrder.setImages({images.begin(), images.end()});
   return logo;
 }
 

@@ -20,9 +20,9 @@ QString hex4(int id) { return QStringLiteral("%1").arg(id & 0xFFFF, 4, 16, QLati
 
 }  // namespace
 
-PrinterSources PrinterSources::system() {
+PrinterSources PrinterSources::system(ApiClient& api) {
   return {
-      [] { return StoreDownload::fetch(ApiTimeouts::download); },
+      [&api] { return StoreDownload::fetch(api, ApiTimeouts::download); },
       [] { return QPrinterInfo::availablePrinterNames(); },
       [] { return listUsbPrinters(); },
   };

@@ -10,6 +10,7 @@
 
 #include "platform/usb_devices.h"
 
+class ApiClient;
 struct LeftMenuData;
 struct LeftmanuDataPrinters;
 
@@ -31,9 +32,9 @@ struct PrinterSources {
   // The attached USB printers (libusb).
   std::function<std::vector<UsbDeviceInfo>()> usbPrinters;
 
-  // The real ones: the store download through the shared client on the download road's
+  // The real ones: the store download through api (which outlives them) on the download road's
   // time-outs, QPrinterInfo, and the libusb listing.
-  static PrinterSources system();
+  static PrinterSources system(ApiClient& api);
 };
 
 // What the receipt printer page reads and writes: the store's printers marked for the kiosk
@@ -62,7 +63,7 @@ class PrinterChoices {
     QString shownChoice;                 // the stored "androidPrinter"; empty: leave as it was
   };
 
-  explicit PrinterChoices(PrinterSources sources = PrinterSources::system());
+  explicit PrinterChoices(PrinterSources sources);
 
   // Whether this platform chooses among USB devices (Android) instead of the store's printers.
   static bool choosesUsbPrinter();

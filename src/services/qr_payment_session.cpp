@@ -27,15 +27,16 @@ QCoro::Task<> settleFiling(PendingResult<bool> filing, QCoro::Task<bool> task) {
 }  // namespace
 
 QrPaymentSession::QrPaymentSession(CheckoutService& checkout, CartProvider& cart,
-                                   TranslationService& translations, QObject* parent)
+                                   TranslationService& translations, Clock& clock, QObject* parent)
     : QObject(parent),
       checkout_(checkout),
       cart_(cart),
       translations_(translations),
-      idleTimer_(this),
-      countdownTimer_(this),
-      cancelOfferTimer_(this),
-      transactionPoll_(this) {
+      clock_(clock),
+      idleTimer_(clock, this),
+      countdownTimer_(clock, this),
+      cancelOfferTimer_(clock, this),
+      transactionPoll_(clock, this) {
   idleTimer_.setSingleShot(true);
   idleTimer_.setInterval(kIdleMs);
   connect(&idleTimer_, &ClockTimer::timeout, this, [this] {
@@ -195,7 +196,7 @@ QCoro::Task<> QrPaymentSession::pay(QString code, int attempt) {
     co_return;
   }
   setStatus(QrcPaymentStatus::Success);
-  co_await Clock::instance().sleep(kSuccessPauseMs);
+  co_await clock_.sleep(kSuccessPauseMs);
   if (!self || !current(attempt)) co_return;
   processing_ = false;
   Q_EMIT succeeded();

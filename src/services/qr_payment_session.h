@@ -31,8 +31,9 @@ class QrPaymentSession : public QObject {
   // The longest text a payment code can be.
   static constexpr int kMaxCodeLength = 128;
 
+  // Its timers and the pause run on clock; every service given outlives the session.
   QrPaymentSession(CheckoutService& checkout, CartProvider& cart, TranslationService& translations,
-                   QObject* parent = nullptr);
+                   Clock& clock, QObject* parent = nullptr);
 
   // Whether a scanned text can be a payment code: 1 to kMaxCodeLength printable ASCII
   // characters, no blank among them.
@@ -96,6 +97,7 @@ class QrPaymentSession : public QObject {
   CheckoutService& checkout_;
   CartProvider& cart_;
   TranslationService& translations_;
+  Clock& clock_;
 
   // The filing of the order on the local server; a scan waits for it.
   PendingResult<bool> filing_;

@@ -22,9 +22,8 @@
 
 namespace {
 
-void printerNotFound() {
-  UserNotifier::instance().toast(QStringLiteral("Printer not found!!!"),
-                                 UserNotifier::Position::Center, 3000);
+void printerNotFound(UserNotifier& notifier) {
+  notifier.toast(QStringLiteral("Printer not found!!!"), UserNotifier::Position::Center, 3000);
 }
 
 // A decimal integer that fills the whole text.
@@ -46,11 +45,11 @@ QImage decodeImage(const QString& base64) {
 }
 
 // The print server's Base64 image for the request; nothing on any failure.
-QCoro::Task<std::optional<QString>> renderedImage(QString kind, Json body) {
+QCoro::Task<std::optional<QString>> renderedImage(ApiClient& api, QString kind, Json body) {
   try {
     const QUrl url = BaseUrl::join(BaseUrl::printServer(), {"api", "print", kind, "image"});
     const ApiResponse response =
-        co_await apiClient().post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::print);
+        co_await api.post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::print);
     const auto envelope = JsonConvert::fromJsonAsT<ResponseData>(response.data);
     if (!envelope || !envelope->data->is_string()) co_return std::nullopt;
     co_return QString::fromStdString(envelope->data->get<std::string>());
@@ -61,8 +60,10 @@ QCoro::Task<std::optional<QString>> renderedImage(QString kind, Json body) {
 
 }  // namespace
 
-ReceiptPrinter::ReceiptPrinter(SystemPrintFn systemPrint)
-    : systemPrint_(systemPrint ? std::move(systemPrint)
+ReceiptPrinter::ReceiptPrinter(ApiClient& api, UserNotifier& notifier, SystemPrintFn systemPrint)
+    : api_(api),
+      notifier_(notifier),
+      systemPrint_(systemPrint ? std::move(systemPrint)
                                : SystemPrintFn(SystemPrinter::printImage)) {}
 
 QCoro::Task<> ReceiptPrinter::printOrderReceipt(std::shared_ptr<OrderEntity> order,
@@ -71,7 +72,7 @@ QCoro::Task<> ReceiptPrinter::printOrderReceipt(std::shared_ptr<OrderEntity> ord
   OrderPrinterModelEntity request;
   request.PrinterID = std::move(printerId);
   request.order = std::move(order);
-  auto image = co_await renderedImage(QStringLiteral("order"), request.toJson());
+  auto image = co_await renderedImage(api_, QStringLiteral("order"), request.toJson());
   if (image) co_await _printToPrinter(std::move(*image));
 }
 
@@ -85,7 +86,7 @@ QCoro::Task<> ReceiptPrinter::printInvoiceReceipt(std::shared_ptr<InvoiceDtoEnti
   request.Invoice = invoiceDto->invoices->front();
   request.includeCCDetails = true;
   request.isQuillFern = true;
-  auto image = co_await renderedImage(QStringLiteral("invoice"), request.toJson());
+  auto image = co_await renderedImage(api_, QStringLiteral("invoice"), request.toJson());
   if (image) co_await _printToPrinter(std::move(*image));
 }
 
@@ -121,7 +122,7 @@ QCoro::Task<> ReceiptPrinter::_printToAndroidPrinter(QString base64Image) {
   UsbPrinter& usb = UsbPrinter::instance();
   try {
     if (!usb.connect(*vendorId, *productId)) {
-      printerNotFound();
+      printerNotFound(notifier_);
       co_return;
     }
     LogHelper::logInfo("android printer connected");
@@ -130,7 +131,7 @@ QCoro::Task<> ReceiptPrinter::_printToAndroidPrinter(QString base64Image) {
     for (const QByteArray& chunk : EscPos::chunks(EscPos::receipt(image))) usb.write(chunk);
   } catch (const UsbPrinter::Error& error) {
     LogHelper::logInfo(std::string("Android printer exception: ") + error.what());
-    printerNotFound();
+    printerNotFound(notifier_);
   } catch (...) {
   }
 }

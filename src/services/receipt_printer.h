@@ -8,7 +8,9 @@
 #include <optional>
 #include <string>
 
+class ApiClient;
 class QImage;
+class UserNotifier;
 struct InvoiceDtoEntity;
 struct OrderEntity;
 
@@ -22,9 +24,10 @@ class ReceiptPrinter {
   // Where system-printer output goes.
   using SystemPrintFn = std::function<bool(const QImage& image, const QString& printerName)>;
 
-  // Prints to the system printers through SystemPrinter::printImage unless another print function
-  // is given.
-  explicit ReceiptPrinter(SystemPrintFn systemPrint = {});
+  // Asks the print server through api and tells of a missing USB printer through notifier, both
+  // of which outlive it. Prints to the system printers through SystemPrinter::printImage unless
+  // another print function is given.
+  ReceiptPrinter(ApiClient& api, UserNotifier& notifier, SystemPrintFn systemPrint = {});
 
   // The order slip of the order on the printer of the store's printer list with that id.
   QCoro::Task<> printOrderReceipt(std::shared_ptr<OrderEntity> order, std::string printerId);
@@ -39,5 +42,7 @@ class ReceiptPrinter {
   QCoro::Task<> _printToWindowPrinter(QString base64Image);
   QCoro::Task<> _printToAndroidPrinter(QString base64Image);
 
+  ApiClient& api_;
+  UserNotifier& notifier_;
   SystemPrintFn systemPrint_;
 };

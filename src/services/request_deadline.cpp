@@ -3,15 +3,18 @@
 #include <QNetworkReply>
 #include <algorithm>
 
-RequestDeadline::RequestDeadline(QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt,
-                                 int* sendingCount)
+RequestDeadline::RequestDeadline(Clock& clock, QNetworkReply* reply, int sendMs, int receiveMs,
+                                 qint64 deadlineAt, int* sendingCount)
     : reply_(reply),
       sendMs_(sendMs),
       receiveMs_(receiveMs),
       deadlineAt_(deadlineAt),
-      sendingCount_(sendingCount) {}
+      sendingCount_(sendingCount),
+      clock_(clock) {}
 
-qint64 RequestDeadline::at(qint64 ms) { return Clock::instance().now().toMSecsSinceEpoch() + ms; }
+qint64 RequestDeadline::at(const Clock& clock, qint64 ms) {
+  return clock.now().toMSecsSinceEpoch() + ms;
+}
 
 void RequestDeadline::startSend() {
   setSending(true);
@@ -41,7 +44,7 @@ void RequestDeadline::finish() {
 }
 
 void RequestDeadline::stop() {
-  if (timer_ != 0 && clock_ == &Clock::instance()) clock_->cancel(timer_);
+  if (timer_ != 0) clock_.cancel(timer_);
   timer_ = 0;
 }
 
@@ -51,16 +54,14 @@ void RequestDeadline::setSending(bool sending) {
 }
 
 void RequestDeadline::arm(int idleMs) {
-  const qint64 left =
-      std::max<qint64>(0, deadlineAt_ - Clock::instance().now().toMSecsSinceEpoch());
+  const qint64 left = std::max<qint64>(0, deadlineAt_ - clock_.now().toMSecsSinceEpoch());
   start(int(std::min<qint64>(idleMs, left)), idleMs);
 }
 
 void RequestDeadline::start(int ms, int graceMs) {
   stop();
-  clock_ = &Clock::instance();
   QPointer<QNetworkReply> reply = reply_;
-  timer_ = clock_->schedule(ms, &context_, [this, reply, graceMs] {
+  timer_ = clock_.schedule(ms, &context_, [this, reply, graceMs] {
     timer_ = 0;
     if (!reply) return;
     // A reply that has failed by itself has its end queued already, and aborting it would

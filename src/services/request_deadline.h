@@ -14,16 +14,16 @@ class QNetworkReply;
 // restarted by dataArrived().
 class RequestDeadline {
  public:
-  // sendingCount (when given) counts the requests in the send phase while this one is in it;
-  // deadlineAt is the overall deadline (at()).
-  RequestDeadline(QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt,
+  // On clock, which outlives it. sendingCount (when given) counts the requests in the send
+  // phase while this one is in it; deadlineAt is the overall deadline (at()).
+  RequestDeadline(Clock& clock, QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt,
                   int* sendingCount = nullptr);
   ~RequestDeadline() { finish(); }
   RequestDeadline(const RequestDeadline&) = delete;
   RequestDeadline& operator=(const RequestDeadline&) = delete;
 
-  // The time ms from now on the kiosk clock, as a deadline.
-  static qint64 at(qint64 ms);
+  // The time ms from now on the clock, as a deadline.
+  static qint64 at(const Clock& clock, qint64 ms);
 
   bool timedOut() const { return timedOut_; }
 
@@ -47,7 +47,7 @@ class RequestDeadline {
   qint64 deadlineAt_;
   int* sendingCount_;
   QObject context_;  // ends the timer with this object
-  Clock* clock_ = nullptr;
+  Clock& clock_;
   Clock::TimerId timer_ = 0;
   bool sending_ = false;
   bool receiving_ = false;

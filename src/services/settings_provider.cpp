@@ -11,15 +11,6 @@
 #include "services/notifier.h"
 #include "services/store_download.h"
 
-namespace {
-
-void showFailure() {
-  UserNotifier::instance().toast(QStringLiteral("Please set local server first."),
-                                 UserNotifier::Position::Center);
-}
-
-}  // namespace
-
 QCoro::Task<> SettingsProvider::setSetting() {
   QPointer<SettingsProvider> self(this);
   bool failed = false;
@@ -27,8 +18,8 @@ QCoro::Task<> SettingsProvider::setSetting() {
   try {
     const std::optional<StoreDownload> request = StoreDownload::request();
     if (!request) throw std::runtime_error("no local server address");
-    const ApiResponse answer = co_await apiClient().get(
-        request->url, request->headers, ApiTimeouts::download, ApiDecoding::RawOnly);
+    const ApiResponse answer = co_await api_.get(request->url, request->headers,
+                                                 ApiTimeouts::download, ApiDecoding::RawOnly);
     if (!self) co_return;
     failed = !store(StoreDownload::read(answer).get(), touched);
   } catch (const std::exception&) {
@@ -36,7 +27,9 @@ QCoro::Task<> SettingsProvider::setSetting() {
   }
   if (!self) co_return;
   if (touched) Q_EMIT changed();
-  if (failed) showFailure();
+  if (failed)
+    notifier_.toast(QStringLiteral("Please set local server first."),
+                    UserNotifier::Position::Center);
 }
 
 bool SettingsProvider::store(const LeftMenuData* data, bool& touched) {

@@ -9,6 +9,8 @@
 
 #include "model/tip_selection.h"
 
+class ApiClient;
+class UserNotifier;
 struct LeftMenuData;
 struct LeftMenuDataQuillFernSetting;
 struct LeftMenuDataTipsSetting;
@@ -20,7 +22,9 @@ struct OrderEntity;
 class SettingsProvider : public QObject {
   Q_OBJECT
  public:
-  explicit SettingsProvider(QObject* parent = nullptr) : QObject(parent) {}
+  // Downloads through api and tells of a failure through notifier, both of which outlive it.
+  SettingsProvider(ApiClient& api, UserNotifier& notifier, QObject* parent = nullptr)
+      : QObject(parent), api_(api), notifier_(notifier) {}
 
   // Downloads the store data from the local server and stores its kiosk settings, logo and
   // banners. Any failure shows the toast "Please set local server first."; what was stored
@@ -59,6 +63,8 @@ class SettingsProvider : public QObject {
   void _getCompanyLogo(const LeftMenuData& data);
   void _getAdImages(const LeftMenuDataQuillFernSetting& setting);
 
+  ApiClient& api_;
+  UserNotifier& notifier_;
   std::shared_ptr<LeftMenuDataQuillFernSetting> kioskSetting_;
   std::shared_ptr<LeftMenuDataTipsSetting> tipsSetting_;
   std::vector<std::string> topAdImageUrls_;

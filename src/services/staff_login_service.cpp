@@ -25,7 +25,8 @@ QString messageOf(const std::optional<std::string>& message) {
 
 }  // namespace
 
-QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(QString userName,
+QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(ApiClient& api,
+                                                                     QString userName,
                                                                      QString passcode) {
   using Outcome = LogInResult::Outcome;
   std::shared_ptr<LoginResponseEntity> answer;
@@ -37,7 +38,7 @@ QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(QString use
                                 {"device_id", LoginDevice::idHeader()},
                                 {"device_name", LoginDevice::nameHeader()}};
     const ApiResponse response =
-        co_await apiClient().post(loginUrl("pre"), std::move(body), headers, ApiTimeouts::cloud);
+        co_await api.post(loginUrl("pre"), std::move(body), headers, ApiTimeouts::cloud);
     answer = readCloudAnswer<LoginResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "staff log-in failed: %s", errorKind(error).c_str());
@@ -57,7 +58,7 @@ QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(QString use
 }
 
 QCoro::Task<StaffLoginService::ConfirmResult> StaffLoginService::confirmBranch(
-    std::string companyId, std::string branchId, std::string token) {
+    ApiClient& api, std::string companyId, std::string branchId, std::string token) {
   using Outcome = ConfirmResult::Outcome;
   std::shared_ptr<CashPayResponseEntity> answer;
   try {
@@ -69,7 +70,7 @@ QCoro::Task<StaffLoginService::ConfirmResult> StaffLoginService::confirmBranch(
         {"Authorization", "Bearer " + QByteArray::fromStdString(token)},
     };
     const ApiResponse response =
-        co_await apiClient().postWithoutBody(loginUrl("post"), headers, ApiTimeouts::cloud);
+        co_await api.postWithoutBody(loginUrl("post"), headers, ApiTimeouts::cloud);
     answer = readCloudAnswer<CashPayResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "branch confirmation failed: %s", errorKind(error).c_str());

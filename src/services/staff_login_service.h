@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
+class ApiClient;
 struct LoginResponseData;
 
-// The staff log-in against the cloud API: the account check and the branch confirmation, their
-// answers turned into plain results. Both requests send the device values of LoginDevice. Shows
-// nothing; a failure is logged by its kind only, never with the password, the token or the
-// answer.
+// The staff log-in against the cloud API through the client: the account check and the branch
+// confirmation, their answers turned into plain results. Both requests send the device values of
+// LoginDevice. Shows nothing; a failure is logged by its kind only, never with the password, the
+// token or the answer.
 class StaffLoginService {
  public:
   struct LogInResult {
@@ -37,9 +38,9 @@ class StaffLoginService {
   };
 
   // POST "api/v1/login/quill-fern/pre" with the device headers and {UserName, Passcode}.
-  static QCoro::Task<LogInResult> logIn(QString userName, QString passcode);
+  static QCoro::Task<LogInResult> logIn(ApiClient& api, QString userName, QString passcode);
   // POST "api/v1/login/quill-fern/post" without a body: the company and branch ids, the device
   // values and the log-in's token as a bearer token, all as headers.
-  static QCoro::Task<ConfirmResult> confirmBranch(std::string companyId, std::string branchId,
-                                                  std::string token);
+  static QCoro::Task<ConfirmResult> confirmBranch(ApiClient& api, std::string companyId,
+                                                  std::string branchId, std::string token);
 };

@@ -44,7 +44,7 @@ int wrongEntries() {
   return int(std::clamp<long long>(storedNumber(SettingsKeys::passcodeWrongEntries), 0, 1000000));
 }
 
-long long nowMs() { return Clock::instance().now().toMSecsSinceEpoch(); }
+long long nowMs(const Clock& clock) { return clock.now().toMSecsSinceEpoch(); }
 
 }  // namespace
 
@@ -55,8 +55,8 @@ int waitAfter(int wrong) {
   return doublings >= 4 ? kLongestWaitMs : std::min(kLongestWaitMs, kFirstWaitMs << doublings);
 }
 
-long long waitMs() {
-  const long long now = nowMs();
+long long waitMs(const Clock& clock) {
+  const long long now = nowMs(clock);
   long long until = storedNumber(SettingsKeys::passcodeBlockedUntil);
   // Further off than any wait: the clock was set back. The lock runs from now instead.
   if (until - now > kLockMs) {
@@ -66,10 +66,10 @@ long long waitMs() {
   return std::max(0LL, until - now);
 }
 
-bool locked() { return waitMs() > 0 && wrongEntries() >= kLockAfter; }
+bool locked(const Clock& clock) { return waitMs(clock) > 0 && wrongEntries() >= kLockAfter; }
 
-Verdict enter(std::string_view entered) {
-  if (waitMs() > 0) return Verdict::Waiting;
+Verdict enter(const Clock& clock, std::string_view entered) {
+  if (waitMs(clock) > 0) return Verdict::Waiting;
   if (check(entered)) {
     SpUtil::putString(SettingsKeys::passcodeWrongEntries, "0");
     SpUtil::putString(SettingsKeys::passcodeBlockedUntil, "");
@@ -78,7 +78,7 @@ Verdict enter(std::string_view entered) {
   const int wrong = wrongEntries() + 1;
   SpUtil::putString(SettingsKeys::passcodeWrongEntries, std::to_string(wrong));
   if (const int wait = waitAfter(wrong); wait > 0)
-    SpUtil::putString(SettingsKeys::passcodeBlockedUntil, std::to_string(nowMs() + wait));
+    SpUtil::putString(SettingsKeys::passcodeBlockedUntil, std::to_string(nowMs(clock) + wait));
   if (wrong >= kLockAfter)
     LogHelper::logError(kLockLogLine + std::to_string(wrong) + " wrong entries in a row");
   return Verdict::Wrong;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+class Clock;
+
 // The staff passcode that opens the system settings: four digits, kept in the settings store
 // under "staffPasscode" (SettingsKeys::staffPasscode).
 //
@@ -36,12 +38,12 @@ enum class Verdict {
   Waiting,  // not checked: a wait or lock is still running
 };
 
-// An entry at the enter key: checked unless a wait runs, and counted.
-Verdict enter(std::string_view entered);
+// An entry at the enter key: checked unless a wait runs, and counted. The waits run on the clock.
+Verdict enter(const Clock& clock, std::string_view entered);
 // Milliseconds before the next entry is checked; 0 when it is checked at once.
-long long waitMs();
+long long waitMs(const Clock& clock);
 // Whether the running wait is a lock (10 wrong entries or more).
-bool locked();
+bool locked(const Clock& clock);
 // The wait that follows the given number of wrong entries in a row.
 int waitAfter(int wrongEntries);
 

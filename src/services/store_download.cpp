@@ -38,12 +38,13 @@ std::shared_ptr<LeftMenuData> StoreDownload::read(const ApiResponse& answer) {
       std::size_t(answer.raw.capacity() - answer.raw.size()));
 }
 
-QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiTimeouts timeouts) {
+QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiClient& api,
+                                                                ApiTimeouts timeouts) {
   const std::optional<StoreDownload> download = request();
   if (!download) co_return std::shared_ptr<LeftMenuData>();
   try {
     const ApiResponse answer =
-        co_await apiClient().get(download->url, download->headers, timeouts, ApiDecoding::RawOnly);
+        co_await api.get(download->url, download->headers, timeouts, ApiDecoding::RawOnly);
     co_return read(answer);
   } catch (const std::exception&) {
     co_return std::shared_ptr<LeftMenuData>();

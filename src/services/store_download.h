@@ -19,9 +19,10 @@ struct StoreDownload {
   // Nothing when no local server address is set (or it makes no valid address).
   static std::optional<StoreDownload> request();
 
-  // Sends the request and reads the answer as a store download; null when no local server is
-  // set, the request fails or times out, or the answer is no store download. Never throws.
-  static QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiTimeouts timeouts);
+  // Sends the request through api and reads the answer as a store download; null when no local
+  // server is set, the request fails or times out, or the answer is no store download. Never
+  // throws.
+  static QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiClient& api, ApiTimeouts timeouts);
 
   // An answer asked for with ApiDecoding::RawOnly read as a store download: the records that
   // JsonConvert::fromJsonAsT<LeftMenuData> builds from the answer the client decodes, read from

@@ -55,12 +55,12 @@ QUrl TerminalRegistration::requestUrl(const QString& deviceId) {
                        queryOf({{QStringLiteral("computer_name"), deviceId}}));
 }
 
-QCoro::Task<TerminalRegistration> TerminalRegistration::run() {
+QCoro::Task<TerminalRegistration> TerminalRegistration::run(ApiClient& api) {
   const QString deviceId = QString::fromStdString(SpUtil::getString(SettingsKeys::deviceId));
   TerminalRegistration result;
   try {
     const ApiResponse answer =
-        co_await apiClient().get(requestUrl(deviceId), {}, ApiTimeouts::registration);
+        co_await api.get(requestUrl(deviceId), {}, ApiTimeouts::registration);
     result = fromAnswer(answer);
   } catch (const ApiError& error) {
     // The status alone: neither the address (it carries the device id) nor the answer.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QUrl>
 
+class ApiClient;
+
 // Registers the kiosk with the local server as one of its terminals, under its device id; the
 // server answers with the kiosk's terminal name.
 struct TerminalRegistration {
@@ -25,7 +27,8 @@ struct TerminalRegistration {
   // query value. Invalid when no local server address is set.
   static QUrl requestUrl(const QString& deviceId);
 
-  // Sends the registration for the stored "deviceId" to the stored local server and stores the
-  // name it answers. Never throws; runs to its end even when the page that started it is gone.
-  static QCoro::Task<TerminalRegistration> run();
+  // Sends the registration for the stored "deviceId" through api to the stored local server and
+  // stores the name it answers. Never throws; runs to its end even when the page that started it
+  // is gone.
+  static QCoro::Task<TerminalRegistration> run(ApiClient& api);
 };

@@ -185,7 +185,3 @@ QStringList TranslationService::keys(const QString& locale) const {
 QString TranslationService::rawText(const QString& locale, const QString& key) const {
   return tables_.value(locale).value(key);
 }
-
-QString i18n(const QString& key, const TrArgs& args) {
-  return TranslationService::instance().translate(key, args);
-}

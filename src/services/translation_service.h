@@ -20,7 +20,7 @@ class TranslationService : public QObject {
  public:
   explicit TranslationService(QObject* parent = nullptr);
 
-  // The composition root's service, the one the interface uses.
+  // The newest composition root's service (for the screens until they are handed theirs).
   static TranslationService& instance();
 
   // "en_US", "zh_CH", in this order.
@@ -69,5 +69,6 @@ class TranslationService : public QObject {
   QString current_;
 };
 
-// The text of a key in the interface's language: TranslationService::instance().translate.
+// The text of a key in the interface's language: TranslationService::instance().translate (for
+// the screens until they are handed their translations).
 QString i18n(const QString& key, const TrArgs& args = {});

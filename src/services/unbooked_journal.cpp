@@ -128,8 +128,8 @@ QCoro::Task<> UnbookedJournal::postPending() {
     const Json entry = all.front();
     const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "log", "error"});
     try {
-      co_await apiClient().post(url, ApiBody::json(Json(linePrefix + jsonText(entry))), {},
-                                ApiTimeouts::log);
+      co_await api_.post(url, ApiBody::json(Json(linePrefix + jsonText(entry))), {},
+                         ApiTimeouts::log);
     } catch (...) {
       break;  // kept for the next time the server answers
     }

@@ -8,6 +8,8 @@
 
 #include "generated/json/base/json.h"
 
+class ApiClient;
+
 // Approved sales whose invoice could not be booked, kept on disk beside the settings until their
 // reconciliation line ("invoice not booked for a taken payment: " + the entry) has been taken by
 // the local server. An entry holds only what reconciling needs and a log line may show: the
@@ -18,9 +20,12 @@
 // told through the error log.
 class UnbookedJournal {
  public:
-  UnbookedJournal() = default;
+  // Posts the lines through api, which outlives it.
+  explicit UnbookedJournal(ApiClient& api) : api_(api) {}
+  UnbookedJournal(const UnbookedJournal&) = delete;
+  UnbookedJournal& operator=(const UnbookedJournal&) = delete;
 
-  // The composition root's journal.
+  // The newest composition root's journal (for the screens until they are handed theirs).
   static UnbookedJournal& instance();
 
   // The file: "unbooked_sales.json" in the settings file's folder.
@@ -56,6 +61,7 @@ class UnbookedJournal {
   // Whether the entries are the ones in memory (the file could not be written).
   bool inMemory();
 
+  ApiClient& api_;
   bool posting_ = false;
   std::optional<Json> unsaved_;
 };
