@@ -10,7 +10,7 @@
 #include "coro_test.h"
 #include "fakes/fake_cloud_api.h"
 #include "loopback.h"
-#include "services/api_client.h"
+#include "network_root.h"
 #include "services/loyalty_service.h"
 #include "services/sp_util.h"
 #include "services/staff_login_service.h"
@@ -93,7 +93,8 @@ void OutsideTextTest::cloudRefusalsArePlain() {
   TempSettings settings;
   TestClock clock;
   FakeCloudApi cloud(testHost(122), 5014);
-  QVERIFY2(cloud.listen(), qPrintable(cloud.errorString()));
+  NetworkRoot net;
+  net.attach(cloud.server());
   SpUtil::putString("cloudApiServer", cloud.baseUrl().toString().toStdString());
   const FakeReply refusal = FakeReply::json({{"code", 7}, {"message", message.toStdString()}});
 
@@ -129,7 +130,7 @@ void OutsideTextTest::cloudRefusalsArePlain() {
     }
   }
   QCOMPARE(result, shown);
-  QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+  QVERIFY(net.requestsEnded());
 }
 
 QTEST_MAIN(OutsideTextTest)

@@ -79,12 +79,12 @@ class ReceiptPrintingTest : public QObject {
  private:
   CartProvider& cart() { return CartProvider::instance(); }
   // The cart's checkout printing through this test's printer.
-  CheckoutService& checkout() { return checkout_; }
+  CheckoutService& checkout() { return *checkout_; }
   bool print(bool receipt) {
     TaskRun run(
         completed(receipt ? checkout().printInvoiceReceipt() : checkout().printOrderReceipt()));
     const bool done = run.wait();
-    spinUntil([] { return apiClient().pending() == 0; });
+    roads_->settle();
     return done;
   }
   // A filed order whose QR payment is invoiced.
@@ -105,12 +105,13 @@ class ReceiptPrintingTest : public QObject {
     printerNames_.push_back(name);
     return SystemPrinter::writePdf(image, pdfPath_);
   }};
-  CheckoutService checkout_{CartProvider::instance(), printer_};
+  std::unique_ptr<CheckoutService> checkout_;  // on the roads' cart, once it is made
 };
 
 void ReceiptPrintingTest::initTestCase() {
   QVERIFY(dir_.isValid());
   configureKiosk(dir_);
+  checkout_ = std::make_unique<CheckoutService>(CartProvider::instance(), printer_);
   UserNotifier::install(&notifier_);
   pdfPath_ = dir_.filePath(QStringLiteral("receipt.pdf"));
 }
@@ -119,7 +120,6 @@ void ReceiptPrintingTest::cleanupTestCase() { UserNotifier::install(nullptr); }
 
 void ReceiptPrintingTest::init() {
   roads_ = std::make_unique<ServerRoads>(74, 75);
-  QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
   roads_->configure();
   auto usb = std::make_unique<FakeUsbPrinter>();
   usb_ = usb.get();
@@ -133,7 +133,7 @@ void ReceiptPrintingTest::init() {
 }
 
 void ReceiptPrintingTest::cleanup() {
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   roads_.reset();
 }
 
@@ -287,7 +287,7 @@ void ReceiptPrintingTest::missingSystemPrinter() {
   SpUtil::putString("printerName", "No Such Printer");
   TaskRun run(completed(systemPrinters.printOrderReceipt(cart().order(), cart().printerId())));
   QVERIFY(run.wait());
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QCOMPARE(roads_->print.printed().size(), std::size_t(1));
   QVERIFY(notifier_.toasts.empty());
   QVERIFY(cart().order());

@@ -29,7 +29,6 @@
 #include "pages/option_page.h"
 #include "pages/qrcode_payment_page.h"
 #include "pages/view_order_page.h"
-#include "request_pacing.h"
 #include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
@@ -90,7 +89,9 @@ class ScreenshotsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QCOMPARE(fx_.prepareSetUpKiosk(), QString());
+    QCOMPARE(fx_.prepare(), QString());
+    QCOMPARE(fx_.listenToo(), QString());  // the terminal page's scan finds it
+    fx_.useSetUpKiosk();
     dir_ = QCoreApplication::applicationDirPath() + "/../screenshots";
     QVERIFY(QDir().mkpath(dir_));
   }
@@ -362,7 +363,7 @@ class ScreenshotsTest : public QObject {
     fx_.navigator()->push(RouteNames::viewOrder);
     QVERIFY(fx_.settleOn("ViewOrderPage"));
     auto* review = qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage());
-    spinUntil([&] { return apiClient().pending() == 0; });  // the pictures
+    spinUntil([&] { return fx_.network().openReplies() == 0; });  // the pictures
     settleDialog();
     save("view_order", suffix);
     review->tapControl(0, ViewOrderPage::Control::Notes);
@@ -454,7 +455,7 @@ class ScreenshotsTest : public QObject {
     window_ = window;
     const QString suffix = suffixOf(locale, window);
     FakePaymentServer terminal(testHost(62), 5002);
-    QVERIFY(terminal.listen());
+    fx_.attach(terminal.server());
     terminal.setModes({FakePaymentServer::Mode::Decline, FakePaymentServer::Mode::Slow});
     terminal.setSlowDelayMs(2000);
     SpUtil::putString("ccTerminalType", "pax");
@@ -475,9 +476,9 @@ class ScreenshotsTest : public QObject {
     cart.addItem(menuItemOf({.id = 101, .price = 24.0, .taxIds = {1}, .name = "Noodles"}));
     Navigator* nav = fx_.navigator();
     DialogLayer* dialogs = fx_.shell()->dialogs();
-    // The clock moves only once the requests in flight had a moment.
+    // The clock moves only once the requests in flight have their answers.
     const auto tick = [&] {
-      letRequestsRun([] { return false; }, 20);
+      fx_.settle();
       fx_.clock().advance(50);
     };
     const auto settled = [&](const char* page) {
@@ -809,13 +810,13 @@ class ScreenshotsTest : public QObject {
     TranslationService::instance().setLocale(locale);
     if (before) before();
     if (!fx_.open(RouteNames::qrcodePay, "QRcodePaymentPage")) return nullptr;
-    if (!spinUntil([&] { return fx_.orderPosts() == 1 && apiClient().pending() == 0; }))
+    if (!spinUntil([&] { return fx_.orderPosts() == 1 && fx_.network().openReplies() == 0; }))
       return nullptr;
     return qobject_cast<QRcodePaymentPage*>(fx_.navigator()->currentPage());
   }
-  // The clock moves only once the requests in flight had a moment.
+  // The clock moves only once the requests in flight have their answers.
   void qrTick() {
-    letRequestsRun([] { return false; }, 20);
+    fx_.settle();
     fx_.clock().advance(50);
   }
   // A dialog opened and its drop-in played.

@@ -12,7 +12,8 @@
 #include "log_capture.h"
 #include "loopback.h"
 #include "model/login_response_entity.h"
-#include "services/api_client.h"
+#include "network_root.h"
+#include "services/api_timeouts.h"
 #include "services/login_device.h"
 #include "services/sp_util.h"
 #include "test_clock.h"
@@ -44,12 +45,14 @@ class StaffLoginServiceTest : public QObject {
   void init() {
     clock_ = std::make_unique<TestClock>();
     cloud_ = std::make_unique<FakeCloudApi>(testHost(77), 5010);
-    QVERIFY2(cloud_->listen(), qPrintable(cloud_->errorString()));
+    net_ = std::make_unique<NetworkRoot>();
+    net_->attach(cloud_->server());
     cloud_->setAccount(kUser, kPassword);
     SpUtil::putString("cloudApiServer", cloud_->baseUrl().toString().toStdString());
   }
   void cleanup() {
-    QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+    QVERIFY(net_->requestsEnded());
+    net_.reset();
     cloud_.reset();
     clock_.reset();
   }
@@ -97,6 +100,7 @@ class StaffLoginServiceTest : public QObject {
   QTemporaryDir dir_;
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<FakeCloudApi> cloud_;
+  std::unique_ptr<NetworkRoot> net_;
 };
 
 void StaffLoginServiceTest::logInAnswers_data() {

@@ -5,7 +5,6 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -196,8 +195,6 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
 
   const std::optional<QByteArray> data =
       body ? std::optional<QByteArray>(body->encoded()) : std::nullopt;
-  ++pending_;
-  const auto done = qScopeGuard([this] { --pending_; });
   const qint64 deadlineAt = deadlineFrom(timeouts);
   QUrl current = url;
   for (int hop = 0;; ++hop) {
@@ -247,8 +244,8 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
 
   RequestDeadline deadline(reply.get(), orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
-                           orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs), deadlineAt,
-                           &sending_);
+                           orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs),
+                           deadlineAt);
   const std::int64_t maxBody = maxBodyOf(timeouts);
   bool tooLarge = false;
   {

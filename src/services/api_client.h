@@ -102,11 +102,6 @@ class ApiClient : public QObject {
   QCoro::Task<ApiResponse> postWithoutBody(QUrl url, ApiHeaders headers = {},
                                            ApiTimeouts timeouts = {});
 
-  // Requests started and not yet finished.
-  int pending() const { return pending_; }
-  // Of those, the ones still sending their body (under the send time-out).
-  int sending() const { return sending_; }
-
   // The request as it goes to the network: headers, redirect and cookie policy. Qt follows no
   // redirect; the client does (see maxRedirects).
   static QNetworkRequest buildRequest(const QUrl& url, const ApiHeaders& headers, bool hasBody);
@@ -129,8 +124,6 @@ class ApiClient : public QObject {
                                                      ApiDecoding decoding);
 
   QNetworkAccessManager& manager_;
-  int pending_ = 0;
-  int sending_ = 0;
 };
 
 // The composition root's client.

@@ -3,23 +3,18 @@
 #include <QNetworkReply>
 #include <algorithm>
 
-RequestDeadline::RequestDeadline(QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt,
-                                 int* sendingCount)
-    : reply_(reply),
-      sendMs_(sendMs),
-      receiveMs_(receiveMs),
-      deadlineAt_(deadlineAt),
-      sendingCount_(sendingCount) {}
+RequestDeadline::RequestDeadline(QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt)
+    : reply_(reply), sendMs_(sendMs), receiveMs_(receiveMs), deadlineAt_(deadlineAt) {}
 
 qint64 RequestDeadline::at(qint64 ms) { return Clock::instance().now().toMSecsSinceEpoch() + ms; }
 
 void RequestDeadline::startSend() {
-  setSending(true);
+  sending_ = true;
   arm(sendMs_);
 }
 
 void RequestDeadline::startReceive() {
-  setSending(false);
+  sending_ = false;
   receiving_ = true;
   arm(receiveMs_);
 }
@@ -37,17 +32,12 @@ void RequestDeadline::uploaded(qint64 sent, qint64 total) {
 
 void RequestDeadline::finish() {
   stop();
-  setSending(false);
+  sending_ = false;
 }
 
 void RequestDeadline::stop() {
   if (timer_ != 0 && clock_ == &Clock::instance()) clock_->cancel(timer_);
   timer_ = 0;
-}
-
-void RequestDeadline::setSending(bool sending) {
-  if (sending != sending_ && sendingCount_) *sendingCount_ += sending ? 1 : -1;
-  sending_ = sending;
 }
 
 void RequestDeadline::arm(int idleMs) {
