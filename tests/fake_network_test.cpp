@@ -83,10 +83,13 @@ const FakeReply* netEndless(const NetCase& c) {
 constexpr int kNetDripBytes = 3;
 constexpr qsizetype kNetFloodBytes = 2 * 1024 * 1024;
 
+// Processes the network's events; stops early once enough() holds (a flood never settles).
+using NetSettle = std::function<void(const std::function<bool()>& enough)>;
+
 // Sends the case's request through the network to the server and drives it to its end: events
 // first, then the clock past any delay; a silent answer is aborted.
 NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const NetCase& c,
-                       TestClock& clock, const std::function<void()>& settle) {
+                       TestClock& clock, const NetSettle& settleUntil) {
   server.reset();
   if (!c.script.empty()) server.answerSequence(c.method, c.path, c.script);
   QUrl url = server.url(c.path);
@@ -119,6 +122,9 @@ NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const
   QObject::connect(reply.get(), &QNetworkReply::downloadProgress,
                    [&](qint64, qint64 total) { out.progressTotal = total; });
   QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] { out.body += reply->readAll(); });
+  const auto settle = [&] {
+    settleUntil([&] { return out.body.size() >= kNetFloodBytes || reply->isFinished(); });
+  };
 
   const FakeReply* endless = netEndless(c);
   const bool held = netDelayOf(c) > 0 || netSilentCase(c) || endless;
@@ -282,22 +288,24 @@ void FakeNetworkTest::answersAsOverASocket() {
   qtNetwork.setProxy(QNetworkProxy::NoProxy);
   NetOutcome overSocket;
   if (c.served) {
-    overSocket =
-        netExchange(qtNetwork, *socketServer_, c, clock, [] { QCoreApplication::processEvents(); });
+    overSocket = netExchange(qtNetwork, *socketServer_, c, clock,
+                             [](const auto&) { QCoreApplication::processEvents(); });
   } else {
     QTcpServer gone;  // an address that was free a moment ago
     QVERIFY(gone.listen(kNetworkTestHost, 0));
     FakeServer absent(kNetworkTestHost, gone.serverPort());
     gone.close();
-    overSocket =
-        netExchange(qtNetwork, absent, c, clock, [] { QCoreApplication::processEvents(); });
+    overSocket = netExchange(qtNetwork, absent, c, clock,
+                             [](const auto&) { QCoreApplication::processEvents(); });
   }
 
   FakeNetwork network;
   FakeServer absent(kNetworkTestHost, 1);
   FakeServer& server = c.served ? *inProcess_ : absent;
   if (c.served) network.attach(server);
-  const NetOutcome inProcess = netExchange(network, server, c, clock, [&] { network.settle(); });
+  const NetOutcome inProcess =
+      netExchange(network, server, c, clock,
+                  [&](const std::function<bool()>& enough) { network.settle(enough); });
   if (!c.served) {  // the refused port differs; the rest must agree
     overSocket.requests = inProcess.requests;
   }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "coro_test.h"
@@ -65,10 +66,13 @@ class ShellFixture {
       QString path = url.path();
       path.replace(QLatin1String("%5C"), QLatin1String("/"), Qt::CaseInsensitive)
           .replace('\\', '/');
-      const bool isAd = path.contains("/ads/");
-      server_.serveImage(
-          path, pngBytes(placeholderImage(url.fileName(), isAd ? QSize(540, 960) : QSize(200, 200),
-                                          colourFor(path))));
+      QByteArray& picture = pictures_[path];  // made once: encoding takes long
+      if (picture.isEmpty()) {
+        const bool isAd = path.contains("/ads/");
+        picture = pngBytes(placeholderImage(
+            url.fileName(), isAd ? QSize(540, 960) : QSize(200, 200), colourFor(path)));
+      }
+      server_.serveImage(path, picture);
     }
     server_.setStore(std::move(store));
   }
@@ -217,6 +221,7 @@ class ShellFixture {
 
  private:
   FakeNetwork network_;
+  std::map<QString, QByteArray> pictures_;  // the store's pictures by path, as served
   QHostAddress host_;
   FakeLocalServer server_;
   QTemporaryDir dir_;
