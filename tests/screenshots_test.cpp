@@ -454,7 +454,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    FakePaymentServer terminal(testHost(62), 5002);
+    FakePaymentServer terminal(QHostAddress(fx_.hostText()), 5002);  // beside the local server
     fx_.attach(terminal.server());
     terminal.setModes({FakePaymentServer::Mode::Decline, FakePaymentServer::Mode::Slow});
     terminal.setSlowDelayMs(2000);
@@ -476,15 +476,9 @@ class ScreenshotsTest : public QObject {
     cart.addItem(menuItemOf({.id = 101, .price = 24.0, .taxIds = {1}, .name = "Noodles"}));
     Navigator* nav = fx_.navigator();
     DialogLayer* dialogs = fx_.shell()->dialogs();
-    // The clock moves only once the requests in flight have their answers.
-    const auto tick = [&] {
-      fx_.settle();
-      fx_.clock().advance(50);
-    };
     const auto settled = [&](const char* page) {
-      const bool there = spinUntil([&] {
+      const bool there = onTheClock([&] {
         nav->finishTransition();
-        tick();
         return nav->currentPage() && nav->currentPage()->objectName() == page;
       });
       nav->finishTransition();
@@ -492,8 +486,7 @@ class ScreenshotsTest : public QObject {
     };
     // A closed dialog's frame goes with its deferred delete, and the layer with its last frame.
     const auto dialogsOpen = [&](int count) {
-      return spinUntil([&] {
-        tick();
+      return onTheClock([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return dialogs->count() == count && (count > 0 || dialogs->isHidden());
       });
@@ -814,24 +807,26 @@ class ScreenshotsTest : public QObject {
       return nullptr;
     return qobject_cast<QRcodePaymentPage*>(fx_.navigator()->currentPage());
   }
-  // The clock moves only once the requests in flight have their answers.
-  void qrTick() {
-    fx_.settle();
-    fx_.clock().advance(50);
+  // Moves the clock 50 ms at a time, each step once the requests in flight have their answers,
+  // until done() holds; false after 120 s of clock time.
+  bool onTheClock(const std::function<bool()>& done) {
+    for (int step = 0; step < 2400; ++step) {
+      if (done()) return true;
+      fx_.settle(done);
+      if (done()) return true;
+      fx_.clock().advance(50);
+    }
+    return done();
   }
   // A dialog opened and its drop-in played.
   bool dialogShown() {
-    const bool shown = spinUntil([&] {
-      qrTick();
-      return fx_.openDialogs() > 0;
-    });
+    const bool shown = onTheClock([&] { return fx_.openDialogs() > 0; });
     fx_.clock().advance(400);
     return shown;
   }
   // Until that many dialogs are open: a closed dialog's frame goes with its deferred delete.
   bool dialogsClosed(int left = 0) {
-    return spinUntil([&] {
-      qrTick();
+    return onTheClock([&] {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       return fx_.openDialogs() == left && (left > 0 || fx_.shell()->dialogs()->isHidden());
     });

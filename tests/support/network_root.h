@@ -11,6 +11,28 @@
 #include "route/kiosk_root.h"
 #include "test_clock.h"
 
+// Processes the events until every request on the network has ended; false when one is still
+// open (held by the clock or by silence) after the guard's real time.
+inline bool requestsEnded(FakeNetwork& network, int limitMs = kSpinLimitMs) {
+  return spinUntil(
+      [&network] {
+        network.settle();
+        return network.openReplies() == 0;
+      },
+      limitMs);
+}
+
+// Requests still open (held silent, or waiting on the clock) end by their time-outs: the clock
+// moves on a second at a time, for at most that many seconds, until none is left, so that none
+// outlives its test.
+inline void endRequests(FakeNetwork& network, TestClock* clock, int seconds) {
+  network.settle();
+  for (int second = 0; clock && second < seconds && network.openReplies() > 0; ++second) {
+    clock->advance(1000);
+    network.settle();
+  }
+}
+
 // A composition root whose network is in-process: the fakes attached to it answer the kiosk's
 // requests without a socket, on the kiosk clock (the test's clock). For the tests of services and
 // roads that run without a window.
@@ -38,26 +60,8 @@ class NetworkRoot {
   // Processes the events until no request waits for a turn of the event loop: every answer
   // that does not wait on the clock has arrived.
   bool settle(const std::function<bool()>& done = {}) { return network_.settle(done); }
-  // Processes the events until every request has ended; false when one is still open (held by
-  // the clock or by silence) after the guard's real time.
-  bool requestsEnded(int limitMs = kSpinLimitMs) {
-    return spinUntil(
-        [this] {
-          settle();
-          return network_.openReplies() == 0;
-        },
-        limitMs);
-  }
-  // Requests still open (held silent, or waiting on the clock) end by their time-outs: the test
-  // clock moves on a second at a time until none is left, so that none outlives its test.
-  void endRequests() {
-    settle();
-    auto* clock = dynamic_cast<TestClock*>(&Clock::instance());
-    for (int second = 0; clock && second < 200 && network_.openReplies() > 0; ++second) {
-      clock->advance(1000);
-      settle();
-    }
-  }
+  bool requestsEnded(int limitMs = kSpinLimitMs) { return ::requestsEnded(network_, limitMs); }
+  void endRequests() { ::endRequests(network_, dynamic_cast<TestClock*>(&Clock::instance()), 200); }
 
   FakeNetwork& network() { return network_; }
   KioskRoot& root() { return root_; }

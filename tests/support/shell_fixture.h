@@ -19,6 +19,7 @@
 #include "fakes/fake_local_server.h"
 #include "fakes/fake_network.h"
 #include "loopback.h"
+#include "network_root.h"
 #include "route/app_shell.h"
 #include "route/kiosk_root.h"
 #include "sample_store.h"
@@ -141,26 +142,11 @@ class ShellFixture {
   }
   // A request still in flight (to a fake that stays silent) ends by its time-out on the clock,
   // so that none outlives its test or reaches the exit.
-  void endRequests() {
-    network_.settle();
-    for (int second = 0; clock_ && second < 130 && network_.openReplies() > 0; ++second) {
-      clock_->advance(1000);
-      network_.settle();
-    }
-  }
+  void endRequests() { ::endRequests(network_, clock_.get(), 130); }
   // Processes the events until no request waits for a turn of the event loop: what the fakes
   // answer without the clock has arrived.
   bool settle(const std::function<bool()>& done = {}) { return network_.settle(done); }
-  // Processes the events until every request has ended; false when one is still open (held by
-  // the clock or by silence) after the guard's real time.
-  bool requestsEnded(int limitMs = kSpinLimitMs) {
-    return spinUntil(
-        [this] {
-          settle();
-          return network_.openReplies() == 0;
-        },
-        limitMs);
-  }
+  bool requestsEnded(int limitMs = kSpinLimitMs) { return ::requestsEnded(network_, limitMs); }
 
   // Processes events until the top page has that object name and no transition runs.
   bool settleOn(const QString& pageName) {
