@@ -3,11 +3,15 @@
 // menu, slide and "Exit", and the payment, printer and terminal pages against the fake local
 // server and loopback listeners found by the LAN scan (127.0.0.x only).
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
+#include "branch_list.h"
+#include "components/branch.h"
 #include "components/passcode_button.h"
 #include "components/passcode_dialog.h"
 #include "components/permission.h"
@@ -17,14 +21,23 @@
 #include "components/settings.h"
 #include "log_capture.h"
 #include "platform/process_exit.h"
+#include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
+#include "services/detached_task.h"
 #include "services/host_scan.h"
+#include "services/printer_choices.h"
 #include "services/settings_keys.h"
 #include "services/staff_passcode.h"
 #include "shell_fixture.h"
 #include "temp_settings.h"
+#include "ui/centred_column.h"
+#include "ui/design_scale.h"
+#include "ui/dialog_helper.h"
 #include "ui/dialog_layer.h"
+#include "ui/navigator.h"
+#include "ui/toast_service.h"
 #include "widgets/drop_down.h"
+#include "widgets/list_view.h"
 #include "widgets/toggle_switch.h"
 
 namespace {
@@ -56,6 +69,35 @@ class Listener {
   QTcpServer server_;
   bool ok_ = false;
 };
+
+// What a staff dialog shows at one window size: its card in the window's pixels, and in the
+// order of its widgets the pixel size of each text and the height of each button and list row.
+struct StaffLook {
+  QRect card;
+  QList<int> sizes;
+};
+
+StaffLook lookOf(QWidget* card, QWidget* window) {
+  StaffLook look{QRect(card->mapTo(window, QPoint()), card->size()), {}};
+  for (QWidget* widget : card->findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(card)) continue;
+    auto* label = qobject_cast<QLabel*>(widget);
+    if ((label && !label->text().isEmpty()) || qobject_cast<QComboBox*>(widget))
+      look.sizes << widget->font().pixelSize();
+    if (qobject_cast<QAbstractButton*>(widget)) look.sizes << widget->height();
+    if (auto* list = qobject_cast<ListView*>(widget); list && list->model()->rowCount() > 0)
+      look.sizes << list->rowRect(0).height();
+  }
+  return look;
+}
+
+// The overlay's box (toast or busy) that shows.
+QWidget* overlayBox() {
+  QWidget* overlay = ToastService::overlayWidget();
+  const auto boxes =
+      overlay ? overlay->findChildren<QWidget*>(Qt::FindDirectChildrenOnly) : QList<QWidget*>();
+  return boxes.isEmpty() ? nullptr : boxes.first();
+}
 
 QStringList entryValues(const DropDown* drop) {
   QStringList values;
@@ -115,8 +157,46 @@ class AdminSettingsTest : public QObject {
   void terminalRegistrationAnswers();
   void registrationGoesToTheChosenServer();
   void testingModeIsWrittenAtOnce();
+  void staffDialogsKeepTheirSizeOnALandscapeWindow_data();
+  void staffDialogsKeepTheirSizeOnALandscapeWindow();
+  void customerScreensKeepToTheColumn();
 
  private:
+  // A fresh window of that size with the staff dialog (or overlay) open; its card.
+  QWidget* openStaff(const QString& dialog, QSize window) {
+    fx_.dropShell();
+    const bool login = dialog.contains("log-in");
+    if (login) fx_.useEmptyKiosk();
+    fx_.makeShell(window);
+    fx_.shell()->start();
+    if (!fx_.settleOn(login ? "LoginPage" : "StartPage")) return nullptr;
+    if (login) {
+      ToastService::showBusy(QStringLiteral("loading..."));
+      return overlayBox();
+    }
+    if (dialog == "passcode") return openPasscode();
+    if (dialog == "permission") {
+      PasscodeDialog* passcode = openPasscode();
+      if (!passcode) return nullptr;
+      enter(passcode);
+      return fx_.find("Permission");
+    }
+    if (dialog.startsWith("settings")) {
+      const int page = dialog.endsWith("printer") ? 1 : dialog.endsWith("terminal") ? 2 : 0;
+      if (!openPage<QWidget>(page)) return nullptr;
+      if (!dialog.endsWith("toast")) return fx_.find("Settings");
+      ToastService::show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
+      return overlayBox();
+    }
+    const int count = dialog.contains("twelve") ? 12 : dialog.contains("none") ? 0 : 3;
+    runDetached(fx_.shell(), "branch choice",
+                DialogHelper::show(fx_.navigator()->currentPage(), [count] {
+                  return centredColumn(new Branch(branchList(count), "company-1", "token"));
+                }));
+    fx_.clock().advance(500);
+    return fx_.find("Branch");
+  }
+
   // Taps the settings icon and waits for the passcode dialog's drop-in.
   PasscodeDialog* openPasscode() {
     fx_.tap(fx_.find("settingsIcon"));
@@ -652,6 +732,82 @@ void AdminSettingsTest::testingModeIsWrittenAtOnce() {
   QVERIFY(SpUtil::getBool(SettingsKeys::creditCardTestingMode));
   fx_.tap(testing);
   QVERIFY(!SpUtil::getBool(SettingsKeys::creditCardTestingMode));
+}
+
+void AdminSettingsTest::staffDialogsKeepTheirSizeOnALandscapeWindow_data() {
+  QTest::addColumn<QString>("dialog");
+  for (const char* dialog : {"passcode", "permission", "settings payment", "settings printer",
+                             "settings terminal", "settings printer toast", "branch choice",
+                             "branch choice twelve", "branch choice none", "busy over the log-in"})
+    QTest::newRow(dialog) << QString::fromLatin1(dialog);
+}
+
+// On a landscape window the staff dialogs are at least as large as on the portrait window of the
+// design's size (1080 x 1920), and on every window they lie inside it.
+void AdminSettingsTest::staffDialogsKeepTheirSizeOnALandscapeWindow() {
+  QFETCH(QString, dialog);
+  QList<StaffLook> looks;
+  for (const QSize window : {QSize(1080, 1920), QSize(1920, 1080), QSize(540, 960)}) {
+    QWidget* card = openStaff(dialog, window);
+    QVERIFY2(card, qPrintable(dialog));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const StaffLook look = lookOf(card, fx_.shell());
+    QVERIFY2(fx_.shell()->rect().contains(look.card),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                            .arg(look.card.x())
+                            .arg(look.card.y())
+                            .arg(look.card.width())
+                            .arg(look.card.height())
+                            .arg(window.width())
+                            .arg(window.height())));
+    looks << look;
+  }
+  const StaffLook &portrait = looks[0], &landscape = looks[1];
+  QVERIFY(!portrait.sizes.isEmpty());
+  QCOMPARE(landscape.sizes.size(), portrait.sizes.size());
+  QVERIFY(landscape.card.width() >= portrait.card.width());
+  QVERIFY(landscape.card.height() >= portrait.card.height());
+  for (int i = 0; i < portrait.sizes.size(); ++i)
+    QVERIFY2(landscape.sizes[i] >= portrait.sizes[i],
+             qPrintable(QStringLiteral("size %1: %2 px, %3 px on the portrait window")
+                            .arg(i)
+                            .arg(landscape.sizes[i])
+                            .arg(portrait.sizes[i])));
+}
+
+// On a landscape window the screens, the customers' dialogs and their toasts keep to the portrait
+// column at its scale, while a staff dialog's barrier covers the whole window; a tap beside the
+// column closes nothing.
+void AdminSettingsTest::customerScreensKeepToTheColumn() {
+  fx_.dropShell();
+  fx_.makeShell(QSize(1920, 1080));
+  QVERIFY(fx_.startOnAttractScreen());
+  const QRect column(656, 0, 608, 1080);
+  QCOMPARE(fx_.navigator()->geometry(), column);
+  ToastService::show(QStringLiteral("Please choose at least 1 for Main."));
+  QVERIFY(column.contains(overlayBox()->geometry()));
+  QCOMPARE(overlayBox()->findChild<QLabel*>()->font().pixelSize(),
+           DesignScale::font(30).pixelSize());
+  ToastService::dismiss();
+
+  PasscodeDialog* passcode = openPasscode();
+  QVERIFY(passcode);
+  QCOMPARE(fx_.shell()->dialogs()->topContent()->parentWidget()->geometry(), fx_.shell()->rect());
+  fx_.tap(fx_.shell()->dialogs(), QPoint(5, 5));
+  fx_.clock().advance(500);
+  QCOMPARE(dialogCount(), 1);
+  fx_.tap(passcode->findChild<QWidget*>("closeKey"));
+  fx_.clock().advance(500);
+  QVERIFY(spinUntil([&] { return dialogCount() == 0; }));
+
+  // The watchdog's question over a customer screen lies in the column; a tap beside it leaves it.
+  fx_.tap(fx_.find("tapArea"));
+  QVERIFY(fx_.settleOn("HomePage"));
+  fx_.clock().advance(InactivityWatchdog::kIdleMs + 200);
+  QVERIFY(fx_.shell()->watchdog()->isAsking());
+  QCOMPARE(fx_.shell()->dialogs()->topContent()->parentWidget()->geometry(), column);
+  fx_.tap(fx_.shell()->dialogs(), QPoint(5, 5));
+  QVERIFY(fx_.shell()->watchdog()->isAsking());
 }
 
 QTEST_MAIN(AdminSettingsTest)

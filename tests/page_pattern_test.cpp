@@ -387,6 +387,7 @@ class PagePatternTest : public QObject {
     QWidget* box = label->parentWidget();
     QCOMPARE(overlay->geometry(), host_->rect());
     QVERIFY(overlay->rect().contains(box->geometry()));
+    QVERIFY(host_->navigator()->geometry().contains(box->geometry()));
     QVERIFY(box->rect().contains(label->geometry()));
     // The lines as the label breaks them at its width, all within its height.
     QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
@@ -396,7 +397,8 @@ class PagePatternTest : public QObject {
                             .arg(label->height())));
     const QFontMetrics metrics(label->font());
     const QMargins margins = box->layout()->contentsMargins();
-    const int widest = int(host_->width() * 0.8) - margins.left() - margins.right();
+    // 80 % of the screens' column, where the customers' toasts lie.
+    const int widest = int(host_->navigator()->width() * 0.8) - margins.left() - margins.right();
     const bool fits = metrics.horizontalAdvance(text) < widest;
     QCOMPARE(label->height() < 2 * metrics.lineSpacing(), fits);
   }

@@ -77,9 +77,19 @@ class ScreenInfrastructureTest : public QObject {
     QCOMPARE(DesignScale::px(100), 50);
     QCOMPARE(DesignScale::px(1), 1);  // never rounds a positive length away
     QCOMPARE(DesignScale::font(40).pixelSize(), 20);
+    // The design's proportions: the whole window's scale is the screens' one.
+    QCOMPARE(DesignScale::factor(DesignScale::Area::Window), 0.5);
     // A landscape window: the height limits the factor.
     DesignScale::setWindowSize(QSizeF(1920, 960));
     QCOMPARE(DesignScale::factor(), 0.5);
+    // The whole window's scale fits a square of the design's width: 1080 units are its height.
+    QCOMPARE(DesignScale::factor(DesignScale::Area::Window), 960 / 1080.0);
+    {
+      const DesignScale::Use window(DesignScale::Area::Window);
+      QCOMPARE(DesignScale::px(1080), 960);
+      QCOMPARE(DesignScale::font(27).pixelSize(), 24);
+    }
+    QCOMPARE(DesignScale::px(100), 50);  // the screens' again
     DesignScale::setWindowSize(QSizeF(540, 960));
   }
 
@@ -284,7 +294,7 @@ class ScreenInfrastructureTest : public QObject {
     QFETCH(double, offset);
     host_->navigator()->push("/menu", {}, Navigator::Transition::None);
     auto* content = new QWidget;
-    DialogHelper::show(host_->navigator()->currentPage(), content);
+    DialogHelper::show(host_->navigator()->currentPage(), [content] { return content; });
     clock_->advance(elapsedMs);
     auto* frame = qobject_cast<DialogFrame*>(content->parentWidget());
     QVERIFY(frame);
@@ -310,14 +320,15 @@ class ScreenInfrastructureTest : public QObject {
     QCOMPARE(pixel(host_.get(), corner), QColor(Qt::white));
 
     auto* clear = new QWidget;
-    DialogHelper::show(screen, clear);
+    DialogHelper::show(screen, [clear] { return clear; });
     clock_->advance(DialogFrame::kDropInMs);
     QCOMPARE(pixel(host_.get(), corner), QColor(Qt::white));
     DialogLayer::closeDialogOf(clear);
     clock_->advance(DialogFrame::kDropInMs);
     flushDeletes();
 
-    DialogHelper::show(screen, new QWidget, QColor(0, 0, 0, 128));
+    DialogHelper::show(
+        screen, [] { return new QWidget; }, QColor(0, 0, 0, 128));
     clock_->advance(DialogFrame::kDropInMs);
     QVERIFY(pixel(host_.get(), corner).lightness() < 160);
   }

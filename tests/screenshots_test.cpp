@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "branch_list.h"
 #include "checkout_shell_fixture.h"
 #include "components/branch.h"
 #include "components/notes_dialog.h"
@@ -33,6 +34,7 @@
 #include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
+#include "services/printer_choices.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/staff_passcode.h"
@@ -205,6 +207,9 @@ class ScreenshotsTest : public QObject {
       return drop && !drop->shownLabel().isEmpty();
     }));
     save("settings_printer", suffix);
+    ToastService::show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
+    save("settings_toast", suffix);
+    ToastService::dismiss();
     fx_.tap(settings->menuEntry(2));
     fx_.clock().advance(Settings::kSlideMs + 50);
     QVERIFY(spinUntil([&] {
@@ -222,10 +227,32 @@ class ScreenshotsTest : public QObject {
     QVERIFY(fx_.settleOn("LoginPage"));
     fx_.clock().advance(3000);
     runDetached(fx_.shell(), "branch choice",
-                DialogHelper::show(fx_.navigator()->currentPage(),
-                                   centredColumn(new Branch({}, "company-1", "token"))));
+                DialogHelper::show(fx_.navigator()->currentPage(), [] {
+                  return centredColumn(new Branch({}, "company-1", "token"));
+                }));
     fx_.clock().advance(1000);
     save("branch_empty", suffix);
+    // With three branches, and with twelve (the list scrolls).
+    for (const int count : {3, 12}) {
+      fx_.shell()->dialogs()->closeTop();
+      fx_.clock().advance(1000);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      runDetached(fx_.shell(), "branch choice",
+                  DialogHelper::show(fx_.navigator()->currentPage(), [count] {
+                    return centredColumn(new Branch(branchList(count), "company-1", "token"));
+                  }));
+      fx_.clock().advance(1000);
+      save(count == 3 ? "branch_choice" : "branch_choice_many", suffix);
+    }
+    fx_.shell()->dialogs()->closeTop();
+    fx_.clock().advance(1000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The log-in's busy overlay and a toast over the log-in, drawn for staff.
+    ToastService::showBusy(QStringLiteral("loading..."));
+    save("login_busy", suffix);
+    ToastService::show(QString::fromLatin1(Branch::kNetworkFailed), {ToastPosition::Top});
+    save("login_toast", suffix);
+    ToastService::dismiss();
     fx_.useSetUpKiosk();
   }
 
@@ -243,10 +270,12 @@ class ScreenshotsTest : public QObject {
     DialogOptions options;
     options.barrierColor = PasscodeDialog::barrierColour();
     options.animation = DialogAnimation::None;
-    auto* settings = new Settings({});
-    runDetached(
-        fx_.shell(), "system settings",
-        DialogHelper::show(fx_.navigator()->currentPage(), centredColumn(settings), options));
+    options.area = DesignScale::Area::Window;
+    Settings* settings = nullptr;
+    runDetached(fx_.shell(), "system settings",
+                DialogHelper::show(
+                    fx_.navigator()->currentPage(),
+                    [&settings] { return centredColumn(settings = new Settings({})); }, options));
     auto* hosts = fx_.find<DropDown>("terminalIpDropDown");
     QVERIFY(hosts);
     QCOMPARE(hosts->boxText(), QString("searching..."));

@@ -35,6 +35,7 @@ class BranchRowDelegate : public RowDelegate {
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override {
+    const DesignScale::Use scale(option.widget);
     painter->save();
     painter->setFont(DesignScale::font(34, QFont::Bold));
     painter->setPen(AppTheme::accent);

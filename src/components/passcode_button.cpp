@@ -18,9 +18,13 @@ PasscodeButton::PasscodeButton(Face face, std::function<void()> onTap, QWidget* 
   face_ = face;
 }
 
-QSize PasscodeButton::sizeHint() const { return DesignScale::size(kSize, kSize); }
+QSize PasscodeButton::sizeHint() const {
+  const DesignScale::Use scale(this);
+  return DesignScale::size(kSize, kSize);
+}
 
 void PasscodeButton::paintEvent(QPaintEvent*) {
+  const DesignScale::Use scale(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const double border = DesignScale::pxF(kBorder);

@@ -85,7 +85,8 @@ PasscodeDialog::PasscodeDialog(QWidget* parent)
 }
 
 QCoro::Task<> PasscodeDialog::open(QWidget* context) {
-  co_await DialogHelper::show(context, centredColumn(new PasscodeDialog), barrierColour());
+  co_await DialogHelper::show(
+      context, [] { return centredColumn(new PasscodeDialog); }, barrierColour());
 }
 
 QString PasscodeDialog::shownEntry() const { return box_->text(); }
@@ -121,7 +122,7 @@ void PasscodeDialog::enter() {
       // Over this dialog, which keeps its entry.
       showWait();
       runDetached(this, "permission notice",
-                  DialogHelper::show(this, centredColumn(new Permission)));
+                  DialogHelper::show(this, [] { return centredColumn(new Permission); }));
       return;
     case StaffPasscode::Verdict::Opens:
       break;
@@ -131,13 +132,15 @@ void PasscodeDialog::enter() {
   entry_.clear();
   DialogHelper::close(this);
   if (!layer) return;
-  auto* settings = new Settings([] {
-    // The store settings again from the local server; it reports its own failures.
-    runDetached(&SharedState::settings(), "reload the store settings",
-                SharedState::settings().setSetting());
-  });
+  const auto settings = [] {
+    return centredColumn(new Settings([] {
+      // The store settings again from the local server; it reports its own failures.
+      runDetached(&SharedState::settings(), "reload the store settings",
+                  SharedState::settings().setSetting());
+    }));
+  };
   runDetached(layer.data(), "system settings",
-              DialogHelper::show(layer.data(), centredColumn(settings), barrierColour()));
+              DialogHelper::show(layer.data(), settings, barrierColour()));
 }
 
 void PasscodeDialog::showEntry() { box_->setText(QString(entry_.size(), kDot)); }

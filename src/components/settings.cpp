@@ -103,6 +103,7 @@ QWidget* Settings::shownPage() const {
 bool Settings::isSliding() const { return slide_->isRunning(); }
 
 QWidget* Settings::makePage(int index) {
+  const DesignScale::Use scale(this);  // made on a tap, at the dialog's scale
   switch (index) {
     case 0:
       return new SettingPaymentPage(area_);

@@ -217,9 +217,11 @@ QCoro::Task<> LoginPage::logIn() {
   ToastService::hideBusy();
   if (!self) co_return;
   const LoginResponseData& data = *result.data;
-  auto* branch =
-      new Branch(data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
-                 data.companyID.value_or(""), data.token.value_or(""));
-  branch_ = branch;
-  runDetached(self, "branch choice", DialogHelper::show(self.data(), centredColumn(branch)));
+  const auto branch = [this, &data] {
+    branch_ =
+        new Branch(data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
+                   data.companyID.value_or(""), data.token.value_or(""));
+    return centredColumn(branch_);
+  };
+  runDetached(self, "branch choice", DialogHelper::show(self.data(), branch));
 }

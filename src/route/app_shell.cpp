@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QResizeEvent>
 #include <QScreen>
-#include <cmath>
 
 #include "components/passcode_dialog.h"
 #include "pages/start_page.h"
@@ -48,7 +47,6 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
 
   host_ = new ScreenHost(Routes::generator(root), this);
   host_->navigator()->setRouter(Routes::router());
-  setFillColour(host_, Qt::white);
   watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), root.cart(),
                                      root.translations(), this);
   // Walking away on the signature screen books the approved sale without a signature, once.
@@ -86,13 +84,5 @@ QString AppShell::currentRoute() const { return navigator()->currentRouteName();
 
 void AppShell::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The largest portrait rectangle of the design's proportions, centred.
-  const QSize area = event->size();
-  const double factor = std::min(area.width() / DesignScale::kDesignWidth,
-                                 area.height() / DesignScale::kDesignHeight);
-  const QSize content(int(std::lround(DesignScale::kDesignWidth * factor)),
-                      int(std::lround(DesignScale::kDesignHeight * factor)));
-  host_->setGeometry(
-      QRect(QPoint((area.width() - content.width()) / 2, (area.height() - content.height()) / 2),
-            content));
+  host_->setGeometry(rect());  // it keeps the screens in their portrait column
 }

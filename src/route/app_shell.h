@@ -12,9 +12,9 @@ class KioskRoot;
 class Navigator;
 class ScreenHost;
 
-// The kiosk's one window: the screens' host kept at the portrait design's proportions (black
-// bars fill any rest of the screen), with the route tables and the inactivity watchdog that every
-// touch feeds.
+// The kiosk's one window: the screens' host over all of it (the screens in their portrait column,
+// black bars beside it, the staff dialogs over the whole window), with the route tables and the
+// inactivity watchdog that every touch feeds.
 class AppShell : public QWidget {
   Q_OBJECT
  public:

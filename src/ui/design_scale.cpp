@@ -2,8 +2,14 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QVariant>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
+
+namespace {
+constexpr const char* kAreaProperty = "designScaleArea";
+}  // namespace
 
 void DesignScale::prepareApplication() {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
@@ -13,13 +19,28 @@ void DesignScale::prepareApplication() {
 
 void DesignScale::setWindowSize(QSizeF logical) {
   if (logical.width() <= 0 || logical.height() <= 0) return;
-  factor_ = std::min(logical.width() / kDesignWidth, logical.height() / kDesignHeight);
+  factors_[index(Area::Screens)] =
+      std::min(logical.width() / kDesignWidth, logical.height() / kDesignHeight);
+  factors_[index(Area::Window)] = std::min(logical.width(), logical.height()) / kDesignWidth;
   if (holds_ == 0) announce();
 }
 
-DesignScaleNotifier& DesignScale::notifier() {
-  static DesignScaleNotifier notifier;
-  return notifier;
+DesignScaleNotifier& DesignScale::notifier(Area area) {
+  static DesignScaleNotifier notifiers[2];
+  return notifiers[index(area)];
+}
+
+void DesignScale::setArea(QWidget* widget, Area area) {
+  if (widget) widget->setProperty(kAreaProperty, index(area));
+}
+
+DesignScale::Area DesignScale::areaOf(const QWidget* widget) {
+  for (const QWidget* w = widget; w; w = w->parentWidget()) {
+    const QVariant marked = w->property(kAreaProperty);
+    if (marked.isValid())
+      return marked.toInt() == index(Area::Window) ? Area::Window : Area::Screens;
+  }
+  return area_;
 }
 
 DesignScale::Hold::~Hold() {
@@ -27,13 +48,18 @@ DesignScale::Hold::~Hold() {
 }
 
 void DesignScale::announce() {
-  if (factor_ == announced_) return;
-  announced_ = factor_;
-  Q_EMIT notifier().changed(factor_);
+  for (const Area area : {Area::Screens, Area::Window}) {
+    const int i = index(area);
+    if (factors_[i] == announced_[i]) continue;
+    announced_[i] = factors_[i];
+    // The receivers lay themselves out at the scale they belong to.
+    const Use use(area);
+    Q_EMIT notifier(area).changed(factors_[i]);
+  }
 }
 
 int DesignScale::px(double units) {
-  const double pixels = units * factor_;
+  const double pixels = units * factor();
   const int rounded = int(std::lround(pixels));
   if (units > 0 && rounded < 1) return 1;
   return rounded;

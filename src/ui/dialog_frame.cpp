@@ -16,6 +16,8 @@ DialogFrame::DialogFrame(DialogLayer* layer, QWidget* content, DialogOptions opt
       options_(options),
       animation_(options.animation == DialogAnimation::DropIn ? kDropInMs : kFadeMs, this) {
   setFocusPolicy(Qt::StrongFocus);
+  // What the content paints and sizes later is at the scale of the dialog's area.
+  DesignScale::setArea(this, options.area);
   content->setParent(this);
   connect(&animation_, &ClockAnimation::tick, this, &DialogFrame::apply);
   connect(&animation_, &ClockAnimation::finished, this, &DialogFrame::onFinished);
@@ -48,7 +50,7 @@ double DialogFrame::contentOffset() const {
 }
 
 void DialogFrame::open() {
-  setGeometry(parentWidget()->rect());
+  setGeometry(static_cast<DialogLayer*>(parentWidget())->areaRect(options_.area));
   focusBefore_ = QApplication::focusWidget();
   show();
   raise();
@@ -87,6 +89,7 @@ void DialogFrame::onFinished() {
 
 void DialogFrame::layoutContent() {
   if (!content_) return;
+  const DesignScale::Use scale(this);
   QRect area = rect();
   if (options_.placement == DialogPlacement::Center) {
     const QSize size = content_->sizeHint()

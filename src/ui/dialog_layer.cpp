@@ -66,6 +66,24 @@ bool DialogLayer::closeKeyedDialog(QVariant result) {
   return true;
 }
 
+void DialogLayer::setScreensArea(QRect area) {
+  if (area == screensArea_) return;
+  screensArea_ = area;
+  placeFrames();
+}
+
+QRect DialogLayer::areaRect(DesignScale::Area area) const {
+  if (area == DesignScale::Area::Screens && !screensArea_.isNull())
+    return screensArea_.intersected(rect());
+  return rect();
+}
+
+bool DialogLayer::hasOpen(DesignScale::Area area) const {
+  for (const auto& frame : frames_)
+    if (frame && !frame->isClosing() && frame->options().area == area) return true;
+  return false;
+}
+
 int DialogLayer::count() const {
   int open = 0;
   for (const auto& frame : frames_)
@@ -107,9 +125,13 @@ void DialogLayer::frameGone(const DialogFrame* frame, PendingResult<QVariant> re
 
 void DialogLayer::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  placeFrames();
+}
+
+void DialogLayer::placeFrames() {
   for (const auto& frame : frames_) {
     if (!frame) continue;
-    frame->setGeometry(rect());
+    frame->setGeometry(areaRect(frame->options().area));
     frame->layoutContent();
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/pending_result.h"
+#include "ui/design_scale.h"
 
 enum class DialogAnimation {
   Fade,    // 150 ms fade
@@ -29,13 +30,17 @@ struct DialogOptions {
   bool carriesNavigatorKey = false;
   DialogAnimation animation = DialogAnimation::Fade;
   DialogPlacement placement = DialogPlacement::Center;
+  // Where the dialog lies and the scale it is drawn at: the screens' column (the customers'
+  // dialogs) or the whole window (the staff dialogs, whose content is made at the window's scale:
+  // DialogHelper's forms that make it).
+  DesignScale::Area area = DesignScale::Area::Screens;
 };
 
 class DialogFrame;
 
-// Modal dialogs drawn above the screens inside the main window. Each dialog lies on its own
-// barrier; the newest is on top and takes the input. Closing the screens' stack does not
-// close a dialog.
+// Modal dialogs drawn above the screens inside the main window. The layer covers the window;
+// each dialog lies on its own barrier over its area (the screens' column or the whole window);
+// the newest is on top and takes the input. Closing the screens' stack does not close a dialog.
 class DialogLayer : public QWidget {
   Q_OBJECT
  public:
@@ -54,6 +59,12 @@ class DialogLayer : public QWidget {
   bool hasKeyedDialog() const { return keyedFrame() != nullptr; }
   QWidget* keyedDialogContent() const;
   bool closeKeyedDialog(QVariant result = false);
+
+  // Where the screens' column lies in the layer (the whole layer until set).
+  void setScreensArea(QRect area);
+  QRect areaRect(DesignScale::Area area) const;
+  // Whether a dialog of that area is open and not closing.
+  bool hasOpen(DesignScale::Area area) const;
 
   // Dialogs open and not closing.
   int count() const;
@@ -79,6 +90,9 @@ class DialogLayer : public QWidget {
   // Called by a frame as it is destroyed.
   void frameGone(const DialogFrame* frame, PendingResult<QVariant> result);
 
+  void placeFrames();
+
   std::vector<QPointer<DialogFrame>> frames_;
+  QRect screensArea_;  // null: the whole layer
   bool destroying_ = false;
 };

@@ -8,12 +8,14 @@
 #include "ui/navigator.h"
 #include "ui/scaled_layout.h"
 
-Page::Page(const QString& objectName, QWidget* parent) : QWidget(parent) {
+Page::Page(const QString& objectName, QWidget* parent)
+    : QWidget(parent), area_(DesignScale::area()) {
   setObjectName(objectName);
   setFillColour(this, Qt::white);
   connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
           &Page::onLocaleChanged);
-  connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &Page::relayoutIfChanged);
+  connect(&DesignScale::notifier(area_), &DesignScaleNotifier::changed, this,
+          &Page::relayoutIfChanged);
 }
 
 bool Page::isTopPage() const {
@@ -48,6 +50,7 @@ void Page::onLocaleChanged() {
 
 void Page::relayoutIfChanged() {
   if (!built_) return;
+  const DesignScale::Use use(area_);
   const double factor = DesignScale::factor();
   if (size() == laidOutSize_ && factor == laidOutFactor_) return;
   laidOutSize_ = size();

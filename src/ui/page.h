@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "ui/design_scale.h"
+
 class Navigator;
 
 // The base of every screen: a white page with an object name that knows whether it is the
@@ -61,6 +63,7 @@ class Page : public QWidget {
   void relayoutIfChanged();
 
   bool built_ = false;
+  DesignScale::Area area_;  // the scale the page is drawn at: the area in use when it was made
   QSize laidOutSize_;
   double laidOutFactor_ = 0;
 };

@@ -11,11 +11,16 @@ int pixels(double units) { return units > 0 ? DesignScale::px(units) : 0; }
 }  // namespace
 
 DesignUnits::DesignUnits(QLayout* layout)
-    : QObject(layout), layout_(layout), applied_(DesignScale::factor()) {
-  connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &DesignUnits::rescale);
+    : QObject(layout),
+      layout_(layout),
+      area_(DesignScale::area()),
+      applied_(DesignScale::factor()) {
+  connect(&DesignScale::notifier(area_), &DesignScaleNotifier::changed, this,
+          &DesignUnits::rescale);
 }
 
 void DesignUnits::add(std::function<void()> apply) {
+  const DesignScale::Use use(area_);
   rescale();  // the values set before keep pace with this one
   apply();
   appliers_.push_back(std::move(apply));
@@ -40,6 +45,7 @@ void DesignUnits::setSpacing(double units) {
 }
 
 void DesignUnits::rescale() {
+  const DesignScale::Use use(area_);
   if (applied_ == DesignScale::factor()) return;
   applied_ = DesignScale::factor();
   for (const auto& apply : appliers_) apply();

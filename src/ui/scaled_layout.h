@@ -7,9 +7,12 @@
 #include <functional>
 #include <vector>
 
+#include "ui/design_scale.h"
+
 // The design-unit values of one layout (margins, gaps, spacers, fixed sizes), applied at the
-// current design scale when they are set and again whenever the factor changes. It lives as a
-// child of its layout, so a page finds all of its own with findChildren<DesignUnits*>().
+// scale of the area in use when it is made (DesignScale::Area), when they are set and again
+// whenever that factor changes. It lives as a child of its layout, so a page finds all of its
+// own with findChildren<DesignUnits*>().
 class DesignUnits : public QObject {
   Q_OBJECT
  public:
@@ -29,6 +32,7 @@ class DesignUnits : public QObject {
  private:
   QLayout* layout_;
   std::vector<std::function<void()>> appliers_;
+  DesignScale::Area area_;
   double applied_;
 };
 

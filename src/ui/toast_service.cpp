@@ -11,6 +11,7 @@
 #include "foundation/clock.h"
 #include "ui/design_scale.h"
 #include "ui/plain_label.h"
+#include "ui/screen_host.h"
 #include "ui/spinner.h"
 
 namespace {
@@ -27,6 +28,7 @@ class OverlayBox : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
+    const DesignScale::Use scale(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
@@ -36,12 +38,25 @@ class OverlayBox : public QWidget {
   }
 };
 
+// Where an overlay's box goes: the host's part for its area (the screens' column, or the whole
+// window while staff are in front), drawn at that area's scale.
+DesignScale::Area areaFor(QWidget* host) {
+  auto* screens = qobject_cast<ScreenHost*>(host);
+  return screens ? screens->overlayArea() : DesignScale::Area::Screens;
+}
+QRect areaRect(QWidget* host, DesignScale::Area area) {
+  auto* screens = qobject_cast<ScreenHost*>(host);
+  return screens ? screens->areaRect(area) : host->rect();
+}
+
 // Covers the host; paints the mask and holds the box.
 class OverlayWidget : public QWidget {
  public:
   OverlayWidget(QWidget* host, Kind kind, const QString& text, ToastPosition position,
                 OverlayMask mask)
-      : QWidget(host), position_(position), mask_(mask) {
+      : QWidget(host), position_(position), mask_(mask), area_(areaFor(host)) {
+    DesignScale::setArea(this, area_);
+    const DesignScale::Use scale(area_);
     setAttribute(Qt::WA_TransparentForMouseEvents, mask == OverlayMask::None);
     box_ = new OverlayBox(this);
     box_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -81,19 +96,21 @@ class OverlayWidget : public QWidget {
 
  private:
   void relayout() {
+    const DesignScale::Use scale(area_);
     auto* host = parentWidget();
     setGeometry(host->rect());
+    const QRect place = areaRect(host, area_);
     // One line when the text fits at the widest box; otherwise as many lines as it takes.
-    const int width = std::min(naturalWidth(), int(host->width() * kMaxWidthShare));
+    const int width = std::min(naturalWidth(), int(place.width() * kMaxWidthShare));
     QLayout* layout = box_->layout();
     layout->invalidate();
     const int height =
         layout->hasHeightForWidth() ? layout->heightForWidth(width) : layout->sizeHint().height();
-    QRect area(0, 0, width, std::min(height, host->height()));
-    area.moveCenter(rect().center());
+    QRect area(0, 0, width, std::min(height, place.height()));
+    area.moveCenter(place.center());
     const int edge = DesignScale::px(150);
-    if (position_ == ToastPosition::Top) area.moveTop(edge);
-    if (position_ == ToastPosition::Bottom) area.moveBottom(this->height() - edge);
+    if (position_ == ToastPosition::Top) area.moveTop(place.top() + edge);
+    if (position_ == ToastPosition::Bottom) area.moveBottom(place.bottom() + 1 - edge);
     box_->setGeometry(area);
   }
 
@@ -112,6 +129,7 @@ class OverlayWidget : public QWidget {
 
   ToastPosition position_;
   OverlayMask mask_;
+  DesignScale::Area area_;
   OverlayBox* box_ = nullptr;
   QLabel* label_ = nullptr;
 };

@@ -18,10 +18,12 @@ struct ToastOptions {
   OverlayMask mask = OverlayMask::None;
 };
 
-// Short messages and the busy overlay, drawn above everything in the host window. One
-// overlay shows at a time: a toast takes the place of the busy overlay and of an earlier
-// toast, and the busy overlay takes the place of a toast. Texts are shown as plain text.
-// Without a host window the state is still kept (and expires), so services can be tested.
+// Short messages and the busy overlay, drawn above everything in the host window: in the
+// screens' column at their scale, or over the whole window at its scale while staff are in front
+// (ScreenHost::overlayArea). One overlay shows at a time: a toast takes the place of the busy
+// overlay and of an earlier toast, and the busy overlay takes the place of a toast. Texts are shown
+// as plain text. Without a host window the state is still kept (and expires), so services can be
+// tested.
 class ToastService {
  public:
   static void setHost(QWidget* host);

@@ -112,6 +112,7 @@ void DropDown::relayout(double textUnits) {
 }
 
 void DropDown::paintEvent(QPaintEvent*) {
+  const DesignScale::Use scale(this);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const double radius = DesignScale::pxF(kCornerUnits);

@@ -8,7 +8,10 @@
 RowDelegate::RowDelegate(double rowHeightUnits, QObject* parent)
     : QStyledItemDelegate(parent), rowHeightUnits_(rowHeightUnits) {}
 
-int RowDelegate::rowHeight() const { return DesignScale::px(rowHeightUnits_); }
+int RowDelegate::rowHeight() const {
+  const DesignScale::Use scale(qobject_cast<const QWidget*>(parent()));  // the list's
+  return DesignScale::px(rowHeightUnits_);
+}
 
 QSize RowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
   return QSize(option.rect.width(), rowHeight());
