@@ -150,6 +150,8 @@ NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const
     out.finished = reply->isFinished();
     reply->abort();
   } else if (netSilentCase(c) || endless) {
+    // An announced length comes with the status line; a socket gets the time to show it.
+    if (endless) spinUntil([&] { return out.metaData || reply->isFinished(); }, 2000);
     settle();
     QTest::qWait(20);  // a socket gets a moment to show an answer that should not come
     out.finished = reply->isFinished();
