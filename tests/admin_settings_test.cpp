@@ -43,24 +43,27 @@
 namespace {
 
 // This file's loopback addresses: the shell's local server, two scanned listeners, a second
-// local server and an address where nothing listens.
-constexpr int kShellHost = 120, kFirstListener = 122, kSecondListener = 123, kOtherServer = 124,
-              kSilentHost = 125;
+// local server (each moved on to the next free address when another run holds its port there:
+// the scans look for fixed ports) and an address where nothing of the suite listens.
+constexpr int kShellHost = 120, kFirstListener = 130, kSecondListener = 140, kOtherServer = 150,
+              kSilentHost = 250;
 
 QString dotted(int host) { return testHost(host).toString(); }
 
 std::string stored(std::string_view key) { return SpUtil::getString(key); }
 
-// A TCP listener on 127.0.0.host that accepts and closes.
+// A TCP listener on 127.0.0.host, or the next address where the port is free, that accepts and
+// closes.
 class Listener {
  public:
   Listener(int host, quint16 port) {
-    ok_ = server_.listen(testHost(host), port);
+    for (int n = 0; n < 8 && !ok_; ++n) ok_ = server_.listen(testHost(host + n), port);
     QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
       while (QTcpSocket* socket = server_.nextPendingConnection()) socket->deleteLater();
     });
   }
   bool ok() const { return ok_; }
+  QString dotted() const { return server_.serverAddress().toString(); }
 
  private:
   QTcpServer server_;
@@ -110,6 +113,7 @@ class AdminSettingsTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QCOMPARE(fx_.prepare(), QString());
+    QCOMPARE(fx_.listenToo(), QString());  // the terminal page's scan finds it
     // The kiosk's first address is on the loopback network: the scan sweeps 127.0.0.x.
     HostScan::setInterfaceList([] { return QList<QList<QHostAddress>>{{testHost(kShellHost)}}; });
     ProcessExit::setHook([this](int code) { exitCodes_ << code; });
@@ -293,7 +297,7 @@ void AdminSettingsTest::passcodeEntry() {
   enter(dialog);
   QVERIFY(fx_.find<Settings>("Settings"));
   // Neither the entries checked nor the passcode reach a log line, here or on the local server.
-  QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+  QVERIFY(fx_.requestsEnded());
   for (const QString& secret : {QStringLiteral("1230"), QStringLiteral("2580")}) {
     QVERIFY2(!log.mentions(secret), qPrintable(secret));
     for (const auto& line : fx_.server().logLines())
@@ -429,7 +433,7 @@ void AdminSettingsTest::passcodeGuessing() {
   enterRight();
   QVERIFY(spinUntil([&] { return fx_.find<Settings>("Settings") != nullptr; }));
 
-  spinUntil([] { return apiClient().pending() == 0; });
+  fx_.settle();
   int locks = 0;
   const auto& lines = fx_.server().logLines();
   for (std::size_t i = logsBefore; i < lines.size(); ++i) {
@@ -501,16 +505,16 @@ void AdminSettingsTest::paymentPageWithNothingStored() {
   QVERIFY(!page->findChild<QWidget*>("terminalModelRow")->isVisible());
   QCOMPARE(page->findChild<DropDown*>("terminalTypeDropDown")->shownLabel(), QString());
   auto* hosts = page->findChild<DropDown*>("terminalIpDropDown");
-  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(dotted(kFirstListener)); }));
+  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(dejavoo.dotted()); }));
   QVERIFY(!entryValues(hosts).contains(dotted(kSilentHost)));
   QCOMPARE(hosts->shownLabel(), QString());
-  hosts->choose(int(entryValues(hosts).indexOf(dotted(kFirstListener))));
-  QCOMPARE(stored(SettingsKeys::terminalIp), dotted(kFirstListener).toStdString());
-  QCOMPARE(hosts->shownLabel(), dotted(kFirstListener));
+  hosts->choose(int(entryValues(hosts).indexOf(dejavoo.dotted())));
+  QCOMPARE(stored(SettingsKeys::terminalIp), dejavoo.dotted().toStdString());
+  QCOMPARE(hosts->shownLabel(), dejavoo.dotted());
   // Off and on again: the same choices show; nothing was cleared.
   fx_.tap(accept);
   QVERIFY(!SpUtil::getBool(SettingsKeys::acceptCreditCardPayment));
-  QCOMPARE(stored(SettingsKeys::terminalIp), dotted(kFirstListener).toStdString());
+  QCOMPARE(stored(SettingsKeys::terminalIp), dejavoo.dotted().toStdString());
 }
 
 void AdminSettingsTest::paymentPageTypeChangeScansAgain() {
@@ -523,17 +527,17 @@ void AdminSettingsTest::paymentPageTypeChangeScansAgain() {
   QVERIFY(page);
   QCOMPARE(page->scanPort(), 10009);
   auto* hosts = page->findChild<DropDown*>("terminalIpDropDown");
-  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(dotted(kFirstListener)); }));
+  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(pax.dotted()); }));
   auto* types = page->findChild<DropDown*>("terminalTypeDropDown");
   types->choose(1);  // "Dejavoo"
   QCOMPARE(stored(SettingsKeys::ccTerminalType), std::string("dejavoo"));
   QCOMPARE(stored(SettingsKeys::terminalModel), std::string("sp30"));  // kept
   QVERIFY(!page->findChild<QWidget*>("terminalModelRow")->isVisible());
   QCOMPARE(page->scanPort(), 8443);
-  QVERIFY(!entryValues(hosts).contains(dotted(kFirstListener)));
-  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(dotted(kSecondListener)); }));
+  QVERIFY(!entryValues(hosts).contains(pax.dotted()));
+  QVERIFY(spinUntil([&] { return entryValues(hosts).contains(dejavoo.dotted()); }));
   QVERIFY(spinUntil([&] { return !page->scan()->running(); }, 10000));
-  QVERIFY(!entryValues(hosts).contains(dotted(kFirstListener)));
+  QVERIFY(!entryValues(hosts).contains(pax.dotted()));
 }
 
 void AdminSettingsTest::paymentPagePaxModel() {
@@ -583,11 +587,11 @@ void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
   QVERIFY(page.scan()->running());
   QCOMPARE(servers->statusText(), QString("searching..."));
   QCOMPARE(servers->shownLabel(), QString());
-  QCOMPARE(servers->boxText(), dotted(kShellHost));
+  QCOMPARE(servers->boxText(), fx_.hostText());
   QVERIFY(spinUntil([&] { return !page.scan()->running(); }, 10000));
-  QCOMPARE(servers->shownLabel(), dotted(kShellHost));
+  QCOMPARE(servers->shownLabel(), fx_.hostText());
   QCOMPARE(servers->statusText(), QString());
-  QVERIFY(entryValues(servers).contains(dotted(kShellHost)));
+  QVERIFY(entryValues(servers).contains(fx_.hostText()));
 }
 
 void AdminSettingsTest::printerPageWritesTheFirstKioskPrinter() {
@@ -656,11 +660,11 @@ void AdminSettingsTest::terminalPageFindsTheListeningServers() {
   DropDown* servers = page->serverDropDown();
   QVERIFY(spinUntil([&] {
     const QStringList found = entryValues(servers);
-    return found.contains(dotted(kShellHost)) && found.contains(dotted(kFirstListener));
+    return found.contains(fx_.hostText()) && found.contains(other.dotted());
   }));
   QVERIFY(!entryValues(servers).contains(dotted(kSilentHost)));
   // The stored address shows once its host has answered.
-  QCOMPARE(servers->shownLabel(), dotted(kShellHost));
+  QCOMPARE(servers->shownLabel(), fx_.hostText());
   QVERIFY(!page->findChild<ToggleSwitch*>("testingModeSwitch")->isChecked());
 }
 
@@ -702,15 +706,17 @@ void AdminSettingsTest::terminalRegistrationAnswers() {
 
 void AdminSettingsTest::registrationGoesToTheChosenServer() {
   FakeLocalServer other(testHost(kOtherServer), 5000);
-  QVERIFY(other.listen());
+  QVERIFY(listenOnFreeHost(other.server(), 8));  // the scan finds it on a socket
+  fx_.attach(other.server());                    // the registration reaches it in-process
+  const QString otherHost = other.server().address().toString();
   other.setTerminalName(QStringLiteral("Second Kiosk"));
   auto* page = openPage<SettingTerminalPage>(2);
   QVERIFY(page);
   DropDown* servers = page->serverDropDown();
-  QVERIFY(spinUntil([&] { return entryValues(servers).contains(dotted(kOtherServer)); }));
-  servers->choose(int(entryValues(servers).indexOf(dotted(kOtherServer))));
-  QCOMPARE(stored(SettingsKeys::localServerIP), dotted(kOtherServer).toStdString());
-  QCOMPARE(servers->shownLabel(), dotted(kOtherServer));
+  QVERIFY(spinUntil([&] { return entryValues(servers).contains(otherHost); }));
+  servers->choose(int(entryValues(servers).indexOf(otherHost)));
+  QCOMPARE(stored(SettingsKeys::localServerIP), otherHost.toStdString());
+  QCOMPARE(servers->shownLabel(), otherHost);
   fx_.tap(page->findChild<QWidget*>("setTerminalButton"));
   QVERIFY(spinUntil([&] { return !ToastService::isBusyShowing(); }));
   QCOMPARE(stored(SettingsKeys::terminalName), std::string("Second Kiosk"));

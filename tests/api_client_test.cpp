@@ -12,7 +12,7 @@
 #include "fakes/fake_server.h"
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
-#include "request_pacing.h"
+#include "socket_root.h"
 #include "test_clock.h"
 
 namespace {
@@ -89,6 +89,7 @@ class ApiClientTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
+    sockets_ = std::make_unique<SocketRoot>();
     server_ = std::make_unique<FakeServer>(host, 0);
     QVERIFY2(server_->listen(), qPrintable(server_->errorString()));
     kPort = server_->port();
@@ -107,7 +108,7 @@ class ApiClientTest : public QObject {
     otherHost_->reset();
     otherPort_->reset();
   }
-  void cleanup() { QTRY_COMPARE(apiClient().pending(), 0); }
+  void cleanup() { QTRY_COMPARE(network().openReplies(), 0); }
 
   void sendsMethodHeadersAndBody_data() {
     QTest::addColumn<QByteArray>("method");
@@ -367,7 +368,7 @@ class ApiClientTest : public QObject {
                                 : apiClient().post(at("/slow"), Json{{"a", 1}}, {}, timeouts));
     QVERIFY(spinUntil([&] { return server_->requests().size() == 1; }));
     // The body is sent once only the receive time-out and the server's delay wait.
-    QVERIFY(spinUntil([&] { return apiClient().sending() == 0 && clock.pending() == 2; }));
+    QVERIFY(spinUntil([&] { return network().sending() == 0 && clock.pending() == 2; }));
     QVERIFY(!run.done());
     clock.advance(delayMs);
     QVERIFY(run.wait());
@@ -394,7 +395,7 @@ class ApiClientTest : public QObject {
     for (int delay : delays)
       runs.push_back(std::make_unique<TaskRun<ApiResponse>>(
           apiClient().get(at(QString("/slow/%1").arg(delay)), {}, {0, 1000})));
-    QCOMPARE(apiClient().pending(), 4);
+    QCOMPARE(network().openReplies(), 4);
     QVERIFY(spinUntil([&] { return server_->requests().size() == delays.size(); }));
     QVERIFY(runs[3]->wait());
     clock.advance(300);
@@ -529,7 +530,7 @@ class ApiClientTest : public QObject {
 
     TaskRun run(request(method, url, timeouts));
     QVERIFY(spinUntil([&] {
-      return server_->requests().size() == 1 && apiClient().sending() == 0 && clock.pending() == 1;
+      return server_->requests().size() == 1 && network().sending() == 0 && clock.pending() == 1;
     }));
     clock.advance(expiresMs - 1);
     QVERIFY(!spinUntil([&] { return run.done(); }, 50));
@@ -569,7 +570,9 @@ class ApiClientTest : public QObject {
     TaskRun run(request(method, at("/drip"), timeouts));
     int movedMs = 0;
     while (!run.done() && movedMs <= endsAtMs) {
-      letRequestsRun([&] { return run.done(); }, 5);
+      // The socket's bytes get a moment of real time before the clock moves.
+      spinUntil([&] { return run.done() || network().sending() == 0; });
+      spinUntil([&] { return run.done(); }, 5);
       if (run.done()) break;
       clock.advance(1000);
       movedMs += 1000;
@@ -649,7 +652,7 @@ class ApiClientTest : public QObject {
     const auto* error = run.errorAs<ApiError>();
     QVERIFY(error);
     QCOMPARE(error->kind(), ApiError::Kind::Timeout);
-    QCOMPARE(apiClient().sending(), 0);
+    QCOMPARE(network().sending(), 0);
     QCOMPARE(clock.pending(), 0);
   }
 
@@ -789,10 +792,10 @@ class ApiClientTest : public QObject {
 
     { auto dropped = apiClient().get(at("/slow"), {}, {0, 50}); }
     { auto dropped = apiClient().post(at("/slow"), "x"); }
-    QCOMPARE(apiClient().pending(), 2);
+    QCOMPARE(network().openReplies(), 2);
     QVERIFY(spinUntil([&] { return server_->requests().size() == 2; }));
     clock.advance(100);
-    QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+    QVERIFY(spinUntil([&] { return network().openReplies() == 0; }));
     QCOMPARE(clock.pending(), 0);
   }
 
@@ -830,6 +833,9 @@ class ApiClientTest : public QObject {
   }
 
  private:
+  ObservedNetwork& network() { return sockets_->network(); }
+
+  std::unique_ptr<SocketRoot> sockets_;
   std::unique_ptr<FakeServer> server_;
   std::unique_ptr<FakeServer> otherHost_;
   std::unique_ptr<FakeServer> otherPort_;

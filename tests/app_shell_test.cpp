@@ -10,6 +10,7 @@
 #include "pages/home_page.h"
 #include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
+#include "services/detached_task.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
 #include "ui/dialog_layer.h"
@@ -323,6 +324,64 @@ class AppShellTest : public QObject {
     QCOMPARE(fx_.navigator()->depth(), 1);
     QVERIFY(!CartProvider::instance().order());
     QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));  // kept
+  }
+
+  // The store answers while the check still slides in, or only after it is in: either way the
+  // attract screen follows, and the check never stays on its spinner.
+  void checkDecidesDuringItsSlideIn_data() {
+    QTest::addColumn<int>("answerMs");
+    QTest::newRow("answered at once") << 0;
+    QTest::newRow("answered halfway in") << Navigator::kTransitionMs / 2;
+    QTest::newRow("answered after the slide") << Navigator::kTransitionMs * 2;
+  }
+  void checkDecidesDuringItsSlideIn() {
+    QFETCH(int, answerMs);
+    fx_.useSetUpKiosk();
+    fx_.makeShell();
+    QVERIFY(fx_.startOnAttractScreen());
+    fx_.tap(fx_.find("tapArea"));
+    QVERIFY(fx_.settleOn("HomePage"));
+    fx_.server().setSlowDelayMs(answerMs);
+    fx_.server().setFault(FakeLocalServer::Route::Store,
+                          answerMs > 0 ? FakeFault::Slow : FakeFault::None);
+    fx_.tap(fx_.find("backButton"));
+    QVERIFY(qobject_cast<Home*>(fx_.navigator()->currentPage()));
+    // Only the events and the clock from here on, as in the kiosk.
+    for (int ms = 0; ms <= 4 * Navigator::kTransitionMs; ms += 10) {
+      fx_.settle();
+      fx_.clock().advance(10);
+    }
+    fx_.settle();
+    QWidget* page = fx_.navigator()->currentPage();
+    QCOMPARE(page ? page->objectName() : QString(), QString("StartPage"));
+    fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault::None);
+  }
+
+  // A screen lies over the check when the store answers: the check goes on once it is on top
+  // again, and does not sit on its spinner.
+  void checkGoesOnOnceOnTopAgain() {
+    fx_.useSetUpKiosk();
+    fx_.server().setSlowDelayMs(1000);
+    fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault::Slow);
+    fx_.makeShell();
+    fx_.shell()->start();
+    auto* home = qobject_cast<Home*>(fx_.navigator()->currentPage());
+    QVERIFY(home);
+    QSignalSpy decided(home, &Home::decided);
+    auto* cover = new QWidget;
+    runDetached(nullptr, "cover the check", fx_.navigator()->pushPage(cover));
+    fx_.navigator()->finishTransition();
+    fx_.settle();
+    QCOMPARE(fx_.storeRequests(), 1);
+    fx_.clock().advance(1000);  // the store answers under the cover
+    fx_.settle();
+    QCOMPARE(fx_.navigator()->currentPage(), cover);
+    QCOMPARE(decided.count(), 0);
+    QVERIFY(fx_.navigator()->pop());
+    QVERIFY(fx_.settleOn("StartPage"));
+    QCOMPARE(decided.count(), 1);
+    QCOMPARE(fx_.storeRequests(), 1);
+    fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault::None);
   }
 
  private:

@@ -38,7 +38,7 @@ class CardCashRoadsTest : public QObject {
     fx_.makeRoad();
   }
   void cleanup() {
-    spinUntil([] { return apiClient().pending() == 0; });
+    fx_.settle();
     // No card holder's name, phone or e-mail in any log line.
     for (const auto& text : fx_.logTexts())
       for (const char* secret : {"DOE/JANE", "415-555-0123", "4155550123", "ann@ex.com"})
@@ -357,7 +357,7 @@ void CardCashRoadsTest::cashCompletionWithThePrintServerDown() {
   QVERIFY(!number.isEmpty() && number != "0");
   QCOMPARE(fx_.text("orderNumber"), number);
   QVERIFY(fx_.text("totalText").endsWith(dollars(due)));
-  spinUntil([] { return apiClient().pending() == 0; });
+  fx_.settle();
   QCOMPARE(fx_.slipsPrinted(), 0);
   QCOMPARE(fx_.openDialogs(), 0);
   done();

@@ -139,7 +139,7 @@ class CheckoutScreensTest : public QObject {
   }
   // No log line holds a signature or a card number beyond its last four digits.
   void checkLogs() {
-    spinUntil([] { return apiClient().pending() == 0; });
+    fx_.settle();
     static const QRegularExpression unmasked(QStringLiteral("\\*{4,}\\d{5,}|\\d{5,}\\*"));
     for (const auto& text : fx_.logTexts()) {
       const QString line = QString::fromStdString(text);
@@ -319,7 +319,7 @@ void CheckoutScreensTest::cashTappedTwiceFilesOnce() {
   fx_.tapNamed("creditCardTile");  // no moving on while the order is being filed
   QVERIFY(fx_.until(
       [&] { return fx_.navigator()->currentRouteName() == RouteNames::cashPaymentComplete; }));
-  spinUntil([] { return apiClient().pending() == 0; });
+  fx_.settle();
   QCOMPARE(fx_.orderCreations(), 1);
 }
 
@@ -427,7 +427,7 @@ void CheckoutScreensTest::emptyPadBooksNothing() {
   fx_.tapNamed("clearButton");
   QVERIFY(fx_.named<SignaturePad>("signaturePad")->isEmpty());
   fx_.tapNamed("confirmPayButton");
-  spinUntil([] { return apiClient().pending() == 0; });
+  fx_.settle();
   QCOMPARE(fx_.invoicePosts(), 0);
 }
 
@@ -497,7 +497,7 @@ void CheckoutScreensTest::walkingAwayOnTheSignatureBooksOnce() {
   QVERIFY(fx_.shell()->watchdog()->isAsking());
   fx_.clock().advance(InactivityWatchdog::kDialogMs + 100);
   fx_.expectStartWithNothingOpen();
-  spinUntil([] { return apiClient().pending() == 0; });
+  fx_.settle();
   QCOMPARE(fx_.invoicePosts(), 1);
   std::vector<Json> signatures;
   collect(fx_.server().invoices().back(), "signature", signatures);
@@ -521,7 +521,7 @@ void CheckoutScreensTest::watchdogJoinsABookingInFlight() {
   QVERIFY(!reset.done());
   fx_.expectStartWithNothingOpen();
   QVERIFY(reset.wait());
-  spinUntil([] { return apiClient().pending() == 0; });
+  fx_.settle();
   QCOMPARE(fx_.invoicePosts(), 1);
   QCOMPARE(int(fx_.server().invoices().size() - invoicesBefore_), 1);
   fx_.server().setSlowDelayMs(30000);
@@ -542,7 +542,7 @@ void CheckoutScreensTest::watchdogClosesTheNameDialog() {
   QVERIFY(dialog);  // the question does not close it
   fx_.clock().advance(InactivityWatchdog::kDialogMs + 100);
   fx_.expectStartWithNothingOpen();
-  spinUntil([] { return apiClient().pending() == 0; });
+  fx_.settle();
   QVERIFY(!dialog || !dialog->isVisible());
   QCOMPARE(fx_.invoicePosts(), 1);
   std::vector<Json> signatures;
@@ -570,7 +570,7 @@ void CheckoutScreensTest::refusedBookingIsNotPostedAgain() {
   QVERIFY(!fx_.topDialog<PayAtCashierDialog>());
   fx_.clock().advance(InactivityWatchdog::kDialogMs + 100);
   fx_.expectStartWithNothingOpen();
-  spinUntil([] { return apiClient().pending() == 0; });
+  fx_.settle();
   QCOMPARE(fx_.invoicePosts(), posts);
   QCOMPARE(fx_.slipsPrinted(), 1);
 }
@@ -630,7 +630,7 @@ void CheckoutScreensTest::newOrderQuestionOverAnApproval() {
   QCOMPARE(fx_.invoicePosts(), 0);
   fx_.tapNamed("yesButton");
   fx_.expectStartWithNothingOpen();
-  QVERIFY(fx_.until([&] { return fx_.invoicePosts() >= 1 && apiClient().pending() == 0; }));
+  QVERIFY(fx_.until([&] { return fx_.invoicePosts() >= 1 && fx_.network().openReplies() == 0; }));
   std::vector<Json> signatures;
   collect(fx_.localRequests("POST", "/api/invoices").front().json(), "signature", signatures);
   QCOMPARE(int(signatures.size()), 1);
@@ -663,7 +663,7 @@ void CheckoutScreensTest::slowSaleArmsTheWatchdog() {
   QVERIFY(watchdog->isAsking());
   fx_.clock().advance(InactivityWatchdog::kDialogMs + 100);
   fx_.expectStartWithNothingOpen();
-  QVERIFY(fx_.until([&] { return fx_.invoicePosts() == 1 && apiClient().pending() == 0; }));
+  QVERIFY(fx_.until([&] { return fx_.invoicePosts() == 1 && fx_.network().openReplies() == 0; }));
   std::vector<Json> signatures;
   collect(fx_.server().invoices().back(), "signature", signatures);
   QCOMPARE(int(signatures.size()), 1);

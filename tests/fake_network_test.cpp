@@ -72,10 +72,24 @@ bool netSilentCase(const NetCase& c) {
   return false;
 }
 
+// An answer that never ends: dripped, flooded, or announcing more than it sends.
+const FakeReply* netEndless(const NetCase& c) {
+  for (const FakeReply& reply : c.script)
+    if (reply.dripMs > 0 || reply.flood || reply.claimedLength >= 0) return &reply;
+  return nullptr;
+}
+
+// Bytes of a dripped answer watched, one a drip apart; of a flood, the bytes compared.
+constexpr int kNetDripBytes = 3;
+constexpr qsizetype kNetFloodBytes = 2 * 1024 * 1024;
+
+// Processes the network's events; stops early once enough() holds (a flood never settles).
+using NetSettle = std::function<void(const std::function<bool()>& enough)>;
+
 // Sends the case's request through the network to the server and drives it to its end: events
 // first, then the clock past any delay; a silent answer is aborted.
 NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const NetCase& c,
-                       TestClock& clock, const std::function<void()>& settle) {
+                       TestClock& clock, const NetSettle& settleUntil) {
   server.reset();
   if (!c.script.empty()) server.answerSequence(c.method, c.path, c.script);
   QUrl url = server.url(c.path);
@@ -108,8 +122,12 @@ NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const
   QObject::connect(reply.get(), &QNetworkReply::downloadProgress,
                    [&](qint64, qint64 total) { out.progressTotal = total; });
   QObject::connect(reply.get(), &QNetworkReply::readyRead, [&] { out.body += reply->readAll(); });
+  const auto settle = [&] {
+    settleUntil([&] { return out.body.size() >= kNetFloodBytes || reply->isFinished(); });
+  };
 
-  const bool held = netDelayOf(c) > 0 || netSilentCase(c);
+  const FakeReply* endless = netEndless(c);
+  const bool held = netDelayOf(c) > 0 || netSilentCase(c) || endless;
   if (held) {
     // Nothing before the clock moves, once the request is in.
     spinUntil([&] { return !server.requests().empty() || reply->isFinished(); });
@@ -117,7 +135,23 @@ NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const
     out.answeredBeforeTheClock = reply->isFinished();
     clock.advance(netDelayOf(c));
   }
-  if (netSilentCase(c)) {
+  if (endless && endless->dripMs > 0) {
+    // A byte at once, then one each time the clock moves on by a drip, and none in between.
+    for (int byte = 1; byte <= kNetDripBytes; ++byte) {
+      spinUntil([&] { return out.body.size() >= byte; }, 2000);
+      if (byte < kNetDripBytes) clock.advance(endless->dripMs);
+    }
+    settle();
+    QTest::qWait(20);
+    out.finished = reply->isFinished();
+    reply->abort();
+  } else if (endless && endless->flood) {
+    spinUntil([&] { return out.body.size() >= kNetFloodBytes || reply->isFinished(); });
+    out.finished = reply->isFinished();
+    reply->abort();
+  } else if (netSilentCase(c) || endless) {
+    // An announced length comes with the status line; a socket gets the time to show it.
+    if (endless) spinUntil([&] { return out.metaData || reply->isFinished(); }, 2000);
     settle();
     QTest::qWait(20);  // a socket gets a moment to show an answer that should not come
     out.finished = reply->isFinished();
@@ -134,6 +168,11 @@ NetOutcome netExchange(QNetworkAccessManager& network, FakeServer& server, const
   out.finalPath = reply->url().path();
   out.headers = reply->rawHeaderPairs();
   if (reply->isOpen()) out.body += reply->readAll();
+  if (endless && endless->flood) {
+    // How much came differs; that the end reports all of it as done does not.
+    out.progressTotal = out.progressTotal == out.body.size() ? -3 : out.progressTotal;
+    out.body.truncate(kNetFloodBytes);
+  }
   for (const RecordedRequest& r : server.requests()) out.requests << requestLine(r);
   return out;
 }
@@ -197,6 +236,7 @@ void FakeNetworkTest::answersAsOverASocket_data() {
       << NetCase{.method = "POST", .script = {FakeReply::json(Json::array())}};
   QTest::newRow("204 empty") << NetCase{.script = {FakeReply::text("", 204)}};
   QTest::newRow("unscripted 404") << NetCase{.path = "/nowhere"};
+  QTest::newRow("escapes in the path") << NetCase{.path = "/datas/B%201%2F2%5Cx%C3%A9"};
   for (const int status : {400, 401, 403, 405, 409, 422, 500, 502, 503})
     QTest::addRow("status %d", status)
         << NetCase{.script = {FakeReply::json({{"message", "no"}}, status)}};
@@ -228,6 +268,17 @@ void FakeNetworkTest::answersAsOverASocket_data() {
   QTest::newRow("delayed error on the clock") << NetCase{
       .method = "POST", .body = "{}", .script = {netDelayed(FakeReply::text("x", 500), 800)}};
   QTest::newRow("silent until aborted") << NetCase{.script = {FakeReply::silence()}};
+  QTest::newRow("dripping on the clock") << NetCase{.script = {FakeReply::endless(1000)}};
+  QTest::newRow("dripping a post's answer")
+      << NetCase{.method = "POST", .body = "{}", .script = {FakeReply::endless(250)}};
+  QTest::newRow("flooding") << NetCase{.script = {FakeReply::endless(0)}};
+  QTest::newRow("announcing 10 GB") << NetCase{.script = {FakeReply::announcing(10'000'000'000)}};
+  QTest::newRow("announcing more than the body")
+      << NetCase{.script = {[] {
+                   FakeReply reply = FakeReply::json({{"part", 1}});
+                   reply.claimedLength = 4096;
+                   return reply;
+                 }()}};
   QTest::newRow("nobody there") << NetCase{.served = false};
 }
 
@@ -239,22 +290,24 @@ void FakeNetworkTest::answersAsOverASocket() {
   qtNetwork.setProxy(QNetworkProxy::NoProxy);
   NetOutcome overSocket;
   if (c.served) {
-    overSocket =
-        netExchange(qtNetwork, *socketServer_, c, clock, [] { QCoreApplication::processEvents(); });
+    overSocket = netExchange(qtNetwork, *socketServer_, c, clock,
+                             [](const auto&) { QCoreApplication::processEvents(); });
   } else {
     QTcpServer gone;  // an address that was free a moment ago
     QVERIFY(gone.listen(kNetworkTestHost, 0));
     FakeServer absent(kNetworkTestHost, gone.serverPort());
     gone.close();
-    overSocket =
-        netExchange(qtNetwork, absent, c, clock, [] { QCoreApplication::processEvents(); });
+    overSocket = netExchange(qtNetwork, absent, c, clock,
+                             [](const auto&) { QCoreApplication::processEvents(); });
   }
 
   FakeNetwork network;
   FakeServer absent(kNetworkTestHost, 1);
   FakeServer& server = c.served ? *inProcess_ : absent;
   if (c.served) network.attach(server);
-  const NetOutcome inProcess = netExchange(network, server, c, clock, [&] { network.settle(); });
+  const NetOutcome inProcess =
+      netExchange(network, server, c, clock,
+                  [&](const std::function<bool()>& enough) { network.settle(enough); });
   if (!c.served) {  // the refused port differs; the rest must agree
     overSocket.requests = inProcess.requests;
   }

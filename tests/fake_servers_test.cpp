@@ -12,6 +12,7 @@
 #include "loopback.h"
 #include "sample_store.h"
 #include "services/api_client.h"
+#include "socket_root.h"
 #include "test_clock.h"
 
 // The fakes of the outside servers answer the kiosk's requests as the servers do, on sockets on
@@ -74,6 +75,9 @@ class FakeServersTest : public QObject {
   void cloudLogInAndBranch();
   void cloudLoyalty();
   void storePicturesOnLoopback();
+
+ private:
+  SocketRoot sockets_;  // the kiosk's client over real sockets
 };
 
 void FakeServersTest::localServerStoreOrdersAndInvoices() {
@@ -329,7 +333,7 @@ void FakeServersTest::paymentServerSlowSaleOutlastsTheKiosk() {
   TaskRun<ApiResponse> slow(apiClient().post(payment.url("/api/pax/pay"), sale, {}, {60, 120000}));
   QVERIFY(spinUntil([&] { return payment.sales().size() == 1; }));
   // The fake's delay and the kiosk's receive time-out.
-  QVERIFY(spinUntil([&] { return apiClient().sending() == 0 && clock.pending() == 2; }));
+  QVERIFY(spinUntil([&] { return sockets_.network().sending() == 0 && clock.pending() == 2; }));
   clock.advance(120000);
   QVERIFY(slow.wait());
   const auto* error = slow.errorAs<ApiError>();

@@ -31,7 +31,7 @@ class FirstStartTest : public QObject {
   void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
   void init() {
     cloud_ = std::make_unique<FakeCloudApi>(testHost(kCloudHost), 5010);
-    QVERIFY(cloud_->listen());
+    fx_.attach(cloud_->server());
     SpUtil::putString("cloudApiServer", cloud_->baseUrl().toString().toStdString());
     fx_.useEmptyKiosk();
     // The local server is known before the set-up (as the demo's first start has it).

@@ -2,15 +2,18 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "coro_test.h"
 #include "fakes/fake_server.h"
 #include "loopback.h"
-#include "services/api_client.h"
+#include "network_root.h"
+#include "services/api_timeouts.h"
 #include "services/sp_util.h"
 #include "test_clock.h"
 
-// Remote log lines: fire and forget, posted to the local server as JSON.
+// Remote log lines: fire and forget, posted to the local server as JSON, through an in-process
+// network.
 class LogHelperTest : public QObject {
   Q_OBJECT
 
@@ -24,22 +27,21 @@ class LogHelperTest : public QObject {
 
  private:
   QTemporaryDir dir_;
-  LogHelper log_{apiClient()};  // the log the static calls post through
+  std::unique_ptr<NetworkRoot> net_;
 };
 
 void LogHelperTest::initTestCase() {
   SpUtil::useStoreFile(dir_.filePath("settings.json"));
   SpUtil::getInstance();
+  net_ = std::make_unique<NetworkRoot>();
 }
 
 // Every post runs to its end before the next case, so none is cut off at exit.
-void LogHelperTest::cleanup() {
-  QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
-}
+void LogHelperTest::cleanup() { QVERIFY(net_->requestsEnded()); }
 
 void LogHelperTest::textGoesAsJsonStringAndRecordAsObject() {
   FakeServer server(testHost(3), 5000);
-  QVERIFY2(server.listen(), qPrintable(server.errorString()));
+  net_->attach(server);
   server.answer("POST", "/api/log/info", FakeReply::json(true));
   server.answer("POST", "/api/log/error", FakeReply::json(true));
   SpUtil::putString("localServerIP", "127.0.0.3");
@@ -60,7 +62,8 @@ void LogHelperTest::textGoesAsJsonStringAndRecordAsObject() {
 void LogHelperTest::followsTheCurrentLocalServer() {
   FakeServer first(testHost(3), 5000);
   FakeServer second(testHost(4), 5000);
-  QVERIFY(first.listen() && second.listen());
+  net_->attach(first);
+  net_->attach(second);
   SpUtil::putString("localServerIP", "127.0.0.3");
   LogHelper::logInfo("one");
   SpUtil::putString("localServerIP", "127.0.0.4");
@@ -70,13 +73,13 @@ void LogHelperTest::followsTheCurrentLocalServer() {
 }
 
 void LogHelperTest::unreachableServerLeavesNoTrace() {
-  SpUtil::putString("localServerIP", "127.0.0.5");  // nothing listens there
+  SpUtil::putString("localServerIP", "127.0.0.5");  // nothing serves there
   LogHelper::logInfo("lost");
   SpUtil::putString("localServerIP", "");
   LogHelper::logError("no host at all");
   // Returns at once and nothing escapes; give the failed posts time to finish.
   FakeServer marker(testHost(5), 5000);
-  QVERIFY(marker.listen());
+  net_->attach(marker);
   SpUtil::putString("localServerIP", "127.0.0.5");
   LogHelper::logInfo("after");
   QVERIFY(spinUntil([&] { return !marker.requests().empty(); }));
@@ -87,20 +90,19 @@ void LogHelperTest::unreachableServerLeavesNoTrace() {
 void LogHelperTest::silentServerPostsEndSoon() {
   TestClock clock;
   FakeServer server(testHost(3), 5000);
-  QVERIFY(server.listen());
+  net_->attach(server);
   server.answer("POST", "/api/log/info", FakeReply::silence());
   SpUtil::putString("localServerIP", "127.0.0.3");
   for (int i = 0; i < 3; ++i) LogHelper::logInfo("unheard");
   QVERIFY(spinUntil([&] {
-    return server.requests().size() == 3 && apiClient().sending() == 0 && clock.pending() == 3;
+    return server.requests().size() == 3 && net_->network().sending() == 0 && clock.pending() == 3;
   }));
   clock.advance(ApiTimeouts::log.receiveMs - 1);
-  QVERIFY(!spinUntil([] { return apiClient().pending() < 3; }, 50));
+  QVERIFY(!spinUntil([&] { return net_->network().openReplies() < 3; }, 50));
   clock.advance(1);
-  QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+  QVERIFY(spinUntil([&] { return net_->network().openReplies() == 0; }));
   QCOMPARE(clock.pending(), 0);
-  // Qt's network thread carries out an abort later; one still queued when the application quits
-  // is dropped with its connection objects, which the leak check reports.
+  // The server holds no connection open any more.
   QVERIFY(spinUntil([&] { return server.silentConnections() == 0; }));
 }
 

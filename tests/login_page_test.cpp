@@ -15,7 +15,6 @@
 #include "platform/device_info.h"
 #include "platform/user32.h"
 #include "platform/windows_osk.h"
-#include "request_pacing.h"
 #include "services/login_device.h"
 #include "shell_fixture.h"
 #include "touch_keyboard_log.h"
@@ -90,7 +89,7 @@ class LoginPageTest : public QObject {
     User32::install(std::move(user32));
     // A fresh cloud for each test.
     cloudServer_ = std::make_unique<FakeCloudApi>(testHost(64), 5010);
-    QVERIFY(cloud().listen());
+    fx_.attach(cloud().server());
     SpUtil::putString("cloudApiServer", cloud().baseUrl().toString().toStdString());
     fx_.useEmptyKiosk();
     fx_.makeShell();
@@ -391,7 +390,7 @@ void LoginPageTest::oneRequestAtATime() {
     cloud().setFault(FakeCloudApi::Route::Login, FakeFault::Slow);
     for (int tap = 0; tap < 3; ++tap) {
       fx_.tap(fx_.find("logInButton"));
-      letRequestsRun([&] { return false; }, 20);
+      fx_.settle();
     }
     fx_.clock().advance(3000);
     if (case_ == "refused") {
@@ -407,7 +406,7 @@ void LoginPageTest::oneRequestAtATime() {
       return;
     }
     QVERIFY(spinUntil([&] { return branchDialog() != nullptr; }));
-    for (int i = 0; i < 20; ++i) letRequestsRun([&] { return false; }, 5);
+    fx_.settle();
     QCOMPARE(logIns(), 1);
     QCOMPARE(DialogLayer::of(page)->count(), 1);
     return;
@@ -419,7 +418,7 @@ void LoginPageTest::oneRequestAtATime() {
   QVERIFY(spinUntil([&] { return confirmations() == 1; }));
   for (int row : rows) {
     tapRow(branch, row);
-    letRequestsRun([&] { return false; }, 20);
+    fx_.settle();
   }
   fx_.clock().advance(3000);
   QVERIFY(fx_.settleOn("StartPage"));

@@ -62,7 +62,6 @@ void OrderSubmissionTest::initTestCase() {
 
 void OrderSubmissionTest::init() {
   roads_ = std::make_unique<ServerRoads>(72, 73);
-  QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
   roads_->configure();
   SpUtil::putString("ccTerminalType", "pax");
   SpUtil::putString("orderNo", "");
@@ -70,7 +69,7 @@ void OrderSubmissionTest::init() {
 }
 
 void OrderSubmissionTest::cleanup() {
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   roads_.reset();
 }
 
@@ -142,7 +141,7 @@ void OrderSubmissionTest::invoiceRefusedIsNotRetried() {
   roads_->local.server().answer("POST", "/api/invoices",
                                 FakeReply::json({{"message", "Invoice rejected"}}, 400));
   TaskRun run(checkout().completePayment(3, kSignature));
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(false));
   QCOMPARE(invoicePosts().size(), std::size_t(1));
   QCOMPARE(SpUtil::getString("orderNo"), std::string());
@@ -170,7 +169,7 @@ void OrderSubmissionTest::invoiceRetriedOnce() {
                        roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
                    });
   TaskRun run(checkout().completePayment(3, kSignature));
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(true));
   const auto posts = invoicePosts();
   QCOMPARE(posts.size(), std::size_t(2));
@@ -190,7 +189,7 @@ void OrderSubmissionTest::invoiceFailsTwice() {
   paidByCard();
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
   TaskRun run(checkout().completePayment(3, kSignature));
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(false));
   QCOMPARE(invoicePosts().size(), std::size_t(2));
   QCOMPARE(SpUtil::getString("orderNo"), std::string());
@@ -249,7 +248,7 @@ void OrderSubmissionTest::receiptMessage() {
   QCOMPARE_JSON(body["to"], "5550100200");
   QCOMPARE_JSON(body["message"], expected);
   QCOMPARE_JSON(body["subject"], " Sales receipt");
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   for (const auto& text : roads_->logTexts())
     QVERIFY2(text.find("5550100200") == std::string::npos, text.c_str());
 }
@@ -259,7 +258,7 @@ void OrderSubmissionTest::receiptWithoutBranchSendsNothing() {
   TaskRun run(
       completed(checkout().sendReceipt(QStringLiteral("a@b.example"), QStringLiteral("email"))));
   QVERIFY(run.wait());
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QVERIFY(roads_->messaging.requests().empty());
 }
 

@@ -10,7 +10,7 @@
 #include "coro_test.h"
 #include "fakes/fake_cloud_api.h"
 #include "loopback.h"
-#include "services/api_client.h"
+#include "network_root.h"
 #include "services/loyalty_service.h"
 #include "services/sp_util.h"
 #include "services/staff_login_service.h"
@@ -93,7 +93,8 @@ void OutsideTextTest::cloudRefusalsArePlain() {
   TempSettings settings;
   TestClock clock;
   FakeCloudApi cloud(testHost(122), 5014);
-  QVERIFY2(cloud.listen(), qPrintable(cloud.errorString()));
+  NetworkRoot net;
+  net.attach(cloud.server());
   SpUtil::putString("cloudApiServer", cloud.baseUrl().toString().toStdString());
   const FakeReply refusal = FakeReply::json({{"code", 7}, {"message", message.toStdString()}});
 
@@ -101,7 +102,7 @@ void OutsideTextTest::cloudRefusalsArePlain() {
   switch (road) {
     case CloudRoad::LogIn: {
       cloud.server().answer("POST", "/api/v1/login/quill-fern/pre", refusal);
-      const auto done = runTask(StaffLoginService::logIn(apiClient(), "staff", "secret"));
+      const auto done = runTask(StaffLoginService::logIn(net.root().api(), "staff", "secret"));
       QVERIFY(done && done->outcome == StaffLoginService::LogInResult::Outcome::Refused);
       result = done->message;
       break;
@@ -109,7 +110,7 @@ void OutsideTextTest::cloudRefusalsArePlain() {
     case CloudRoad::Branch: {
       cloud.server().answer("POST", "/api/v1/login/quill-fern/post", refusal);
       const auto done =
-          runTask(StaffLoginService::confirmBranch(apiClient(), "company-1", "branch-1", "t"));
+          runTask(StaffLoginService::confirmBranch(net.root().api(), "company-1", "branch-1", "t"));
       QVERIFY(done && done->outcome == StaffLoginService::ConfirmResult::Outcome::Refused);
       result = done->message;
       break;
@@ -122,15 +123,15 @@ void OutsideTextTest::cloudRefusalsArePlain() {
       else
         cloud.server().answer("GET", "/api/v1/customers/quill-fern", refusal);
       const auto done = join ? runTask(LoyaltyService::join(
-                                   apiClient(), {"Ann", "Lee", "ann@example.com", "5550100"}))
-                             : runTask(LoyaltyService::signIn(apiClient(), "5550100"));
+                                   net.root().api(), {"Ann", "Lee", "ann@example.com", "5550100"}))
+                             : runTask(LoyaltyService::signIn(net.root().api(), "5550100"));
       QVERIFY(done && done->outcome == LoyaltyService::Result::Outcome::Refused);
       result = done->message;
       break;
     }
   }
   QCOMPARE(result, shown);
-  QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+  QVERIFY(net.requestsEnded());
 }
 
 QTEST_MAIN(OutsideTextTest)

@@ -87,7 +87,6 @@ void PaymentRoadsTest::initTestCase() {
 
 void PaymentRoadsTest::init() {
   roads_ = std::make_unique<ServerRoads>(70, 71);
-  QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
   roads_->configure();
   SpUtil::putString("ccTerminalType", "pax");
   SpUtil::putString("terminalModel", "a920");
@@ -97,7 +96,7 @@ void PaymentRoadsTest::init() {
 
 void PaymentRoadsTest::cleanup() {
   // Log lines are posted without waiting: let them arrive before the fakes go.
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   for (const auto& line : roads_->local.logLines()) allLogs_.push_back(line);
   roads_.reset();
 }
@@ -254,7 +253,7 @@ void PaymentRoadsTest::cardTimesOut() {
   TaskRun run(checkout().doCCPayment());
   QVERIFY(spinUntil([&] { return roads_->payment.sales().size() == 1; }));
   // The body is out only once the client says so; until then the short send time-out applies.
-  QVERIFY(spinUntil([] { return apiClient().sending() == 0; }));
+  QVERIFY(spinUntil([&] { return roads_->network().sending() == 0; }));
   // The sale may take two minutes on the terminal.
   clock_.advance(119000);
   QVERIFY(!spinUntil([&] { return run.done(); }, 50));
@@ -340,7 +339,7 @@ void PaymentRoadsTest::cardOrderClearedWhileFiling() {
   TaskRun run(checkout().doCCPayment());
   QVERIFY(spinUntil([&] { return !roads_->local.requests().empty(); }));
   cart().clearCart();
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value() && !run.value()->success);
   QVERIFY(roads_->payment.sales().empty());
 }
@@ -414,7 +413,7 @@ void PaymentRoadsTest::qrRoads() {
   const QDateTime start = clock_.now();
 
   TaskRun run(checkout().proccessingCitconPayment(kCode));
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value());
   QCOMPARE(run.value()->success, success);
   QCOMPARE(run.value()->message.value_or(QString()), message);
@@ -460,7 +459,7 @@ void PaymentRoadsTest::qrRoads() {
     QVERIFY(roads_->waitForLog("done payment call invoice API:"));
   } else {
     QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
-    spinUntil([] { return apiClient().pending() == 0; });
+    roads_->settle();
     QVERIFY(roads_->local.invoices().empty());
   }
   QVERIFY(roads_->waitForLog("citcon api: "));
@@ -472,7 +471,7 @@ void PaymentRoadsTest::qrPendingUntilTheLimit() {
   QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
   const QDateTime start = clock_.now();
   TaskRun run(checkout().proccessingCitconPayment(kCode));
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value());
   QVERIFY(!run.value()->success);
   QCOMPARE(run.value()->message.value_or(QString()), QStringLiteral("Transaction cancelled"));
@@ -489,7 +488,7 @@ void PaymentRoadsTest::qrPendingUntilTheLimit() {
   QVERIFY(!cancels.front().json()["localTime"].is_null());
   QVERIFY(roads_->waitForLog("citcon cancel api: "));
   QVERIFY(roads_->waitForLog("citcon cancel api response: "));
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QVERIFY(roads_->local.invoices().empty());
 }
 
@@ -505,7 +504,7 @@ void PaymentRoadsTest::qrSuccessWithOtherCodeNotBooked() {
   QVERIFY(!result->success);
   QCOMPARE(result->message.value_or(QString()), QStringLiteral("01"));
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QVERIFY(roads_->local.invoices().empty());
 }
 
@@ -523,7 +522,7 @@ void PaymentRoadsTest::qrCancelDuringInquiry() {
   QVERIFY(cancel.wait());
   QVERIFY(cancel.value() && cancel.value()->has_value());
   QCOMPARE((*cancel.value())->result, std::optional<std::string>("cancelled"));
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value());
   QCOMPARE(run.value()->message.value_or(QString()), QStringLiteral("CANCELLED"));
   const auto cancels = ServerRoads::to(roads_->qr.requests(), "POST", "/cancel");
@@ -552,7 +551,7 @@ void PaymentRoadsTest::qrBookingKeepsItsOwnPayment() {
   const auto invoiceA = paymentA->invoice;
   QVERIFY(dtoA && invoiceA);
   QVERIFY(spinUntil([&] { return invoicePosts().size() == 1; }));
-  QVERIFY(apiClient().pending() > 0);  // still waiting for its answer
+  QVERIFY(roads_->network().openReplies() > 0);  // still waiting for its answer
 
   // The next customer orders two burgers and pays by card while that post is held.
   cart().clearCart();
@@ -583,6 +582,7 @@ void PaymentRoadsTest::qrBookingKeepsItsOwnPayment() {
   // Now the first post is answered.
   const auto dtoB = paymentB->invoiceDto;
   const auto invoiceB = paymentB->invoice;
+  roads_->settle();  // the log lines in flight are sent before the clock moves
   clock_.advance(5000);
   QVERIFY(roads_->waitForLog("done payment call invoice API:", 2));
   QCOMPARE(invoicePosts().size(), std::size_t(2));

@@ -39,15 +39,14 @@ class PaymentSessionsTest : public QObject {
   }
   void init() {
     roads_ = std::make_unique<ServerRoads>(202, 203);
-    QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
     roads_->configure();
     TranslationService::instance().setLocale(u"en_US");
     freshOrder();
   }
   void cleanup() {
-    spinUntil([] { return apiClient().pending() == 0; });
+    roads_->settle();
     CartProvider::instance().clearCart();
-    spinUntil([] { return apiClient().pending() == 0; });
+    roads_->settle();
     roads_.reset();
   }
 
@@ -272,13 +271,14 @@ class PaymentSessionsTest : public QObject {
   bool waitForFiling() {
     return drive([&] {
       return ServerRoads::to(roads_->local.requests(), "POST", "/api/Orders").size() == 1 &&
-             apiClient().pending() == 0;
+             roads_->network().openReplies() == 0;
     });
   }
   // Moves the clock in steps of stepMs until done() holds or the limit of clock time.
   bool drive(const std::function<bool()>& done, int limitMs = 120000, int stepMs = 250) {
     for (int moved = 0;; moved += stepMs) {
-      letRequestsRun(done, 100);
+      if (done()) return true;
+      roads_->settle(done);
       if (done()) return true;
       if (moved >= limitMs) return false;
       clock_.advance(stepMs);

@@ -13,7 +13,7 @@
 #include "loopback.h"
 #include "model/android_printer.h"
 #include "model/left_menu_entity.h"
-#include "services/api_client.h"
+#include "network_root.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "services/store_download.h"
@@ -221,7 +221,8 @@ void PrinterChoicesTest::systemPrinters() {
 
 void PrinterChoicesTest::downloadFromTheLocalServer() {
   FakeLocalServer local(testHost(kHost));
-  QVERIFY2(local.listen(), qPrintable(local.errorString()));
+  NetworkRoot net;
+  net.attach(local.server());
   local.setStore(storeWithPrinters());
   SpUtil::putString(SettingsKeys::branchId, "B 1/2");
   SpUtil::putString(SettingsKeys::companyId, "C7");
@@ -249,7 +250,7 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
     QCOMPARE(load(PrinterChoices(PrinterSources::system(apiClient()))).outcome, Outcome::Failed);
     QCOMPARE(stored(SettingsKeys::printerId), std::string());
   }
-  QTRY_COMPARE(apiClient().pending(), 0);
+  QVERIFY(net.requestsEnded());
 }
 
 void PrinterChoicesTest::systemSourcesAnswer() {

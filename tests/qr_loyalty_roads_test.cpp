@@ -30,7 +30,7 @@ class QrLoyaltyRoadsTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QCOMPARE(fx_.prepare(), QString());
-    QVERIFY2(cloud_.listen(), qPrintable(cloud_.errorString()));
+    fx_.attach(cloud_.server());
     cloud_.addMember({"cust-77", "Alice", "Wong", "alice.wong@example.com", "4155550123", "b"});
     fx_.useRoadKiosk();
     SpUtil::putString("cloudApiServer", cloud_.baseUrl().toString().toStdString());
@@ -42,7 +42,7 @@ class QrLoyaltyRoadsTest : public QObject {
     cloud_.server().clearRequests();
   }
   void cleanup() {
-    spinUntil([] { return apiClient().pending() == 0; });
+    fx_.settle();
     // No payment code and no customer's contact data in any log line.
     for (const auto& text : fx_.logTexts())
       for (const char* secret :

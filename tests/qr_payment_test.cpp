@@ -24,7 +24,7 @@ class QrPaymentTest : public QObject {
     page_ = qobject_cast<QRcodePaymentPage*>(fx_.navigator()->currentPage());
     QVERIFY(page_);
     // Opening files the order at once, before any code.
-    QVERIFY(spinUntil([&] { return fx_.orderPosts() == 1 && apiClient().pending() == 0; }));
+    QVERIFY(spinUntil([&] { return fx_.orderPosts() == 1 && fx_.network().openReplies() == 0; }));
   }
   void cleanup() {
     // No payment code in any log line, whatever the road.

@@ -82,12 +82,12 @@ class ReceiptPrintingTest : public QObject {
  private:
   CartProvider& cart() { return CartProvider::instance(); }
   // The cart's checkout printing through this test's printer.
-  CheckoutService& checkout() { return checkout_; }
+  CheckoutService& checkout() { return *checkout_; }
   bool print(bool receipt) {
     TaskRun run(
         completed(receipt ? checkout().printInvoiceReceipt() : checkout().printOrderReceipt()));
     const bool done = run.wait();
-    spinUntil([] { return apiClient().pending() == 0; });
+    roads_->settle();
     return done;
   }
   // A filed order whose QR payment is invoiced.
@@ -104,18 +104,23 @@ class ReceiptPrintingTest : public QObject {
   std::vector<QString> printerNames_;
   QString pdfPath_;
   // System-printer output goes to the PDF file, and the printer names are recorded.
-  ReceiptPrinter printer_{apiClient(), notifier_, [this](const QImage& image, const QString& name) {
-                            printerNames_.push_back(name);
-                            return SystemPrinter::writePdf(image, pdfPath_);
-                          }};
-  CheckoutService checkout_{
-      CartProvider::instance(),       printer_, apiClient(), UnbookedJournal::instance(),
-      TranslationService::instance(), clock_};
+  // System-printer output goes to the PDF file, and the printer names are recorded; both on the
+  // roads' root, once it is made.
+  std::unique_ptr<ReceiptPrinter> printer_;
+  std::unique_ptr<CheckoutService> checkout_;
 };
 
 void ReceiptPrintingTest::initTestCase() {
   QVERIFY(dir_.isValid());
   configureKiosk(dir_);
+  printer_ = std::make_unique<ReceiptPrinter>(apiClient(), notifier_,
+                                              [this](const QImage& image, const QString& name) {
+                                                printerNames_.push_back(name);
+                                                return SystemPrinter::writePdf(image, pdfPath_);
+                                              });
+  checkout_ = std::make_unique<CheckoutService>(CartProvider::instance(), *printer_, apiClient(),
+                                                UnbookedJournal::instance(),
+                                                TranslationService::instance(), clock_);
   UserNotifier::install(&notifier_);
   pdfPath_ = dir_.filePath(QStringLiteral("receipt.pdf"));
 }
@@ -124,7 +129,6 @@ void ReceiptPrintingTest::cleanupTestCase() { UserNotifier::install(nullptr); }
 
 void ReceiptPrintingTest::init() {
   roads_ = std::make_unique<ServerRoads>(74, 75);
-  QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
   roads_->configure();
   auto usb = std::make_unique<FakeUsbPrinter>();
   usb_ = usb.get();
@@ -138,7 +142,7 @@ void ReceiptPrintingTest::init() {
 }
 
 void ReceiptPrintingTest::cleanup() {
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   roads_.reset();
 }
 
@@ -292,7 +296,7 @@ void ReceiptPrintingTest::missingSystemPrinter() {
   SpUtil::putString("printerName", "No Such Printer");
   TaskRun run(completed(systemPrinters.printOrderReceipt(cart().order(), cart().printerId())));
   QVERIFY(run.wait());
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QCOMPARE(roads_->print.printed().size(), std::size_t(1));
   QVERIFY(notifier_.toasts.empty());
   QVERIFY(cart().order());

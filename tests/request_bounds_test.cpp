@@ -67,16 +67,15 @@ void RequestBoundsTest::initTestCase() {
 
 void RequestBoundsTest::init() {
   roads_ = std::make_unique<ServerRoads>(200, 201);
-  QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
   cloud_ = std::make_unique<FakeCloudApi>(testHost(121), 5013);
-  QVERIFY2(cloud_->listen(), qPrintable(cloud_->errorString()));
+  roads_->attach(cloud_->server());
   roads_->configure();
   SpUtil::putString("cloudApiServer", cloud_->baseUrl().toString().toStdString());
   freshOrder();
 }
 
 void RequestBoundsTest::cleanup() {
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   cloud_.reset();
   roads_.reset();
 }
@@ -193,8 +192,8 @@ void RequestBoundsTest::everyRoadEndsAndIsBounded() {
   TaskRun run(start(road));
   int movedMs = 0;
   while (!run.done() && movedMs <= endsAtMs + 1000) {
-    // An answer refused at once needs no clock: it gets the time to arrive.
-    letRequestsRun([&] { return run.done(); }, endsAtMs == 0 ? kSpinLimitMs : 5);
+    // An answer refused at once needs no clock.
+    roads_->settle([&] { return run.done(); });
     if (run.done()) break;
     clock_.advance(1000);
     movedMs += 1000;

@@ -10,11 +10,10 @@
 
 #include "log_capture.h"
 #include "platform/key_value_store.h"
-#include "request_pacing.h"
 #include "server_roads_fixture.h"
 #include "services/card_sale.h"
-#include "services/translation_service.h"
 #include "services/settings_keys.h"
+#include "services/translation_service.h"
 #include "services/unbooked_journal.h"
 
 #define QCOMPARE_JSON(actual, expected) \
@@ -115,7 +114,6 @@ void RoadFaultsTest::initTestCase() {
 
 void RoadFaultsTest::init() {
   roads_ = std::make_unique<ServerRoads>(110, 111);
-  QVERIFY2(roads_->listen(), qPrintable(roads_->local.errorString()));
   roads_->configure();
   freshOrder();
 }
@@ -123,7 +121,7 @@ void RoadFaultsTest::init() {
 void RoadFaultsTest::cleanup() {
   SpUtil::putString("ccTerminalType", "pax");
   SpUtil::putString("terminalModel", "a920");
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   roads_.reset();
 }
 
@@ -204,7 +202,7 @@ void RoadFaultsTest::noRawAnswerInLogs() {
     QCOMPARE(result->success, road == "approval");
   }
   QVERIFY2(roads_->waitForLog(logLine.toStdString()), qPrintable(logLine));
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   for (const std::string& text : allLogText(capture))
     for (const std::string& secret : {kCard, kEmail, kPhone, kAuth})
       QVERIFY2(text.find(secret) == std::string::npos, text.c_str());
@@ -301,7 +299,7 @@ void RoadFaultsTest::approvalForClearedOrder() {
   QVERIFY(spinUntil([&] { return !roads_->payment.server().requests().empty(); }));
   cart().clearCart();
   if (newOrder) freshOrder();
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QVERIFY(roads_->waitForLog("approved card sale for an order cleared during the sale: "));
   std::string line;
   for (const auto& l : roads_->local.logLines())
@@ -353,8 +351,8 @@ void RoadFaultsTest::overlappingFilingsShareOnePost() {
   TaskRun one(road(first));
   QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/Orders").empty(); }));
   TaskRun two(road(second));
-  QVERIFY(driveClock(one, clock_));
-  QVERIFY(driveClock(two, clock_));
+  QVERIFY(roads_->drive(one, clock_));
+  QVERIFY(roads_->drive(two, clock_));
   QCOMPARE(posts(roads_->local.server(), "/api/Orders").size(), std::size_t(1));
   QVERIFY(ServerRoads::to(roads_->local.requests(), "PUT",
                           QString::fromStdString("/api/Orders/" + *cart().order()->id))
@@ -395,15 +393,15 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   if (case_ == "overlap") {
     QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/invoices").empty(); }));
     TaskRun watchdog(checkout().completePayment(3, std::string()));
-    QVERIFY(driveClock(signature, clock_));
-    QVERIFY(driveClock(watchdog, clock_));
+    QVERIFY(roads_->drive(signature, clock_));
+    QVERIFY(roads_->drive(watchdog, clock_));
     QCOMPARE(watchdog.value(), std::optional<bool>(true));
   } else {
-    QVERIFY(driveClock(signature, clock_));
+    QVERIFY(roads_->drive(signature, clock_));
     if (case_.endsWith("log down")) QCOMPARE(UnbookedJournal::entries().size(), std::size_t(1));
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
     TaskRun repeat(checkout().completePayment(3, std::string()));
-    QVERIFY(driveClock(repeat, clock_));
+    QVERIFY(roads_->drive(repeat, clock_));
     QCOMPARE(repeat.value(), std::optional<bool>(true));
   }
   QCOMPARE(signature.value(), std::optional<bool>(firstAnswer));
@@ -455,7 +453,7 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
   if (cancelFails)
     roads_->qr.server().answer("POST", "/cancel", FakeReply::json({{"message", "down"}}, 500));
   TaskRun run(checkout().proccessingCitconPayment(QStringLiteral("288800001111")));
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   if (answer.isEmpty())
     QVERIFY(run.error());
   else
@@ -465,7 +463,7 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
   const auto cancels = posts(roads_->qr.server(), "/cancel");
   QCOMPARE(cancels.size(), std::size_t(1));
   QCOMPARE_JSON(cancels.front().json(), inquiries.front().json());
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QVERIFY(roads_->local.invoices().empty());
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
 }
@@ -506,15 +504,15 @@ void RoadFaultsTest::unbookedSaleJournal() {
     QVERIFY(paid && paid->success);
     // The booking runs in the background, with its retry on the clock.
     for (int step = 0; step < 100 && !QFile::exists(file); ++step) {
-      letRequestsRun([] { return false; }, 20);
+      roads_->settle();
       clock_.advance(1000);
     }
   } else {
     TaskRun booking(checkout().completePayment(3, std::string("SIGNATURE-SECRET")));
-    QVERIFY(driveClock(booking, clock_));
+    QVERIFY(roads_->drive(booking, clock_));
     QCOMPARE(booking.value(), std::optional<bool>(false));
   }
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
   QVERIFY(QFile::exists(file));
   QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
@@ -545,7 +543,7 @@ void RoadFaultsTest::unbookedSaleJournal() {
   // Taken once: later answers post nothing more.
   QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
   UnbookedJournal::instance().start();
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
   std::string line;
   for (const auto& text : roads_->logTexts())
@@ -574,7 +572,7 @@ void RoadFaultsTest::cardSaleWithoutTerminalType() {
   SpUtil::putString("ccTerminalType", type.toStdString());
   SpUtil::putString("terminalModel", model.toStdString());
   TaskRun run(CardSale::instance().attempt());
-  QVERIFY(driveClock(run, clock_));
+  QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value());
   QVERIFY(!run.value()->success);
   QCOMPARE(run.value()->message.value_or(QString()),
@@ -619,10 +617,10 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   if (newOrder) freshOrder();
   // The booking with its retry on the clock, to its end.
   for (int step = 0; step < 40; ++step) {
-    letRequestsRun([] { return apiClient().pending() == 0; }, 20);
+    roads_->settle();
     clock_.advance(1000);
   }
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
   const auto invoicePosts = posts(roads_->local.server(), "/api/invoices");
   QVERIFY(!invoicePosts.empty());
@@ -644,7 +642,7 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   // Booked once: a later clear posts nothing more.
   const std::size_t before = posts(roads_->local.server(), "/api/invoices").size();
   if (cart().order()) cart().clearCart();
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QCOMPARE(posts(roads_->local.server(), "/api/invoices").size(), before);
 }
 
@@ -693,7 +691,7 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
   else
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
   TaskRun booking(checkout().completePayment(3, std::string("signed")));
-  QVERIFY(driveClock(booking, clock_));
+  QVERIFY(roads_->drive(booking, clock_));
   QCOMPARE(booking.value(), std::optional<bool>(false));
   const std::string invoiceId = *checkout().invoice()->id;
 
@@ -711,14 +709,14 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
     QCOMPARE_JSON(entries[0]["invoiceId"], Json(invoiceId));
   }
   if (logDown) {
-    spinUntil([] { return apiClient().pending() == 0; });
+    roads_->settle();
     QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
     roads_->local.setFaultEverywhere(FakeFault::None);
     QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
   }
   // The sale's line reaches staff, once.
   QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
   std::string line;
   for (const auto& text : roads_->logTexts())
@@ -727,7 +725,7 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
   if (!logDown) QVERIFY(roads_->waitForLog(staffLine.toStdString()));
   // Taken: nothing more is posted at the next answer or start.
   UnbookedJournal::instance().start();
-  spinUntil([] { return apiClient().pending() == 0; });
+  roads_->settle();
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
 }
 
@@ -764,7 +762,7 @@ void RoadFaultsTest::invoiceAnswerNotUtf8() {
   reply.contentType = contentType;
   roads_->local.server().answer("POST", "/api/invoices", reply);
   TaskRun booking(checkout().completePayment(3, std::string("signed")));
-  QVERIFY(driveClock(booking, clock_));
+  QVERIFY(roads_->drive(booking, clock_));
   QVERIFY(!booking.error());
   QCOMPARE(booking.value(), std::optional<bool>(true));
   QCOMPARE(QString::fromStdString(SpUtil::getString(SettingsKeys::orderNo)), orderNo);

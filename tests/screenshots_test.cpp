@@ -30,7 +30,6 @@
 #include "pages/option_page.h"
 #include "pages/qrcode_payment_page.h"
 #include "pages/view_order_page.h"
-#include "request_pacing.h"
 #include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
@@ -92,7 +91,9 @@ class ScreenshotsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    QCOMPARE(fx_.prepareSetUpKiosk(), QString());
+    QCOMPARE(fx_.prepare(), QString());
+    QCOMPARE(fx_.listenToo(), QString());  // the terminal page's scan finds it
+    fx_.useSetUpKiosk();
     dir_ = QCoreApplication::applicationDirPath() + "/../screenshots";
     QVERIFY(QDir().mkpath(dir_));
   }
@@ -391,7 +392,7 @@ class ScreenshotsTest : public QObject {
     fx_.navigator()->push(RouteNames::viewOrder);
     QVERIFY(fx_.settleOn("ViewOrderPage"));
     auto* review = qobject_cast<ViewOrderPage*>(fx_.navigator()->currentPage());
-    spinUntil([&] { return apiClient().pending() == 0; });  // the pictures
+    spinUntil([&] { return fx_.network().openReplies() == 0; });  // the pictures
     settleDialog();
     save("view_order", suffix);
     review->tapControl(0, ViewOrderPage::Control::Notes);
@@ -482,8 +483,8 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    FakePaymentServer terminal(testHost(62), 5002);
-    QVERIFY(terminal.listen());
+    FakePaymentServer terminal(QHostAddress(fx_.hostText()), 5002);  // beside the local server
+    fx_.attach(terminal.server());
     terminal.setModes({FakePaymentServer::Mode::Decline, FakePaymentServer::Mode::Slow});
     terminal.setSlowDelayMs(2000);
     SpUtil::putString("ccTerminalType", "pax");
@@ -504,15 +505,9 @@ class ScreenshotsTest : public QObject {
     cart.addItem(menuItemOf({.id = 101, .price = 24.0, .taxIds = {1}, .name = "Noodles"}));
     Navigator* nav = fx_.navigator();
     DialogLayer* dialogs = fx_.shell()->dialogs();
-    // The clock moves only once the requests in flight had a moment.
-    const auto tick = [&] {
-      letRequestsRun([] { return false; }, 20);
-      fx_.clock().advance(50);
-    };
     const auto settled = [&](const char* page) {
-      const bool there = spinUntil([&] {
+      const bool there = onTheClock([&] {
         nav->finishTransition();
-        tick();
         return nav->currentPage() && nav->currentPage()->objectName() == page;
       });
       nav->finishTransition();
@@ -520,8 +515,7 @@ class ScreenshotsTest : public QObject {
     };
     // A closed dialog's frame goes with its deferred delete, and the layer with its last frame.
     const auto dialogsOpen = [&](int count) {
-      return spinUntil([&] {
-        tick();
+      return onTheClock([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return dialogs->count() == count && (count > 0 || dialogs->isHidden());
       });
@@ -838,28 +832,30 @@ class ScreenshotsTest : public QObject {
     TranslationService::instance().setLocale(locale);
     if (before) before();
     if (!fx_.open(RouteNames::qrcodePay, "QRcodePaymentPage")) return nullptr;
-    if (!spinUntil([&] { return fx_.orderPosts() == 1 && apiClient().pending() == 0; }))
+    if (!spinUntil([&] { return fx_.orderPosts() == 1 && fx_.network().openReplies() == 0; }))
       return nullptr;
     return qobject_cast<QRcodePaymentPage*>(fx_.navigator()->currentPage());
   }
-  // The clock moves only once the requests in flight had a moment.
-  void qrTick() {
-    letRequestsRun([] { return false; }, 20);
-    fx_.clock().advance(50);
+  // Moves the clock 50 ms at a time, each step once the requests in flight have their answers,
+  // until done() holds; false after 120 s of clock time.
+  bool onTheClock(const std::function<bool()>& done) {
+    for (int step = 0; step < 2400; ++step) {
+      if (done()) return true;
+      fx_.settle(done);
+      if (done()) return true;
+      fx_.clock().advance(50);
+    }
+    return done();
   }
   // A dialog opened and its drop-in played.
   bool dialogShown() {
-    const bool shown = spinUntil([&] {
-      qrTick();
-      return fx_.openDialogs() > 0;
-    });
+    const bool shown = onTheClock([&] { return fx_.openDialogs() > 0; });
     fx_.clock().advance(400);
     return shown;
   }
   // Until that many dialogs are open: a closed dialog's frame goes with its deferred delete.
   bool dialogsClosed(int left = 0) {
-    return spinUntil([&] {
-      qrTick();
+    return onTheClock([&] {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       return fx_.openDialogs() == left && (left > 0 || fx_.shell()->dialogs()->isHidden());
     });
@@ -881,12 +877,15 @@ class ScreenshotsTest : public QObject {
       QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
     }
   }
+  // The fastest compression of the PNG writer's scale: the pictures are the same, the files a
+  // little larger, and writing them no longer takes most of the test.
+  static constexpr int kPngQuality = 80;
   void saveWidget(QWidget* widget, const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(widget);
     QVERIFY2(cut.isEmpty(), qPrintable(name + ": " + cut.join("; ")));
     const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
-    QVERIFY2(widget->grab().toImage().save(path), qPrintable(path));
+    QVERIFY2(widget->grab().toImage().save(path, "PNG", kPngQuality), qPrintable(path));
   }
 
   static QString suffixOf(const QString& locale, QSize window) {
@@ -907,7 +906,7 @@ class ScreenshotsTest : public QObject {
     const QImage image = fx_.shell()->grab().toImage();
     QCOMPARE(image.size(), window_);
     const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
-    QVERIFY2(image.save(path), qPrintable(path));
+    QVERIFY2(image.save(path, "PNG", kPngQuality), qPrintable(path));
   }
 
   CheckoutShell fx_{62};

@@ -12,7 +12,8 @@
 #include "log_capture.h"
 #include "loopback.h"
 #include "model/login_response_entity.h"
-#include "services/api_client.h"
+#include "network_root.h"
+#include "services/api_timeouts.h"
 #include "services/login_device.h"
 #include "services/sp_util.h"
 #include "test_clock.h"
@@ -44,12 +45,14 @@ class StaffLoginServiceTest : public QObject {
   void init() {
     clock_ = std::make_unique<TestClock>();
     cloud_ = std::make_unique<FakeCloudApi>(testHost(77), 5010);
-    QVERIFY2(cloud_->listen(), qPrintable(cloud_->errorString()));
+    net_ = std::make_unique<NetworkRoot>();
+    net_->attach(cloud_->server());
     cloud_->setAccount(kUser, kPassword);
     SpUtil::putString("cloudApiServer", cloud_->baseUrl().toString().toStdString());
   }
   void cleanup() {
-    QVERIFY(spinUntil([] { return apiClient().pending() == 0; }));
+    QVERIFY(net_->requestsEnded());
+    net_.reset();
     cloud_.reset();
     clock_.reset();
   }
@@ -85,7 +88,7 @@ class StaffLoginServiceTest : public QObject {
   }
   // Logs in once with the account's user name and this password, returning the result.
   std::optional<StaffLoginService::LogInResult> logIn(const QString& password, int waitMs = 0) {
-    return drive(StaffLoginService::logIn(apiClient(), kUser, password), waitMs);
+    return drive(StaffLoginService::logIn(net_->root().api(), kUser, password), waitMs);
   }
   const RecordedRequest* last(const QString& suffix) const {
     const RecordedRequest* found = nullptr;
@@ -97,6 +100,7 @@ class StaffLoginServiceTest : public QObject {
   QTemporaryDir dir_;
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<FakeCloudApi> cloud_;
+  std::unique_ptr<NetworkRoot> net_;
 };
 
 void StaffLoginServiceTest::logInAnswers_data() {
@@ -256,7 +260,7 @@ void StaffLoginServiceTest::confirmationAnswers() {
 
   LogCapture log;
   const auto result =
-      drive(StaffLoginService::confirmBranch(apiClient(), "company-1", "branch-2", token), slowMs);
+      drive(StaffLoginService::confirmBranch(net_->root().api(), "company-1", "branch-2", token), slowMs);
   QVERIFY(result);
   QCOMPARE(result->outcome, outcome);
   QCOMPARE(result->message, message);
@@ -273,7 +277,7 @@ void StaffLoginServiceTest::confirmationSendsItsHeadersOnly() {
   const auto login = logIn(kPassword);
   QVERIFY(login && login->data);
   const auto result = drive(
-      StaffLoginService::confirmBranch(apiClient(), "company-1", "branch-1", *login->data->token),
+      StaffLoginService::confirmBranch(net_->root().api(), "company-1", "branch-1", *login->data->token),
       0);
   QVERIFY(result);
   QCOMPARE(result->outcome, Confirm::Accepted);

@@ -1,10 +1,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 
 #include "coro_test.h"
 #include "fakes/fake_server.h"
 #include "loopback.h"
+#include "network_root.h"
 #include "order_test_store.h"
 #include "sample_store.h"
 #include "services/api_client.h"
@@ -62,6 +64,7 @@ class StoreProvidersTest : public QObject {
 
   QTemporaryDir dir_;
   FakeServer server_{testHost(kHost), 5000};
+  std::unique_ptr<NetworkRoot> net_;
   RecordingNotifier notifier_;
   Json sample_;
 };
@@ -70,7 +73,8 @@ void StoreProvidersTest::initTestCase() {
   QVERIFY(dir_.isValid());
   SpUtil::useStoreFile(dir_.filePath("settings.json"));
   QVERIFY(runTask(SpUtil::getInstance()));
-  QVERIFY2(server_.listen(), qPrintable(server_.errorString()));
+  net_ = std::make_unique<NetworkRoot>();
+  net_->attach(server_);
   sample_ = sampleStore();
   QVERIFY(sample_.is_object());
   UserNotifier::install(&notifier_);
@@ -86,7 +90,10 @@ void StoreProvidersTest::init() {
   notifier_.positions.clear();
 }
 
-void StoreProvidersTest::cleanupTestCase() { UserNotifier::install(nullptr); }
+void StoreProvidersTest::cleanupTestCase() {
+  net_.reset();
+  UserNotifier::install(nullptr);
+}
 
 void StoreProvidersTest::storesDownload() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));

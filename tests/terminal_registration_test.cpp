@@ -10,7 +10,8 @@
 #include "coro_test.h"
 #include "fakes/fake_local_server.h"
 #include "loopback.h"
-#include "services/api_client.h"
+#include "network_root.h"
+#include "services/api_timeouts.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "temp_settings.h"
@@ -47,6 +48,7 @@ class TerminalRegistrationTest : public QObject {
 
   std::optional<TempSettings> settings_;
   std::unique_ptr<FakeLocalServer> local_;
+  std::unique_ptr<NetworkRoot> net_;
 };
 
 void TerminalRegistrationTest::init() {
@@ -55,19 +57,20 @@ void TerminalRegistrationTest::init() {
                     testHost(kRegistrationHost).toString().toStdString());
   SpUtil::putString(SettingsKeys::deviceId, "KIOSK-PC");
   SpUtil::putString(SettingsKeys::terminalName, kEarlierName);
-  local_.reset();  // one fake at a time on the address
   local_ = std::make_unique<FakeLocalServer>(testHost(kRegistrationHost));
-  QVERIFY2(local_->listen(), qPrintable(local_->errorString()));
+  net_ = std::make_unique<NetworkRoot>();
+  net_->attach(local_->server());
 }
 
 void TerminalRegistrationTest::cleanup() {
-  QTRY_COMPARE(apiClient().pending(), 0);
+  QVERIFY(net_->requestsEnded());
+  net_.reset();
   local_.reset();
   settings_.reset();
 }
 
 TerminalRegistration TerminalRegistrationTest::registerNow() {
-  TaskRun<TerminalRegistration> run(TerminalRegistration::run(apiClient()));
+  TaskRun<TerminalRegistration> run(TerminalRegistration::run(net_->root().api()));
   if (!run.wait() || !run.value()) return {};
   return *run.value();
 }
@@ -203,7 +206,7 @@ void TerminalRegistrationTest::silentServerTimesOutOnTheClock() {
   TestClock clock;
   local_->setFault(FakeLocalServer::Route::Terminal, FakeFault::Slow);
   local_->setSlowDelayMs(10 * 60 * 1000);
-  TaskRun<TerminalRegistration> run(TerminalRegistration::run(apiClient()));
+  TaskRun<TerminalRegistration> run(TerminalRegistration::run(net_->root().api()));
   QVERIFY(spinUntil([&] { return !local_->requests().empty(); }));
   QVERIFY(!run.done());
   clock.advance(ApiTimeouts::registration.receiveMs + 1);

@@ -1,6 +1,8 @@
 #include "pages/home.h"
 
+#include <QEvent>
 #include <QPointer>
+#include <utility>
 
 #include "services/base_url.h"
 #include "services/detached_task.h"
@@ -23,13 +25,29 @@ Home::Home(QWidget* parent) : Page(QStringLiteral("Home"), parent), spinner_(new
 }
 
 void Home::afterFrame(std::function<void()> step) {
-  QPointer<Home> self(this);
-  QMetaObject::invokeMethod(
-      this,
-      [self, step = std::move(step)] {
-        if (self && self->isTopPage()) step();
-      },
-      Qt::QueuedConnection);
+  next_ = std::move(step);
+  QMetaObject::invokeMethod(this, &Home::takeNextStep, Qt::QueuedConnection);
+}
+
+void Home::takeNextStep() {
+  if (!next_) return;
+  if (!isTopPage()) {
+    // Goes on when this screen comes on top of its navigator; until then it keeps the spinner.
+    if (Navigator* nav = navigator())
+      connect(nav, &Navigator::currentPageChanged, this, &Home::takeNextStep,
+              Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection));
+    return;
+  }
+  if (Navigator* nav = navigator()) disconnect(nav, &Navigator::currentPageChanged, this, nullptr);
+  std::exchange(next_, {})();
+}
+
+bool Home::event(QEvent* event) {
+  const bool handled = Page::event(event);
+  // Placed in a navigator after the check decided: the step follows from there.
+  if (event->type() == QEvent::ParentChange && next_)
+    QMetaObject::invokeMethod(this, &Home::takeNextStep, Qt::QueuedConnection);
+  return handled;
 }
 
 QCoro::Task<> Home::_checkLogin() {

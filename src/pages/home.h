@@ -20,10 +20,17 @@ class Home : public Page {
   // The check has decided; next is "/login" or "/".
   void decided(const QString& next);
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
   QCoro::Task<> _checkLogin();
-  // Runs after the current frame, while this screen is still the top one.
+  // Runs the check's next step after the current frame, once this screen is the top one: at
+  // once when it is, else when it comes on top (it may not be in its navigator yet, or another
+  // screen may lie over it for a while). A screen taken off the stack never runs it.
   void afterFrame(std::function<void()> step);
+  void takeNextStep();
 
   Spinner* spinner_;
+  std::function<void()> next_;
 };

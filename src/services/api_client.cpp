@@ -5,7 +5,6 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QScopeGuard>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -205,8 +204,6 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
 
   const std::optional<QByteArray> data =
       body ? std::optional<QByteArray>(body->encoded()) : std::nullopt;
-  ++pending_;
-  const auto done = qScopeGuard([this] { --pending_; });
   const qint64 deadlineAt = deadlineFrom(clock_, timeouts);
   QUrl current = url;
   for (int hop = 0;; ++hop) {
@@ -257,7 +254,7 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
 
   RequestDeadline deadline(
       clock_, reply.get(), orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
-      orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs), deadlineAt, &sending_);
+      orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs), deadlineAt);
   const std::int64_t maxBody = maxBodyOf(timeouts);
   bool tooLarge = false;
   {

@@ -104,11 +104,6 @@ class ApiClient : public QObject {
   QCoro::Task<ApiResponse> postWithoutBody(QUrl url, ApiHeaders headers = {},
                                            ApiTimeouts timeouts = {});
 
-  // Requests started and not yet finished.
-  int pending() const { return pending_; }
-  // Of those, the ones still sending their body (under the send time-out).
-  int sending() const { return sending_; }
-
   // The request as it goes to the network: headers, redirect and cookie policy. Qt follows no
   // redirect; the client does (see maxRedirects).
   static QNetworkRequest buildRequest(const QUrl& url, const ApiHeaders& headers, bool hasBody);
@@ -132,8 +127,6 @@ class ApiClient : public QObject {
 
   QNetworkAccessManager& manager_;
   Clock& clock_;
-  int pending_ = 0;
-  int sending_ = 0;
 };
 
 // The newest composition root's client (for the screens until they are handed theirs).

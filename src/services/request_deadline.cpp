@@ -4,12 +4,11 @@
 #include <algorithm>
 
 RequestDeadline::RequestDeadline(Clock& clock, QNetworkReply* reply, int sendMs, int receiveMs,
-                                 qint64 deadlineAt, int* sendingCount)
+                                 qint64 deadlineAt)
     : reply_(reply),
       sendMs_(sendMs),
       receiveMs_(receiveMs),
       deadlineAt_(deadlineAt),
-      sendingCount_(sendingCount),
       clock_(clock) {}
 
 qint64 RequestDeadline::at(const Clock& clock, qint64 ms) {
@@ -17,12 +16,12 @@ qint64 RequestDeadline::at(const Clock& clock, qint64 ms) {
 }
 
 void RequestDeadline::startSend() {
-  setSending(true);
+  sending_ = true;
   arm(sendMs_);
 }
 
 void RequestDeadline::startReceive() {
-  setSending(false);
+  sending_ = false;
   receiving_ = true;
   arm(receiveMs_);
 }
@@ -40,17 +39,12 @@ void RequestDeadline::uploaded(qint64 sent, qint64 total) {
 
 void RequestDeadline::finish() {
   stop();
-  setSending(false);
+  sending_ = false;
 }
 
 void RequestDeadline::stop() {
   if (timer_ != 0) clock_.cancel(timer_);
   timer_ = 0;
-}
-
-void RequestDeadline::setSending(bool sending) {
-  if (sending != sending_ && sendingCount_) *sendingCount_ += sending ? 1 : -1;
-  sending_ = sending;
 }
 
 void RequestDeadline::arm(int idleMs) {

@@ -14,10 +14,8 @@ class QNetworkReply;
 // restarted by dataArrived().
 class RequestDeadline {
  public:
-  // On clock, which outlives it. sendingCount (when given) counts the requests in the send
-  // phase while this one is in it; deadlineAt is the overall deadline (at()).
-  RequestDeadline(Clock& clock, QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt,
-                  int* sendingCount = nullptr);
+  // On clock, which outlives it; deadlineAt is the overall deadline (at()).
+  RequestDeadline(Clock& clock, QNetworkReply* reply, int sendMs, int receiveMs, qint64 deadlineAt);
   ~RequestDeadline() { finish(); }
   RequestDeadline(const RequestDeadline&) = delete;
   RequestDeadline& operator=(const RequestDeadline&) = delete;
@@ -36,7 +34,6 @@ class RequestDeadline {
 
  private:
   void stop();
-  void setSending(bool sending);
   // The idle period, or less when the overall deadline comes first.
   void arm(int idleMs);
   void start(int ms, int graceMs);
@@ -45,7 +42,6 @@ class RequestDeadline {
   int sendMs_;
   int receiveMs_;
   qint64 deadlineAt_;
-  int* sendingCount_;
   QObject context_;  // ends the timer with this object
   Clock& clock_;
   Clock::TimerId timer_ = 0;

@@ -1,9 +1,9 @@
 #pragma once
 
 // The kiosk window of ShellFixture with the fakes of the checkout's other servers beside its
-// local server on the same loopback address: the print server (5001), the QR-payment proxy
-// (5012) and the messaging service (5011); and a cart with one priced order, as the ordering
-// screens leave it.
+// local server on the same address of its in-process network: the print server (5001), the
+// QR-payment proxy (5012) and the messaging service (5011); and a cart with one priced order, as
+// the ordering screens leave it.
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +36,7 @@ class CheckoutShell : public ShellFixture {
   QString prepare() override {
     if (QString why = ShellFixture::prepare(); !why.isEmpty()) return why;
     for (FakeServer* server : {&print_.server(), &qr_.server(), &messaging_.server()})
-      if (!server->listen()) return server->errorString();
+      attach(*server);
     return {};
   }
 
@@ -86,7 +86,8 @@ class CheckoutShell : public ShellFixture {
     for (int moved = 0;; moved += stepMs) {
       QCoreApplication::processEvents();
       navigator()->finishTransition();
-      letRequestsRun(done, 200);
+      if (done()) return true;
+      settle(done);
       if (done()) return true;
       if (moved >= limitMs) return false;
       clock().advance(stepMs);

@@ -1,9 +1,10 @@
 #pragma once
 
-// The outside servers of the payment, invoice and printing roads, faked on two loopback
-// addresses (the local services on ports 5000-5002 of the first, the QR proxy and the messaging
-// service on the second), and the cart and its checkout pointed at them with a small priced
-// order.
+// The outside servers of the payment, invoice and printing roads, faked on two addresses of an
+// in-process network (the local services on ports 5000-5002 of the first, the QR proxy and the
+// messaging service on the second), a composition root whose client sends through that network,
+// and the cart and its checkout pointed at them with a small priced order. No socket is opened;
+// the test's clock governs time-outs and answers.
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -19,17 +20,19 @@
 #include "fakes/fake_print_server.h"
 #include "fakes/fake_qr_proxy.h"
 #include "loopback.h"
+#include "network_root.h"
 #include "order_test_store.h"
 #include "recorded_requests.h"
-#include "request_pacing.h"
-#include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
 #include "services/sp_util.h"
 #include "test_clock.h"
 
+// The roads run on the program's in-process root (NetworkRoot::forProgram()), made with the first
+// fixture, after the test's settings; each fixture serves its fakes there while it lives.
 struct ServerRoads {
+  NetworkRoot& net = NetworkRoot::forProgram();
   FakeLocalServer local;
   FakePrintServer print;
   FakePaymentServer payment;
@@ -41,11 +44,28 @@ struct ServerRoads {
         print(testHost(localHost), 5001),
         payment(testHost(localHost), 5002),
         qr(testHost(outsideHost), 5012),
-        messaging(testHost(outsideHost), 5011) {}
+        messaging(testHost(outsideHost), 5011) {
+    for (FakeServer* server :
+         {&local.server(), &print.server(), &payment.server(), &qr.server(), &messaging.server()})
+      net.attach(*server);
+  }
+  // The requests still open end before the fakes go.
+  ~ServerRoads() { net.endRequests(); }
 
-  bool listen() {
-    return local.listen() && print.listen() && payment.listen() && qr.listen() &&
-           messaging.listen();
+  void attach(FakeServer& server) { net.attach(server); }
+  FakeNetwork& network() { return net.network(); }
+  bool settle(const std::function<bool()>& done = {}) { return net.settle(done); }
+  bool requestsEnded(int limitMs = kSpinLimitMs) { return net.requestsEnded(limitMs); }
+
+  // Runs a task while moving the clock: the task's requests get every answer that does not wait
+  // on the clock, then the clock moves on by stepMs.
+  template <class T>
+  bool drive(TaskRun<T>& run, TestClock& clock, int stepMs = 1000, int maxSteps = 400) {
+    for (int step = 0; step < maxSteps && !run.done(); ++step) {
+      net.settle([&] { return run.done(); });
+      if (!run.done()) clock.advance(stepMs);
+    }
+    return run.wait();
   }
 
   // Points the settings at the fakes.
@@ -86,7 +106,7 @@ struct ServerRoads {
   }
 };
 
-// Settings every road reads, in a store file of its own.
+// Settings every road reads, in a store file of its own; then the program's in-process root.
 inline void configureKiosk(const QTemporaryDir& dir) {
   SpUtil::useStoreFile(dir.filePath(QStringLiteral("settings.json")));
   QVERIFY(runTask(SpUtil::getInstance()));
@@ -98,6 +118,8 @@ inline void configureKiosk(const QTemporaryDir& dir) {
   SpUtil::putString("TerminalIp", "127.0.0.99");
   SpUtil::putString("terminalModel", "a920");
   SpUtil::putBool("CreditCardTestingMode", false);
+  // The roads' root, with these settings, before anything reaches the services.
+  NetworkRoot::forProgram();
 }
 
 // A new take-out order: a burger (10.00) at 8.3 % tax, so 10.00 + 0.83.
@@ -108,17 +130,6 @@ inline std::shared_ptr<OrderEntity> freshOrder(bool inclusiveTax = false) {
   cart.initOrder(3);
   cart.addItem(menuItemOf({.id = 101, .price = 10.0, .taxIds = {1}, .name = "Burger"}));
   return cart.order();
-}
-
-// Runs a task while moving the clock: whenever no request is in flight (or a request has waited
-// a little, as one the fake holds back on the clock), the clock moves on by stepMs.
-template <class T>
-bool driveClock(TaskRun<T>& run, TestClock& clock, int stepMs = 1000, int maxSteps = 400) {
-  for (int step = 0; step < maxSteps && !run.done(); ++step) {
-    letRequestsRun([&] { return run.done(); }, 20);
-    if (!run.done()) clock.advance(stepMs);
-  }
-  return run.wait();
 }
 
 // A task without a value as one that answers true when it has run to its end.

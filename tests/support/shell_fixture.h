@@ -1,25 +1,28 @@
 #pragma once
 
 // A kiosk window on the offscreen platform against a fake local server that serves the sample
-// store (its addresses moved to the fake's own loopback address) and its pictures, on the test
-// clock. Each test file passes its own 127.0.0.N.
+// store (its addresses moved to the fake's own address) and its pictures, on the test clock. The
+// window's network is in-process (FakeNetwork): no socket is opened, and the one test clock
+// governs time-outs and answers. Each test file names its own 127.0.0.N, so that the addresses it
+// prints are its own.
 
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "coro_test.h"
 #include "fakes/fake_images.h"
 #include "fakes/fake_local_server.h"
+#include "fakes/fake_network.h"
 #include "loopback.h"
-#include "request_pacing.h"
+#include "network_root.h"
 #include "route/app_shell.h"
 #include "route/kiosk_root.h"
 #include "sample_store.h"
-#include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/image_cache.h"
 #include "services/shared_state.h"
@@ -46,7 +49,7 @@ class ShellFixture {
     if (!runTask(SpUtil::getInstance())) return "settings store";
     ImageCache::instance().setDirectory(dir_.filePath("images"));
     TranslationService::instance().loadTables();
-    if (!server_.listen()) return server_.errorString();
+    network_.attach(server_.server());
     resetStore();
     return {};
   }
@@ -64,10 +67,13 @@ class ShellFixture {
       QString path = url.path();
       path.replace(QLatin1String("%5C"), QLatin1String("/"), Qt::CaseInsensitive)
           .replace('\\', '/');
-      const bool isAd = path.contains("/ads/");
-      server_.serveImage(
-          path, pngBytes(placeholderImage(url.fileName(), isAd ? QSize(540, 960) : QSize(200, 200),
-                                          colourFor(path))));
+      QByteArray& picture = pictures_[path];  // made once: encoding takes long
+      if (picture.isEmpty()) {
+        const bool isAd = path.contains("/ads/");
+        picture = pngBytes(placeholderImage(
+            url.fileName(), isAd ? QSize(540, 960) : QSize(200, 200), colourFor(path)));
+      }
+      server_.serveImage(path, picture);
     }
     server_.setStore(std::move(store));
   }
@@ -105,6 +111,7 @@ class ShellFixture {
     clock_ = std::make_unique<TestClock>();
     KioskRoot::Options options;
     options.clock = clock_.get();
+    options.network = &network_;
     options.imageCacheDir = dir_.filePath("images");
     root_ = std::make_unique<KioskRoot>(options);
     root_->translations().loadTables();
@@ -120,28 +127,31 @@ class ShellFixture {
     // as the cart drops it, and that post belongs to this test.
     CartProvider::instance().clearCart();
     // Lets fire-and-forget posts (the remote log) finish before the next test or the exit.
-    spinUntil([] { return apiClient().pending() == 0; });
+    network_.settle();
     ToastService::dismiss();
     shell_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     endRequests();
     // The closed pictures give up their downloads on the next turns of the event loop.
-    spinUntil([this] { return !root_ || root_->images().running() == 0; });
+    spinUntil([this] {
+      network_.settle();
+      return !root_ || root_->images().running() == 0;
+    });
     root_.reset();
     clock_.reset();
   }
   // A request still in flight (to a fake that stays silent) ends by its time-out on the clock,
   // so that none outlives its test or reaches the exit.
-  void endRequests() {
-    for (int second = 0; clock_ && second < 130 && apiClient().pending() > 0; ++second) {
-      clock_->advance(1000);
-      spinUntil([] { return apiClient().pending() == 0; }, 50);
-    }
-  }
+  void endRequests() { ::endRequests(network_, clock_.get(), 130); }
+  // Processes the events until no request waits for a turn of the event loop: what the fakes
+  // answer without the clock has arrived.
+  bool settle(const std::function<bool()>& done = {}) { return network_.settle(done); }
+  bool requestsEnded(int limitMs = kSpinLimitMs) { return ::requestsEnded(network_, limitMs); }
 
   // Processes events until the top page has that object name and no transition runs.
   bool settleOn(const QString& pageName) {
     return spinUntil([&] {
+      network_.settle();
       navigator()->finishTransition();
       QWidget* page = navigator()->currentPage();
       return page && page->objectName() == pageName;
@@ -171,6 +181,22 @@ class ShellFixture {
     return count;
   }
 
+  // The local server on a socket too, for a LAN scan that must find it on its port: on its own
+  // address or, when another run holds the port there, on the next free one (hostText() tells).
+  // The window's requests still go through the in-process network.
+  QString listenToo() {
+    network_.detach(server_.server());
+    if (!listenOnFreeHost(server_.server())) return server_.server().errorString();
+    host_ = server_.server().address();
+    network_.attach(server_.server());
+    resetStore();
+    return {};
+  }
+
+  // Serves a fake on the window's network from now on.
+  void attach(FakeServer& server) { network_.attach(server); }
+  FakeNetwork& network() { return network_; }
+
   QString hostText() const { return host_.toString(); }
   AppShell* shell() const { return shell_.get(); }
   Navigator* navigator() const { return shell_->navigator(); }
@@ -180,6 +206,8 @@ class ShellFixture {
   QString tempPath(const QString& name) const { return dir_.filePath(name); }
 
  private:
+  FakeNetwork network_;
+  std::map<QString, QByteArray> pictures_;  // the store's pictures by path, as served
   QHostAddress host_;
   FakeLocalServer server_;
   QTemporaryDir dir_;

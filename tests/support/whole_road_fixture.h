@@ -32,7 +32,7 @@ class WholeRoadFixture : public CheckoutShell {
 
   QString prepare() override {
     if (QString why = CheckoutShell::prepare(); !why.isEmpty()) return why;
-    if (!payment_.listen()) return payment_.errorString();
+    attach(payment_.server());
     return {};
   }
 
@@ -148,13 +148,13 @@ class WholeRoadFixture : public CheckoutShell {
 
   // ---- Driving the screens.
 
-  // Moves the clock a little at a time until done() holds; requests in flight get a moment of
-  // real time first.
+  // Moves the clock a little at a time until done() holds; before each step the requests in
+  // flight get every answer that does not wait on the clock.
   bool until(const std::function<bool()>& done, int stepMs = 100, int steps = 400) {
     for (int step = 0; step < steps; ++step) {
       navigator()->finishTransition();
       if (done()) return true;
-      letRequestsRun(done, 50);
+      settle(done);
       if (done()) return true;
       clock().advance(stepMs);
     }

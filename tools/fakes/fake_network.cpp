@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QTimer>
 
 #include "fakes/fake_network_reply.h"
 #include "fakes/fake_server.h"
@@ -12,6 +13,14 @@ namespace {
 // Qt sends a request once more when its connection closes before any answer, unless its body
 // cannot be read again.
 constexpr int kResends = 1;
+
+// Turns of the event loop without a step of the network before it counts as settled.
+constexpr int kQuietTurns = 3;
+
+// A flood comes in blocks of this size, one a turn of the event loop, and after as much as the
+// socket path sends it falls silent.
+constexpr qsizetype kFloodBlock = 1024 * 1024;
+constexpr qint64 kFloodMost = 512 * 1024 * 1024;
 
 // The language Qt asks for, from the system locale.
 QByteArray acceptLanguage() {
@@ -73,8 +82,13 @@ void FakeNetwork::detach(FakeServer& server) {
   if (it != servers_.end() && it->second == &server) servers_.erase(it);
 }
 
-bool FakeNetwork::settle(int maxTurns) {
-  for (int turn = 0; turn < maxTurns && !idle(); ++turn) QCoreApplication::processEvents();
+bool FakeNetwork::settle(const std::function<bool()>& done, int maxTurns) {
+  for (int turn = 0, quiet = 0; turn < maxTurns; ++turn) {
+    if (done && done()) return true;
+    QCoreApplication::processEvents();
+    quiet = idle() ? quiet + 1 : 0;
+    if (quiet >= kQuietTurns) return true;
+  }
   return idle();
 }
 
@@ -111,7 +125,7 @@ void FakeNetwork::post(std::function<void()> step) {
 void FakeNetwork::send(QPointer<FakeNetworkReply> reply, Exchange exchange) {
   if (!reply || reply->isFinished()) return;
   FakeServer* server = serverAt(exchange.url);
-  if (!server) {
+  if (!server || server->isDown()) {
     reply->fail(QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"));
     return;
   }
@@ -206,4 +220,38 @@ void FakeNetwork::deliver(QPointer<FakeNetworkReply> reply, Exchange exchange,
     return;
   }
   reply->answer(answer);
+  if (!reply || reply->isFinished()) return;
+  const bool endless = answer.dripMs > 0 || answer.flood;
+  if (!endless && answer.claimedLength < 0) return;
+  // Held open as the socket path holds its connection, until the client gives up.
+  if (FakeServer* server = serverAt(exchange.url)) server->holdSilent(reply);
+  if (answer.flood) {
+    QByteArray block;
+    while (block.size() < kFloodBlock)
+      block += answer.body.isEmpty() ? QByteArray(" ") : answer.body;
+    flood(reply, block, 0);
+  } else if (answer.dripMs > 0) {
+    drip(reply, answer.body, 0, answer.dripMs);
+  }
+}
+
+void FakeNetwork::drip(QPointer<FakeNetworkReply> reply, QByteArray body, qsizetype next,
+                       int everyMs) {
+  if (!reply || reply->isFinished() || body.isEmpty()) return;
+  reply->more(body.mid(next % body.size(), 1));
+  if (!reply || reply->isFinished()) return;
+  Clock::instance().schedule(
+      everyMs, reply, [this, reply, body, next, everyMs] { drip(reply, body, next + 1, everyMs); });
+}
+
+void FakeNetwork::flood(QPointer<FakeNetworkReply> reply, QByteArray block, qint64 sent) {
+  if (!reply || reply->isFinished() || sent > kFloodMost) return;  // then silence
+  reply->more(block);
+  // The next block on the next turn of the event loop, not within this one's processing: the
+  // client reads and judges each block before the next one comes, as from a socket.
+  ++queued_;
+  QTimer::singleShot(0, this, [this, reply, block, sent] {
+    --queued_;
+    flood(reply, block, sent + block.size());
+  });
 }

@@ -21,7 +21,8 @@ struct FakeReply;
 // scheme, host and port, which records it and answers from its scripts; an address without a
 // server refuses the connection. No socket is opened. Every step runs on the event loop after
 // the call that started the request, and a scripted delay waits on the kiosk clock, so one clock
-// governs time-outs and answers. A dropped request is sent once more (unless its body cannot be
+// governs time-outs and answers. An endless answer drips on the clock or floods as the event loop
+// turns, until the client gives up. A dropped request is sent once more (unless its body cannot be
 // read again) before it fails, and redirects follow the request's policy, as in Qt's network.
 class FakeNetwork : public ObservedNetwork {
   Q_OBJECT
@@ -35,9 +36,10 @@ class FakeNetwork : public ObservedNetwork {
   // No step is waiting on the event loop: every request has reached its server, and every answer
   // not held back on the clock or by silence has arrived.
   bool idle() const { return queued_ == 0; }
-  // Processes events until idle (answers that start new requests included); false when the
-  // turns ran out first.
-  bool settle(int maxTurns = 1000);
+  // Processes events until idle for a few turns in a row, so that what the client does about an
+  // answer (an abort it queued, the next request) has its turns too; stops early once done()
+  // holds. False when the turns ran out first.
+  bool settle(const std::function<bool()>& done = {}, int maxTurns = 1000);
 
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
@@ -48,6 +50,10 @@ class FakeNetwork : public ObservedNetwork {
   void post(std::function<void()> step);
   void send(QPointer<FakeNetworkReply> reply, Exchange exchange);
   void deliver(QPointer<FakeNetworkReply> reply, Exchange exchange, const FakeReply& answer);
+  // The endless answers, as the socket path sends them: a byte every everyMs on the clock, or
+  // blocks of the body as fast as the event loop turns.
+  void drip(QPointer<FakeNetworkReply> reply, QByteArray body, qsizetype next, int everyMs);
+  void flood(QPointer<FakeNetworkReply> reply, QByteArray block, qint64 sent);
   FakeServer* serverAt(const QUrl& url) const;
 
   std::map<QString, QPointer<FakeServer>> servers_;  // by "scheme://host:port"

@@ -66,8 +66,23 @@ qint64 FakeNetworkReply::readData(char* out, qint64 max) {
   if (n <= 0) return isFinished() ? -1 : 0;
   std::memcpy(out, buffer_.constData() + offset_, size_t(n));
   offset_ += n;
+  // An answer without end is read as it comes: what was read goes.
+  if (offset_ == buffer_.size()) {
+    buffer_.clear();
+    offset_ = 0;
+  }
   return n;
 }
+
+void FakeNetworkReply::receive(const QByteArray& bytes) {
+  if (bytes.isEmpty() || isFinished()) return;
+  buffer_ += bytes;
+  received_ += bytes.size();
+  Q_EMIT readyRead();
+  Q_EMIT downloadProgress(received_, announced_);
+}
+
+void FakeNetworkReply::more(const QByteArray& bytes) { receive(bytes); }
 
 void FakeNetworkReply::uploaded(qint64 size) {
   if (!isFinished()) Q_EMIT uploadProgress(size, size);
@@ -76,9 +91,13 @@ void FakeNetworkReply::uploaded(qint64 size) {
 void FakeNetworkReply::setMetaData(const FakeReply& reply, bool redirectTarget) {
   setAttribute(QNetworkRequest::HttpStatusCodeAttribute, reply.status);
   setAttribute(QNetworkRequest::HttpReasonPhraseAttribute, httpReasonPhrase(reply.status));
-  announced_ = reply.announcedLength();
+  const bool chunked = reply.dripMs > 0 || reply.flood;
+  announced_ = chunked ? -1 : reply.announcedLength();
   if (!reply.contentType.isEmpty()) setRawHeader("Content-Type", reply.contentType);
-  setRawHeader("Content-Length", QByteArray::number(announced_));
+  if (chunked)
+    setRawHeader("Transfer-Encoding", "chunked");
+  else
+    setRawHeader("Content-Length", QByteArray::number(announced_));
   for (const auto& [name, value] : reply.headers) setRawHeader(name, value);
   setRawHeader("Connection", "close");
   if (redirectTarget && reply.status >= 300 && reply.status < 400 && hasRawHeader("Location"))
@@ -90,12 +109,14 @@ void FakeNetworkReply::setMetaData(const FakeReply& reply, bool redirectTarget) 
 void FakeNetworkReply::answer(const FakeReply& reply) {
   if (isFinished()) return;
   setMetaData(reply);
-  if (const QByteArray body = reply.sentBody(); !body.isEmpty()) {
-    buffer_ += body;
-    Q_EMIT readyRead();
-    Q_EMIT downloadProgress(buffer_.size(), announced_);
+  // A chunked answer's bytes come through more(); one announcing more than it sends waits.
+  if (reply.dripMs > 0 || reply.flood) return;
+  receive(reply.sentBody());
+  if (isFinished()) return;        // a reader aborted
+  if (reply.claimedLength >= 0) {  // the rest never comes
+    if (received_ == 0) Q_EMIT downloadProgress(0, announced_);
+    return;
   }
-  if (isFinished()) return;  // a reader aborted
   if (reply.halfBody) {
     fail(RemoteHostClosedError, QStringLiteral("Connection closed"));
     return;
@@ -125,8 +146,7 @@ void FakeNetworkReply::fail(NetworkError error, const QString& text) {
 void FakeNetworkReply::finish() {
   setFinished(true);
   // Qt reports the end as progress unless the announced body fell short.
-  if (announced_ < 0 || buffer_.size() == announced_)
-    Q_EMIT downloadProgress(buffer_.size(), buffer_.size());
+  if (announced_ < 0 || received_ == announced_) Q_EMIT downloadProgress(received_, received_);
   Q_EMIT readChannelFinished();
   Q_EMIT finished();
 }

@@ -29,8 +29,11 @@ class FakeNetworkReply final : public QNetworkReply {
   // Qt follows it.
   void setMetaData(const FakeReply& reply, bool redirectTarget = true);
   // The scripted answer arrives (setMetaData first): status line, headers and (all or half of) the
-  // body, then the end.
+  // body, then the end. A chunked answer (drip, flood) and one that announces more than its body
+  // stay open after what they sent: more() carries a chunked answer on.
   void answer(const FakeReply& reply);
+  // The next bytes of a chunked answer.
+  void more(const QByteArray& bytes);
   // A redirect Qt follows by itself: the request goes on at the target.
   void redirectTo(const QUrl& target);
   // The request ends without an answer.
@@ -42,7 +45,11 @@ class FakeNetworkReply final : public QNetworkReply {
  private:
   void finish();
 
-  QByteArray buffer_;
+  // Adds received bytes, with readyRead and downloadProgress.
+  void receive(const QByteArray& bytes);
+
+  QByteArray buffer_;  // received and not read yet, from offset_
   qint64 offset_ = 0;
-  qint64 announced_ = -1;  // the answer's Content-Length, once it came
+  qint64 received_ = 0;    // every byte of the body so far
+  qint64 announced_ = -1;  // the answer's Content-Length, once it came; -1 for a chunked one
 };

@@ -163,6 +163,7 @@ FakeServer::FakeServer(QHostAddress address, quint16 port, QObject* parent)
     : QAbstractHttpServer(parent), address_(std::move(address)), port_(port) {}
 
 bool FakeServer::setDown(bool down) {
+  down_ = down;
   bool ok = true;
   for (QTcpServer* server : findChildren<QTcpServer*>()) {
     if (down) {

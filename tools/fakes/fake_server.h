@@ -89,9 +89,10 @@ class FakeServer : public QAbstractHttpServer {
 
   // Starts listening; on failure returns false and errorString() says why.
   bool listen();
-  // A server switched off: it stops listening, so connections are refused, until it is switched
-  // on again on the same address and port.
+  // A server switched off: it stops listening, so connections are refused (on a socket and
+  // through a FakeNetwork), until it is switched on again on the same address and port.
   bool setDown(bool down);
+  bool isDown() const { return down_; }
   QString errorString() const { return error_; }
   quint16 port() const { return port_; }
   QHostAddress address() const { return address_; }
@@ -148,6 +149,7 @@ class FakeServer : public QAbstractHttpServer {
   QHostAddress address_;
   quint16 port_;
   QString error_;
+  bool down_ = false;
   std::map<std::pair<QByteArray, QString>, Handler> routes_;
   std::vector<RecordedRequest> requests_;
   std::size_t recordLimit_ = 10000;

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <functional>
+#include <utility>
+
+#include "coro_test.h"
+#include "fakes/fake_network.h"
+#include "fakes/fake_server.h"
+#include "foundation/clock.h"
+#include "route/kiosk_root.h"
+#include "test_clock.h"
+
+// Processes the events until every request on the network has ended; false when one is still
+// open (held by the clock or by silence) after the guard's real time.
+inline bool requestsEnded(FakeNetwork& network, int limitMs = kSpinLimitMs) {
+  return spinUntil(
+      [&network] {
+        network.settle();
+        return network.openReplies() == 0;
+      },
+      limitMs);
+}
+
+// Requests still open (held silent, or waiting on the clock) end by their time-outs: the clock
+// moves on a second at a time, for at most that many seconds, until none is left, so that none
+// outlives its test.
+inline void endRequests(FakeNetwork& network, TestClock* clock, int seconds) {
+  network.settle();
+  for (int second = 0; clock && second < seconds && network.openReplies() > 0; ++second) {
+    clock->advance(1000);
+    network.settle();
+  }
+}
+
+// A composition root whose network is in-process: the fakes attached to it answer the kiosk's
+// requests without a socket, on the kiosk clock (the test's clock). For the tests of services and
+// roads that run without a window.
+class NetworkRoot {
+ public:
+  explicit NetworkRoot(KioskRoot::Options options = {}) : root_(onNetwork(options, network_)) {}
+  // One root for the whole test program, made on first use and kept to its end, as the lookups'
+  // own root would be: what a test case sets up on it (translations, the cart) stays for the
+  // next one.
+  static NetworkRoot& forProgram() {
+    static NetworkRoot* root = nullptr;
+    if (!root) {
+      root = new NetworkRoot;
+      // Goes with the application, before the event machinery its parts run on.
+      qAddPostRoutine([] { delete std::exchange(root, nullptr); });
+    }
+    return *root;
+  }
+  ~NetworkRoot() { endRequests(); }
+  NetworkRoot(const NetworkRoot&) = delete;
+  NetworkRoot& operator=(const NetworkRoot&) = delete;
+
+  // Serves the fake's address from now on.
+  void attach(FakeServer& server) { network_.attach(server); }
+  // Processes the events until no request waits for a turn of the event loop: every answer
+  // that does not wait on the clock has arrived.
+  bool settle(const std::function<bool()>& done = {}) { return network_.settle(done); }
+  bool requestsEnded(int limitMs = kSpinLimitMs) { return ::requestsEnded(network_, limitMs); }
+  void endRequests() { ::endRequests(network_, dynamic_cast<TestClock*>(&Clock::instance()), 200); }
+
+  FakeNetwork& network() { return network_; }
+  KioskRoot& root() { return root_; }
+
+ private:
+  static KioskRoot::Options onNetwork(KioskRoot::Options options, FakeNetwork& network) {
+    options.network = &network;
+    return options;
+  }
+
+  FakeNetwork network_;
+  KioskRoot root_;
+};
