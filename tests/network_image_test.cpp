@@ -168,7 +168,10 @@ class NetworkImageTest : public QObject {
     QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
     int movedMs = 0;
     const auto loading = [&view] { return view.state() == NetworkImage::State::Loading; };
-    while (!spinUntil([&] { return !loading(); }, 20) && movedMs <= endsAtMs) {
+    // Short real waits between steps of the clock; once it stands where the view must have
+    // failed, time for the answer's last bytes to cross the socket on a busy machine.
+    while (!spinUntil([&] { return !loading(); }, movedMs >= endsAtMs ? 5000 : 20) &&
+           movedMs <= endsAtMs) {
       clock.advance(1000);
       movedMs += 1000;
     }
