@@ -8,9 +8,6 @@
 #include "ui/navigator.h"
 #include "ui/scaled_layout.h"
 
-Page::Page(const QString& objectName, QWidget* parent)
-    : Page(TranslationService::instance(), objectName, parent) {}
-
 Page::Page(TranslationService& translations, const QString& objectName, QWidget* parent)
     : QWidget(parent), translations_(translations), area_(DesignScale::area()) {
   setObjectName(objectName);

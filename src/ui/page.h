@@ -48,8 +48,6 @@ class Page : public QWidget {
  public:
   // Retranslates on the language changes of translations.
   Page(TranslationService& translations, const QString& objectName, QWidget* parent = nullptr);
-  // On the newest root's translations (until every screen hands in its own).
-  explicit Page(const QString& objectName, QWidget* parent = nullptr);
 
   // Whether this page is the one its navigator shows on top (false outside a navigator).
   // Taps that arrive once another page has been opened over this one are ignored with it.
