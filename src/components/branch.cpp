@@ -7,7 +7,6 @@
 #include <QStringListModel>
 #include <algorithm>
 
-#include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"

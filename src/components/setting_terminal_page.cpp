@@ -2,7 +2,6 @@
 
 #include "components/setting_row.h"
 #include "foundation/clock.h"
-#include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
 #include "services/kiosk_services.h"

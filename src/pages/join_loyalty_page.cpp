@@ -10,7 +10,6 @@
 #include "components/touch_entry_field.h"
 #include "model/contact_entry.h"
 #include "model/left_menu_store.h"
-#include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"
 #include "services/loyalty_service.h"

@@ -15,7 +15,6 @@
 #include "model/login_response_entity.h"
 #include "platform/device_info.h"
 #include "platform/touch_keyboard.h"
-#include "services/api_client.h"
 #include "services/asset_paths.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"

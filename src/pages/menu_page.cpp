@@ -8,7 +8,6 @@
 #include "model/left_menu_entity.h"
 #include "model/record_text.h"
 #include "pages/option_page.h"
-#include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"
