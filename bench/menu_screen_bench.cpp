@@ -34,6 +34,7 @@
 #include "large_stores.h"
 #include "model/left_menu_entity.h"
 #include "pages/menu_page.h"
+#include "route/kiosk_root.h"
 #include "services/cart_provider.h"
 #include "services/image_cache.h"
 #include "services/shared_state.h"
@@ -60,7 +61,7 @@ struct Screen {
     navigator.resize(1080, 1920);
     DesignScale::setWindowSize(QSizeF(1080, 1920));
     navigator.show();
-    page = new MenuPage(nullptr, false);
+    page = new MenuPage(KioskRoot::current().services(), nullptr, false);
     navigator.pushPage(page, Navigator::Transition::None);
     navigator.finishTransition();
     QCoreApplication::processEvents();

@@ -190,8 +190,9 @@ class AdminSettingsTest : public QObject {
     }
     const int count = dialog.contains("twelve") ? 12 : dialog.contains("none") ? 0 : 3;
     runDetached(fx_.shell(), "branch choice",
-                DialogHelper::show(fx_.navigator()->currentPage(), [count] {
-                  return centredColumn(new Branch(branchList(count), "company-1", "token"));
+                DialogHelper::show(fx_.navigator()->currentPage(), [this, count] {
+                  return centredColumn(
+                      new Branch(fx_.root().services(), branchList(count), "company-1", "token"));
                 }));
     fx_.clock().advance(500);
     return fx_.find("Branch");
@@ -561,7 +562,7 @@ void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
   SpUtil::putString(SettingsKeys::ccTerminalType, "dejavoo");
   SpUtil::putString(SettingsKeys::terminalIp, dotted(kSilentHost).toStdString());
   {
-    SettingPaymentPage page;
+    SettingPaymentPage page(fx_.root().services());
     auto* hosts = page.findChild<DropDown*>("terminalIpDropDown");
     QVERIFY(page.scan()->running());
     QCOMPARE(hosts->statusText(), QString("searching..."));
@@ -573,7 +574,7 @@ void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
     QCOMPARE(hosts->boxText(), dotted(kSilentHost));
     // Nothing stored: the box says what the scan did.
     SpUtil::putString(SettingsKeys::terminalIp, "");
-    SettingPaymentPage empty;
+    SettingPaymentPage empty(fx_.root().services());
     auto* none = empty.findChild<DropDown*>("terminalIpDropDown");
     QCOMPARE(none->boxText(), QString("searching..."));
     QVERIFY(spinUntil([&] { return !empty.scan()->running(); }, 10000));
@@ -582,7 +583,7 @@ void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
     QCOMPARE(stored(SettingsKeys::terminalIp), std::string());
   }
   // The local server's stored address shows before its host answered, then as the choice.
-  SettingTerminalPage page;
+  SettingTerminalPage page(fx_.root().services());
   DropDown* servers = page.serverDropDown();
   QVERIFY(page.scan()->running());
   QCOMPARE(servers->statusText(), QString("searching..."));

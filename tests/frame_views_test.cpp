@@ -79,7 +79,7 @@ class FrameViewsTest : public QObject {
     tip.amount = 1.5;
     cart.setSelectedTip(tip);
     TranslationService::instance().setLocale(u"zh_CH");
-    auto* page = new Page(QStringLiteral("CheckoutLikePage"));
+    auto* page = new Page(fx_.root().translations(), QStringLiteral("CheckoutLikePage"));
     auto* button = new NewOrderButton(page);
     (new ScaledColumn(page))->addWidget(button);
     fx_.navigator()->pushPage(page);
@@ -124,7 +124,7 @@ class FrameViewsTest : public QObject {
                          .arg(i + 1)
                          .toStdString());
     SharedState::settings().setBottomAdImageUrls(urls);
-    BottomAd banner;
+    BottomAd banner(fx_.root().services());
     banner.resize(540, 150);
     banner.show();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);

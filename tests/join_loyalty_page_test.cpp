@@ -13,6 +13,7 @@
 #include "model/order_entity.h"
 #include "pages/home.h"
 #include "pages/home_page.h"
+#include "services/kiosk_services.h"
 #include "shell_fixture.h"
 #include "ui/route_names.h"
 #include "widgets/number_key_pad.h"
@@ -376,13 +377,16 @@ class JoinLoyaltyPageTest : public QObject {
   // The shell with a stand-in menu screen, so the loyalty screen stays below it as it would.
   void makeShell() {
     fx_.makeShell();
+    const KioskServices& services = fx_.root().services();
     RouteTable table;
-    table.add(RouteNames::menu,
-              [](const QVariant&) -> QWidget* { return new Page(QStringLiteral("MenuStandIn")); });
-    table.add(RouteNames::home, [](const QVariant&) -> QWidget* { return new HomePage; });
+    table.add(RouteNames::menu, [&services](const QVariant&) -> QWidget* {
+      return new Page(services.translations, QStringLiteral("MenuStandIn"));
+    });
+    table.add(RouteNames::home,
+              [&services](const QVariant&) -> QWidget* { return new HomePage(services); });
     table.add(RouteNames::joinLoyalty,
-              [](const QVariant&) -> QWidget* { return new JoinLoyaltyPage; });
-    table.setFallback([](const QVariant&) -> QWidget* { return new Home; });
+              [&services](const QVariant&) -> QWidget* { return new JoinLoyaltyPage(services); });
+    table.setFallback([&services](const QVariant&) -> QWidget* { return new Home(services); });
     fx_.navigator()->setRoutes(std::move(table));
   }
   JoinLoyaltyPage* loyaltyPage() const {

@@ -183,7 +183,7 @@ class OptionListTextTest : public QObject {
                                                            {"minSelections", min},
                                                            {"maxSelections", max},
                                                            {"nameList", names("Toppings")}});
-    QCOMPARE(OptionText::modifierHeader(*group), expected);
+    QCOMPARE(OptionText::modifierHeader(TranslationService::instance(), *group), expected);
     QCOMPARE(OptionText::requirementKey(group->minSelections), requirement);
   }
 
@@ -203,7 +203,7 @@ class OptionListTextTest : public QObject {
     QFETCH(QString, expected);
     auto section = recordOf<ComboSection>(
         {{"id", "s"}, {"sectionName", "Drinks"}, {"minSelections", min}, {"maxSelections", max}});
-    QCOMPARE(ComboSectionView::headerText(*section), expected);
+    QCOMPARE(ComboSectionView::headerText(TranslationService::instance(), *section), expected);
   }
 };
 

@@ -69,7 +69,7 @@ class OptionPageTest : public QObject {
 
   void defaultVariantAndVariantTiles() {
     OptionPage* page = open(101);
-    const auto line = configuredLine();
+    const auto line = configuredLine(cart());
     QCOMPARE(line->variantList->front()->variantID, std::optional<std::int64_t>(11));
     QVERIFY(tile("variantTile_11")->isChosen());
     QVERIFY(!tile("variantTile_12")->isChosen());
@@ -275,7 +275,7 @@ class OptionPageTest : public QObject {
     QCOMPARE(tile("modifierTile_2032")->badgeText(), QString("x1"));
     tap(fx_.find<LabelButton>("confirmButton"));
     QVERIFY(fx_.settleOn("OptionPage"));
-    const auto line = configuredLine();
+    const auto line = configuredLine(cart());
     QCOMPARE(line->comboDetailsList->size(), std::size_t(2));
     const QStringList texts = page->summary()->optionTexts();
     QVERIFY2(
@@ -357,7 +357,8 @@ class OptionPageTest : public QObject {
     fx_.tap(tile("variantTile_12"));
     fx_.clock().advance(100);
     fx_.tap(tile("variantTile_11"));
-    QCOMPARE(configuredLine()->variantList->front()->variantID, std::optional<std::int64_t>(12));
+    QCOMPARE(configuredLine(cart())->variantList->front()->variantID,
+             std::optional<std::int64_t>(12));
     QCOMPARE(page->currentPage(), 1);
     QVERIFY(slider->isSliding());
     fx_.clock().advance(50);
@@ -451,7 +452,7 @@ class OptionPageTest : public QObject {
     const auto item = storeItem(id);
     if (!item) return nullptr;
     cart().addItem(item);
-    auto* page = new OptionPage(item, isEdit);
+    auto* page = new OptionPage(fx_.root().services(), item, isEdit);
     fx_.navigator()->push(RouteNames::option, RouteTable::pageArgument(page));
     return fx_.settleOn("OptionPage") ? page : nullptr;
   }

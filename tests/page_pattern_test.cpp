@@ -14,6 +14,7 @@
 #include <set>
 
 #include "coro_test.h"
+#include "route/kiosk_root.h"
 #include "services/translation_service.h"
 #include "test_clock.h"
 #include "ui/app_fonts.h"
@@ -33,7 +34,7 @@ namespace {
 class CountingPage : public Page {
   Q_OBJECT
  public:
-  explicit CountingPage(const QString& name) : Page(name) {
+  CountingPage(TranslationService& translations, const QString& name) : Page(translations, name) {
     label_ = plainLabel(QString(), this);
     label_->setObjectName(QStringLiteral("countingLabel"));
     (new ScaledColumn(this))->addWidget(label_);
@@ -45,7 +46,7 @@ class CountingPage : public Page {
  protected:
   void retranslate() override {
     ++retranslations;
-    label_->setText(i18n(QStringLiteral("back")));
+    label_->setText(translations().translate(QStringLiteral("back")));
   }
   void relayout() override {
     ++relayouts;
@@ -56,10 +57,12 @@ class CountingPage : public Page {
   QLabel* label_;
 };
 
-RouteTable countingRoutes() {
+RouteTable countingRoutes(TranslationService& translations) {
   RouteTable table;
   for (const QString name : {"/menu", "/viewOrder"})
-    table.add(name, [name](const QVariant&) { return new CountingPage(name); });
+    table.add(name, [&translations, name](const QVariant&) {
+      return new CountingPage(translations, name);
+    });
   return table;
 }
 
@@ -169,7 +172,7 @@ class PagePatternTest : public QObject {
     nav->finishTransition();
     QVERIFY(nav->pop());
     QVERIFY(menu->isTopPage());
-    CountingPage loose("/loose");
+    CountingPage loose(root_.translations(), "/loose");
     QVERIFY(!loose.isTopPage());
     QVERIFY(!loose.navigator());
   }
@@ -178,7 +181,8 @@ class PagePatternTest : public QObject {
     makeHost(QSize(540, 960));
     Navigator* nav = host_->navigator();
     RouteTable router;
-    router.add("/", [](const QVariant&) { return new CountingPage("attract"); });
+    router.add(
+        "/", [this](const QVariant&) { return new CountingPage(root_.translations(), "attract"); });
     nav->setRouter(router);
     nav->push("/menu", {}, Navigator::Transition::None);
     nav->push("/viewOrder", {}, Navigator::Transition::None);
@@ -459,11 +463,12 @@ class PagePatternTest : public QObject {
 
  private:
   void makeHost(QSize size) {
-    host_ = std::make_unique<ScreenHost>(countingRoutes());
+    host_ = std::make_unique<ScreenHost>(countingRoutes(root_.translations()));
     host_->resize(size);
     host_->show();
   }
 
+  KioskRoot root_;  // its translations are the pages' (and the lookup's)
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<ScreenHost> host_;
 };

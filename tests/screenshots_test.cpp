@@ -227,8 +227,8 @@ class ScreenshotsTest : public QObject {
     QVERIFY(fx_.settleOn("LoginPage"));
     fx_.clock().advance(3000);
     runDetached(fx_.shell(), "branch choice",
-                DialogHelper::show(fx_.navigator()->currentPage(), [] {
-                  return centredColumn(new Branch({}, "company-1", "token"));
+                DialogHelper::show(fx_.navigator()->currentPage(), [this] {
+                  return centredColumn(new Branch(fx_.root().services(), {}, "company-1", "token"));
                 }));
     fx_.clock().advance(1000);
     save("branch_empty", suffix);
@@ -238,8 +238,9 @@ class ScreenshotsTest : public QObject {
       fx_.clock().advance(1000);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       runDetached(fx_.shell(), "branch choice",
-                  DialogHelper::show(fx_.navigator()->currentPage(), [count] {
-                    return centredColumn(new Branch(branchList(count), "company-1", "token"));
+                  DialogHelper::show(fx_.navigator()->currentPage(), [this, count] {
+                    return centredColumn(
+                        new Branch(fx_.root().services(), branchList(count), "company-1", "token"));
                   }));
       fx_.clock().advance(1000);
       save(count == 3 ? "branch_choice" : "branch_choice_many", suffix);
@@ -275,7 +276,10 @@ class ScreenshotsTest : public QObject {
     runDetached(fx_.shell(), "system settings",
                 DialogHelper::show(
                     fx_.navigator()->currentPage(),
-                    [&settings] { return centredColumn(settings = new Settings({})); }, options));
+                    [this, &settings] {
+                      return centredColumn(settings = new Settings(fx_.root().services(), {}));
+                    },
+                    options));
     auto* hosts = fx_.find<DropDown>("terminalIpDropDown");
     QVERIFY(hosts);
     QCOMPARE(hosts->boxText(), QString("searching..."));
@@ -318,8 +322,8 @@ class ScreenshotsTest : public QObject {
       // Closed screens go first, so names find the controls in sight.
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       cart.addItem(storeItem(id));
-      fx_.navigator()->push(RouteNames::option,
-                            RouteTable::pageArgument(new OptionPage(storeItem(id), false)));
+      fx_.navigator()->push(RouteNames::option, RouteTable::pageArgument(new OptionPage(
+                                                    fx_.root().services(), storeItem(id), false)));
       return fx_.settleOn("OptionPage");
     };
     const auto waitImages = [&] {
@@ -618,7 +622,7 @@ class ScreenshotsTest : public QObject {
     fx_.clock().advance(400);
 
     // The frame views of the checkout screens: the total bar and the new-order button.
-    auto* page = new Page(QStringLiteral("FrameViewsPage"));
+    auto* page = new Page(fx_.root().translations(), QStringLiteral("FrameViewsPage"));
     auto* column = new ScaledColumn(page);
     column->addGap(80);
     column->addFixed(new TopTotalView(12.5, page), TopTotalView::kWidthUnits,

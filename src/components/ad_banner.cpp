@@ -2,13 +2,16 @@
 
 #include <QStringList>
 
+#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "ui/scaled_layout.h"
 #include "widgets/image_carousel.h"
 
-AdBanner::AdBanner(Edge edge, QWidget* parent)
-    : QWidget(parent), edge_(edge), carousel_(new ImageCarousel(this)) {
+AdBanner::AdBanner(const KioskServices& services, Edge edge, QWidget* parent)
+    : QWidget(parent),
+      settings_(services.settings),
+      edge_(edge),
+      carousel_(new ImageCarousel(this)) {
   setObjectName(edge == Edge::Top ? QStringLiteral("topAd") : QStringLiteral("bottomAd"));
   carousel_->setObjectName(edge == Edge::Top ? QStringLiteral("topAdCarousel")
                                              : QStringLiteral("bottomAdCarousel"));
@@ -22,8 +25,8 @@ AdBanner::AdBanner(Edge edge, QWidget* parent)
 }
 
 void AdBanner::refresh() {
-  const SettingsProvider& settings = SharedState::settings();
-  const auto& urls = edge_ == Edge::Top ? settings.topAdImageUrls() : settings.bottomAdImageUrls();
+  const auto& urls =
+      edge_ == Edge::Top ? settings_.topAdImageUrls() : settings_.bottomAdImageUrls();
   QStringList list;
   for (const std::string& url : urls) list << QString::fromStdString(url);
   carousel_->setUrls(list);

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 class ImageCarousel;
+class SettingsProvider;
+struct KioskServices;
 
 // An advertisement band 300 design units high across its width: a carousel of the banner
 // images (each filling the band, centred and cropped), turning every 3 s with a 300 ms move and
@@ -21,9 +23,10 @@ class AdBanner : public QWidget {
 
  protected:
   enum class Edge { Top, Bottom };
-  AdBanner(Edge edge, QWidget* parent);
+  AdBanner(const KioskServices& services, Edge edge, QWidget* parent);
 
  private:
+  const SettingsProvider& settings_;
   Edge edge_;
   ImageCarousel* carousel_;
 };
@@ -32,12 +35,14 @@ class AdBanner : public QWidget {
 class TopAd : public AdBanner {
   Q_OBJECT
  public:
-  explicit TopAd(QWidget* parent = nullptr) : AdBanner(Edge::Top, parent) {}
+  explicit TopAd(const KioskServices& services, QWidget* parent = nullptr)
+      : AdBanner(services, Edge::Top, parent) {}
 };
 
 // The banner at the bottom edge of a screen: the store's bottom banner images.
 class BottomAd : public AdBanner {
   Q_OBJECT
  public:
-  explicit BottomAd(QWidget* parent = nullptr) : AdBanner(Edge::Bottom, parent) {}
+  explicit BottomAd(const KioskServices& services, QWidget* parent = nullptr)
+      : AdBanner(services, Edge::Bottom, parent) {}
 };

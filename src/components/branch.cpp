@@ -7,12 +7,11 @@
 #include <QStringListModel>
 #include <algorithm>
 
-#include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/staff_login_service.h"
 #include "ui/app_theme.h"
@@ -51,9 +50,11 @@ class BranchRowDelegate : public RowDelegate {
 
 }  // namespace
 
-Branch::Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
+Branch::Branch(const KioskServices& services,
+               std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
                std::string companyId, std::string token, QWidget* parent)
     : QWidget(parent),
+      services_(services),
       branches_(std::move(availableBranches)),
       companyId_(std::move(companyId)),
       token_(std::move(token)),
@@ -144,7 +145,7 @@ QCoro::Task<> Branch::choose(int index) {
   const std::string companyId = companyId_;
   using Outcome = StaffLoginService::ConfirmResult::Outcome;
   const StaffLoginService::ConfirmResult result =
-      co_await StaffLoginService::confirmBranch(apiClient(), companyId, branchId, token_);
+      co_await StaffLoginService::confirmBranch(services_.api, companyId, branchId, token_);
   switch (result.outcome) {
     case Outcome::Failed:  // the dialog stays open for another choice
       ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
@@ -160,7 +161,7 @@ QCoro::Task<> Branch::choose(int index) {
   SpUtil::putString(SettingsKeys::companyId, companyId);
   // The store settings as the start-up check loads them, so the attract screen shows the
   // store's pictures and takes its first tap; a failure shows its own toast.
-  if (BaseUrl::checkLocalServer()) co_await SharedState::settings().setSetting();
+  if (BaseUrl::checkLocalServer()) co_await services_.settings.setSetting();
   if (!self) co_return;
   // The attract screen goes on the screens' own stack, where its openings by name and the
   // watchdog work as after the start-up check; the dialog and the log-in screen go away.

@@ -12,6 +12,7 @@
 class Button;
 class ListView;
 class QLabel;
+struct KioskServices;
 
 // The branch choice that the staff log-in opens once the cloud has accepted the account: a card
 // with one row per offered branch. A tapped row is confirmed with the cloud; when the cloud
@@ -31,7 +32,8 @@ class Branch : public QWidget {
   static constexpr const char* kBackText = "Back to log-in";
   static constexpr const char* kNetworkFailed = "Please check your network.";
 
-  Branch(std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
+  Branch(const KioskServices& services,
+         std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
          std::string companyId, std::string token, QWidget* parent = nullptr);
 
   // The card's size in design units: 606 x (178 m + 96), m the branches up to five; 606 x 320
@@ -52,6 +54,7 @@ class Branch : public QWidget {
  private:
   void relayout();
 
+  const KioskServices& services_;
   std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> branches_;
   std::string companyId_;
   std::string token_;

@@ -27,8 +27,8 @@ constexpr double kCellAspect = (1080.0 - 10.0) / (1920.0 - 485.0);
 
 // The line's entry of the modifier item.
 std::shared_ptr<OrderDetailsListModifierList> entryOf(
+    const std::shared_ptr<OrderDetailsList>& line,
     const LeftmanuDataModificationGroupsModifierItems& item) {
-  const auto line = configuredLine();
   if (!line) return nullptr;
   for (const auto& entry : rec::elements(line->modifierList))
     if (entry && entry->modifierItemID == item.id) return entry;
@@ -47,9 +47,14 @@ std::shared_ptr<LeftmanuDatamanuItemsPriceList> priceOf(
 
 }  // namespace
 
-ChoiceGroupPage::ChoiceGroupPage(std::shared_ptr<LeftmanuDatamanuItems> item,
+ChoiceGroupPage::ChoiceGroupPage(CartProvider& cart, TranslationService& translations,
+                                 std::shared_ptr<LeftmanuDatamanuItems> item,
                                  std::shared_ptr<LeftmanuDataVariantGroups> group, QWidget* parent)
-    : QWidget(parent), item_(std::move(item)), variantGroup_(std::move(group)) {
+    : QWidget(parent),
+      cart_(cart),
+      translations_(translations),
+      item_(std::move(item)),
+      variantGroup_(std::move(group)) {
   std::vector<Cell> cells;
   for (const auto& variant : rec::elements(variantGroup_->variantList)) {
     Cell cell;
@@ -63,9 +68,10 @@ ChoiceGroupPage::ChoiceGroupPage(std::shared_ptr<LeftmanuDatamanuItems> item,
   build(QStringLiteral("variantPage_%1").arg(variantGroup_->id.value_or(0)), std::move(cells));
 }
 
-ChoiceGroupPage::ChoiceGroupPage(std::shared_ptr<LeftmanuDataModificationGroups> group,
+ChoiceGroupPage::ChoiceGroupPage(CartProvider& cart, TranslationService& translations,
+                                 std::shared_ptr<LeftmanuDataModificationGroups> group,
                                  QWidget* parent)
-    : QWidget(parent), modifierGroup_(std::move(group)) {
+    : QWidget(parent), cart_(cart), translations_(translations), modifierGroup_(std::move(group)) {
   if (modifierGroup_->modifierItems) sortByOrderIndex(*modifierGroup_->modifierItems);
   const std::string type = modifierGroup_->type.value_or("");
   const bool same = modifierGroup_->allowSameOption.value_or(false);
@@ -137,14 +143,14 @@ void ChoiceGroupPage::build(const QString& name, std::vector<Cell> cells) {
 void ChoiceGroupPage::retranslate() {
   QString key;
   if (variantGroup_) {
-    text_->setText(i18n(QStringLiteral("option.select")) +
+    text_->setText(translations_.translate(QStringLiteral("option.select")) +
                    recordText(NameHelper::currentName(variantGroup_->nameList, true)));
     key = QStringLiteral("option.required");
   } else {
-    text_->setText(OptionText::modifierHeader(*modifierGroup_));
+    text_->setText(OptionText::modifierHeader(translations_, *modifierGroup_));
     key = OptionText::requirementKey(modifierGroup_->minSelections);
   }
-  requirement_->setText(i18n(key));
+  requirement_->setText(translations_.translate(key));
   setLabelColor(requirement_,
                 key == QLatin1String("option.required") ? AppTheme::primary : AppTheme::cursor);
   for (const Cell& cell : cells_) {
@@ -169,7 +175,7 @@ void ChoiceGroupPage::relayout() {
 }
 
 void ChoiceGroupPage::refresh() {
-  const auto line = configuredLine();
+  const auto line = configuredLine(cart_);
   for (const Cell& cell : cells_) {
     cell.tile->setEnabled(bool(line));
     if (cell.stepper) cell.stepper->plus()->setEnabled(bool(line));
@@ -181,7 +187,7 @@ void ChoiceGroupPage::refresh() {
       cell.tile->setChosen(chosen);
       continue;
     }
-    const auto entry = entryOf(*cell.modifier);
+    const auto entry = entryOf(line, *cell.modifier);
     const int qty = entry ? int(entry->qty.value_or(0)) : 0;
     cell.tile->setChosen(bool(entry));
     cell.tile->setCount(qty);

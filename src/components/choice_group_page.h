@@ -6,7 +6,9 @@
 
 class ChoiceStepper;
 class ChoiceTile;
+class CartProvider;
 class QLabel;
+class TranslationService;
 struct LeftmanuDataModificationGroups;
 struct LeftmanuDataModificationGroupsModifierItems;
 struct LeftmanuDataVariantGroups;
@@ -24,11 +26,12 @@ class ChoiceGroupPage : public QWidget {
   using ModifierItem = std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>;
 
   // The group's variants; those without a price entry of the item leave their cell empty.
-  ChoiceGroupPage(std::shared_ptr<LeftmanuDatamanuItems> item,
+  ChoiceGroupPage(CartProvider& cart, TranslationService& translations,
+                  std::shared_ptr<LeftmanuDatamanuItems> item,
                   std::shared_ptr<LeftmanuDataVariantGroups> group, QWidget* parent = nullptr);
   // The group's items by ascending orderIndex: requests (type "0") or options (type "1").
-  explicit ChoiceGroupPage(std::shared_ptr<LeftmanuDataModificationGroups> group,
-                           QWidget* parent = nullptr);
+  ChoiceGroupPage(CartProvider& cart, TranslationService& translations,
+                  std::shared_ptr<LeftmanuDataModificationGroups> group, QWidget* parent = nullptr);
   ~ChoiceGroupPage() override;
 
   void retranslate();
@@ -53,6 +56,8 @@ class ChoiceGroupPage : public QWidget {
 
   void build(const QString& name, std::vector<Cell> cells);
 
+  CartProvider& cart_;
+  TranslationService& translations_;
   std::shared_ptr<LeftmanuDatamanuItems> item_;
   std::shared_ptr<LeftmanuDataVariantGroups> variantGroup_;
   std::shared_ptr<LeftmanuDataModificationGroups> modifierGroup_;

@@ -13,7 +13,6 @@
 #include "services/detached_task.h"
 #include "services/menu_catalogue.h"
 #include "services/name_helper.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -30,8 +29,9 @@ namespace {
 constexpr double kStepperAspect = (1080.0 - 10.0) / (1920.0 - 480.0);
 
 // The combo line of the item in its section on the line being configured.
-std::shared_ptr<OrderDetailsListComboDetailList> comboLineOf(const ComboItem& item) {
-  const auto line = configuredLine();
+std::shared_ptr<OrderDetailsListComboDetailList> comboLineOf(const CartProvider& cart,
+                                                             const ComboItem& item) {
+  const auto line = configuredLine(cart);
   if (!line || !line->comboDetailsList) return nullptr;
   for (const auto& combo : *line->comboDetailsList)
     if (combo && combo->menuItemID == item.menuItemId && combo->comboSectionID == item.sectionId)
@@ -41,9 +41,14 @@ std::shared_ptr<OrderDetailsListComboDetailList> comboLineOf(const ComboItem& it
 
 }  // namespace
 
-ComboSectionView::ComboSectionView(std::vector<std::shared_ptr<ComboSection>> sections,
+ComboSectionView::ComboSectionView(CartProvider& cart, TranslationService& translations,
+                                   std::vector<std::shared_ptr<ComboSection>> sections,
                                    ItemPageFactory itemPage, QWidget* parent)
-    : QWidget(parent), sections_(std::move(sections)), itemPage_(std::move(itemPage)) {
+    : QWidget(parent),
+      cart_(cart),
+      translations_(translations),
+      sections_(std::move(sections)),
+      itemPage_(std::move(itemPage)) {
   setObjectName(QStringLiteral("comboSectionView"));
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("comboSections"));
@@ -98,16 +103,17 @@ ComboSectionView::ComboSectionView(std::vector<std::shared_ptr<ComboSection>> se
   QScrollArea* scroll = kineticScrollArea(content, this);
   scroll->setObjectName(QStringLiteral("comboScroll"));
   outer->addWidget(scroll);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &ComboSectionView::refresh);
+  connect(&cart_, &CartProvider::changed, this, &ComboSectionView::refresh);
   retranslate();
   relayout();
 }
 
-QString ComboSectionView::headerText(const ComboSection& section) {
+QString ComboSectionView::headerText(const TranslationService& translations,
+                                     const ComboSection& section) {
   const std::int64_t min = section.minSelections.value_or(0);
   const std::int64_t max = section.maxSelections.value_or(0);
   QString text = QString::fromStdString(section.sectionName.value_or("")) + QStringLiteral(" (") +
-                 i18n(QStringLiteral("option.select"));
+                 translations.translate(QStringLiteral("option.select"));
   if (min >= 1 && min != max) text += QString::number(min) + QStringLiteral(" - ");
   if (max >= 1) text += QString::number(max);
   return text + QLatin1Char(')');
@@ -115,10 +121,10 @@ QString ComboSectionView::headerText(const ComboSection& section) {
 
 void ComboSectionView::retranslate() {
   for (const Block& block : blocks_) {
-    block.header->setText(headerText(*block.section));
+    block.header->setText(headerText(translations_, *block.section));
     const bool required = block.section->minSelections.value_or(0) >= 1;
-    block.requirement->setText(
-        i18n(required ? QStringLiteral("option.required") : QStringLiteral("option.optional")));
+    block.requirement->setText(translations_.translate(
+        required ? QStringLiteral("option.required") : QStringLiteral("option.optional")));
     setLabelColor(block.requirement, required ? AppTheme::primary : AppTheme::text);
     setLabelColor(block.header, AppTheme::text);
   }
@@ -142,26 +148,26 @@ void ComboSectionView::relayout() {
 
 void ComboSectionView::refresh() {
   for (const Cell& cell : cells_) {
-    const auto combo = comboLineOf(*cell.item);
+    const auto combo = comboLineOf(cart_, *cell.item);
     const int qty = combo ? int(combo->qty.value_or(0)) : 0;
     cell.tile->setChosen(bool(combo));
     cell.tile->setCount(qty);
-    cell.tile->setEnabled(bool(configuredLine()));
+    cell.tile->setEnabled(bool(configuredLine(cart_)));
     if (cell.stepper) {
       cell.stepper->setCount(qty);
-      cell.stepper->plus()->setEnabled(bool(configuredLine()));
+      cell.stepper->plus()->setEnabled(bool(configuredLine(cart_)));
     }
   }
 }
 
 void ComboSectionView::_itemClick(const Cell& cell) {
-  if (!isOnTopPage(this) || !configuredLine()) return;
+  if (!isOnTopPage(this) || !configuredLine(cart_)) return;
   // The shown section of the item's section id.
   std::shared_ptr<ComboSection> section;
   for (const auto& shown : sections_)
     if (shown && shown->id == cell.item->sectionId) section = shown;
   if (!section) section = cell.section;
-  const bool added = SharedState::cart().addComboItem(*cell.item, *section);
+  const bool added = cart_.addComboItem(*cell.item, *section);
   const auto menuItem = cell.item->menuItem.lock();
   const bool hasSizes = cell.item->prices && !cell.item->prices->empty();
   const bool hasModifiers =
@@ -174,6 +180,6 @@ void ComboSectionView::_itemClick(const Cell& cell) {
 }
 
 void ComboSectionView::_removeComboItem(const Cell& cell) {
-  if (!isOnTopPage(this) || !configuredLine()) return;
-  SharedState::cart().minusComboItem(*cell.item, *cell.section);
+  if (!isOnTopPage(this) || !configuredLine(cart_)) return;
+  cart_.minusComboItem(*cell.item, *cell.section);
 }

@@ -7,7 +7,9 @@
 
 class ChoiceStepper;
 class ChoiceTile;
+class CartProvider;
 class QLabel;
+class TranslationService;
 struct ComboItem;
 struct ComboSection;
 
@@ -23,11 +25,12 @@ class ComboSectionView : public QWidget {
   // Builds the combo item screen for a combo item; the option wizard hands it in.
   using ItemPageFactory = std::function<QWidget*(std::shared_ptr<ComboItem>)>;
 
-  ComboSectionView(std::vector<std::shared_ptr<ComboSection>> sections, ItemPageFactory itemPage,
+  ComboSectionView(CartProvider& cart, TranslationService& translations,
+                   std::vector<std::shared_ptr<ComboSection>> sections, ItemPageFactory itemPage,
                    QWidget* parent = nullptr);
 
   // The header of section i: "<name> (<select><min - ><max>)".
-  static QString headerText(const ComboSection& section);
+  static QString headerText(const TranslationService& translations, const ComboSection& section);
 
   void retranslate();
   void relayout();
@@ -49,6 +52,8 @@ class ComboSectionView : public QWidget {
   void _itemClick(const Cell& cell);
   void _removeComboItem(const Cell& cell);
 
+  CartProvider& cart_;
+  TranslationService& translations_;
   std::vector<std::shared_ptr<ComboSection>> sections_;
   ItemPageFactory itemPage_;
   std::vector<Block> blocks_;

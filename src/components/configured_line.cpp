@@ -2,16 +2,13 @@
 
 #include "model/order_entity.h"
 #include "services/cart_provider.h"
-#include "services/shared_state.h"
 #include "ui/page.h"
 
-std::shared_ptr<OrderDetailsList> configuredLine() {
-  CartProvider& cart = SharedState::cart();
+std::shared_ptr<OrderDetailsList> configuredLine(const CartProvider& cart) {
   return cart.order() ? cart.selectedOrderDetail() : nullptr;
 }
 
-std::shared_ptr<OrderDetailsListComboDetailList> configuredComboLine() {
-  CartProvider& cart = SharedState::cart();
+std::shared_ptr<OrderDetailsListComboDetailList> configuredComboLine(const CartProvider& cart) {
   return cart.order() && cart.selectedOrderDetail() ? cart.selectedComboItemDetail() : nullptr;
 }
 

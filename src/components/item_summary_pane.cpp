@@ -16,9 +16,9 @@
 #include "model/record_text.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/my_order_provider.h"
 #include "services/name_helper.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -47,10 +47,12 @@ QLabel* optionLabel(const QString& value, double units, QColor color, QWidget* p
 
 }  // namespace
 
-ItemSummaryPane::ItemSummaryPane(std::shared_ptr<LeftmanuDatamanuItems> menuItem,
+ItemSummaryPane::ItemSummaryPane(const KioskServices& services,
+                                 std::shared_ptr<LeftmanuDatamanuItems> menuItem,
                                  std::vector<std::shared_ptr<LeftmanuDataVariantGroups>> groups,
                                  QWidget* parent)
     : QWidget(parent),
+      services_(services),
       menuItem_(std::move(menuItem)),
       variantGroups_(std::move(groups)),
       card_(new RoundedPanel(Qt::white, 15, this)),
@@ -89,7 +91,7 @@ ItemSummaryPane::ItemSummaryPane(std::shared_ptr<LeftmanuDatamanuItems> menuItem
     picture_->setObjectName(QStringLiteral("summaryPicture"));
     picture_->setFit(NetworkImage::Fit::Contain);
     picture_->setPlaceholderColor(Qt::white);
-    if (auto url = SharedState::myOrder().getImageUrl(*item.imageID))
+    if (auto url = services_.myOrder.getImageUrl(*item.imageID))
       picture_->setUrl(QString::fromStdString(*url));
     description->addFixed(picture_, 360, 360, Qt::AlignTop);
   }
@@ -139,15 +141,16 @@ ItemSummaryPane::ItemSummaryPane(std::shared_ptr<LeftmanuDatamanuItems> menuItem
   band->setMargins(20, 20, 20, 20);
   band->addWidget(card_);
 
-  connect(minus_, &TapArea::tapped, this, [] {
-    if (configuredLine()) SharedState::cart().reduceQty();
+  CartProvider& cart = services.cart;
+  connect(minus_, &TapArea::tapped, this, [&cart] {
+    if (configuredLine(cart)) cart.reduceQty();
   });
-  connect(plus_, &TapArea::tapped, this, [] {
-    if (configuredLine()) SharedState::cart().addQty();
+  connect(plus_, &TapArea::tapped, this, [&cart] {
+    if (configuredLine(cart)) cart.addQty();
   });
   connect(remove_, &TapArea::tapped, this,
           [this] { runDetached(this, "remove the line", _removeClick()); });
-  connect(&SharedState::cart(), &CartProvider::changed, this, &ItemSummaryPane::refresh);
+  connect(&services_.cart, &CartProvider::changed, this, &ItemSummaryPane::refresh);
   retranslate();
   relayout();
 }
@@ -158,7 +161,7 @@ void ItemSummaryPane::paintEvent(QPaintEvent*) {
 
 void ItemSummaryPane::retranslate() {
   name_->setText(recordText(NameHelper::currentName(menuItem_->nameList)));
-  remove_->setText(i18n(QStringLiteral("option.remove")));
+  remove_->setText(services_.translations.translate(QStringLiteral("option.remove")));
   refresh();
 }
 
@@ -171,13 +174,13 @@ void ItemSummaryPane::relayout() {
 }
 
 void ItemSummaryPane::refresh() {
-  const auto line = configuredLine();
+  const auto line = configuredLine(services_.cart);
   const std::int64_t qty = line ? line->qty.value_or(0) : 0;
   minus_->setEnabled(line && qty > 1);
   plus_->setEnabled(bool(line));
   remove_->setEnabled(bool(line));
   quantity_->setText(QString::number(qty));
-  total_->setText(i18n(QStringLiteral("option.total")) +
+  total_->setText(services_.translations.translate(QStringLiteral("option.total")) +
                   moneyLabel(line ? line->subtotalAmt.value_or(0.0) : 0.0));
 
   // The chosen options, drawn anew.
@@ -242,13 +245,14 @@ QString ItemSummaryPane::quantityText() const { return quantity_->text(); }
 QString ItemSummaryPane::totalText() const { return total_->text(); }
 
 QCoro::Task<> ItemSummaryPane::_removeClick() {
-  if (removing_ || !configuredLine()) co_return;
+  if (removing_ || !configuredLine(services_.cart)) co_return;
   removing_ = true;
   QPointer<ItemSummaryPane> self(this);
   const QVariant answer = co_await ConfirmDialog::ask(this, QStringLiteral("option.removeItem"));
   if (!self) co_return;
   removing_ = false;
-  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !configuredLine()) co_return;
-  SharedState::cart().removeItem();
+  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !configuredLine(services_.cart))
+    co_return;
+  services_.cart.removeItem();
   Q_EMIT lineRemoved();
 }

@@ -11,6 +11,7 @@ class GlyphButton;
 class NetworkImage;
 class QLabel;
 class QVBoxLayout;
+struct KioskServices;
 struct LeftmanuDataVariantGroups;
 struct LeftmanuDatamanuItems;
 
@@ -24,7 +25,7 @@ class ItemSummaryPane : public QWidget {
  public:
   static constexpr double kHeight = 538;
 
-  ItemSummaryPane(std::shared_ptr<LeftmanuDatamanuItems> menuItem,
+  ItemSummaryPane(const KioskServices& services, std::shared_ptr<LeftmanuDatamanuItems> menuItem,
                   std::vector<std::shared_ptr<LeftmanuDataVariantGroups>> variantGroups,
                   QWidget* parent = nullptr);
 
@@ -51,6 +52,7 @@ class ItemSummaryPane : public QWidget {
   void refresh();
   QCoro::Task<> _removeClick();
 
+  const KioskServices& services_;
   std::shared_ptr<LeftmanuDatamanuItems> menuItem_;
   std::vector<std::shared_ptr<LeftmanuDataVariantGroups>> variantGroups_;
   QWidget* card_;

@@ -38,7 +38,8 @@ class NotesPanel : public QWidget {
 
 }  // namespace
 
-NotesDialog::NotesDialog(const QString& text, std::function<void(const QString&)> onChange,
+NotesDialog::NotesDialog(TranslationService& translations, const QString& text,
+                         std::function<void(const QString&)> onChange,
                          std::function<void(const QString&)> onConfirm, QWidget* parent)
     : QWidget(parent),
       onChange_(std::move(onChange)),
@@ -89,9 +90,9 @@ NotesDialog::NotesDialog(const QString& text, std::function<void(const QString&)
   outer->addFixed(panel_, 816, 414, Qt::AlignHCenter);
   outer->addStretch();
 
-  header_->setText(i18n(QStringLiteral("viewOrder.addNotes")));
-  cancel_->setText(i18n(QStringLiteral("cancel")));
-  confirm_->setText(i18n(QStringLiteral("confirm")));
+  header_->setText(translations.translate(QStringLiteral("viewOrder.addNotes")));
+  cancel_->setText(translations.translate(QStringLiteral("cancel")));
+  confirm_->setText(translations.translate(QStringLiteral("confirm")));
   counter_->setText(counterText());
   connect(field_, &QPlainTextEdit::textChanged, this, &NotesDialog::onTextChanged);
   connect(cancel_, &TapArea::tapped, this, [this] {

@@ -7,6 +7,7 @@
 class LabelButton;
 class QLabel;
 class QPlainTextEdit;
+class TranslationService;
 
 // The order review's notes dialog: a panel 816 x 414 design units with the "viewOrder.addNotes"
 // header, a two-line field of at most 80 characters with its count, and "cancel" and "confirm".
@@ -17,7 +18,8 @@ class NotesDialog : public QWidget {
  public:
   static constexpr int kMaxLength = 80;
 
-  NotesDialog(const QString& text, std::function<void(const QString&)> onChange,
+  NotesDialog(TranslationService& translations, const QString& text,
+              std::function<void(const QString&)> onChange,
               std::function<void(const QString&)> onConfirm, QWidget* parent = nullptr);
 
   QPlainTextEdit* field() const { return field_; }

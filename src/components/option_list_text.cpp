@@ -135,8 +135,9 @@ QString comboModifiers(const OrderDetailsListComboDetailList& combo) {
 
 namespace OptionText {
 
-QString modifierHeader(const LeftmanuDataModificationGroups& group) {
-  QString header = i18n(QStringLiteral("option.select"));
+QString modifierHeader(const TranslationService& translations,
+                       const LeftmanuDataModificationGroups& group) {
+  QString header = translations.translate(QStringLiteral("option.select"));
   if (group.type.value_or("") != "0") {
     if (const auto min = group.minSelections.value_or(0); min >= 1)
       header += QString::number(min) + QLatin1Char('-');

@@ -58,13 +58,15 @@ QString comboModifiers(const OrderDetailsListComboDetailList& combo);
 
 }  // namespace OptionText
 
+class TranslationService;
 struct LeftmanuDataModificationGroups;
 
 namespace OptionText {
 // The header of a modifier group: the looked-up "option.select", for a group not of requests
 // (type other than "0") "<min>-" when the minimum is 1 or more and "<max> " when the maximum is,
 // then the group's name.
-QString modifierHeader(const LeftmanuDataModificationGroups& group);
+QString modifierHeader(const TranslationService& translations,
+                       const LeftmanuDataModificationGroups& group);
 // "option.required" when the minimum is 1 or more, else "option.optional".
 QString requirementKey(std::optional<std::int64_t> minSelections);
 }  // namespace OptionText

@@ -12,7 +12,6 @@
 #include "services/my_order_provider.h"
 #include "services/name_helper.h"
 #include "services/settings_keys.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -60,7 +59,7 @@ double drawLines(QPainter* painter, const QString& value, const QFont& font, QCo
 
 }  // namespace
 
-OrderLineTexts orderLineTexts(const OrderDetailsList& line) {
+OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const OrderDetailsList& line) {
   OrderLineTexts texts;
   const auto& item = line.menuItem;
   texts.name = item ? recordText(NameHelper::currentName(item->nameList)) : recordText(line.name);
@@ -95,17 +94,19 @@ OrderLineTexts orderLineTexts(const OrderDetailsList& line) {
                                      : QString());
   std::optional<std::string> url;
   if (item && item->imageID)
-    url = SharedState::myOrder().getImageUrl(*item->imageID);
+    url = myOrder.getImageUrl(*item->imageID);
   else
     url = SpUtil::getString(SettingsKeys::logoUrl);
   texts.imageUrl = recordText(url);
   return texts;
 }
 
-OrderLineDelegate::OrderLineDelegate(std::function<std::shared_ptr<OrderDetailsList>(int)> lineAt,
+OrderLineDelegate::OrderLineDelegate(const MyOrderProvider& myOrder,
+                                     std::function<std::shared_ptr<OrderDetailsList>(int)> lineAt,
                                      std::function<QImage(const QString&)> imageFor,
                                      QObject* parent)
     : RowDelegate(kTileUnits + kGapUnits, parent),
+      myOrder_(myOrder),
       lineAt_(std::move(lineAt)),
       imageFor_(std::move(imageFor)) {}
 
@@ -144,7 +145,7 @@ void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const {
   const auto line = lineAt_(index.row());
   if (!line) return;
-  const OrderLineTexts texts = orderLineTexts(*line);
+  const OrderLineTexts texts = orderLineTexts(myOrder_, *line);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   const QRect row = option.rect;

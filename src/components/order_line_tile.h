@@ -10,6 +10,7 @@
 
 #include "widgets/list_view.h"
 
+class MyOrderProvider;
 struct OrderDetailsList;
 
 // What one tile of the order review shows of a line.
@@ -24,7 +25,8 @@ struct OrderLineTexts {
   QString imageUrl;              // the item's picture, or the stored company logo
 };
 
-OrderLineTexts orderLineTexts(const OrderDetailsList& line);
+// The item's picture is looked up in the order's images.
+OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const OrderDetailsList& line);
 
 // Paints the order review's line tiles (190 design units high, 20 below the one before) from
 // the lines the page hands it; the page hit-tests taps with controlAt.
@@ -35,7 +37,8 @@ class OrderLineDelegate : public RowDelegate {
   static constexpr double kGapUnits = 20;
   enum class Control { Minus, Plus, Edit, Notes, Delete };
 
-  OrderLineDelegate(std::function<std::shared_ptr<OrderDetailsList>(int row)> lineAt,
+  OrderLineDelegate(const MyOrderProvider& myOrder,
+                    std::function<std::shared_ptr<OrderDetailsList>(int row)> lineAt,
                     std::function<QImage(const QString& url)> imageFor, QObject* parent = nullptr);
 
   // A control's place in a row's rectangle.
@@ -48,6 +51,7 @@ class OrderLineDelegate : public RowDelegate {
              const QModelIndex& index) const override;
 
  private:
+  const MyOrderProvider& myOrder_;
   std::function<std::shared_ptr<OrderDetailsList>(int)> lineAt_;
   std::function<QImage(const QString&)> imageFor_;
   QString editLabel_;

@@ -10,8 +10,8 @@
 #include "components/settings.h"
 #include "foundation/clock.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/staff_passcode.h"
 #include "ui/app_theme.h"
 #include "ui/centred_column.h"
@@ -28,12 +28,13 @@ constexpr double kKey = PasscodeButton::kSize, kKeyGap = 12;
 const QChar kDot(0x25CF);
 }  // namespace
 
-PasscodeDialog::PasscodeDialog(QWidget* parent)
+PasscodeDialog::PasscodeDialog(const KioskServices& services, QWidget* parent)
     : QWidget(parent),
+      services_(services),
       header_(new DialogHeader(QString::fromLatin1(kTitle), this)),
       box_(plainLabel(QString(), this)),
       wait_(plainLabel(QString(), this)),
-      waitTick_(new ClockTimer(this)) {
+      waitTick_(new ClockTimer(services.clock, this)) {
   setObjectName(QStringLiteral("PasscodeDialog"));
   wait_->setObjectName(QStringLiteral("passcodeWait"));
   wait_->setAlignment(Qt::AlignCenter);
@@ -84,9 +85,10 @@ PasscodeDialog::PasscodeDialog(QWidget* parent)
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &PasscodeDialog::relayout);
 }
 
-QCoro::Task<> PasscodeDialog::open(QWidget* context) {
+QCoro::Task<> PasscodeDialog::open(const KioskServices& services, QWidget* context) {
   co_await DialogHelper::show(
-      context, [] { return centredColumn(new PasscodeDialog); }, barrierColour());
+      context, [&services] { return centredColumn(new PasscodeDialog(services)); },
+      barrierColour());
 }
 
 QString PasscodeDialog::shownEntry() const { return box_->text(); }
@@ -114,7 +116,7 @@ void PasscodeDialog::backspace() {
 }
 
 void PasscodeDialog::enter() {
-  switch (StaffPasscode::enter(Clock::instance(), entry_.toStdString())) {
+  switch (StaffPasscode::enter(services_.clock, entry_.toStdString())) {
     case StaffPasscode::Verdict::Waiting:  // nothing checked; the entry stays
       showWait();
       return;
@@ -132,11 +134,10 @@ void PasscodeDialog::enter() {
   entry_.clear();
   DialogHelper::close(this);
   if (!layer) return;
-  const auto settings = [] {
-    return centredColumn(new Settings([] {
+  const auto settings = [&services = services_] {
+    return centredColumn(new Settings(services, [&store = services.settings] {
       // The store settings again from the local server; it reports its own failures.
-      runDetached(&SharedState::settings(), "reload the store settings",
-                  SharedState::settings().setSetting());
+      runDetached(&store, "reload the store settings", store.setSetting());
     }));
   };
   runDetached(layer.data(), "system settings",
@@ -146,7 +147,7 @@ void PasscodeDialog::enter() {
 void PasscodeDialog::showEntry() { box_->setText(QString(entry_.size(), kDot)); }
 
 void PasscodeDialog::showWait() {
-  const long long ms = StaffPasscode::waitMs(Clock::instance());
+  const long long ms = StaffPasscode::waitMs(services_.clock);
   if (ms <= 0) {
     waitTick_->stop();
     wait_->clear();
@@ -156,7 +157,7 @@ void PasscodeDialog::showWait() {
   const QString left =
       QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
   wait_->setText(
-      QString::fromLatin1(StaffPasscode::locked(Clock::instance()) ? kLockedText : kWaitText)
+      QString::fromLatin1(StaffPasscode::locked(services_.clock) ? kLockedText : kWaitText)
           .arg(left));
   // The next tick when the shown second changes.
   waitTick_->setSingleShot(true);

@@ -10,6 +10,7 @@ class ClockTimer;
 class DialogHeader;
 class PasscodeButton;
 class QLabel;
+struct KioskServices;
 
 // The employee passcode dialog that the attract screen's settings icon opens: a panel with its
 // own digit pad over a read-only entry box that shows one dot per digit. Enter with the staff
@@ -31,10 +32,10 @@ class PasscodeDialog : public QWidget {
     return QColor::fromRgbF(98 / 255.0, 98 / 255.0, 98 / 255.0, 0.61);
   }
 
-  explicit PasscodeDialog(QWidget* parent = nullptr);
+  explicit PasscodeDialog(const KioskServices& services, QWidget* parent = nullptr);
 
   // Opens a new dialog with an empty entry over the window of context.
-  static QCoro::Task<> open(QWidget* context);
+  static QCoro::Task<> open(const KioskServices& services, QWidget* context);
 
   int entryLength() const { return int(entry_.size()); }
   // What the entry box shows: one dot per digit.
@@ -56,6 +57,7 @@ class PasscodeDialog : public QWidget {
   void showWait();
   void relayout();
 
+  const KioskServices& services_;
   QString entry_;
   DialogHeader* header_;
   QLabel* box_;

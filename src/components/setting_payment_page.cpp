@@ -3,6 +3,7 @@
 #include "components/setting_row.h"
 #include "foundation/clock.h"
 #include "services/host_scan.h"
+#include "services/kiosk_services.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "ui/scaled_layout.h"
@@ -34,8 +35,8 @@ bool& SettingPaymentPage::acceptSwitch() {
   return value;
 }
 
-SettingPaymentPage::SettingPaymentPage(QWidget* parent)
-    : Page(QStringLiteral("SettingPaymentPage"), parent),
+SettingPaymentPage::SettingPaymentPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("SettingPaymentPage"), parent),
       accept_(new ToggleSwitch),
       types_(new DropDown),
       models_(new DropDown),

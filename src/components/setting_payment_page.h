@@ -4,6 +4,8 @@
 
 #include "ui/page.h"
 
+struct KioskServices;
+
 class DropDown;
 class HostScan;
 class Line;
@@ -24,7 +26,7 @@ struct PaymentSettingModel {
 class SettingPaymentPage : public Page {
   Q_OBJECT
  public:
-  explicit SettingPaymentPage(QWidget* parent = nullptr);
+  explicit SettingPaymentPage(const KioskServices& services, QWidget* parent = nullptr);
 
   static PaymentSettingModel& model();
   static bool& acceptSwitch();

@@ -7,6 +7,7 @@
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "ui/design_scale.h"
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
@@ -57,8 +58,8 @@ QString& SettingPrinterPage::shownChoice() {
   return choice;
 }
 
-SettingPrinterPage::SettingPrinterPage(QWidget* parent)
-    : Page(QStringLiteral("SettingPrinterPage"), parent),
+SettingPrinterPage::SettingPrinterPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("SettingPrinterPage"), parent),
       choices_(replacedSources().value_or(PrinterSources::system(apiClient()))),
       drop_(new DropDown) {
   drop_->setObjectName(QStringLiteral("receiptPrinterDropDown"));

@@ -10,6 +10,8 @@
 #include "services/printer_choices.h"
 #include "ui/page.h"
 
+struct KioskServices;
+
 class DropDown;
 class QLabel;
 
@@ -20,7 +22,7 @@ class QLabel;
 class SettingPrinterPage : public Page {
   Q_OBJECT
  public:
-  explicit SettingPrinterPage(QWidget* parent = nullptr);
+  explicit SettingPrinterPage(const KioskServices& services, QWidget* parent = nullptr);
 
   // Replaces the sources of later pages (tests); empty restores the system's.
   static void setSources(std::optional<PrinterSources> sources);

@@ -2,9 +2,9 @@
 
 #include "components/setting_row.h"
 #include "foundation/clock.h"
-#include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
+#include "services/kiosk_services.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "services/terminal_registration.h"
@@ -26,8 +26,8 @@ bool& SettingTerminalPage::testingMode() {
   return on;
 }
 
-SettingTerminalPage::SettingTerminalPage(QWidget* parent)
-    : Page(QStringLiteral("SettingTerminalPage"), parent),
+SettingTerminalPage::SettingTerminalPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("SettingTerminalPage"), parent),
       servers_(new DropDown),
       testing_(new ToggleSwitch),
       scan_(new HostScan(Clock::instance(), this)) {
@@ -37,8 +37,9 @@ SettingTerminalPage::SettingTerminalPage(QWidget* parent)
   Button::Options options;
   options.label = QStringLiteral("Set Terminal");
   options.cornerRadius = 10;
-  options.onTap = [] {  // No owner: the registration runs to its end when the page has gone.
-    runDetached(nullptr, "terminal registration", registerTerminal());
+  // No owner: the registration runs to its end when the page has gone.
+  options.onTap = [&api = services.api] {
+    runDetached(nullptr, "terminal registration", registerTerminal(api));
   };
   register_ = new Button(options, this);
   register_->setObjectName(QStringLiteral("setTerminalButton"));
@@ -90,9 +91,9 @@ void SettingTerminalPage::rebuild() {
   testing_->setChecked(testingMode());
 }
 
-QCoro::Task<> SettingTerminalPage::registerTerminal() {
+QCoro::Task<> SettingTerminalPage::registerTerminal(ApiClient& api) {
   ToastService::showBusy();
-  const TerminalRegistration result = co_await TerminalRegistration::run(apiClient());
+  const TerminalRegistration result = co_await TerminalRegistration::run(api);
   if (!result.message.isEmpty()) {
     ToastService::show(result.message);  // at the centre, in the busy overlay's place
   } else {

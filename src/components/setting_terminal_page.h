@@ -6,10 +6,12 @@
 
 #include "ui/page.h"
 
+class ApiClient;
 class Button;
 class DropDown;
 class HostScan;
 class ToggleSwitch;
+struct KioskServices;
 
 // The form model of the terminal settings, one for the whole run; every new page reads it again
 // from the settings.
@@ -24,14 +26,14 @@ struct TerminalSetting {
 class SettingTerminalPage : public Page {
   Q_OBJECT
  public:
-  explicit SettingTerminalPage(QWidget* parent = nullptr);
+  explicit SettingTerminalPage(const KioskServices& services, QWidget* parent = nullptr);
 
   static TerminalSetting& setting();
   static bool& testingMode();
 
   // Registers the kiosk: busy overlay, the request, then the answer's toast. Runs to its end
   // even when the page has gone.
-  static QCoro::Task<> registerTerminal();
+  static QCoro::Task<> registerTerminal(ApiClient& api);
 
   HostScan* scan() const { return scan_; }
   DropDown* serverDropDown() const { return servers_; }

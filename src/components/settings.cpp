@@ -26,8 +26,9 @@ const QColor kSelectedColour(0x55, 0x99, 0xAE);
 constexpr CubicBezier kEase{0.25, 0.1, 0.25, 1.0};
 }  // namespace
 
-Settings::Settings(std::function<void()> onClose, QWidget* parent)
+Settings::Settings(const KioskServices& services, std::function<void()> onClose, QWidget* parent)
     : QWidget(parent),
+      services_(services),
       onClose_(std::move(onClose)),
       menuItems_({QStringLiteral("Payment"), QStringLiteral("Printers"), QStringLiteral("Terminal"),
                   QStringLiteral("Exit")}),
@@ -106,11 +107,11 @@ QWidget* Settings::makePage(int index) {
   const DesignScale::Use scale(this);  // made on a tap, at the dialog's scale
   switch (index) {
     case 0:
-      return new SettingPaymentPage(area_);
+      return new SettingPaymentPage(services_, area_);
     case 1:
-      return new SettingPrinterPage(area_);
+      return new SettingPrinterPage(services_, area_);
     default:
-      return new SettingTerminalPage(area_);
+      return new SettingTerminalPage(services_, area_);
   }
 }
 

@@ -10,6 +10,7 @@ class ClockAnimation;
 class DialogHeader;
 class QLabel;
 class TapArea;
+struct KioskServices;
 
 // The System Settings dialog: a menu on the left ("Payment", "Printers", "Terminal", "Exit")
 // and the page area on the right, which slides to the chosen settings page. A page is built when
@@ -23,7 +24,7 @@ class Settings : public QWidget {
   static constexpr int kSlideMs = 500;
   static constexpr int kExitIndex = 3;
 
-  explicit Settings(std::function<void()> onClose, QWidget* parent = nullptr);
+  Settings(const KioskServices& services, std::function<void()> onClose, QWidget* parent = nullptr);
 
   const QStringList& menuItems() const { return menuItems_; }
   int selectedIndex() const { return selectedIndex_; }
@@ -51,6 +52,7 @@ class Settings : public QWidget {
   void refreshMenu();
   void relayout();
 
+  const KioskServices& services_;
   std::function<void()> onClose_;
   QStringList menuItems_;
   int selectedIndex_ = 0;

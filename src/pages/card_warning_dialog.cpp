@@ -16,8 +16,9 @@ namespace {
 
 class WarningBox : public DialogPanel {
  public:
-  WarningBox(QWidget* parent, QLabel*& message, LabelButton*& ok, const QString& text)
-      : DialogPanel(QSizeF(716, 396), 20, parent) {
+  WarningBox(TranslationService& translations, QWidget* parent, QLabel*& message, LabelButton*& ok,
+             const QString& text)
+      : DialogPanel(QSizeF(716, 396), 20, parent), translations_(translations) {
     setObjectName(QStringLiteral("cardWarningBox"));
     message_ = message = plainLabel(text, this);
     message_->setObjectName(QStringLiteral("cardWarningMessage"));
@@ -37,20 +38,22 @@ class WarningBox : public DialogPanel {
   }
 
  protected:
-  void retranslate() override { ok_->setText(i18n(QStringLiteral("ok"))); }
+  void retranslate() override { ok_->setText(translations_.translate(QStringLiteral("ok"))); }
   void relayout() override { message_->setFont(DesignScale::font(42, QFont::Medium)); }
 
  private:
+  TranslationService& translations_;
   QLabel* message_;
   LabelButton* ok_;
 };
 
 }  // namespace
 
-CardWarningDialog::CardWarningDialog(const QString& message, QWidget* parent)
+CardWarningDialog::CardWarningDialog(TranslationService& translations, const QString& message,
+                                     QWidget* parent)
     : QWidget(parent), message_(nullptr), ok_(nullptr) {
   setObjectName(QStringLiteral("cardWarningDialog"));
-  box_ = new WarningBox(this, message_, ok_, message);
+  box_ = new WarningBox(translations, this, message_, ok_, message);
   auto* column = new ScaledColumn(this);
   column->addStretch();
   column->addWidget(box_, 0, Qt::AlignHCenter);

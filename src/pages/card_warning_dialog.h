@@ -5,13 +5,15 @@
 
 class LabelButton;
 class QLabel;
+class TranslationService;
 
 // The message of a failed card attempt in a white box over the whole window, with "ok". OK and
 // a tap beside the box both close it with no result.
 class CardWarningDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit CardWarningDialog(const QString& message, QWidget* parent = nullptr);
+  CardWarningDialog(TranslationService& translations, const QString& message,
+                    QWidget* parent = nullptr);
 
   QWidget* box() const { return box_; }
   QString message() const;

@@ -9,7 +9,7 @@
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/shared_state.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -19,8 +19,9 @@
 #include "widgets/powered_by_velmix.h"
 #include "widgets/text_button.h"
 
-CashPaymentCompletePage::CashPaymentCompletePage(QWidget* parent)
-    : Page(QStringLiteral("CashPaymentCompletePage"), parent),
+CashPaymentCompletePage::CashPaymentCompletePage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("CashPaymentCompletePage"), parent),
+      services_(services),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       totalSlot_(new QWidget(this)),
@@ -35,8 +36,8 @@ CashPaymentCompletePage::CashPaymentCompletePage(QWidget* parent)
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
   totalSlot_->setObjectName(QStringLiteral("totalSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
   (new ScaledColumn(totalSlot_))->addWidget(total_);
   total_->setObjectName(QStringLiteral("totalText"));
   warning_->setObjectName(QStringLiteral("completeWarning"));
@@ -88,22 +89,22 @@ CashPaymentCompletePage::CashPaymentCompletePage(QWidget* parent)
 
 void CashPaymentCompletePage::_print() {
   // Built from the order as it stands now; it runs on after the screen is gone.
-  runDetached(nullptr, "print the order slip", CheckoutService::instance().printOrderReceipt());
+  runDetached(nullptr, "print the order slip", services_.checkout.printOrderReceipt());
 }
 
 void CashPaymentCompletePage::_doneClick() {
   if (!isTopPage()) return;
-  completeOrderDone(this);
+  completeOrderDone(services_, this);
 }
 
 void CashPaymentCompletePage::retranslate() {
-  const auto& order = SharedState::cart().order();
-  total_->setText(i18n(QStringLiteral("total")) +
+  const auto& order = services_.cart.order();
+  total_->setText(translations().translate(QStringLiteral("total")) +
                   moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
-  warning_->setText(i18n(QStringLiteral("cashComplete.completeWarning")));
-  orderLabel_->setText(i18n(QStringLiteral("cashComplete.orderNumber")));
+  warning_->setText(translations().translate(QStringLiteral("cashComplete.completeWarning")));
+  orderLabel_->setText(translations().translate(QStringLiteral("cashComplete.orderNumber")));
   if (order) number_->setText(QString::fromStdString(order->seqNum.value_or("")));
-  done_->setText(i18n(QStringLiteral("done")));
+  done_->setText(translations().translate(QStringLiteral("done")));
 }
 
 void CashPaymentCompletePage::relayout() {

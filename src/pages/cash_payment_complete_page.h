@@ -5,6 +5,7 @@
 class QLabel;
 class PoweredByVELMIX;
 class TextButton;
+struct KioskServices;
 
 // The end of an order paid at the cashier ("/cashPaymentComplete"): prints the order slip once
 // as it opens, shows the total, the request to pay at the cashier and the order number; "done"
@@ -12,7 +13,7 @@ class TextButton;
 class CashPaymentCompletePage : public Page {
   Q_OBJECT
  public:
-  explicit CashPaymentCompletePage(QWidget* parent = nullptr);
+  explicit CashPaymentCompletePage(const KioskServices& services, QWidget* parent = nullptr);
 
  protected:
   void retranslate() override;
@@ -22,6 +23,7 @@ class CashPaymentCompletePage : public Page {
   void _print();
   void _doneClick();
 
+  const KioskServices& services_;
   QWidget* topAd_;
   QWidget* bottomAd_;
   QWidget* totalSlot_;

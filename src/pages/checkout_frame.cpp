@@ -7,19 +7,20 @@
 
 namespace CheckoutFrame {
 
-void addHeader(ScaledColumn* column, QWidget* page, TopTotalView* totalView, bool newOrder,
-               double gapUnits) {
-  column->addFixed(new TopAd(page), 0, AdBanner::kHeightUnits);
+void addHeader(const KioskServices& services, ScaledColumn* column, QWidget* page,
+               TopTotalView* totalView, bool newOrder, double gapUnits) {
+  column->addFixed(new TopAd(services, page), 0, AdBanner::kHeightUnits);
   if (newOrder) column->addWidget(new NewOrderButton(page));
   column->addGap(gapUnits);
   column->addFixed(totalView, TopTotalView::kWidthUnits, TopTotalView::kHeightUnits,
                    Qt::AlignHCenter);
 }
 
-void addFooter(ScaledColumn* column, QWidget* page, QWidget* footer) {
+void addFooter(const KioskServices& services, ScaledColumn* column, QWidget* page,
+               QWidget* footer) {
   column->addStretch();
   column->addWidget(footer);
-  column->addFixed(new BottomAd(page), 0, AdBanner::kHeightUnits);
+  column->addFixed(new BottomAd(services, page), 0, AdBanner::kHeightUnits);
 }
 
 }  // namespace CheckoutFrame

@@ -14,9 +14,9 @@
 #include "model/order_entity.h"
 #include "model/record_text.h"
 #include "services/cart_provider.h"
+#include "services/kiosk_services.h"
 #include "services/menu_catalogue.h"
 #include "services/name_helper.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -35,8 +35,8 @@ namespace {
 constexpr double kPageStepperAspect = (1080.0 - 10.0) / (1920.0 - 400.0);
 
 std::shared_ptr<ComboDetailListModifierList> entryOf(
+    const std::shared_ptr<OrderDetailsListComboDetailList>& combo,
     const LeftmanuDataModificationGroupsModifierItems& item) {
-  const auto combo = configuredComboLine();
   if (!combo || !combo->modifierList) return nullptr;
   for (const auto& entry : *combo->modifierList)
     if (entry && entry->modifierItemID == item.id) return entry;
@@ -45,8 +45,10 @@ std::shared_ptr<ComboDetailListModifierList> entryOf(
 
 }  // namespace
 
-ComboItemOptionPage::ComboItemOptionPage(std::shared_ptr<ComboItem> comboItem, QWidget* parent)
-    : Page(QStringLiteral("ComboItemOptionPage"), parent),
+ComboItemOptionPage::ComboItemOptionPage(const KioskServices& services,
+                                         std::shared_ptr<ComboItem> comboItem, QWidget* parent)
+    : Page(services.translations, QStringLiteral("ComboItemOptionPage"), parent),
+      cart_(services.cart),
       comboItem_(std::move(comboItem)),
       cancel_(new LabelButton(
           {.outline = QColor(0x9E, 0x9E, 0x9E), .outlineUnits = 1, .label = AppTheme::text}, this)),
@@ -60,7 +62,7 @@ ComboItemOptionPage::ComboItemOptionPage(std::shared_ptr<ComboItem> comboItem, Q
   if (menuItem && menuItem->modifierGroups)
     for (const auto& link : *menuItem->modifierGroups)
       if (link && link->modifierGroupID) ids.push_back(*link->modifierGroupID);
-  if (const auto& all = SharedState::cart().modificationGroups())
+  if (const auto& all = cart_.modificationGroups())
     for (const auto& group : *all)
       if (group && group->id && std::ranges::find(ids, *group->id) != ids.end())
         groups_.push_back(group);
@@ -151,48 +153,47 @@ ComboItemOptionPage::ComboItemOptionPage(std::shared_ptr<ComboItem> comboItem, Q
 
   for (const SizeCell& cell : sizes_)
     connect(cell.tile, &TapArea::tapped, this, [this, price = cell.price] {
-      if (isTopPage() && configuredComboLine()) SharedState::cart().addComboItemVariant(*price);
+      if (isTopPage() && configuredComboLine(cart_)) cart_.addComboItemVariant(*price);
     });
   for (const ModifierCell& cell : modifiers_) {
     const auto add = [this, cell] {
-      if (isTopPage() && configuredComboLine())
-        SharedState::cart().addComboItemModifier(cell.item,
-                                                 cell.group->allowSameOption.value_or(false));
+      if (isTopPage() && configuredComboLine(cart_))
+        cart_.addComboItemModifier(cell.item, cell.group->allowSameOption.value_or(false));
     };
     connect(cell.tile, &TapArea::tapped, this, add);
     if (cell.stepper) {
       connect(cell.stepper->plus(), &TapArea::tapped, this, add);
       connect(cell.stepper->minus(), &TapArea::tapped, this, [this, cell] {
-        if (isTopPage() && configuredComboLine())
-          SharedState::cart().minusComboItemModifier(cell.item);
+        if (isTopPage() && configuredComboLine(cart_)) cart_.minusComboItemModifier(cell.item);
       });
     }
   }
   connect(cancel_, &TapArea::tapped, this, &ComboItemOptionPage::_backClick);
   connect(confirm_, &TapArea::tapped, this, &ComboItemOptionPage::_confirmClick);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &ComboItemOptionPage::refresh);
+  connect(&cart_, &CartProvider::changed, this, &ComboItemOptionPage::refresh);
   preselectSize();
 }
 
 ComboItemOptionPage::~ComboItemOptionPage() = default;
 
 void ComboItemOptionPage::preselectSize() {
-  const auto combo = configuredComboLine();
+  const auto combo = configuredComboLine(cart_);
   if (!combo || combo->variantID || sizes_.empty()) return;
-  SharedState::cart().addComboItemVariant(*sizes_.front().price);
+  cart_.addComboItemVariant(*sizes_.front().price);
 }
 
 void ComboItemOptionPage::retranslate() {
   for (const Header& header : headers_) {
     if (header.group) {
-      header.text->setText(OptionText::modifierHeader(*header.group));
+      header.text->setText(OptionText::modifierHeader(translations(), *header.group));
       const QString key = OptionText::requirementKey(header.group->minSelections);
-      header.requirement->setText(i18n(key));
+      header.requirement->setText(translations().translate(key));
       setLabelColor(header.requirement,
                     key.endsWith(QLatin1String("required")) ? AppTheme::primary : AppTheme::text);
     } else {
-      header.text->setText(i18n(QStringLiteral("option.select")) + QStringLiteral("Size "));
-      header.requirement->setText(i18n(QStringLiteral("option.required")));
+      header.text->setText(translations().translate(QStringLiteral("option.select")) +
+                           QStringLiteral("Size "));
+      header.requirement->setText(translations().translate(QStringLiteral("option.required")));
       setLabelColor(header.requirement, AppTheme::primary);
     }
   }
@@ -202,8 +203,8 @@ void ComboItemOptionPage::retranslate() {
   for (const ModifierCell& cell : modifiers_)
     cell.tile->setTexts(recordText(NameHelper::currentName(cell.item->nameList)),
                         moneyLabel(cell.item->price.value_or(0.0)));
-  cancel_->setText(i18n(QStringLiteral("cancel")));
-  confirm_->setText(i18n(QStringLiteral("confirm")));
+  cancel_->setText(translations().translate(QStringLiteral("cancel")));
+  confirm_->setText(translations().translate(QStringLiteral("confirm")));
   refresh();
 }
 
@@ -216,13 +217,13 @@ void ComboItemOptionPage::relayout() {
 }
 
 void ComboItemOptionPage::refresh() {
-  const auto combo = configuredComboLine();
+  const auto combo = configuredComboLine(cart_);
   for (const SizeCell& cell : sizes_) {
     cell.tile->setChosen(combo && combo->variantID && combo->variantID == cell.price->variantId);
     cell.tile->setEnabled(bool(combo));
   }
   for (const ModifierCell& cell : modifiers_) {
-    const auto entry = entryOf(*cell.item);
+    const auto entry = entryOf(combo, *cell.item);
     const int qty = entry ? int(entry->qty.value_or(0)) : 0;
     cell.tile->setChosen(bool(entry));
     cell.tile->setCount(qty);
@@ -236,7 +237,7 @@ void ComboItemOptionPage::refresh() {
 
 bool ComboItemOptionPage::isComboMeetRequirements() {
   unmet_.clear();
-  const auto combo = configuredComboLine();
+  const auto combo = configuredComboLine(cart_);
   for (const auto& group : groups_) {
     std::int64_t sum = 0;
     if (combo && combo->modifierList)
@@ -251,21 +252,21 @@ bool ComboItemOptionPage::isComboMeetRequirements() {
 void ComboItemOptionPage::_backClick() {
   if (!isTopPage() || closing_) return;
   closing_ = true;
-  if (configuredComboLine()) SharedState::cart().removeComboItem();
+  if (configuredComboLine(cart_)) cart_.removeComboItem();
   navigator()->pop();
 }
 
 void ComboItemOptionPage::_confirmClick() {
   if (!isTopPage() || closing_) return;
-  if (configuredComboLine() && !isComboMeetRequirements()) {
+  if (configuredComboLine(cart_) && !isComboMeetRequirements()) {
     const auto& group = *unmet_.front();
-    ToastService::show(
-        i18n(QStringLiteral("option.atLeast"),
-             {{QStringLiteral("min"), QString::number(group.minSelections.value_or(0))},
-              {QStringLiteral("name"), recordText(NameHelper::currentName(group.nameList))}}));
+    ToastService::show(translations().translate(
+        QStringLiteral("option.atLeast"),
+        {{QStringLiteral("min"), QString::number(group.minSelections.value_or(0))},
+         {QStringLiteral("name"), recordText(NameHelper::currentName(group.nameList))}}));
     return;
   }
   closing_ = true;
-  if (configuredComboLine()) SharedState::cart().addToCart();
+  if (configuredComboLine(cart_)) cart_.addToCart();
   navigator()->pop();
 }

@@ -5,10 +5,12 @@
 
 #include "ui/page.h"
 
+class CartProvider;
 class ChoiceStepper;
 class ChoiceTile;
 class LabelButton;
 class QLabel;
+struct KioskServices;
 struct ComboItem;
 struct ComboItemPrice;
 struct LeftmanuDataModificationGroups;
@@ -22,7 +24,8 @@ struct LeftmanuDataModificationGroupsModifierItems;
 class ComboItemOptionPage : public Page {
   Q_OBJECT
  public:
-  explicit ComboItemOptionPage(std::shared_ptr<ComboItem> comboItem, QWidget* parent = nullptr);
+  ComboItemOptionPage(const KioskServices& services, std::shared_ptr<ComboItem> comboItem,
+                      QWidget* parent = nullptr);
   ~ComboItemOptionPage() override;
 
   const std::shared_ptr<ComboItem>& comboItem() const { return comboItem_; }
@@ -62,6 +65,7 @@ class ComboItemOptionPage : public Page {
   void _backClick();
   void _confirmClick();
 
+  CartProvider& cart_;
   std::shared_ptr<ComboItem> comboItem_;
   std::vector<std::shared_ptr<LeftmanuDataModificationGroups>> groups_;
   std::vector<std::shared_ptr<LeftmanuDataModificationGroups>> unmet_;

@@ -7,7 +7,7 @@
 #include "model/order_entity.h"
 #include "pages/order_done.h"
 #include "services/cart_provider.h"
-#include "services/shared_state.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -16,8 +16,10 @@
 #include "widgets/powered_by_velmix.h"
 #include "widgets/text_button.h"
 
-CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(QWidget* parent)
-    : Page(QStringLiteral("CreditCardPaymentCompletePage"), parent),
+CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(const KioskServices& services,
+                                                             QWidget* parent)
+    : Page(services.translations, QStringLiteral("CreditCardPaymentCompletePage"), parent),
+      services_(services),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       allSet_(plainLabel(QString(), this)),
@@ -29,8 +31,8 @@ CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(QWidget* parent)
       footer_(new PoweredByVELMIX(this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
   allSet_->setObjectName(QStringLiteral("allSetText"));
   title_->setObjectName(QStringLiteral("completeTitle"));
   orderLabel_->setObjectName(QStringLiteral("orderNumberLabel"));
@@ -72,26 +74,26 @@ CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(QWidget* parent)
   column->addWidget(bottomAd_);
 
   connect(done_, &TapArea::tapped, this, &CreditCardPaymentCompletePage::_doneClick);
-  connect(&SharedState::cart(), &CartProvider::changed, this,
+  connect(&services_.cart, &CartProvider::changed, this,
           &CreditCardPaymentCompletePage::redrawNumber);
 }
 
 void CreditCardPaymentCompletePage::_doneClick() {
   if (!isTopPage()) return;
-  completeOrderDone(this);
+  completeOrderDone(services_, this);
 }
 
 void CreditCardPaymentCompletePage::redrawNumber() {
   // Once "done" has dropped the order the number stays as it was while the screen goes.
-  if (const auto& order = SharedState::cart().order())
+  if (const auto& order = services_.cart.order())
     number_->setText(QString::fromStdString(order->seqNum.value_or("")));
 }
 
 void CreditCardPaymentCompletePage::retranslate() {
-  allSet_->setText(i18n(QStringLiteral("ccComplete.allSet")));
-  title_->setText(i18n(QStringLiteral("ccComplete.ccCompleteTitle")));
-  orderLabel_->setText(i18n(QStringLiteral("ccComplete.orderNumber")));
-  done_->setText(i18n(QStringLiteral("done")));
+  allSet_->setText(translations().translate(QStringLiteral("ccComplete.allSet")));
+  title_->setText(translations().translate(QStringLiteral("ccComplete.ccCompleteTitle")));
+  orderLabel_->setText(translations().translate(QStringLiteral("ccComplete.orderNumber")));
+  done_->setText(translations().translate(QStringLiteral("done")));
   redrawNumber();
 }
 

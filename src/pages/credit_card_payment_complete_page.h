@@ -5,13 +5,14 @@
 class QLabel;
 class PoweredByVELMIX;
 class TextButton;
+struct KioskServices;
 
 // The end of a card or QR payment ("/ccPaymentComplete"): all set, the order number, and "done",
 // which readies the kiosk for the next customer.
 class CreditCardPaymentCompletePage : public Page {
   Q_OBJECT
  public:
-  explicit CreditCardPaymentCompletePage(QWidget* parent = nullptr);
+  explicit CreditCardPaymentCompletePage(const KioskServices& services, QWidget* parent = nullptr);
 
  protected:
   void retranslate() override;
@@ -21,6 +22,7 @@ class CreditCardPaymentCompletePage : public Page {
   void _doneClick();
   void redrawNumber();
 
+  const KioskServices& services_;
   QWidget* topAd_;
   QWidget* bottomAd_;
   QLabel* allSet_;

@@ -12,6 +12,7 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -25,12 +26,12 @@
 #include "widgets/progress_ring.h"
 #include "widgets/top_total_view.h"
 
-CreditCardProcessingPage::CreditCardProcessingPage(CardSale& sale, CartProvider& cart,
-                                                   TranslationService& translations,
-                                                   QWidget* parent)
-    : Page(QStringLiteral("CreditCardProcessingPage"), parent),
-      cart_(cart),
-      session_(new CardPaymentSession(sale, cart, translations, this)),
+CreditCardProcessingPage::CreditCardProcessingPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("CreditCardProcessingPage"), parent),
+      services_(services),
+      cart_(services.cart),
+      session_(
+          new CardPaymentSession(services.cardSale, services.cart, services.translations, this)),
       total_(new TopTotalView(0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
@@ -61,7 +62,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(CardSale& sale, CartProvider&
   row->addStretch();
 
   auto* column = new ScaledColumn(this);
-  CheckoutFrame::addHeader(column, this, total_, true, 50);
+  CheckoutFrame::addHeader(services, column, this, total_, true, 50);
   column->addGap(36);
   column->addFixed(title_, 1000, 0, Qt::AlignHCenter);
   column->addGap(36);
@@ -72,7 +73,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(CardSale& sale, CartProvider&
   action->addFixed(ring_, 0, 0, 80, 80, Qt::AlignCenter);
   action->addFixed(buttons_, 0, 0, 0, 80);
   column->addLayout(action);
-  CheckoutFrame::addFooter(column, this, footer_);
+  CheckoutFrame::addFooter(services, column, this, footer_);
 
   connect(back_, &TapArea::tapped, this, &CreditCardProcessingPage::_backClick);
   connect(tryAgain_, &TapArea::tapped, this, &CreditCardProcessingPage::_tryAgainClick);
@@ -111,11 +112,11 @@ QCoro::Task<> CreditCardProcessingPage::_showWarning(QString message) {
   options.carriesNavigatorKey = true;
   options.placement = DialogPlacement::Fill;
   options.animation = DialogAnimation::DropIn;
-  co_await DialogHelper::show(this, new CardWarningDialog(message), options);
+  co_await DialogHelper::show(this, new CardWarningDialog(translations(), message), options);
 }
 
 QCoro::Task<> CreditCardProcessingPage::_switchToCashPayment(QString seqNum) {
-  co_await PayAtCashierDialog::raise(this, std::move(seqNum));
+  co_await PayAtCashierDialog::raise(services_, this, std::move(seqNum));
 }
 
 void CreditCardProcessingPage::_tryAgainClick() {
@@ -128,9 +129,9 @@ void CreditCardProcessingPage::_backClick() {
 }
 
 void CreditCardProcessingPage::retranslate() {
-  title_->setText(i18n(QStringLiteral("ccProcessing.processingTitle")));
-  back_->setText(i18n(QStringLiteral("back")));
-  tryAgain_->setText(i18n(QStringLiteral("ccProcessing.tryAgain")));
+  title_->setText(translations().translate(QStringLiteral("ccProcessing.processingTitle")));
+  back_->setText(translations().translate(QStringLiteral("back")));
+  tryAgain_->setText(translations().translate(QStringLiteral("ccProcessing.tryAgain")));
 }
 
 void CreditCardProcessingPage::relayout() {

@@ -8,14 +8,13 @@
 #include "services/card_payment_session.h"
 #include "ui/page.h"
 
-class CardSale;
 class CartProvider;
 class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
 class TopTotalView;
-class TranslationService;
+struct KioskServices;
 
 // "/ccProcessing": draws its card payment session (CardPaymentSession), which runs the sale as
 // soon as the screen shows. An approval opens the signature screen; a failure shows its message
@@ -26,8 +25,7 @@ class CreditCardProcessingPage : public Page {
  public:
   static constexpr int kAttemptsBeforeCashier = CardPaymentSession::kAttemptsBeforeCashier;
 
-  CreditCardProcessingPage(CardSale& sale, CartProvider& cart, TranslationService& translations,
-                           QWidget* parent = nullptr);
+  explicit CreditCardProcessingPage(const KioskServices& services, QWidget* parent = nullptr);
 
   CardPaymentSession& session() const { return *session_; }
   int failCount() const { return session_->failCount(); }
@@ -46,6 +44,7 @@ class CreditCardProcessingPage : public Page {
   void _tryAgainClick();
   void _backClick();
 
+  const KioskServices& services_;
   CartProvider& cart_;
   CardPaymentSession* session_;
   TopTotalView* total_;

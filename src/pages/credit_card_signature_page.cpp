@@ -11,6 +11,7 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -46,12 +47,12 @@ class SigningArea : public QWidget {
 
 }  // namespace
 
-CreditCardSignaturePage::CreditCardSignaturePage(CardSale& sale, CartProvider& cart,
-                                                 SettingsProvider& settings, QWidget* parent)
-    : Page(QStringLiteral("CreditCardSignaturePage"), parent),
-      sale_(sale),
-      cart_(cart),
-      session_(new CardSignatureSession(sale, cart, settings, this)),
+CreditCardSignaturePage::CreditCardSignaturePage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("CreditCardSignaturePage"), parent),
+      services_(services),
+      sale_(services.cardSale),
+      cart_(services.cart),
+      session_(new CardSignatureSession(services.cardSale, services.cart, services.settings, this)),
       total_(new TopTotalView(0, this)),
       pleaseSign_(plainLabel(QString(), this)),
       area_(new SigningArea(this)),
@@ -87,7 +88,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(CardSale& sale, CartProvider& c
   areaGrid->addFixed(clear_, 0, 0, 70, 70, Qt::AlignLeft | Qt::AlignBottom);
 
   auto* column = new ScaledColumn(this);
-  CheckoutFrame::addHeader(column, this, total_, false, 136);
+  CheckoutFrame::addHeader(services, column, this, total_, false, 136);
   column->addGap(50);
   column->addWidget(pleaseSign_);
   column->addGap(36);
@@ -99,7 +100,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(CardSale& sale, CartProvider& c
   action->addFixed(ring_, 0, 0, 80, 80, Qt::AlignCenter);
   action->addFixed(confirm_, 0, 0, 543, 80, Qt::AlignCenter);
   column->addLayout(action);
-  CheckoutFrame::addFooter(column, this, footer_);
+  CheckoutFrame::addFooter(services, column, this, footer_);
 
   connect(clear_, &TapArea::tapped, this, &CreditCardSignaturePage::_clearClick);
   connect(confirm_, &TapArea::tapped, this,
@@ -141,7 +142,7 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
   if (!self) co_return;
   switch (outcome) {
     case Outcome::Unsigned:
-      ToastService::show(i18n(QStringLiteral("signature.signName")));
+      ToastService::show(translations().translate(QStringLiteral("signature.signName")));
       break;
     case Outcome::Booked:
       navigator()->push(RouteNames::receipt);
@@ -149,7 +150,7 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
     case Outcome::Refused: {
       // Named before the co_await: the compiler mishandles temporaries inside one.
       QString seqNum = QString::fromStdString(session_->order()->seqNum.value_or("0"));
-      co_await PayAtCashierDialog::raise(this, std::move(seqNum));
+      co_await PayAtCashierDialog::raise(services_, this, std::move(seqNum));
       break;
     }
     case Outcome::Ignored:
@@ -161,7 +162,7 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
 QCoro::Task<bool> CreditCardSignaturePage::askName(std::shared_ptr<OrderEntity> order) {
   QPointer<CreditCardSignaturePage> self(this);
   TouchKeyboard::show();
-  auto* dialog = new CustomerNameDialog(std::move(order));
+  auto* dialog = new CustomerNameDialog(translations(), std::move(order));
   nameDialog_ = dialog;
   DialogOptions options;  // not keyed: the idle question does not close it
   options.animation = DialogAnimation::DropIn;
@@ -170,9 +171,9 @@ QCoro::Task<bool> CreditCardSignaturePage::askName(std::shared_ptr<OrderEntity> 
 }
 
 void CreditCardSignaturePage::retranslate() {
-  pleaseSign_->setText(i18n(QStringLiteral("signature.pleaseSign")));
-  agree_->setText(i18n(QStringLiteral("signature.agree")));
-  confirm_->setText(i18n(QStringLiteral("signature.confirmPay")));
+  pleaseSign_->setText(translations().translate(QStringLiteral("signature.pleaseSign")));
+  agree_->setText(translations().translate(QStringLiteral("signature.agree")));
+  confirm_->setText(translations().translate(QStringLiteral("signature.confirmPay")));
 }
 
 void CreditCardSignaturePage::relayout() {

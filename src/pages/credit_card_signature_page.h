@@ -14,10 +14,10 @@ class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
-class SettingsProvider;
 class SignaturePad;
 class TapArea;
 class TopTotalView;
+struct KioskServices;
 
 // "/ccSignature": the customer signs for the approved card sale; confirm hands the signature to
 // the screen's session (CardSignatureSession), which books it (after the name, asked here, when
@@ -26,8 +26,7 @@ class TopTotalView;
 class CreditCardSignaturePage : public Page {
   Q_OBJECT
  public:
-  CreditCardSignaturePage(CardSale& sale, CartProvider& cart, SettingsProvider& settings,
-                          QWidget* parent = nullptr);
+  explicit CreditCardSignaturePage(const KioskServices& services, QWidget* parent = nullptr);
   ~CreditCardSignaturePage() override;
 
   SignaturePad* pad() const { return pad_; }
@@ -46,6 +45,7 @@ class CreditCardSignaturePage : public Page {
   QCoro::Task<> _confirmClick();
   QCoro::Task<bool> askName(std::shared_ptr<OrderEntity> order);
 
+  const KioskServices& services_;
   CardSale& sale_;
   CartProvider& cart_;
   CardSignatureSession* session_;

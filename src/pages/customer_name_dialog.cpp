@@ -28,8 +28,10 @@ class FieldFrame : public QWidget {
 
 }  // namespace
 
-CustomerNameDialog::CustomerNameDialog(std::shared_ptr<OrderEntity> order, QWidget* parent)
+CustomerNameDialog::CustomerNameDialog(TranslationService& translations,
+                                       std::shared_ptr<OrderEntity> order, QWidget* parent)
     : DialogPanel(QSizeF(640, 0), 20, parent),
+      translations_(translations),
       order_(std::move(order)),
       prompt_(plainLabel(prompt(), this)),
       frame_(new FieldFrame(this)),
@@ -90,16 +92,16 @@ bool CustomerNameDialog::eventFilter(QObject* watched, QEvent* event) {
 void CustomerNameDialog::_confirmClick() {
   // Only emptiness is checked: a name of blanks passes.
   invalid_ = field_->text().isEmpty();
-  error_->setText(invalid_ ? i18n(QStringLiteral("enterYourName")) : QString());
+  error_->setText(invalid_ ? translations_.translate(QStringLiteral("enterYourName")) : QString());
   if (invalid_) return;
   TouchKeyboard::close();
   DialogHelper::close(this, true);
 }
 
 void CustomerNameDialog::retranslate() {
-  field_->setPlaceholderText(i18n(QStringLiteral("textEmail.yourName")));
-  error_->setText(invalid_ ? i18n(QStringLiteral("enterYourName")) : QString());
-  confirm_->setText(i18n(QStringLiteral("confirm")));
+  field_->setPlaceholderText(translations_.translate(QStringLiteral("textEmail.yourName")));
+  error_->setText(invalid_ ? translations_.translate(QStringLiteral("enterYourName")) : QString());
+  confirm_->setText(translations_.translate(QStringLiteral("confirm")));
 }
 
 void CustomerNameDialog::relayout() {

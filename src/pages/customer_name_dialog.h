@@ -7,6 +7,7 @@
 class LabelButton;
 class QLabel;
 class QLineEdit;
+class TranslationService;
 struct OrderEntity;
 
 // Asks for the customer's name before a signed card sale is booked. Every change of the text is
@@ -19,7 +20,8 @@ class CustomerNameDialog : public DialogPanel {
     return QStringLiteral("For better to reach you out. Please enter your name");
   }
 
-  explicit CustomerNameDialog(std::shared_ptr<OrderEntity> order, QWidget* parent = nullptr);
+  CustomerNameDialog(TranslationService& translations, std::shared_ptr<OrderEntity> order,
+                     QWidget* parent = nullptr);
 
   QLineEdit* field() const { return field_; }
   QString errorText() const;
@@ -33,6 +35,7 @@ class CustomerNameDialog : public DialogPanel {
  private:
   void _confirmClick();
 
+  TranslationService& translations_;
   std::shared_ptr<OrderEntity> order_;
   QLabel* prompt_;
   QWidget* frame_;

@@ -6,16 +6,19 @@
 
 #include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "ui/navigator.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
 #include "ui/spinner.h"
 
-Home::Home(QWidget* parent) : Page(QStringLiteral("Home"), parent), spinner_(new Spinner(this)) {
+Home::Home(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("Home"), parent),
+      settings_(services.settings),
+      spinner_(new Spinner(this)) {
   spinner_->setObjectName(QStringLiteral("checkSpinner"));
   auto* column = new ScaledColumn(this);
   column->addStretch();
@@ -60,7 +63,7 @@ QCoro::Task<> Home::_checkLogin() {
     co_return;
   }
   if (BaseUrl::checkLocalServer()) {
-    co_await SharedState::settings().setSetting();  // reports its own failures
+    co_await settings_.setSetting();  // reports its own failures
     if (!self) co_return;
   }
   afterFrame([this] {

@@ -6,7 +6,9 @@
 
 #include "ui/page.h"
 
+class SettingsProvider;
 class Spinner;
+struct KioskServices;
 
 // The start-up check, the screen of "/" and of every unknown route name: with no branch chosen
 // it opens "/login"; otherwise it refreshes the store settings (when a local server address is
@@ -14,7 +16,7 @@ class Spinner;
 class Home : public Page {
   Q_OBJECT
  public:
-  explicit Home(QWidget* parent = nullptr);
+  explicit Home(const KioskServices& services, QWidget* parent = nullptr);
 
  Q_SIGNALS:
   // The check has decided; next is "/login" or "/".
@@ -31,6 +33,7 @@ class Home : public Page {
   void afterFrame(std::function<void()> step);
   void takeNextStep();
 
+  SettingsProvider& settings_;
   Spinner* spinner_;
   std::function<void()> next_;
 };

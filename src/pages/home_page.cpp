@@ -7,8 +7,8 @@
 
 #include "components/ad_banner.h"
 #include "services/cart_provider.h"
+#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -47,8 +47,11 @@ class Face : public TapArea {
 // The tile's icon and label, in a column from the top in design units.
 class Tile : public Face {
  public:
-  Tile(QWidget* parent, uint icon, const QString& labelKey)
-      : Face(parent, AppTheme::background, 46), icon_(new QLabel(this)), labelKey_(labelKey) {
+  Tile(TranslationService& translations, QWidget* parent, uint icon, const QString& labelKey)
+      : Face(parent, AppTheme::background, 46),
+        translations_(translations),
+        icon_(new QLabel(this)),
+        labelKey_(labelKey) {
     label_ = plainLabel(QString(), this);
     label_->setAlignment(Qt::AlignCenter);
     setLabelColor(label_, AppTheme::primary);
@@ -70,7 +73,7 @@ class Tile : public Face {
     relayout();
   }
 
-  void retranslate() { label_->setText(i18n(labelKey_)); }
+  void retranslate() { label_->setText(translations_.translate(labelKey_)); }
 
   void relayout() {
     icon_->setPixmap(Icons::pixmap(iconCode_, DesignScale::px(188), AppTheme::primary));
@@ -78,6 +81,7 @@ class Tile : public Face {
   }
 
  private:
+  TranslationService& translations_;
   QLabel* icon_;
   QLabel* label_;
   uint iconCode_ = 0;
@@ -88,23 +92,25 @@ Tile* tileOf(QWidget* tile) { return static_cast<Tile*>(tile); }
 
 }  // namespace
 
-QWidget* content(QWidget* parent, uint icon, std::function<void()> onTap, const QString& labelKey) {
-  auto* tile = new Tile(parent, icon, labelKey);
+QWidget* content(TranslationService& translations, QWidget* parent, uint icon,
+                 std::function<void()> onTap, const QString& labelKey) {
+  auto* tile = new Tile(translations, parent, icon, labelKey);
   if (onTap) QObject::connect(tile, &TapArea::tapped, tile, std::move(onTap));
   return tile;
 }
 
-HomePage::HomePage(QWidget* parent)
-    : Page(QStringLiteral("HomePage"), parent),
+HomePage::HomePage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("HomePage"), parent),
+      services_(services),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       welcome_(plainLabel(QString(), this)),
       where_(plainLabel(QString(), this)),
       toGo_(content(
-          this, KelIcon::toGo, [this] { _orderTypeClick(kToGo); },
+          services.translations, this, KelIcon::toGo, [this] { _orderTypeClick(kToGo); },
           QStringLiteral("HomePage.toGo"))),
       stay_(content(
-          this, KelIcon::stay, [this] { _orderTypeClick(kStay); },
+          services.translations, this, KelIcon::stay, [this] { _orderTypeClick(kStay); },
           QStringLiteral("HomePage.stay"))),
       back_(new Face(this, Qt::white, 8, Qt::black)),
       backLabel_(plainLabel(QString(), back_)),
@@ -112,8 +118,8 @@ HomePage::HomePage(QWidget* parent)
   // The advertisement banners go into these slots, full width, as high as they ask.
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
   toGo_->setObjectName(QStringLiteral("toGoTile"));
   stay_->setObjectName(QStringLiteral("stayTile"));
   back_->setObjectName(QStringLiteral("backButton"));
@@ -162,9 +168,9 @@ HomePage::HomePage(QWidget* parent)
 
 void HomePage::_orderTypeClick(std::int64_t orderType) {
   if (!isTopPage()) return;  // already on the way
-  SharedState::cart().initOrder(orderType);
-  navigator()->push(SharedState::settings().enableRewards() ? RouteNames::joinLoyalty
-                                                            : RouteNames::menu);
+  services_.cart.initOrder(orderType);
+  navigator()->push(services_.settings.enableRewards() ? RouteNames::joinLoyalty
+                                                       : RouteNames::menu);
 }
 
 void HomePage::_backClick() {
@@ -173,9 +179,9 @@ void HomePage::_backClick() {
 }
 
 void HomePage::retranslate() {
-  welcome_->setText(i18n(QStringLiteral("HomePage.welcome")));
-  where_->setText(i18n(QStringLiteral("HomePage.where")));
-  backLabel_->setText(i18n(QStringLiteral("back")));
+  welcome_->setText(translations().translate(QStringLiteral("HomePage.welcome")));
+  where_->setText(translations().translate(QStringLiteral("HomePage.where")));
+  backLabel_->setText(translations().translate(QStringLiteral("back")));
   for (QWidget* tile : {toGo_, stay_}) tileOf(tile)->retranslate();
 }
 

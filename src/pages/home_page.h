@@ -8,10 +8,13 @@
 class QLabel;
 class PoweredByVELMIX;
 class TapArea;
+class TranslationService;
+struct KioskServices;
 
 // One order-type tile of the eat-in or take-out screen: an icon over a label on a rounded,
 // shadowed face; the whole tile is the tap target.
-QWidget* content(QWidget* parent, uint icon, std::function<void()> onTap, const QString& labelKey);
+QWidget* content(TranslationService& translations, QWidget* parent, uint icon,
+                 std::function<void()> onTap, const QString& labelKey);
 
 // The eat-in or take-out screen ("/home"): welcomes the customer and starts the order with the
 // chosen type, 3 take-out or 5 eat-in; back returns to the start.
@@ -21,7 +24,7 @@ class HomePage : public Page {
   static constexpr std::int64_t kToGo = 3;
   static constexpr std::int64_t kStay = 5;
 
-  explicit HomePage(QWidget* parent = nullptr);
+  explicit HomePage(const KioskServices& services, QWidget* parent = nullptr);
 
   // Where the top and bottom advertisement banners go (full width, as high as their content).
   QWidget* topAdSlot() const { return topAd_; }
@@ -35,6 +38,7 @@ class HomePage : public Page {
   void _orderTypeClick(std::int64_t orderType);
   void _backClick();
 
+  const KioskServices& services_;
   QWidget* topAd_;
   QWidget* bottomAd_;
   QLabel* welcome_;

@@ -10,11 +10,10 @@
 #include "components/touch_entry_field.h"
 #include "model/contact_entry.h"
 #include "model/left_menu_store.h"
-#include "services/api_client.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/loyalty_service.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -77,20 +76,23 @@ class LabelFace : public TapArea {
 
 LabelFace* face(TapArea* area) { return static_cast<LabelFace*>(area); }
 
-QString required(const QString& text) {
-  return text.isEmpty() ? i18n(QStringLiteral("JoinLoyalty.missingInfo")) : QString();
+QString required(const TranslationService& translations, const QString& text) {
+  return text.isEmpty() ? translations.translate(QStringLiteral("JoinLoyalty.missingInfo"))
+                        : QString();
 }
 
-QString emailCheck(const QString& text) {
-  if (text.isEmpty()) return i18n(QStringLiteral("JoinLoyalty.missingInfo"));
-  if (!ContactEntry::isEmail(text)) return i18n(QStringLiteral("receiptEmail.emailCheck"));
+QString emailCheck(const TranslationService& translations, const QString& text) {
+  if (text.isEmpty()) return translations.translate(QStringLiteral("JoinLoyalty.missingInfo"));
+  if (!ContactEntry::isEmail(text))
+    return translations.translate(QStringLiteral("receiptEmail.emailCheck"));
   return {};
 }
 
 }  // namespace
 
-JoinLoyaltyPage::JoinLoyaltyPage(QWidget* parent)
-    : Page(QStringLiteral("JoinLoyaltyPage"), parent),
+JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("JoinLoyaltyPage"), parent),
+      services_(services),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       title_(plainLabel(QString(), this)),
@@ -113,18 +115,23 @@ JoinLoyaltyPage::JoinLoyaltyPage(QWidget* parent)
           new NumberKeyPad([this](const VirtualNumberKey& key) { _onNumberClick(key); }, this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
   title_->setObjectName(QStringLiteral("titleText"));
   subtitle_->setObjectName(QStringLiteral("subtitleText"));
   for (QLabel* label : {title_, subtitle_}) label->setAlignment(Qt::AlignCenter);
   setLabelColor(title_, AppTheme::primary);
   setLabelColor(subtitle_, AppTheme::text);
 
-  _firstNameController->setCheck(&required);
-  _lastNameController->setCheck(&required);
-  _phoneController->setCheck(&required);
-  _emailController->setCheck(&emailCheck);
+  const TranslationService& translations = services.translations;
+  const auto requiredCheck = [&translations](const QString& text) {
+    return required(translations, text);
+  };
+  _firstNameController->setCheck(requiredCheck);
+  _lastNameController->setCheck(requiredCheck);
+  _phoneController->setCheck(requiredCheck);
+  _emailController->setCheck(
+      [&translations](const QString& text) { return emailCheck(translations, text); });
   for (TouchEntryField* field :
        {_firstNameController, _lastNameController, _phoneController, _emailController})
     connect(field, &TouchEntryField::tapped, this, [this, field] { _inputOnTap(field); });
@@ -278,7 +285,7 @@ QCoro::Task<> JoinLoyaltyPage::_signInClick() {
   QPointer<JoinLoyaltyPage> self(this);
   QString digits = ContactEntry::phoneDigits(_phoneController->text());
   const LoyaltyService::Result result =
-      co_await LoyaltyService::signIn(apiClient(), std::move(digits));
+      co_await LoyaltyService::signIn(services_.api, std::move(digits));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;  // the customer has moved on: the answer is dropped
@@ -300,7 +307,7 @@ QCoro::Task<> JoinLoyaltyPage::_joinNowClick() {
                                             _lastNameController->text(), _emailController->text(),
                                             ContactEntry::phoneDigits(_phoneController->text())};
   const LoyaltyService::Result result =
-      co_await LoyaltyService::join(apiClient(), std::move(registration));
+      co_await LoyaltyService::join(services_.api, std::move(registration));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;
@@ -311,7 +318,7 @@ void JoinLoyaltyPage::takeAnswer(const LoyaltyService::Result& result) {
   using Outcome = LoyaltyService::Result::Outcome;
   switch (result.outcome) {
     case Outcome::Accepted:
-      LoyaltyService::applyToOrder(SharedState::cart(), result.member);
+      LoyaltyService::applyToOrder(services_.cart, result.member);
       navigator()->push(RouteNames::menu);
       break;
     case Outcome::NotFound:
@@ -321,7 +328,8 @@ void JoinLoyaltyPage::takeAnswer(const LoyaltyService::Result& result) {
       if (!result.message.isEmpty()) ToastService::show(result.message, {ToastPosition::Top});
       break;
     case Outcome::Failed:
-      ToastService::show(i18n(QStringLiteral("JoinLoyalty.checkNetwork")), {ToastPosition::Top});
+      ToastService::show(translations().translate(QStringLiteral("JoinLoyalty.checkNetwork")),
+                         {ToastPosition::Top});
       break;
   }
 }
@@ -334,29 +342,32 @@ void JoinLoyaltyPage::_skipClick() {
 
 void JoinLoyaltyPage::_backClick() {
   if (!isTopPage()) return;
-  const auto& setting = SharedState::settings().kioskSetting();
+  const auto& setting = services_.settings.kioskSetting();
   const bool stayToGo = setting && setting->showStayToGo.value_or(false);
   navigator()->pushNamedAndRemoveAll(stayToGo ? RouteNames::home : RouteNames::start);
 }
 
 void JoinLoyaltyPage::retranslate() {
   const bool join = formMode_ == _AuthFormMode::CreateAccount;
-  title_->setText(
-      i18n(join ? QStringLiteral("JoinLoyalty.title") : QStringLiteral("JoinLoyalty.welcomeBack")));
-  subtitle_->setText(
-      i18n(join ? QStringLiteral("JoinLoyalty.join") : QStringLiteral("JoinLoyalty.enterPhone")));
-  _firstNameController->setHint(i18n(QStringLiteral("JoinLoyalty.firstNamehintText")));
-  _lastNameController->setHint(i18n(QStringLiteral("JoinLoyalty.lastNamehintText")));
-  _phoneController->setHint(i18n(QStringLiteral("JoinLoyalty.phoneNumberhintText")));
-  _emailController->setHint(i18n(QStringLiteral("JoinLoyalty.emailhintText")));
+  title_->setText(translations().translate(join ? QStringLiteral("JoinLoyalty.title")
+                                                : QStringLiteral("JoinLoyalty.welcomeBack")));
+  subtitle_->setText(translations().translate(join ? QStringLiteral("JoinLoyalty.join")
+                                                   : QStringLiteral("JoinLoyalty.enterPhone")));
+  _firstNameController->setHint(
+      translations().translate(QStringLiteral("JoinLoyalty.firstNamehintText")));
+  _lastNameController->setHint(
+      translations().translate(QStringLiteral("JoinLoyalty.lastNamehintText")));
+  _phoneController->setHint(
+      translations().translate(QStringLiteral("JoinLoyalty.phoneNumberhintText")));
+  _emailController->setHint(translations().translate(QStringLiteral("JoinLoyalty.emailhintText")));
   face(memberButton_)
-      ->setText(i18n(join ? QStringLiteral("JoinLoyalty.haveMember")
-                          : QStringLiteral("JoinLoyalty.notAMember")));
+      ->setText(translations().translate(join ? QStringLiteral("JoinLoyalty.haveMember")
+                                              : QStringLiteral("JoinLoyalty.notAMember")));
   face(actionButton_)
-      ->setText(i18n(join ? QStringLiteral("JoinLoyalty.joinNow")
-                          : QStringLiteral("JoinLoyalty.confirm")));
-  face(skipButton_)->setText(i18n(QStringLiteral("JoinLoyalty.skip")));
-  face(backButton_)->setText(i18n(QStringLiteral("back")));
+      ->setText(translations().translate(join ? QStringLiteral("JoinLoyalty.joinNow")
+                                              : QStringLiteral("JoinLoyalty.confirm")));
+  face(skipButton_)->setText(translations().translate(QStringLiteral("JoinLoyalty.skip")));
+  face(backButton_)->setText(translations().translate(QStringLiteral("back")));
 }
 
 void JoinLoyaltyPage::relayout() {

@@ -13,6 +13,7 @@ class QLabel;
 class TapArea;
 class TouchEntryField;
 class VirtualKeyboard;
+struct KioskServices;
 struct VirtualKeyboardKey;
 struct VirtualNumberKey;
 
@@ -31,7 +32,7 @@ class JoinLoyaltyPage : public Page {
  public:
   static constexpr const char* kPhoneNotFound = "Phone number not found";
 
-  explicit JoinLoyaltyPage(QWidget* parent = nullptr);
+  explicit JoinLoyaltyPage(const KioskServices& services, QWidget* parent = nullptr);
 
   _AuthFormMode formMode() const { return formMode_; }
   void setFormMode(_AuthFormMode mode);
@@ -62,6 +63,7 @@ class JoinLoyaltyPage : public Page {
   void setFieldText(TouchEntryField* field, const QString& text);
   void refreshMode();
 
+  const KioskServices& services_;
   _AuthFormMode formMode_ = _AuthFormMode::CreateAccount;
   bool _shiftEnabled = false;
   bool keyboardShown_ = false;

@@ -15,9 +15,9 @@
 #include "model/login_response_entity.h"
 #include "platform/device_info.h"
 #include "platform/touch_keyboard.h"
-#include "services/api_client.h"
 #include "services/asset_paths.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/login_device.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
@@ -65,8 +65,9 @@ QString emptyCheck(const QString& text, const char* message) {
 
 }  // namespace
 
-LoginPage::LoginPage(QWidget* parent)
-    : Page(QStringLiteral("LoginPage"), parent),
+LoginPage::LoginPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("LoginPage"), parent),
+      services_(services),
       scroll_(new QScrollArea(this)),
       form_(new FormBackground) {
   scroll_->setObjectName(QStringLiteral("loginScroll"));
@@ -201,7 +202,7 @@ QCoro::Task<> LoginPage::logIn() {
   ToastService::showBusy(QStringLiteral("loading..."));
   using Outcome = StaffLoginService::LogInResult::Outcome;
   const StaffLoginService::LogInResult result =
-      co_await StaffLoginService::logIn(apiClient(), *userLogin_.account, *userLogin_.password);
+      co_await StaffLoginService::logIn(services_.api, *userLogin_.account, *userLogin_.password);
   switch (result.outcome) {
     case Outcome::Failed:
       ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
@@ -219,9 +220,9 @@ QCoro::Task<> LoginPage::logIn() {
   if (!self) co_return;
   const LoginResponseData& data = *result.data;
   const auto branch = [this, &data] {
-    branch_ =
-        new Branch(data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
-                   data.companyID.value_or(""), data.token.value_or(""));
+    branch_ = new Branch(
+        services_, data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
+        data.companyID.value_or(""), data.token.value_or(""));
     return centredColumn(branch_);
   };
   runDetached(self, "branch choice", DialogHelper::show(self.data(), branch));

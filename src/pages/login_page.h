@@ -16,6 +16,7 @@ class LoginField;
 class QLabel;
 class QScrollArea;
 class QSpacerItem;
+struct KioskServices;
 
 // What the staff typed, copied from the form when it is saved.
 struct UserLogin {
@@ -33,7 +34,7 @@ class LoginPage : public Page {
   static constexpr const char* kPasswordEmpty = "Password can not be  null!";
   static constexpr const char* kNetworkFailed = "Please check your network.";
 
-  explicit LoginPage(QWidget* parent = nullptr);
+  explicit LoginPage(const KioskServices& services, QWidget* parent = nullptr);
 
   const UserLogin& userLogin() const { return userLogin_; }
   LoginField* userNameField() const { return userName_; }
@@ -51,6 +52,7 @@ class LoginPage : public Page {
  private:
   QCoro::Task<> initPlatformState();
 
+  const KioskServices& services_;
   UserLogin userLogin_;
   bool platformReady_ = false;
   bool loggingIn_ = false;

@@ -8,9 +8,9 @@
 #include "model/left_menu_entity.h"
 #include "model/record_text.h"
 #include "pages/option_page.h"
-#include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/menu_catalogue.h"
 #include "services/menu_download.h"
 #include "services/menu_selection.h"
@@ -18,7 +18,6 @@
 #include "services/name_helper.h"
 #include "services/notifier.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -55,13 +54,14 @@ bool isOpen(const Page* page) {
 
 }  // namespace
 
-MenuPage::MenuPage(QWidget* parent, bool load)
-    : Page(QStringLiteral("MenuPage"), parent),
+MenuPage::MenuPage(const KioskServices& services, QWidget* parent, bool load)
+    : Page(services.translations, QStringLiteral("MenuPage"), parent),
+      services_(services),
       catalogue_(std::make_unique<MenuCatalogue>()),
       stack_(new QStackedWidget(this)),
       spinner_(new Spinner),
       content_(new QWidget),
-      topAd_(new TopAd(content_)),
+      topAd_(new TopAd(services, content_)),
       categories_(new CategoryListView(content_)),
       grid_(new ItemGridView(content_)),
       empty_(plainLabel(QString(), content_)),
@@ -103,7 +103,7 @@ MenuPage::MenuPage(QWidget* parent, bool load)
   categories_->setOnChanged([this](int index) {
     if (!isTopPage()) return;
     _categoryOnChanged(index);
-    SharedState::leftMenuSelected().setIndex(index);
+    services_.leftMenuSelected.setIndex(index);
   });
   connect(grid_, &ItemGridView::tileTapped, this, &MenuPage::_addToOrderClick);
   connect(footer_, &FooterView::cancelTapped, this, &MenuPage::_cancelClick);
@@ -116,11 +116,11 @@ MenuPage::~MenuPage() = default;
 
 QCoro::Task<> MenuPage::_loadMenu() {
   QPointer<MenuPage> self(this);
-  const std::shared_ptr<LeftMenuData> data = co_await MenuDownload::fetch(apiClient());
+  const std::shared_ptr<LeftMenuData> data = co_await MenuDownload::fetch(services_.api);
   if (!isOpen(self)) co_return;  // the screen closed meanwhile: nothing is touched
   if (!data) {
-    UserNotifier::instance().toast(QStringLiteral("Please set local server first."),
-                                   UserNotifier::Position::Top);
+    services_.notifier.toast(QStringLiteral("Please set local server first."),
+                             UserNotifier::Position::Top);
     applyDownload(nullptr);
     co_return;
   }
@@ -131,21 +131,21 @@ void MenuPage::applyDownload(const std::shared_ptr<LeftMenuData>& data) {
   loading_ = false;
   if (data) {
     *catalogue_ = offeredCatalogue(*data);
-    MenuDownload::handToCart(SharedState::cart(), *data, *catalogue_);
-    (void)SharedState::leftMenuSelected().index();  // a new screen starts on its first category
+    MenuDownload::handToCart(services_.cart, *data, *catalogue_);
+    (void)services_.leftMenuSelected.index();  // a new screen starts on its first category
     selected_ = 0;
     imageUrls_.clear();
     for (const auto& image : rec::elements(data->images))
       if (image && image->id && !imageUrls_.contains(*image->id))
         imageUrls_.insert(*image->id, recordText(image->imageUrl));
-    companyLogoUrl_ = QString::fromStdString(MenuDownload::handOverStore(
-        *data, SharedState::cart(), SharedState::settings(), SharedState::myOrder()));
+    companyLogoUrl_ = QString::fromStdString(
+        MenuDownload::handOverStore(*data, services_.cart, services_.settings, services_.myOrder));
   } else {
     *catalogue_ = MenuCatalogue{};
     selected_ = 0;
   }
   topAd_->refresh();
-  topAd_->setVisible(!SharedState::settings().topAdImageUrls().empty());
+  topAd_->setVisible(!services_.settings.topAdImageUrls().empty());
   showCategories();
   showItems();
   stack_->setCurrentWidget(content_);
@@ -166,7 +166,7 @@ void MenuPage::showItems() {
   grid_->setVisible(has);
   empty_->setVisible(!has);
   if (!has) {
-    empty_->setText(i18n(QStringLiteral("menu.noMenu")));
+    empty_->setText(translations().translate(QStringLiteral("menu.noMenu")));
     empty_->setFont(DesignScale::font(36));
     grid_->setTiles({});
     return;
@@ -193,11 +193,11 @@ void MenuPage::_categoryOnChanged(int index) {
 void MenuPage::_addToOrderClick(int tile) {
   if (!isTopPage() || tile < 0 || tile >= int(grid_->tiles().size())) return;
   const DisplayItem& item = grid_->tiles()[tile];
-  const auto line = SharedState::cart().addItem(item.item);
+  const auto line = services_.cart.addItem(item.item);
   if (!line || !item.hasOptions()) return;
   runDetached(this, "open the options",
-              navigator()->push(RouteNames::option,
-                                QVariant::fromValue<QWidget*>(new OptionPage(item.item, false))));
+              navigator()->push(RouteNames::option, QVariant::fromValue<QWidget*>(new OptionPage(
+                                                        services_, item.item, false))));
 }
 
 void MenuPage::_cancelClick() {
@@ -213,8 +213,8 @@ QCoro::Task<> MenuPage::askCancel() {
   if (!self) co_return;
   asking_ = false;
   if (!answer.isValid() || !answer.toBool()) co_return;
-  TranslationService::instance().setLocale(u"en_us");
-  SharedState::cart().clearCart();
+  translations().setLocale(u"en_us");
+  services_.cart.clearCart();
   if (Navigator* nav = navigator())
     runDetached(nav, "cancel the order", nav->pushNamedAndRemoveAll(RouteNames::start));
 }

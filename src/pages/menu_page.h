@@ -15,6 +15,7 @@ class QStackedWidget;
 class Spinner;
 class TopAd;
 struct LeftMenuData;
+struct KioskServices;
 struct MenuCatalogue;
 
 // The menu screen ("/menu"): downloads the menu each time it opens (a spinner until then), then
@@ -26,7 +27,7 @@ class MenuPage : public Page {
   Q_OBJECT
  public:
   // `load`: start the download at once (off only for measurements that hand the download in).
-  explicit MenuPage(QWidget* parent = nullptr, bool load = true);
+  explicit MenuPage(const KioskServices& services, QWidget* parent = nullptr, bool load = true);
   ~MenuPage() override;
 
   // What the load does once the download has arrived: keeps the kiosk's records, hands the
@@ -57,6 +58,7 @@ class MenuPage : public Page {
   QCoro::Task<> askCancel();
   void _viewOrderClick();
 
+  const KioskServices& services_;
   std::unique_ptr<MenuCatalogue> catalogue_;
   QHash<qint64, QString> imageUrls_;  // image id -> address, of the last download
   int selected_ = 0;

@@ -12,9 +12,9 @@
 #include "model/order_line_options.h"
 #include "pages/combo_item_option_page.h"
 #include "services/cart_provider.h"
+#include "services/kiosk_services.h"
 #include "services/menu_catalogue.h"
 #include "services/my_order_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/navigator.h"
@@ -35,9 +35,11 @@ const std::vector<std::shared_ptr<T>>& orEmpty(
 
 }  // namespace
 
-OptionPage::OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isEdit,
+OptionPage::OptionPage(const KioskServices& services,
+                       std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isEdit,
                        QWidget* parent)
-    : Page(QStringLiteral("OptionPage"), parent),
+    : Page(services.translations, QStringLiteral("OptionPage"), parent),
+      services_(services),
       menuItem_(menuItem ? std::move(menuItem) : std::make_shared<LeftmanuDatamanuItems>()),
       isEdit_(isEdit),
       pages_(new PageSlider),
@@ -48,7 +50,7 @@ OptionPage::OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isE
   next_->setObjectName(QStringLiteral("nextButton"));
   pages_->setObjectName(QStringLiteral("optionPages"));
   openingWork();
-  summary_ = new ItemSummaryPane(menuItem_, variantGroups_, this);
+  summary_ = new ItemSummaryPane(services_, menuItem_, variantGroups_, this);
   buildPages();
 
   auto* card = new RoundedPanel(Qt::white, 15, this);
@@ -76,14 +78,14 @@ OptionPage::OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isE
   connect(back_, &TapArea::tapped, this, &OptionPage::_backClick);
   connect(next_, &TapArea::tapped, this, &OptionPage::_nextOrSkipClick);
   connect(summary_, &ItemSummaryPane::lineRemoved, this, &OptionPage::closeWizard);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &OptionPage::refresh);
+  connect(&services_.cart, &CartProvider::changed, this, &OptionPage::refresh);
   moveTo(0);
 }
 
 OptionPage::~OptionPage() = default;
 
 void OptionPage::openingWork() {
-  CartProvider& cart = SharedState::cart();
+  CartProvider& cart = services_.cart;
   const auto& item = *menuItem_;
   // The item's modifier and variant groups among the download's, by ascending orderIndex.
   std::vector<std::int64_t> modifierIds, variantIds;
@@ -101,7 +103,7 @@ void OptionPage::openingWork() {
   sortByOrderIndex(variantGroups_);
 
   // The default variant for a line without one: the variant of the default price entry.
-  const auto line = configuredLine();
+  const auto line = configuredLine(services_.cart);
   if (line && !variantGroups_.empty() && (!line->variantList || line->variantList->empty())) {
     std::shared_ptr<LeftmanuDatamanuItemsPriceList> fallback;
     for (const auto& entry : orEmpty(item.priceList))
@@ -124,7 +126,7 @@ void OptionPage::openingWork() {
   comboSections_ = orEmpty(item.comboSections);
   std::erase(comboSections_, nullptr);
   sortByOrderIndex(comboSections_);
-  const auto& all = SharedState::myOrder().menuItems();
+  const auto& all = services_.myOrder.menuItems();
   for (const auto& section : comboSections_)
     for (const auto& comboItem : orEmpty(section->items)) {
       if (!comboItem) continue;
@@ -142,9 +144,9 @@ void OptionPage::openingWork() {
 void OptionPage::buildPages() {
   if (!comboSections_.empty()) {
     comboView_ = new ComboSectionView(
-        comboSections_,
-        [](std::shared_ptr<ComboItem> item) -> QWidget* {
-          return new ComboItemOptionPage(std::move(item));
+        services_.cart, translations(), comboSections_,
+        [&services = services_](std::shared_ptr<ComboItem> item) -> QWidget* {
+          return new ComboItemOptionPage(services, std::move(item));
         },
         pages_);
     pages_->addPage(comboView_);
@@ -155,26 +157,26 @@ void OptionPage::buildPages() {
     return page;
   };
   for (const auto& group : variantGroups_)
-    connect(add(new ChoiceGroupPage(menuItem_, group)), &ChoiceGroupPage::variantTapped, this,
-            &OptionPage::_variantClick);
+    connect(add(new ChoiceGroupPage(services_.cart, translations(), menuItem_, group)),
+            &ChoiceGroupPage::variantTapped, this, &OptionPage::_variantClick);
   for (const auto& group : modifierGroups_) {
-    ChoiceGroupPage* page = add(new ChoiceGroupPage(group));
+    ChoiceGroupPage* page = add(new ChoiceGroupPage(services_.cart, translations(), group));
     connect(page, &ChoiceGroupPage::requestTapped, this, &OptionPage::_requestItemClick);
     connect(page, &ChoiceGroupPage::optionAdded, this,
             [this](const ChoiceGroupPage::ModifierItem& item, bool allowSameOption) {
-              if (canAct() && configuredLine())
-                SharedState::cart().addModifier(item, allowSameOption);
+              if (canAct() && configuredLine(services_.cart))
+                services_.cart.addModifier(item, allowSameOption);
             });
     connect(page, &ChoiceGroupPage::optionReduced, this,
             [this](const ChoiceGroupPage::ModifierItem& item) {
-              if (canAct() && configuredLine()) SharedState::cart().minusModifier(item);
+              if (canAct() && configuredLine(services_.cart)) services_.cart.minusModifier(item);
             });
   }
 }
 
 void OptionPage::retranslate() {
   for (ChoiceGroupPage* page : groupPages_) page->retranslate();
-  back_->setText(i18n(QStringLiteral("back")));
+  back_->setText(translations().translate(QStringLiteral("back")));
   summary_->retranslate();
   if (comboView_) comboView_->retranslate();
   refresh();
@@ -188,8 +190,9 @@ void OptionPage::relayout() {
 
 void OptionPage::refresh() {
   for (ChoiceGroupPage* page : groupPages_) page->refresh();
-  next_->setText(i18n(currentPage_ == pageCount_ - 1 ? QStringLiteral("option.addToCart")
-                                                     : QStringLiteral("option.next")));
+  next_->setText(translations().translate(currentPage_ == pageCount_ - 1
+                                              ? QStringLiteral("option.addToCart")
+                                              : QStringLiteral("option.next")));
 }
 
 void OptionPage::moveTo(int page) {
@@ -205,7 +208,7 @@ void OptionPage::moveTo(int page) {
 
 bool OptionPage::isComboMeetRequirements() {
   unmetComboSections_.clear();
-  const auto line = configuredLine();
+  const auto line = configuredLine(services_.cart);
   for (const auto& section : comboSections_) {
     std::int64_t sum = 0;
     if (line)
@@ -218,14 +221,14 @@ bool OptionPage::isComboMeetRequirements() {
 
 void OptionPage::_nextOrSkipClick() {
   if (!canAct()) return;
-  const auto line = configuredLine();
+  const auto line = configuredLine(services_.cart);
   if (!line) return closeWizard();  // the order went away under the wizard
   if (!isComboMeetRequirements()) {
     const auto& section = *unmetComboSections_.front();
-    ToastService::show(
-        i18n(QStringLiteral("option.atLeast"),
-             {{QStringLiteral("min"), QString::number(section.minSelections.value_or(0))},
-              {QStringLiteral("name"), QString::fromStdString(section.sectionName.value_or(""))}}));
+    ToastService::show(translations().translate(
+        QStringLiteral("option.atLeast"),
+        {{QStringLiteral("min"), QString::number(section.minSelections.value_or(0))},
+         {QStringLiteral("name"), QString::fromStdString(section.sectionName.value_or(""))}}));
     return;
   }
   if (currentModifierGroup_) {
@@ -233,13 +236,13 @@ void OptionPage::_nextOrSkipClick() {
     const std::int64_t min = currentModifierGroup_->minSelections.value_or(0);
     if ((type == "0" || type == "1") &&
         min > orders::getModifierDetailsInGroup(*line, currentModifierGroup_->id.value_or(0))) {
-      ToastService::show(i18n(QStringLiteral("option.mustSelect"),
-                              {{QStringLiteral("min"), QString::number(min)}}));
+      ToastService::show(translations().translate(QStringLiteral("option.mustSelect"),
+                                                  {{QStringLiteral("min"), QString::number(min)}}));
       return;
     }
   }
   if (currentPage_ >= pageCount_ - 1) {
-    SharedState::cart().addToCart();
+    services_.cart.addToCart();
     return closeWizard();
   }
   moveTo(currentPage_ + 1);
@@ -248,7 +251,7 @@ void OptionPage::_nextOrSkipClick() {
 void OptionPage::_backClick() {
   if (!canAct()) return;
   if (currentPage_ == 0) {
-    if (!isEdit_ && configuredLine()) SharedState::cart().removeItem();
+    if (!isEdit_ && configuredLine(services_.cart)) services_.cart.removeItem();
     return closeWizard();
   }
   moveTo(currentPage_ - 1);
@@ -256,15 +259,15 @@ void OptionPage::_backClick() {
 
 void OptionPage::_variantClick(
     const std::shared_ptr<LeftmanuDataVariantGroupsVariantList>& variant) {
-  if (!canAct() || !configuredLine()) return;
-  SharedState::cart().addVariant(variant);
+  if (!canAct() || !configuredLine(services_.cart)) return;
+  services_.cart.addVariant(variant);
   if (currentPage_ < pageCount_ - 1) moveTo(currentPage_ + 1);
 }
 
 void OptionPage::_requestItemClick(
     const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item) {
-  if (!canAct() || !configuredLine()) return;
-  if (SharedState::cart().addRequestModifier(item) && currentPage_ < pageCount_ - 1)
+  if (!canAct() || !configuredLine(services_.cart)) return;
+  if (services_.cart.addRequestModifier(item) && currentPage_ < pageCount_ - 1)
     moveTo(currentPage_ + 1);
 }
 

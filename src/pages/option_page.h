@@ -10,6 +10,7 @@ class ComboSectionView;
 class ItemSummaryPane;
 class LabelButton;
 class PageSlider;
+struct KioskServices;
 struct ComboSection;
 struct LeftmanuDataModificationGroups;
 struct LeftmanuDataModificationGroupsModifierItems;
@@ -26,8 +27,8 @@ struct LeftmanuDatamanuItems;
 class OptionPage : public Page {
   Q_OBJECT
  public:
-  OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isEdit,
-             QWidget* parent = nullptr);
+  OptionPage(const KioskServices& services, std::shared_ptr<LeftmanuDatamanuItems> menuItem,
+             bool isEdit, QWidget* parent = nullptr);
   ~OptionPage() override;
 
   const std::shared_ptr<LeftmanuDatamanuItems>& menuItem() const { return menuItem_; }
@@ -72,6 +73,7 @@ class OptionPage : public Page {
   bool canAct() const;
   void closeWizard();
 
+  const KioskServices& services_;
   std::shared_ptr<LeftmanuDatamanuItems> menuItem_;
   bool isEdit_;
   std::vector<std::shared_ptr<LeftmanuDataModificationGroups>> modifierGroups_;

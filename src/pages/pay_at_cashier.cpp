@@ -11,7 +11,8 @@ PayAtCashier::Raise& installedRaise() {
 
 void PayAtCashier::setRaise(Raise raise) { installedRaise() = std::move(raise); }
 
-QCoro::Task<bool> PayAtCashier::raise(QWidget* context, QString seqNum) {
+QCoro::Task<bool> PayAtCashier::raise(const KioskServices& services, QWidget* context,
+                                      QString seqNum) {
   if (installedRaise()) co_return co_await installedRaise()(context, std::move(seqNum));
-  co_return co_await PayAtCashierDialog::raise(context, std::move(seqNum));
+  co_return co_await PayAtCashierDialog::raise(services, context, std::move(seqNum));
 }

@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+struct KioskServices;
+
 // The end of an order that could not be filed for payment at the cashier: the order slip and
 // the pay-at-cashier dialog with the order number. Tests may install another road.
 class PayAtCashier {
@@ -15,5 +17,5 @@ class PayAtCashier {
   using Raise = std::function<QCoro::Task<bool>(QWidget* context, QString seqNum)>;
 
   static void setRaise(Raise raise);
-  static QCoro::Task<bool> raise(QWidget* context, QString seqNum);
+  static QCoro::Task<bool> raise(const KioskServices& services, QWidget* context, QString seqNum);
 };

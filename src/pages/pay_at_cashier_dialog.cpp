@@ -7,7 +7,7 @@
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/shared_state.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -18,8 +18,11 @@
 #include "ui/scaled_layout.h"
 #include "widgets/label_button.h"
 
-PayAtCashierDialog::PayAtCashierDialog(const QString& seqNum, QWidget* parent)
+PayAtCashierDialog::PayAtCashierDialog(CartProvider& cart, TranslationService& translations,
+                                       const QString& seqNum, QWidget* parent)
     : DialogPanel(QSizeF(716, 550), 20, parent),
+      cart_(cart),
+      translations_(translations),
       title_(plainLabel(QString(), this)),
       image_(new QLabel(this)),
       number_(plainLabel(QStringLiteral("# ") + seqNum, this)),
@@ -58,13 +61,13 @@ PayAtCashierDialog::PayAtCashierDialog(const QString& seqNum, QWidget* parent)
 void PayAtCashierDialog::_okClick() {
   // A second tap finds the dialog closing already: the cart is cleared once.
   if (!DialogHelper::close(this, true)) return;
-  SharedState::cart().clearCart();
+  cart_.clearCart();
 }
 
 void PayAtCashierDialog::retranslate() {
-  title_->setText(i18n(QStringLiteral("ccProcessing.paymentFailed")));
-  instruction_->setText(i18n(QStringLiteral("ccProcessing.proceedToCashier")));
-  ok_->setText(i18n(QStringLiteral("ok")));
+  title_->setText(translations_.translate(QStringLiteral("ccProcessing.paymentFailed")));
+  instruction_->setText(translations_.translate(QStringLiteral("ccProcessing.proceedToCashier")));
+  ok_->setText(translations_.translate(QStringLiteral("ok")));
 }
 
 void PayAtCashierDialog::relayout() {
@@ -77,15 +80,16 @@ void PayAtCashierDialog::relayout() {
                                                         Qt::SmoothTransformation));
 }
 
-QCoro::Task<bool> PayAtCashierDialog::raise(QWidget* context, QString seqNum) {
+QCoro::Task<bool> PayAtCashierDialog::raise(const KioskServices& services, QWidget* context,
+                                            QString seqNum) {
   QPointer<Navigator> navigator(Navigator::of(context));
   // The slip is built from the order as it stands now and prints while the dialog shows.
-  runDetached(nullptr, "print the order slip", CheckoutService::instance().printOrderReceipt());
+  runDetached(nullptr, "print the order slip", services.checkout.printOrderReceipt());
   DialogOptions options;
   options.carriesNavigatorKey = true;
   options.animation = DialogAnimation::DropIn;
-  const QVariant result =
-      co_await DialogHelper::show(context, new PayAtCashierDialog(seqNum), options);
+  const QVariant result = co_await DialogHelper::show(
+      context, new PayAtCashierDialog(services.cart, services.translations, seqNum), options);
   const bool ok = result.isValid() && result.toBool();
   if (ok && navigator)
     runDetached(navigator, "back to the start",

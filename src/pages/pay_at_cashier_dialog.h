@@ -8,7 +8,10 @@
 #include "widgets/dialog_panel.h"
 
 class LabelButton;
+class CartProvider;
 class QLabel;
+class TranslationService;
+struct KioskServices;
 
 // Ends an order the kiosk could not get paid: "payment failed", the order number large, and the
 // way to the cashier. Its OK closes it with true and empties the cart; the inactivity watchdog
@@ -17,12 +20,13 @@ class PayAtCashierDialog : public DialogPanel {
   Q_OBJECT
  public:
   // seqNum: the order's sequence number ("0" while the local server has not created it).
-  explicit PayAtCashierDialog(const QString& seqNum, QWidget* parent = nullptr);
+  PayAtCashierDialog(CartProvider& cart, TranslationService& translations, const QString& seqNum,
+                     QWidget* parent = nullptr);
 
   // The whole road: prints the order slip of the cart's order (not awaited), shows the dialog
   // above every screen, and after its OK clears the screens and opens "/". Gives the dialog's
   // result: true after OK, false when it was closed otherwise.
-  static QCoro::Task<bool> raise(QWidget* context, QString seqNum);
+  static QCoro::Task<bool> raise(const KioskServices& services, QWidget* context, QString seqNum);
 
  protected:
   void retranslate() override;
@@ -31,6 +35,8 @@ class PayAtCashierDialog : public DialogPanel {
  private:
   void _okClick();
 
+  CartProvider& cart_;
+  TranslationService& translations_;
   QLabel* title_;
   QLabel* image_;
   QLabel* number_;

@@ -14,8 +14,8 @@
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -35,8 +35,8 @@ const QColor kTileGrey(238, 238, 238);
 // One method: an icon over its label, or a picture, on a light grey rounded face.
 class MethodTile : public TapArea {
  public:
-  MethodTile(QWidget* parent, uint icon, QString labelKey)
-      : TapArea(parent), icon_(icon), labelKey_(std::move(labelKey)) {
+  MethodTile(TranslationService& translations, QWidget* parent, uint icon, QString labelKey)
+      : TapArea(parent), translations_(&translations), icon_(icon), labelKey_(std::move(labelKey)) {
     label_ = plainLabel(QString(), this);
     label_->setAlignment(Qt::AlignCenter);
     label_->setWordWrap(true);
@@ -48,7 +48,7 @@ class MethodTile : public TapArea {
   }
   QString labelText() const { return label_ ? label_->text() : QString(); }
   void retranslate() {
-    if (label_) label_->setText(i18n(labelKey_));
+    if (label_) label_->setText(translations_->translate(labelKey_));
   }
 
  protected:
@@ -84,6 +84,7 @@ class MethodTile : public TapArea {
   }
 
  private:
+  TranslationService* translations_ = nullptr;  // a tile with a label only
   uint icon_ = 0;
   QString labelKey_;
   QLabel* label_ = nullptr;
@@ -136,8 +137,9 @@ MethodGrid* gridOf(QWidget* grid) { return static_cast<MethodGrid*>(grid); }
 
 }  // namespace
 
-PaymentMethodPage::PaymentMethodPage(QWidget* parent)
-    : Page(QStringLiteral("PaymentMethodPage"), parent),
+PaymentMethodPage::PaymentMethodPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("PaymentMethodPage"), parent),
+      services_(services),
       total_(new TopTotalView(0, this)),
       title_(plainLabel(QString(), this)),
       grid_(new MethodGrid(this)),
@@ -151,7 +153,7 @@ PaymentMethodPage::PaymentMethodPage(QWidget* parent)
   footer_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   auto* column = new ScaledColumn(this);
-  CheckoutFrame::addHeader(column, this, total_, true, 50);
+  CheckoutFrame::addHeader(services, column, this, total_, true, 50);
   column->addGap(98);
   column->addWidget(title_);
   column->addGap(50);
@@ -159,10 +161,10 @@ PaymentMethodPage::PaymentMethodPage(QWidget* parent)
   column->addGap(10);
   column->addFixed(back_, 284, 80, Qt::AlignHCenter);
   column->addGap(120);
-  CheckoutFrame::addFooter(column, this, footer_);
+  CheckoutFrame::addFooter(services, column, this, footer_);
 
   connect(back_, &TapArea::tapped, this, &PaymentMethodPage::_backClick);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &PaymentMethodPage::redraw);
+  connect(&services_.cart, &CartProvider::changed, this, &PaymentMethodPage::redraw);
   rebuildGrid();
   redraw();
 }
@@ -175,18 +177,19 @@ std::vector<QWidget*> PaymentMethodPage::tiles() const {
 int PaymentMethodPage::columns() const { return gridOf(grid_)->columns(); }
 
 void PaymentMethodPage::rebuildGrid() {
-  const auto& setting = SharedState::settings().kioskSetting();
+  const auto& setting = services_.settings.kioskSetting();
   // Without kiosk settings, or without a flag, that payment counts as not offered.
   acceptCash_ = setting && setting->acceptCashPmt.value_or(false);
   const bool acceptQr = setting && setting->acceptCitconPmt.value_or(false);
   std::vector<MethodTile*> tiles;
-  auto* card =
-      new MethodTile(grid_, KelIcon::creditCard, QStringLiteral("paymentMethod.creditCard"));
+  auto* card = new MethodTile(translations(), grid_, KelIcon::creditCard,
+                              QStringLiteral("paymentMethod.creditCard"));
   card->setObjectName(QStringLiteral("creditCardTile"));
   connect(card, &TapArea::tapped, this, &PaymentMethodPage::_creditCardlick);
   tiles.push_back(card);
   if (acceptCash_) {
-    auto* cash = new MethodTile(grid_, KelIcon::cash, QStringLiteral("paymentMethod.cash"));
+    auto* cash =
+        new MethodTile(translations(), grid_, KelIcon::cash, QStringLiteral("paymentMethod.cash"));
     cash->setObjectName(QStringLiteral("cashTile"));
     connect(cash, &TapArea::tapped, this,
             [this] { runDetached(this, "cash payment", _cashPaymentClick()); });
@@ -207,7 +210,7 @@ void PaymentMethodPage::rebuildGrid() {
 }
 
 void PaymentMethodPage::redraw() {
-  const auto& order = SharedState::cart().order();
+  const auto& order = services_.cart.order();
   total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 
@@ -224,12 +227,12 @@ void PaymentMethodPage::_qrcodeClick() {
 QCoro::Task<> PaymentMethodPage::_cashPaymentClick() {
   // A second tap while the order is being filed would file it again.
   if (!isTopPage() || cashRunning_) co_return;
-  CartProvider& cart = SharedState::cart();
+  CartProvider& cart = services_.cart;
   const std::shared_ptr<OrderEntity> order = cart.order();
   if (!order) co_return;
   QPointer<PaymentMethodPage> self(this);
   cashRunning_ = true;
-  const bool filed = co_await CheckoutService::instance().doCashPayment();
+  const bool filed = co_await services_.checkout.doCashPayment();
   if (!self) co_return;
   cashRunning_ = false;
   if (cart.order() != order) co_return;  // the order was dropped meanwhile
@@ -241,7 +244,7 @@ QCoro::Task<> PaymentMethodPage::_cashPaymentClick() {
 }
 
 QCoro::Task<> PaymentMethodPage::_cashPaymentFailed(QString seqNum) {
-  co_await PayAtCashierDialog::raise(this, seqNum);
+  co_await PayAtCashierDialog::raise(services_, this, seqNum);
 }
 
 void PaymentMethodPage::_backClick() {
@@ -250,8 +253,8 @@ void PaymentMethodPage::_backClick() {
 }
 
 void PaymentMethodPage::retranslate() {
-  title_->setText(i18n(QStringLiteral("paymentMethod.wouldLike")));
-  back_->setText(i18n(QStringLiteral("back")));
+  title_->setText(translations().translate(QStringLiteral("paymentMethod.wouldLike")));
+  back_->setText(translations().translate(QStringLiteral("back")));
   for (MethodTile* tile : gridOf(grid_)->tiles()) tile->retranslate();
 }
 

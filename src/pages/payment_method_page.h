@@ -10,6 +10,7 @@ class LabelButton;
 class PoweredByVELMIX;
 class QLabel;
 class TopTotalView;
+struct KioskServices;
 
 // "/paymentMethod": the customer chooses card, payment at the cashier or a QR-code payment.
 // Card and QR go on to the tip screen with the payment type; cash files the order and ends on
@@ -17,7 +18,7 @@ class TopTotalView;
 class PaymentMethodPage : public Page {
   Q_OBJECT
  public:
-  explicit PaymentMethodPage(QWidget* parent = nullptr);
+  explicit PaymentMethodPage(const KioskServices& services, QWidget* parent = nullptr);
 
   // The tiles of the grid, in order, and its columns.
   std::vector<QWidget*> tiles() const;
@@ -37,6 +38,7 @@ class PaymentMethodPage : public Page {
   QCoro::Task<> _cashPaymentFailed(QString seqNum);
   void _backClick();
 
+  const KioskServices& services_;
   TopTotalView* total_;
   QLabel* title_;
   QWidget* grid_;

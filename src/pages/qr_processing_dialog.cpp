@@ -40,8 +40,9 @@ TextButton* dialogButton(QWidget* parent, const char* name) {
 
 }  // namespace
 
-QrProcessingDialog::QrProcessingDialog(QWidget* parent)
+QrProcessingDialog::QrProcessingDialog(TranslationService& translations, QWidget* parent)
     : QWidget(parent),
+      translations_(translations),
       title_(plainLabel(QString(), this)),
       picture_(new QLabel(this)),
       spinner_(new Spinner(this, AppTheme::primary)),
@@ -77,8 +78,7 @@ QrProcessingDialog::QrProcessingDialog(QWidget* parent)
 
   connect(cancel_, &TapArea::tapped, this, &QrProcessingDialog::cancelTapped);
   connect(tryAgain_, &TapArea::tapped, this, &QrProcessingDialog::tryAgainTapped);
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          &QrProcessingDialog::redraw);
+  connect(&translations_, &TranslationService::localeChanged, this, &QrProcessingDialog::redraw);
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, [this, column] {
     column->units()->rescale();
     redraw();
@@ -100,7 +100,7 @@ void QrProcessingDialog::redraw() {
   const StatusLook& look = lookOf(status_);
   const bool pending = status_ == QrcPaymentStatus::Pending;
   title_->setFont(DesignScale::font(34, QFont::Bold));
-  title_->setText(i18n(QLatin1String(look.title)));
+  title_->setText(translations_.translate(QLatin1String(look.title)));
   spinner_->setVisible(pending);
   picture_->setVisible(!pending);
   if (look.picture)
@@ -109,11 +109,11 @@ void QrProcessingDialog::redraw() {
                                   ? descriptionKey_
                                   : QString::fromLatin1(look.description);
   description_->setFont(DesignScale::font(24));
-  description_->setText(description.isEmpty() ? QString() : i18n(description));
+  description_->setText(description.isEmpty() ? QString() : translations_.translate(description));
   description_->setVisible(!description.isEmpty());
-  cancel_->setText(i18n(QStringLiteral("cancel")));
+  cancel_->setText(translations_.translate(QStringLiteral("cancel")));
   cancel_->setVisible(pending && cancelOffered_);
-  tryAgain_->setText(i18n(QStringLiteral("tryAgain")));
+  tryAgain_->setText(translations_.translate(QStringLiteral("tryAgain")));
   tryAgain_->setVisible(!pending && status_ != QrcPaymentStatus::Success);
 }
 

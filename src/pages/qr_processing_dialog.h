@@ -8,6 +8,7 @@
 class QLabel;
 class Spinner;
 class TextButton;
+class TranslationService;
 
 // The processing dialog of the QR payment: a white box 450 x 450 with, from top to bottom, the
 // title, a picture (a spinner while pending), a description and one button: "cancel" while
@@ -15,7 +16,7 @@ class TextButton;
 class QrProcessingDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit QrProcessingDialog(QWidget* parent = nullptr);
+  explicit QrProcessingDialog(TranslationService& translations, QWidget* parent = nullptr);
 
   // The failure description defaults to the status's own; a road error gives another.
   void show(QrcPaymentStatus status, bool cancelOffered, const QString& descriptionKey = {});
@@ -33,6 +34,7 @@ class QrProcessingDialog : public QWidget {
  private:
   void redraw();
 
+  TranslationService& translations_;
   QrcPaymentStatus status_ = QrcPaymentStatus::Pending;
   bool cancelOffered_ = false;
   QString descriptionKey_;

@@ -10,6 +10,7 @@
 #include "pages/pay_at_cashier_dialog.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -43,11 +44,12 @@ bool isTouch(const QEvent* event) {
 
 }  // namespace
 
-QRcodePaymentPage::QRcodePaymentPage(CheckoutService& checkout, CartProvider& cart,
-                                     TranslationService& translations, QWidget* parent)
-    : Page(QStringLiteral("QRcodePaymentPage"), parent),
-      cart_(cart),
-      session_(new QrPaymentSession(checkout, cart, translations, Clock::instance(), this)),
+QRcodePaymentPage::QRcodePaymentPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("QRcodePaymentPage"), parent),
+      services_(services),
+      cart_(services.cart),
+      session_(new QrPaymentSession(services.checkout, services.cart, services.translations,
+                                    services.clock, this)),
       topAd_(new QWidget(this)),
       newOrder_(new QWidget(this)),
       totalSlot_(new QWidget(this)),
@@ -68,8 +70,8 @@ QRcodePaymentPage::QRcodePaymentPage(CheckoutService& checkout, CartProvider& ca
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
   newOrder_->setObjectName(QStringLiteral("newOrderSlot"));
   totalSlot_->setObjectName(QStringLiteral("totalSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
   (new ScaledColumn(newOrder_))->addWidget(new NewOrderButton(newOrder_));
   (new ScaledColumn(totalSlot_))->addWidget(total_);
   total_->setObjectName(QStringLiteral("totalText"));
@@ -158,7 +160,7 @@ void QRcodePaymentPage::_handleScanQrcode(const QString& code) {
 }
 
 void QRcodePaymentPage::openProcessingDialog() {
-  auto* dialog = new QrProcessingDialog;
+  auto* dialog = new QrProcessingDialog(translations());
   dialog_ = dialog;
   connect(dialog, &QrProcessingDialog::cancelTapped, session_, &QrPaymentSession::cancel);
   connect(dialog, &QrProcessingDialog::tryAgainTapped, this, &QRcodePaymentPage::_tryAgain);
@@ -185,7 +187,7 @@ void QRcodePaymentPage::onSucceeded() {
 
 QCoro::Task<> QRcodePaymentPage::toTheCashier(QString seqNum) {
   closeProcessingDialog(false);
-  co_await PayAtCashierDialog::raise(this, std::move(seqNum));
+  co_await PayAtCashierDialog::raise(services_, this, std::move(seqNum));
 }
 
 void QRcodePaymentPage::_tryAgain() {
@@ -233,12 +235,13 @@ void QRcodePaymentPage::redrawDialog() {
 void QRcodePaymentPage::redrawCountdown() {
   const bool shown = session_->showCountdown();
   countdownNumber_->setText(shown ? QString::number(session_->countdown()) : QString());
-  actionRequired_->setText(shown ? i18n(QStringLiteral("qrCodePay.actionRequired")) : QString());
+  actionRequired_->setText(
+      shown ? translations().translate(QStringLiteral("qrCodePay.actionRequired")) : QString());
 }
 
 void QRcodePaymentPage::redrawTotal() {
   const auto& order = cart_.order();
-  total_->setText(i18n(QStringLiteral("total")) +
+  total_->setText(translations().translate(QStringLiteral("total")) +
                   moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
 }
 
@@ -259,9 +262,9 @@ bool QRcodePaymentPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QRcodePaymentPage::retranslate() {
-  title_->setText(i18n(QStringLiteral("qrCodePay.title")));
-  help_->setText(i18n(QStringLiteral("qrCodePay.help")));
-  back_->setText(i18n(QStringLiteral("back")));
+  title_->setText(translations().translate(QStringLiteral("qrCodePay.title")));
+  help_->setText(translations().translate(QStringLiteral("qrCodePay.help")));
+  back_->setText(translations().translate(QStringLiteral("back")));
   redrawCountdown();
   redrawTotal();
 }

@@ -9,13 +9,12 @@
 #include "ui/page.h"
 
 class CartProvider;
-class CheckoutService;
 class QLabel;
 class NoKeyboardEditableText;
 class PoweredByVELMIX;
 class ScanAnimation;
 class TextButton;
-class TranslationService;
+struct KioskServices;
 
 // The QR payment screen ("/qrcodePay"): draws its payment session (QrPaymentSession) and
 // forwards to it the scanner's codes (typed into the hidden field, ended by Enter) and the
@@ -28,8 +27,7 @@ class QRcodePaymentPage : public Page {
   static constexpr int kIdleMs = QrPaymentSession::kIdleMs;
   static constexpr int kTickMs = QrPaymentSession::kTickMs;
 
-  QRcodePaymentPage(CheckoutService& checkout, CartProvider& cart, TranslationService& translations,
-                    QWidget* parent = nullptr);
+  explicit QRcodePaymentPage(const KioskServices& services, QWidget* parent = nullptr);
   ~QRcodePaymentPage() override;
 
   QrPaymentSession& session() const { return *session_; }
@@ -63,6 +61,7 @@ class QRcodePaymentPage : public Page {
   void redrawTotal();
   void focusScanner();
 
+  const KioskServices& services_;
   CartProvider& cart_;
   QrPaymentSession* session_;
   QPointer<QrProcessingDialog> dialog_;

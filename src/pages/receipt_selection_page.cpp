@@ -6,6 +6,7 @@
 #include "pages/text_or_email_page.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -18,8 +19,9 @@
 #include "widgets/powered_by_velmix.h"
 #include "widgets/text_button.h"
 
-ReceiptSelectionPage::ReceiptSelectionPage(QWidget* parent)
-    : Page(QStringLiteral("ReceiptSelectionPage"), parent),
+ReceiptSelectionPage::ReceiptSelectionPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("ReceiptSelectionPage"), parent),
+      services_(services),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       thankYou_(plainLabel(QString(), this)),
@@ -27,8 +29,8 @@ ReceiptSelectionPage::ReceiptSelectionPage(QWidget* parent)
       footer_(new PoweredByVELMIX(this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
   thankYou_->setObjectName(QStringLiteral("thankYouText"));
   greeting_->setObjectName(QStringLiteral("receiptGreeting"));
   for (QLabel* label : {thankYou_, greeting_}) label->setAlignment(Qt::AlignCenter);
@@ -90,20 +92,21 @@ void ReceiptSelectionPage::_receiptSelectClick(const QString& type) {
   Navigator* nav = navigator();
   if (type == QLatin1String("print")) {
     chosen_ = true;
-    runDetached(nullptr, "print the receipt", CheckoutService::instance().printInvoiceReceipt());
+    runDetached(nullptr, "print the receipt", services_.checkout.printInvoiceReceipt());
     runDetached(nullptr, "open the completion", nav->push(RouteNames::ccPaymentComplete));
     return;
   }
   // Opened on top; its back replaces it with a fresh choice screen, so this one stays usable.
-  runDetached(
-      nullptr, "open the receipt entry",
-      nav->push(RouteNames::textOrEmail, RouteTable::pageArgument(new TextOrEmailPage(type))));
+  runDetached(nullptr, "open the receipt entry",
+              nav->push(RouteNames::textOrEmail,
+                        RouteTable::pageArgument(new TextOrEmailPage(services_, type))));
 }
 
 void ReceiptSelectionPage::retranslate() {
-  thankYou_->setText(i18n(QStringLiteral("thankYou")));
-  greeting_->setText(i18n(QStringLiteral("receiptMethod.receiptGreeting")));
-  for (Tile& tile : tiles_) tile.label->setText(i18n(QLatin1String(tile.labelKey)));
+  thankYou_->setText(translations().translate(QStringLiteral("thankYou")));
+  greeting_->setText(translations().translate(QStringLiteral("receiptMethod.receiptGreeting")));
+  for (Tile& tile : tiles_)
+    tile.label->setText(translations().translate(QLatin1String(tile.labelKey)));
 }
 
 void ReceiptSelectionPage::relayout() {

@@ -5,6 +5,7 @@
 class QLabel;
 class PoweredByVELMIX;
 class TapArea;
+struct KioskServices;
 
 // The receipt choice ("/receipt") after a paid card or QR payment: a printed receipt (started
 // here, not waited for, then the completion screen), or a text message or e-mail (the entry
@@ -12,7 +13,7 @@ class TapArea;
 class ReceiptSelectionPage : public Page {
   Q_OBJECT
  public:
-  explicit ReceiptSelectionPage(QWidget* parent = nullptr);
+  explicit ReceiptSelectionPage(const KioskServices& services, QWidget* parent = nullptr);
 
  protected:
   void retranslate() override;
@@ -21,6 +22,7 @@ class ReceiptSelectionPage : public Page {
  private:
   void _receiptSelectClick(const QString& type);
 
+  const KioskServices& services_;
   QWidget* topAd_;
   QWidget* bottomAd_;
   QLabel* thankYou_;

@@ -9,8 +9,8 @@
 
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -59,8 +59,9 @@ class SingleBar : public QWidget {
 
 }  // namespace
 
-StartPage::StartPage(QWidget* parent)
-    : Page(QStringLiteral("StartPage"), parent),
+StartPage::StartPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("StartPage"), parent),
+      services_(services),
       adArea_(new TapArea(this)),
       carousel_(new ImageCarousel(adArea_)),
       singleBar_(new SingleBar(adArea_)),
@@ -183,7 +184,7 @@ StartPage::StartPage(QWidget* parent)
 void StartPage::passCode() { Q_EMIT passCodeRequested(); }
 
 void StartPage::_screenSaverView() {
-  const SettingsProvider& settings = SharedState::settings();
+  const SettingsProvider& settings = services_.settings;
   QStringList urls;
   for (const std::string& url : settings.screenSaverImageUrls())
     urls << QString::fromStdString(url);
@@ -202,13 +203,13 @@ void StartPage::_screenSaverView() {
 void StartPage::_languageSelection(int index) {
   languageIndex_ = index;
   refreshHighlight();
-  TranslationService::instance().setLocale(index == 0 ? u"en_US" : u"zh_CH");
+  translations().setLocale(index == 0 ? u"en_US" : u"zh_CH");
 }
 
 void StartPage::_startClick() {
   if (!isTopPage()) return;  // already on the way
   Navigator* navigator = this->navigator();
-  const SettingsProvider& settings = SharedState::settings();
+  const SettingsProvider& settings = services_.settings;
   if (!settings.kioskSetting()) {
     ToastService::show(QStringLiteral("Please check your network."));
     return;
@@ -217,13 +218,15 @@ void StartPage::_startClick() {
     runDetached(this, "open the order type", navigator->push(RouteNames::home));
     return;
   }
-  SharedState::cart().initOrder(3);
+  services_.cart.initOrder(3);
   runDetached(
       this, "open the order",
       navigator->push(settings.enableRewards() ? RouteNames::joinLoyalty : RouteNames::menu));
 }
 
-void StartPage::retranslate() { tapOrder_->setText(i18n(QStringLiteral("tapOrder"))); }
+void StartPage::retranslate() {
+  tapOrder_->setText(translations().translate(QStringLiteral("tapOrder")));
+}
 
 void StartPage::refreshHighlight() {
   setLabelColor(englishLabel_, languageIndex_ == 0 ? AppTheme::primary : AppTheme::grey);

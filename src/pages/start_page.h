@@ -11,6 +11,7 @@ class NetworkImage;
 class PoweredByVELMIX;
 class QLabel;
 class TapArea;
+struct KioskServices;
 
 // The attract screen: the store's advertisements (or the company logo) above a panel with the
 // English / Chinese choice and the invitation to tap; a tap on either starts an order. A small
@@ -23,7 +24,7 @@ class StartPage : public Page {
   static constexpr int kCarouselIntervalMs = 3000;
   static constexpr int kCarouselTransitionMs = 300;
 
-  explicit StartPage(QWidget* parent = nullptr);
+  explicit StartPage(const KioskServices& services, QWidget* parent = nullptr);
 
   // 0 English, 1 Chinese.
   int languageIndex() const { return languageIndex_; }
@@ -50,6 +51,7 @@ class StartPage : public Page {
   void _startClick();
   void refreshHighlight();
 
+  const KioskServices& services_;
   int languageIndex_ = 0;
   QStringList adUrls_;
   TapArea* adArea_;

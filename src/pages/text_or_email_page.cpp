@@ -9,7 +9,7 @@
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/shared_state.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -41,8 +41,10 @@ QString refusalKey(bool phone, ContactEntry::Refusal refusal) {
 
 }  // namespace
 
-TextOrEmailPage::TextOrEmailPage(QString receiptType, QWidget* parent)
-    : Page(QStringLiteral("TextOrEmailPage"), parent),
+TextOrEmailPage::TextOrEmailPage(const KioskServices& services, QString receiptType,
+                                 QWidget* parent)
+    : Page(services.translations, QStringLiteral("TextOrEmailPage"), parent),
+      services_(services),
       receiptType_(std::move(receiptType)),
       topAd_(new QWidget(this)),
       thankYou_(plainLabel(QString(), this)),
@@ -56,7 +58,7 @@ TextOrEmailPage::TextOrEmailPage(QString receiptType, QWidget* parent)
       back_(new TextButton({.outline = AppTheme::text, .label = AppTheme::text}, this)),
       confirm_(new TextButton({.fill = AppTheme::primaryDark, .label = Qt::white}, this)) {
   // Read once: the customer's entry is not written back into the order.
-  if (const auto& order = SharedState::cart().order()) {
+  if (const auto& order = services_.cart.order()) {
     _phoneController =
         ContactEntry::phoneMask(QString::fromStdString(order->customerPhone.value_or("")));
     _emailController = QString::fromStdString(order->customerEmail.value_or(""));
@@ -65,7 +67,7 @@ TextOrEmailPage::TextOrEmailPage(QString receiptType, QWidget* parent)
   emailStored_ = !_emailController.isEmpty();
 
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
   thankYou_->setObjectName(QStringLiteral("thankYouText"));
   title_->setObjectName(QStringLiteral("entryTitle"));
   picture_->setObjectName(QStringLiteral("entryPicture"));
@@ -243,7 +245,7 @@ void TextOrEmailPage::_confirmClick() {
   confirmed_ = true;
   // The message is built from the order before anything is waited for.
   runDetached(nullptr, "send the receipt",
-              CheckoutService::instance().sendReceipt(
+              services_.checkout.sendReceipt(
                   text, phone ? QStringLiteral("text") : QStringLiteral("email")));
   runDetached(nullptr, "open the completion", navigator()->push(RouteNames::ccPaymentComplete));
 }
@@ -258,21 +260,22 @@ void TextOrEmailPage::redrawEntry() {
   const QString shown = shownText();
   text_->setText(shown);
   text_->setVisible(!shown.isEmpty());
-  hint_->setText(i18n(isPhoneEntry() ? QStringLiteral("textEmail.yourNumber")
-                                     : QStringLiteral("textEmail.yourEmail")));
+  hint_->setText(translations().translate(isPhoneEntry() ? QStringLiteral("textEmail.yourNumber")
+                                                         : QStringLiteral("textEmail.yourEmail")));
   hint_->setVisible(shown.isEmpty());
-  note_->setText(i18n(QStringLiteral("textEmail.storedNote")));
+  note_->setText(translations().translate(QStringLiteral("textEmail.storedNote")));
   note_->setVisible(showsStoredValue());
-  error_->setText(errorKey_.isEmpty() ? QString() : i18n(errorKey_));
+  error_->setText(errorKey_.isEmpty() ? QString() : translations().translate(errorKey_));
   error_->setVisible(!errorKey_.isEmpty());
 }
 
 void TextOrEmailPage::retranslate() {
-  thankYou_->setText(i18n(QStringLiteral("thankYou")));
-  title_->setText(i18n(isPhoneEntry() ? QStringLiteral("textEmail.textTitle")
-                                      : QStringLiteral("textEmail.emailtitle")));
-  back_->setText(i18n(QStringLiteral("back")));
-  confirm_->setText(i18n(QStringLiteral("confirm")));
+  thankYou_->setText(translations().translate(QStringLiteral("thankYou")));
+  title_->setText(translations().translate(isPhoneEntry()
+                                               ? QStringLiteral("textEmail.textTitle")
+                                               : QStringLiteral("textEmail.emailtitle")));
+  back_->setText(translations().translate(QStringLiteral("back")));
+  confirm_->setText(translations().translate(QStringLiteral("confirm")));
   redrawEntry();
 }
 

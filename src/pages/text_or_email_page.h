@@ -7,6 +7,7 @@
 class QLabel;
 class TextButton;
 class VirtualKeyboard;
+struct KioskServices;
 struct VirtualKeyboardKey;
 
 // The receipt by text message or e-mail ("/textOrEmail"): the phone entry with its own digit pad
@@ -18,7 +19,7 @@ struct VirtualKeyboardKey;
 class TextOrEmailPage : public Page {
   Q_OBJECT
  public:
-  explicit TextOrEmailPage(QString receiptType, QWidget* parent = nullptr);
+  TextOrEmailPage(const KioskServices& services, QString receiptType, QWidget* parent = nullptr);
 
   const QString& receiptType() const { return receiptType_; }
   bool isPhoneEntry() const { return receiptType_ == QLatin1String("text"); }
@@ -45,6 +46,7 @@ class TextOrEmailPage : public Page {
   QWidget* buildPhonePanel();
   QWidget* buildKeyboardPanel();
 
+  const KioskServices& services_;
   QString receiptType_;
   QString _phoneController;
   QString _emailController;

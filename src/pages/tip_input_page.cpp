@@ -9,8 +9,8 @@
 #include "model/tip_selection.h"
 #include "pages/checkout_frame.h"
 #include "services/cart_provider.h"
+#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -80,8 +80,9 @@ class OutlinedBox : public QWidget {
 
 }  // namespace
 
-TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
-    : Page(QStringLiteral("TipInputPage"), parent),
+TipInputPage::TipInputPage(const KioskServices& services, QString paymentType, QWidget* parent)
+    : Page(services.translations, QStringLiteral("TipInputPage"), parent),
+      services_(services),
       paymentType_(std::move(paymentType)),
       total_(new TopTotalView(0, this)),
       tipAmount_(plainLabel(QString(), this)),
@@ -141,7 +142,7 @@ TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
   buttons->addStretch();
 
   auto* column = new ScaledColumn(this);
-  CheckoutFrame::addHeader(column, this, total_, true, 50);
+  CheckoutFrame::addHeader(services, column, this, total_, true, 50);
   column->addGap(20);
   column->addWidget(tipAmount_);
   column->addStretch(3);
@@ -158,26 +159,26 @@ TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
   connect(noTip_, &TapArea::tapped, this, &TipInputPage::_noTipClick);
   connect(back_, &TapArea::tapped, this, &TipInputPage::_backClick);
   connect(confirm_, &TapArea::tapped, this, &TipInputPage::_confirmClick);
-  connect(&SharedState::cart(), &CartProvider::changed, this, &TipInputPage::redraw);
+  connect(&services_.cart, &CartProvider::changed, this, &TipInputPage::redraw);
   redraw();
 }
 
 QString TipInputPage::fieldText() const { return field_->text(); }
 
 void TipInputPage::redraw() {
-  CartProvider& cart = SharedState::cart();
+  CartProvider& cart = services_.cart;
   const auto& order = cart.order();
   total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
-  tipAmount_->setText(
-      i18n(QStringLiteral("tipInput.tipAmount"),
-           {{QStringLiteral("tip"),
-             QString::fromStdString(fixed2Text(order ? order->tipsAmt.value_or(0.0) : 0.0))}}));
+  tipAmount_->setText(translations().translate(
+      QStringLiteral("tipInput.tipAmount"),
+      {{QStringLiteral("tip"),
+        QString::fromStdString(fixed2Text(order ? order->tipsAmt.value_or(0.0) : 0.0))}}));
   // The presets are worked out afresh from the order at every redraw.
   for (TapArea* tile : presetTiles_) tile->deleteLater();
   presetTiles_.clear();
   while (QLayoutItem* item = presetLayout_->takeAt(0)) delete item;
   if (order) {
-    for (const TipSelection& preset : SharedState::settings().getTipsSetting(*order)) {
+    for (const TipSelection& preset : services_.settings.getTipsSetting(*order)) {
       auto* tile = new PresetTile(presetRow_, preset, preset.index == cart.selectedTip().index);
       tile->setObjectName(QStringLiteral("preset%1").arg(preset.index));
       const std::int64_t index = preset.index;
@@ -199,7 +200,7 @@ void TipInputPage::changeField(const QString& text) {
   fieldCents_ = MoneyEntry::rewrite(text, fieldCents_);
   field_->setText(MoneyEntry::format(fieldCents_));
   field_->setCursorPosition(field_->text().size());
-  SharedState::cart().inputTip(double(fieldCents_) / 100.0);
+  services_.cart.inputTip(double(fieldCents_) / 100.0);
 }
 
 void TipInputPage::setFieldToZero() {
@@ -220,16 +221,16 @@ void TipInputPage::_backSpaceClick() {
 
 void TipInputPage::_tipClick(std::int64_t index) {
   if (!isTopPage()) return;
-  CartProvider& cart = SharedState::cart();
+  CartProvider& cart = services_.cart;
   if (!cart.order()) return;
   setFieldToZero();
-  for (const TipSelection& preset : SharedState::settings().getTipsSetting(*cart.order()))
+  for (const TipSelection& preset : services_.settings.getTipsSetting(*cart.order()))
     if (preset.index == index) return cart.selectTip(preset);
 }
 
 void TipInputPage::_noTipClick() {
   if (!isTopPage()) return;
-  SharedState::cart().noTip();
+  services_.cart.noTip();
   setFieldToZero();
 }
 
@@ -243,16 +244,16 @@ void TipInputPage::_confirmClick() {
 
 void TipInputPage::_backClick() {
   if (!isTopPage()) return;
-  const auto& setting = SharedState::settings().kioskSetting();
+  const auto& setting = services_.settings.kioskSetting();
   const bool acceptCash = setting && setting->acceptCashPmt.value_or(false);
   navigator()->pushReplacement(acceptCash ? RouteNames::paymentMethod : RouteNames::viewOrder);
 }
 
 void TipInputPage::retranslate() {
-  enterTip_->setText(i18n(QStringLiteral("tipInput.enterTip")));
-  noTip_->setText(i18n(QStringLiteral("tipInput.noTip")));
-  back_->setText(i18n(QStringLiteral("back")));
-  confirm_->setText(i18n(QStringLiteral("confirm")));
+  enterTip_->setText(translations().translate(QStringLiteral("tipInput.enterTip")));
+  noTip_->setText(translations().translate(QStringLiteral("tipInput.noTip")));
+  back_->setText(translations().translate(QStringLiteral("back")));
+  confirm_->setText(translations().translate(QStringLiteral("confirm")));
   redraw();
 }
 

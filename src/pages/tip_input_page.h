@@ -12,6 +12,7 @@ class QLineEdit;
 class ScaledRow;
 class TapArea;
 class TopTotalView;
+struct KioskServices;
 
 // "/tipInput": the tip before a card or QR payment; its route argument is the payment type
 // ("creditCard" or "qrcode"). A preset, no tip or an amount typed on the screen's own pad goes
@@ -22,7 +23,7 @@ class TipInputPage : public Page {
   static inline const QString kCreditCard = QStringLiteral("creditCard");
   static inline const QString kQrCode = QStringLiteral("qrcode");
 
-  explicit TipInputPage(QString paymentType, QWidget* parent = nullptr);
+  TipInputPage(const KioskServices& services, QString paymentType, QWidget* parent = nullptr);
 
   const QString& paymentType() const { return paymentType_; }
   // The custom tip field's text and value.
@@ -47,6 +48,7 @@ class TipInputPage : public Page {
   void _confirmClick();
   void _backClick();
 
+  const KioskServices& services_;
   QString paymentType_;
   TopTotalView* total_;
   QLabel* tipAmount_;

@@ -19,10 +19,10 @@
 #include "services/detached_task.h"
 #include "services/error_kind.h"
 #include "services/image_cache.h"
+#include "services/kiosk_services.h"
 #include "services/log_categories.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
@@ -39,7 +39,7 @@
 // The cart's lines as rows; reset at every cart change.
 class OrderLinesModel : public QAbstractListModel {
  public:
-  explicit OrderLinesModel(QObject* parent) : QAbstractListModel(parent) {}
+  OrderLinesModel(CartProvider& cart, QObject* parent) : QAbstractListModel(parent), cart_(cart) {}
   int rowCount(const QModelIndex& parent = {}) const override {
     return parent.isValid() ? 0 : int(lines().size());
   }
@@ -54,11 +54,12 @@ class OrderLinesModel : public QAbstractListModel {
   }
 
  private:
-  static const CartProvider::Lines& lines() {
+  const CartProvider::Lines& lines() const {
     static const CartProvider::Lines none;
-    CartProvider& cart = SharedState::cart();
-    return cart.order() ? cart.cartLines() : none;
+    return cart_.order() ? cart_.cartLines() : none;
   }
+
+  CartProvider& cart_;
 };
 
 namespace {
@@ -72,13 +73,14 @@ QLabel* footerLabel(QWidget* parent, const QString& name, Qt::Alignment alignmen
 
 }  // namespace
 
-ViewOrderPage::ViewOrderPage(QWidget* parent)
-    : Page(QStringLiteral("ViewOrderPage"), parent),
+ViewOrderPage::ViewOrderPage(const KioskServices& services, QWidget* parent)
+    : Page(services.translations, QStringLiteral("ViewOrderPage"), parent),
+      services_(services),
       topAd_(new QWidget(this)),
       title_(plainLabel(QString(), LabelStyle{50, QFont::Bold, AppTheme::primary, Qt::AlignCenter},
                         this)),
       list_(new ListView(this)),
-      model_(new OrderLinesModel(this)),
+      model_(new OrderLinesModel(services.cart, this)),
       footer_(new QWidget(this)),
       count_(footerLabel(footer_, QStringLiteral("itemCount"), Qt::AlignLeft | Qt::AlignTop)),
       subtotalLabel_(footerLabel(footer_, QStringLiteral("subtotalLabel"), Qt::AlignRight)),
@@ -92,15 +94,16 @@ ViewOrderPage::ViewOrderPage(QWidget* parent)
           footer_)),
       checkOut_(new LabelButton({.fill = AppTheme::primaryDark, .label = Qt::white}, footer_)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
-  topAd_->setVisible(!SharedState::settings().topAdImageUrls().empty());
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
+  topAd_->setVisible(!services_.settings.topAdImageUrls().empty());
   title_->setObjectName(QStringLiteral("reviewTitle"));
   list_->setObjectName(QStringLiteral("orderList"));
   footer_->setObjectName(QStringLiteral("orderFooter"));
   back_->setObjectName(QStringLiteral("backButton"));
   checkOut_->setObjectName(QStringLiteral("checkOutButton"));
-  delegate_ = new OrderLineDelegate([this](int row) { return lineAt(row); },
-                                    [this](const QString& url) { return imageFor(url); });
+  delegate_ = new OrderLineDelegate(
+      services.myOrder, [this](int row) { return lineAt(row); },
+      [this](const QString& url) { return imageFor(url); });
   list_->setRowDelegate(delegate_);
   list_->setModel(model_);
   list_->viewport()->installEventFilter(this);
@@ -149,7 +152,7 @@ ViewOrderPage::ViewOrderPage(QWidget* parent)
   connect(back_, &TapArea::tapped, this, &ViewOrderPage::_backClick);
   connect(checkOut_, &TapArea::tapped, this,
           [this] { runDetached(this, "check out", _checkOutClick()); });
-  connect(&SharedState::cart(), &CartProvider::changed, this, &ViewOrderPage::refresh);
+  connect(&services_.cart, &CartProvider::changed, this, &ViewOrderPage::refresh);
   refresh();
 }
 
@@ -166,14 +169,14 @@ QImage ViewOrderPage::imageFor(const QString& address) {
     const QUrl url(QString(address).replace(QLatin1Char('\\'), QLatin1Char('/')));
     // Decoded for the tile's picture place, which lies within a square of the tile's height.
     const int side = int(DesignScale::px(OrderLineDelegate::kTileUnits) * devicePixelRatioF());
-    runDetached(
-        this, "review image",
-        [](QPointer<ViewOrderPage> self, QUrl url, QString address, QSize shown) -> QCoro::Task<> {
-          const QImage image = co_await ImageCache::instance().load(url, shown);
-          if (!self) co_return;
-          self->images_.insert(address, image);
-          self->list_->viewport()->update();
-        }(self, url, address, QSize(side, side)));
+    runDetached(this, "review image",
+                [](QPointer<ViewOrderPage> self, ImageCache& images, QUrl url, QString address,
+                   QSize shown) -> QCoro::Task<> {
+                  const QImage image = co_await images.load(url, shown);
+                  if (!self) co_return;
+                  self->images_.insert(address, image);
+                  self->list_->viewport()->update();
+                }(self, services_.images, url, address, QSize(side, side)));
   }
   return {};
 }
@@ -183,13 +186,13 @@ QRect ViewOrderPage::controlRect(int row, Control control) const {
 }
 
 void ViewOrderPage::retranslate() {
-  title_->setText(i18n(QStringLiteral("viewOrder.reviewOrder")));
-  subtotalLabel_->setText(i18n(QStringLiteral("viewOrder.subtotal")));
-  taxLabel_->setText(i18n(QStringLiteral("viewOrder.tax")));
-  totalLabel_->setText(i18n(QStringLiteral("viewOrder.total")));
-  back_->setText(i18n(QStringLiteral("back")));
-  checkOut_->setText(i18n(QStringLiteral("viewOrder.checkOut")));
-  delegate_->setEditLabel(i18n(QStringLiteral("viewOrder.edit")));
+  title_->setText(translations().translate(QStringLiteral("viewOrder.reviewOrder")));
+  subtotalLabel_->setText(translations().translate(QStringLiteral("viewOrder.subtotal")));
+  taxLabel_->setText(translations().translate(QStringLiteral("viewOrder.tax")));
+  totalLabel_->setText(translations().translate(QStringLiteral("viewOrder.total")));
+  back_->setText(translations().translate(QStringLiteral("back")));
+  checkOut_->setText(translations().translate(QStringLiteral("viewOrder.checkOut")));
+  delegate_->setEditLabel(translations().translate(QStringLiteral("viewOrder.edit")));
   refresh();
 }
 
@@ -202,13 +205,13 @@ void ViewOrderPage::relayout() {
 }
 
 void ViewOrderPage::refresh() {
-  const auto& order = SharedState::cart().order();
+  const auto& order = services_.cart.order();
   std::int64_t count = 0;
   if (order && order->detailsList)
     for (const auto& line : *order->detailsList)
       if (line) count += line->qty.value_or(0);
-  count_->setText(i18n(QStringLiteral("viewOrder.itemInOrder"),
-                       {{QStringLiteral("count"), QString::number(count)}}));
+  count_->setText(translations().translate(QStringLiteral("viewOrder.itemInOrder"),
+                                           {{QStringLiteral("count"), QString::number(count)}}));
   subtotal_->setText(moneyLabel(order ? order->subtotalAmt.value_or(0.0) : 0.0));
   const bool taxed = order && order->taxList && !order->taxList->empty();
   taxLabel_->setVisible(taxed);
@@ -264,24 +267,25 @@ void ViewOrderPage::tapControl(int row, Control control) {
 }
 
 void ViewOrderPage::select(const std::shared_ptr<OrderDetailsList>& line) {
-  SharedState::cart().setSelectedOrderDetail(line);
+  services_.cart.setSelectedOrderDetail(line);
 }
 
 void ViewOrderPage::_reduceQty(const std::shared_ptr<OrderDetailsList>& line) {
   if (line->qty.value_or(0) <= 1) return;  // minus is disabled at 1
   select(line);
-  SharedState::cart().reduceQty();
+  services_.cart.reduceQty();
 }
 
 void ViewOrderPage::_addQty(const std::shared_ptr<OrderDetailsList>& line) {
   select(line);
-  SharedState::cart().addQty();
+  services_.cart.addQty();
 }
 
 void ViewOrderPage::_editClick(const std::shared_ptr<OrderDetailsList>& line) {
   select(line);
-  SharedState::cart().setSelectedMenuItem(line->menuItem);
-  runDetached(this, "edit the line", navigator()->pushPage(new OptionPage(line->menuItem, true)));
+  services_.cart.setSelectedMenuItem(line->menuItem);
+  runDetached(this, "edit the line",
+              navigator()->pushPage(new OptionPage(services_, line->menuItem, true)));
 }
 
 QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> line) {
@@ -294,12 +298,12 @@ QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> lin
   options.placement = DialogPlacement::Fill;
   // Typing writes the note into the line at once, without an announcement.
   auto* dialog = new NotesDialog(
-      notesText_,
+      translations(), notesText_,
       [self, line](const QString& text) {
         if (self) self->notesText_ = text;
         line->comment = text.toStdString();
       },
-      [](const QString& text) { SharedState::cart().addNote(text.toStdString()); });
+      [&cart = services_.cart](const QString& text) { cart.addNote(text.toStdString()); });
   co_await DialogHelper::show(this, dialog, options);
   if (self) self->dialogOpen_ = false;
 }
@@ -310,10 +314,9 @@ QCoro::Task<> ViewOrderPage::_deleteClick(std::shared_ptr<OrderDetailsList> line
   const QVariant answer = co_await ConfirmDialog::ask(this, QStringLiteral("viewOrder.removeItem"));
   if (!self) co_return;
   dialogOpen_ = false;
-  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !SharedState::cart().order())
-    co_return;
+  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !services_.cart.order()) co_return;
   select(line);
-  SharedState::cart().removeItem();
+  services_.cart.removeItem();
 }
 
 void ViewOrderPage::_backClick() {
@@ -323,10 +326,10 @@ void ViewOrderPage::_backClick() {
 
 QCoro::Task<> ViewOrderPage::_checkOutClick() {
   if (!isTopPage() || checkingOut_) co_return;
-  const auto order = SharedState::cart().order();
+  const auto order = services_.cart.order();
   if (!order || !order->detailsList || order->detailsList->empty()) co_return;
   // Without kiosk settings, or without the flag, cash counts as not accepted.
-  const auto& setting = SharedState::settings().kioskSetting();
+  const auto& setting = services_.settings.kioskSetting();
   const bool cash = setting && setting->acceptCashPmt.value_or(false);
   const bool card = SpUtil::getBool(SettingsKeys::acceptCreditCardPayment);
   if (card) {
@@ -341,12 +344,12 @@ QCoro::Task<> ViewOrderPage::_checkOutClick() {
   QPointer<ViewOrderPage> self(this);
   bool filed = false;
   try {
-    filed = co_await CheckoutService::instance().doCashPayment();
+    filed = co_await services_.checkout.doCashPayment();
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "cash order failed: %s", errorKind(error).c_str());
   }
   if (!self) co_return;
-  if (SharedState::cart().order() != order) {  // the order went away meanwhile
+  if (services_.cart.order() != order) {  // the order went away meanwhile
     checkingOut_ = false;
     co_return;
   }
@@ -355,6 +358,7 @@ QCoro::Task<> ViewOrderPage::_checkOutClick() {
     checkingOut_ = false;
     co_return;
   }
-  co_await PayAtCashier::raise(this, QString::fromStdString(order->seqNum.value_or("0")));
+  co_await PayAtCashier::raise(services_, this,
+                               QString::fromStdString(order->seqNum.value_or("0")));
   if (self) self->checkingOut_ = false;
 }

@@ -15,6 +15,7 @@ class LabelButton;
 class ListView;
 class OrderLinesModel;
 class QLabel;
+struct KioskServices;
 struct OrderDetailsList;
 
 // The order review ("/viewOrder"): one tile per cart line on which the customer changes the
@@ -28,7 +29,7 @@ class ViewOrderPage : public Page {
  public:
   using Control = OrderLineDelegate::Control;
 
-  explicit ViewOrderPage(QWidget* parent = nullptr);
+  explicit ViewOrderPage(const KioskServices& services, QWidget* parent = nullptr);
   ~ViewOrderPage() override;
 
   ListView* list() const { return list_; }
@@ -66,6 +67,7 @@ class ViewOrderPage : public Page {
   void _backClick();
   QCoro::Task<> _checkOutClick();
 
+  const KioskServices& services_;
   QWidget* topAd_;
   QLabel* title_;
   ListView* list_;

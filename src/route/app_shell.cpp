@@ -46,7 +46,7 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   setFillColour(this, Qt::black);
 
   host_ = new ScreenHost(Routes::generator(root), this);
-  host_->navigator()->setRouter(Routes::router());
+  host_->navigator()->setRouter(Routes::router(root));
   watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), root.cart(),
                                      root.translations(), this);
   // Walking away on the signature screen books the approved sale without a signature, once.
@@ -58,8 +58,9 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
       connect(start, &StartPage::passCodeRequested, this, &AppShell::passCodeRequested,
               Qt::UniqueConnection);
   });
-  connect(this, &AppShell::passCodeRequested, this,
-          [this] { runDetached(this, "passcode dialog", PasscodeDialog::open(host_)); });
+  connect(this, &AppShell::passCodeRequested, this, [this, &services = root.services()] {
+    runDetached(this, "passcode dialog", PasscodeDialog::open(services, host_));
+  });
   UserNotifier::install(&root.notifier());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }

@@ -18,7 +18,9 @@
 #include "pages/tip_input_page.h"
 #include "pages/view_order_page.h"
 #include "route/kiosk_root.h"
+#include "services/kiosk_services.h"
 #include "services/log_categories.h"
+#include "services/translation_service.h"
 #include "ui/page.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
@@ -26,14 +28,15 @@
 
 namespace {
 
-template <class Page>
-RouteFactory make() {
-  return [](const QVariant&) -> QWidget* { return new Page; };
+// The screen built with the root's services.
+template <class Screen>
+RouteFactory make(const KioskServices& services) {
+  return [&services = services](const QVariant&) -> QWidget* { return new Screen(services); };
 }
 
-QWidget* notFoundPage(const QVariant&) {
+QWidget* notFoundPage(TranslationService& translations) {
   qCWarning(kioskLog, "ERROR====>ROUTE WAS NOT FONUND!!!");
-  auto* page = new Page(QStringLiteral("InvalidUrlPage"));
+  auto* page = new Page(translations, QStringLiteral("InvalidUrlPage"));
   QLabel* text = plainLabel(QString::fromLatin1(Routes::kNotFoundText),
                             LabelStyle{30, QFont::Normal, {}, Qt::AlignCenter}, page);
   text->setObjectName(QStringLiteral("invalidUrlText"));
@@ -44,43 +47,41 @@ QWidget* notFoundPage(const QVariant&) {
 }  // namespace
 
 RouteTable Routes::generator(KioskRoot& root) {
+  const KioskServices& services = root.services();
   RouteTable table;
-  table.add(RouteNames::login, make<LoginPage>());
-  table.add(RouteNames::home, make<HomePage>());
+  table.add(RouteNames::login, make<LoginPage>(services));
+  table.add(RouteNames::home, make<HomePage>(services));
   // The option wizard and the combo item screen are built by their callers.
   table.add(RouteNames::option, RouteTable::argumentPage());
   table.add(RouteNames::comboOption, RouteTable::argumentPage());
-  table.add(RouteNames::viewOrder, make<ViewOrderPage>());
-  table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>());
+  table.add(RouteNames::viewOrder, make<ViewOrderPage>(services));
+  table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>(services));
   // Checkout: "/tipInput" takes the payment type text ("creditCard" or "qrcode").
-  table.add(RouteNames::paymentMethod, make<PaymentMethodPage>());
-  table.add(RouteNames::tipInput, [](const QVariant& paymentType) -> QWidget* {
-    return new TipInputPage(paymentType.toString());
+  table.add(RouteNames::paymentMethod, make<PaymentMethodPage>(services));
+  table.add(RouteNames::tipInput, [&services = services](const QVariant& paymentType) -> QWidget* {
+    return new TipInputPage(services, paymentType.toString());
   });
-  table.add(RouteNames::ccProcessing, [&root](const QVariant&) -> QWidget* {
-    return new CreditCardProcessingPage(root.cardSale(), root.cart(), root.translations());
-  });
-  table.add(RouteNames::ccSignature, [&root](const QVariant&) -> QWidget* {
-    return new CreditCardSignaturePage(root.cardSale(), root.cart(), root.settings());
-  });
-  table.add(RouteNames::qrcodePay, [&root](const QVariant&) -> QWidget* {
-    return new QRcodePaymentPage(root.checkout(), root.cart(), root.translations());
-  });
-  table.add(RouteNames::receipt, make<ReceiptSelectionPage>());
+  table.add(RouteNames::ccProcessing, make<CreditCardProcessingPage>(services));
+  table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>(services));
+  table.add(RouteNames::qrcodePay, make<QRcodePaymentPage>(services));
+  table.add(RouteNames::receipt, make<ReceiptSelectionPage>(services));
   table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
-  table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>());
-  table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>());
-  table.add(RouteNames::menu, make<MenuPage>());
-  table.setFallback(make<Home>());
+  table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>(services));
+  table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>(services));
+  table.add(RouteNames::menu, make<MenuPage>(services));
+  table.setFallback(make<Home>(services));
   return table;
 }
 
-RouteTable Routes::router() {
+RouteTable Routes::router(KioskRoot& root) {
+  const KioskServices& services = root.services();
   RouteTable router;
-  router.setFallback(&notFoundPage);
-  router.add(RouteNames::start, make<StartPage>());
-  router.add(RouteNames::login, make<LoginPage>());
-  router.add(RouteNames::home, make<HomePage>());
-  router.add(RouteNames::menu, make<MenuPage>());
+  router.setFallback([&translations = services.translations](const QVariant&) -> QWidget* {
+    return notFoundPage(translations);
+  });
+  router.add(RouteNames::start, make<StartPage>(services));
+  router.add(RouteNames::login, make<LoginPage>(services));
+  router.add(RouteNames::home, make<HomePage>(services));
+  router.add(RouteNames::menu, make<MenuPage>(services));
   return router;
 }

@@ -16,8 +16,8 @@ class Routes {
   // The page of an unknown router path.
   static constexpr const char* kNotFoundText = "Invalid URL";
 
-  // The payment screens are built from the root's services.
+  // Every screen is built with the root's services.
   static RouteTable generator(KioskRoot& root);
-  // The router's paths and its not-found page.
-  static RouteTable router();
+  // The router's paths and its not-found page, with the root's services.
+  static RouteTable router(KioskRoot& root);
 };

@@ -8,12 +8,11 @@
 #include "ui/navigator.h"
 #include "ui/scaled_layout.h"
 
-Page::Page(const QString& objectName, QWidget* parent)
-    : QWidget(parent), area_(DesignScale::area()) {
+Page::Page(TranslationService& translations, const QString& objectName, QWidget* parent)
+    : QWidget(parent), translations_(translations), area_(DesignScale::area()) {
   setObjectName(objectName);
   setFillColour(this, Qt::white);
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          &Page::onLocaleChanged);
+  connect(&translations_, &TranslationService::localeChanged, this, &Page::onLocaleChanged);
   connect(&DesignScale::notifier(area_), &DesignScaleNotifier::changed, this,
           &Page::relayoutIfChanged);
 }

@@ -7,6 +7,7 @@
 #include "ui/design_scale.h"
 
 class Navigator;
+class TranslationService;
 
 // The base of every screen: a white page with an object name that knows whether it is the
 // navigator's top page, and the one place where a language change calls retranslate() and a
@@ -18,7 +19,8 @@ class Navigator;
 //
 //   class TipPage : public Page {
 //    public:
-//     TipPage() : Page(QStringLiteral("TipPage")) {
+//     explicit TipPage(const KioskServices& services)
+//         : Page(services.translations, QStringLiteral("TipPage")), cart_(services.cart) {
 //       auto* column = new ScaledColumn(this);         // margins, gaps, sizes in design units
 //       column->setMargins(60, 80, 60, 80);
 //       title_ = plainLabel(QString(), this);
@@ -27,12 +29,16 @@ class Navigator;
 //       column->addGap(40);
 //       column->addFixed(done_ = new Button({}, this), 600, 100, Qt::AlignHCenter);
 //       connect(done_, &TapArea::tapped, this, [this] {
-//         if (isTopPage()) SharedState::cart().setSelectedTip(...);   // state objects hold
-//       });                                                 // the data; services the network
+//         if (isTopPage()) cart_.setSelectedTip(...);   // state objects hold the data;
+//       });                                     // services the network
 //     }
 //    protected:
-//     void retranslate() override { title_->setText(i18n(QStringLiteral("tip.title"))); }
+//     void retranslate() override {
+//       title_->setText(translations().translate(QStringLiteral("tip.title")));
+//     }
 //     void relayout() override { title_->setFont(DesignScale::font(60, QFont::Bold)); }
+//    private:
+//     CartProvider& cart_;
 //   };
 //
 // Routes are opened by their RouteNames through navigator(); dialogs through
@@ -40,7 +46,8 @@ class Navigator;
 class Page : public QWidget {
   Q_OBJECT
  public:
-  explicit Page(const QString& objectName, QWidget* parent = nullptr);
+  // Retranslates on the language changes of translations.
+  Page(TranslationService& translations, const QString& objectName, QWidget* parent = nullptr);
 
   // Whether this page is the one its navigator shows on top (false outside a navigator).
   // Taps that arrive once another page has been opened over this one are ignored with it.
@@ -49,6 +56,8 @@ class Page : public QWidget {
   Navigator* navigator() const;
 
  protected:
+  // The interface texts the page is drawn in.
+  TranslationService& translations() const { return translations_; }
   // Sets the texts of the interface's language.
   virtual void retranslate() {}
   // Sets what depends on the design scale or the page's size: fonts, pixmaps, sizes the
@@ -62,6 +71,7 @@ class Page : public QWidget {
   // Lays out when the size or the scale differs from the last layout.
   void relayoutIfChanged();
 
+  TranslationService& translations_;
   bool built_ = false;
   DesignScale::Area area_;  // the scale the page is drawn at: the area in use when it was made
   QSize laidOutSize_;
