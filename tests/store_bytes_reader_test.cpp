@@ -158,8 +158,8 @@ void StoreBytesReaderTest::answerOfAnotherTypeIsNoStore() {
   QVERIFY_THROWS_EXCEPTION(JsonReadError, StoreDownload::read(answer));
 }
 
-// The reader's index, tape and strings of the text go back to the system between downloads; the
-// next reading takes them again and reads the same records.
+// The reader's index of the text goes back to the system between downloads; the next reading
+// takes it again and reads the same records.
 void StoreBytesReaderTest::readsAgainAfterItsIndexWentBack() {
   const std::string text = largeStoreText(2000);
   const StoreReading library = libraryRead(text);

@@ -33,8 +33,8 @@ void releaseLater(T previous) {
       QCoreApplication::instance(),
       [held]() mutable {
         held.reset();
-        // Until the next download (the start-up check's, when the order is over) what the
-        // reader made of the text is not needed either.
+        // Until the next download (the start-up check's, when the order is over) the reader's
+        // index of the text is not needed either.
         JsonConvert::releaseReadingIndex();
       },
       Qt::QueuedConnection);

@@ -182,30 +182,13 @@ struct TapeAccess {
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 static_assert(jsonTextPadding >= simdjson::SIMDJSON_PADDING);
 
-// The whole large pages inside [start, start + bytes).
-struct LargePages {
-  std::uintptr_t from, to;
-  LargePages(const void* start, std::size_t bytes) {
-    constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
-    const auto at = reinterpret_cast<std::uintptr_t>(start);
-    from = (at + large - 1) & ~(large - 1);
-    to = (at + bytes) & ~(large - 1);
-  }
-  void advise(int advice) const {
-    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, advice);
-  }
-};
-
 // Transparent huge pages for [start, start + bytes) where the range covers whole ones: each then
 // costs one page fault instead of 512.
 void preferLargePages(void* start, std::size_t bytes) {
-  LargePages(start, bytes).advise(MADV_HUGEPAGE);
-}
-
-// The parser's tape and string buffer as allocate() sizes them for its capacity.
-std::size_t tapeBytes(std::size_t capacity) { return 8 * SIMDJSON_ROUNDUP_N(capacity + 3, 64); }
-std::size_t stringBytes(std::size_t capacity) {
-  return SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64);
+  constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(start) + large - 1) & ~(large - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(large - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 // simdjson's DOM parser with room for `capacity` bytes of text and the depth bound.
@@ -213,8 +196,9 @@ void allocate(dom::parser& parser, std::size_t capacity) {
   if (parser.allocate(capacity, maxJsonDepth) != simdjson::SUCCESS ||
       parser.doc.allocate(capacity) != simdjson::SUCCESS)
     throw std::bad_alloc();
-  preferLargePages(parser.doc.tape.get(), tapeBytes(capacity));
-  preferLargePages(parser.doc.string_buf.get(), stringBytes(capacity));
+  preferLargePages(parser.doc.tape.get(), 8 * SIMDJSON_ROUNDUP_N(capacity + 3, 64));
+  preferLargePages(parser.doc.string_buf.get(),
+                   SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64));
   preferLargePages(parser.implementation->structural_indexes.get(),
                    4 * (SIMDJSON_ROUNDUP_N(capacity, 64) + 9));
 }
@@ -322,22 +306,18 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
 }
 
 void releaseReadingIndex() {
-  // The index of the last text's structure, its tape and its strings, which the next reading
-  // writes afresh. Only whole large pages are given back, so they come back as large pages; of
-  // the index, only those inside what the reading wrote.
+  // The index of the last text's structure, which the next reading writes afresh. Only whole
+  // large pages inside what it wrote are given back, so they come back as large pages.
+  constexpr std::uintptr_t page = std::uintptr_t(2) << 20;
   const simdjson::dom::parser& parser = rec::detail::keptParser();
   if (!parser.implementation || !parser.implementation->structural_indexes) return;
   const auto& implementation = *parser.implementation;
-  using rec::detail::LargePages;
-  LargePages(implementation.structural_indexes.get(),
-             sizeof(std::uint32_t) * std::size_t(implementation.n_structural_indexes))
-      .advise(MADV_DONTNEED);
-  const std::size_t capacity = parser.doc.capacity();
-  if (parser.doc.tape)
-    LargePages(parser.doc.tape.get(), rec::detail::tapeBytes(capacity)).advise(MADV_DONTNEED);
-  if (parser.doc.string_buf)
-    LargePages(parser.doc.string_buf.get(), rec::detail::stringBytes(capacity))
-        .advise(MADV_DONTNEED);
+  const auto start = reinterpret_cast<std::uintptr_t>(implementation.structural_indexes.get());
+  const std::uintptr_t from = (start + page - 1) & ~(page - 1);
+  const std::uintptr_t to =
+      (start + sizeof(std::uint32_t) * std::uintptr_t(implementation.n_structural_indexes)) &
+      ~(page - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
 }  // namespace JsonConvert

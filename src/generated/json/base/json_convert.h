@@ -123,9 +123,8 @@ std::shared_ptr<M> fromJsonBytesAsT(std::string_view text, std::size_t readableA
 }
 
 // The answers' bytes are read by one parser kept from one reading to the next (json_bytes.cpp),
-// so a reading writes to memory the process holds already. This gives back what only a reading
-// uses (the text's index, tape and strings, a few times the size of the last text read): the
-// next reading takes it again, at a page fault for every 2 MB.
+// so a reading writes to memory the process holds already. This gives back the part of it that
+// only a reading uses, about the size of the last text read; the next reading takes it again.
 void releaseReadingIndex();
 
 }  // namespace JsonConvert
