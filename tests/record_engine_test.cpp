@@ -1,6 +1,8 @@
 #include "generated/json/base/record_engine.h"
 
 #include <QTest>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "generated/json/base/json_convert.h"
@@ -49,6 +51,8 @@ class RecordEngineTest : public QObject {
   void nestedFailureNamesTheInnerRecord();
   void absentJson();
   void buildsByName();
+  void keysMatchOnlyWhenEveryByteDoes_data();
+  void keysMatchOnlyWhenEveryByteDoes();
 };
 
 void RecordEngineTest::readsEachKind_data() {
@@ -257,6 +261,29 @@ void RecordEngineTest::buildsByName() {
   // Built by name with its own reader although fromJson leaves it alone.
   auto unread = table.fromJsonAsT<Unread>(Json::parse(R"({"id": 5})"));
   QCOMPARE(*unread->id, 5);
+}
+
+// The readers' inline key comparison reads short keys in overlapping words: every byte counts,
+// at every length on either side of the word sizes.
+void RecordEngineTest::keysMatchOnlyWhenEveryByteDoes_data() {
+  QTest::addColumn<int>("length");
+  for (const int length : {0, 1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 24, 40})
+    QTest::addRow("%d bytes", length) << length;
+}
+
+void RecordEngineTest::keysMatchOnlyWhenEveryByteDoes() {
+  QFETCH(int, length);
+  std::string key;
+  for (int i = 0; i < length; ++i) key += char('a' + i % 26);
+  const std::string same = key;  // another buffer
+  QVERIFY(rec::detail::sameKey(key, same));
+  QVERIFY(!rec::detail::sameKey(key, key + "x"));
+  if (length > 0) QVERIFY(!rec::detail::sameKey(key, std::string_view(key).substr(1)));
+  for (int at = 0; at < length; ++at) {
+    std::string other = key;
+    other[std::size_t(at)] = 'A';
+    QVERIFY2(!rec::detail::sameKey(key, other), qPrintable(QStringLiteral("byte %1").arg(at)));
+  }
 }
 
 QTEST_GUILESS_MAIN(RecordEngineTest)

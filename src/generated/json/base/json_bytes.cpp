@@ -31,93 +31,123 @@ namespace {
 
 namespace dom = simdjson::dom;
 
-// A value of simdjson's tape with its kind, and its integer, looked up once.
-struct DomValue {
-  explicit DomValue(dom::element e) : element(e) {
-    switch (e.type()) {
-      case dom::element_type::ARRAY:
-        type = ValueType::Array;
-        break;
-      case dom::element_type::OBJECT:
-        type = ValueType::Object;
-        break;
-      case dom::element_type::INT64:
-        integer = std::uint64_t(e.get_int64().value_unsafe());
-        type = std::int64_t(integer) < 0 ? ValueType::Signed : ValueType::Unsigned;
-        break;
-      case dom::element_type::UINT64:
-        integer = e.get_uint64().value_unsafe();
-        type = ValueType::Unsigned;
-        break;
-      case dom::element_type::DOUBLE:
-        type = ValueType::Real;
-        break;
-      case dom::element_type::STRING:
-        type = ValueType::String;
-        break;
-      case dom::element_type::BOOL:
-        type = ValueType::Bool;
-        break;
-      case dom::element_type::NULL_VALUE:
-        type = ValueType::Null;
-        break;
+// A value on simdjson's tape, read from the tape's words directly (the layout simdjson documents
+// for its DOM): the word holds the kind in its top byte and the rest in the others; a number's
+// value is the next word; an array or object holds the index of the word after its end, and its
+// element count up to 0xFFFFFF; a string holds where its length (32 bits) and bytes are in the
+// document's string buffer. The tape and string buffer travel with the value, so the walk keeps
+// them in registers while it writes records.
+struct TapeValue {
+  const std::uint64_t* word;
+  const std::uint64_t* tape;
+  const std::uint8_t* strings;
+
+  char tag() const { return char(*word >> 56); }
+  std::uint64_t payload() const { return *word & simdjson::internal::JSON_VALUE_MASK; }
+  template <class T>
+  T next() const {
+    T value;
+    std::memcpy(&value, word + 1, sizeof value);
+    return value;
+  }
+  // The word after this value.
+  const std::uint64_t* after() const {
+    switch (tag()) {
+      case '[':
+      case '{':
+        return tape + std::uint32_t(*word);
+      case 'l':
+      case 'u':
+      case 'd':
+        return word + 2;
+      default:
+        return word + 1;
     }
   }
-
-  dom::element element;
-  ValueType type = ValueType::Null;
-  std::uint64_t integer = 0;
+  // The first word inside an array or object, and its closing word.
+  const std::uint64_t* first() const { return word + 1; }
+  const std::uint64_t* last() const { return tape + std::uint32_t(*word) - 1; }
+  TapeValue at(const std::uint64_t* w) const { return {w, tape, strings}; }
+  std::string_view text() const {
+    const std::uint8_t* at = strings + payload();
+    std::uint32_t length;
+    std::memcpy(&length, at, sizeof length);
+    return {reinterpret_cast<const char*>(at + sizeof length), length};
+  }
 };
 
-struct DomAccess {
-  using Value = DomValue;
+struct TapeAccess {
+  using Value = TapeValue;
   static constexpr bool repeatsKeys = true;
   // The document is parsed to maxJsonDepth, so a value inside its root is less deep than that.
   static constexpr bool boundedDepth = true;
 
-  static ValueType type(const DomValue& v) { return v.type; }
-  static bool boolean(const DomValue& v) { return v.element.get_bool().value_unsafe(); }
-  static std::int64_t int64(const DomValue& v) { return std::int64_t(v.integer); }
-  static std::uint64_t uint64(const DomValue& v) { return v.integer; }
-  static double real(const DomValue& v) {
-    if (v.type == ValueType::Signed) return double(std::int64_t(v.integer));
-    if (v.type == ValueType::Unsigned) return double(v.integer);
-    return v.element.get_double().value_unsafe();
+  static ValueType type(const TapeValue& v) {
+    switch (v.tag()) {
+      case '{':
+        return ValueType::Object;
+      case '[':
+        return ValueType::Array;
+      case '"':
+        return ValueType::String;
+      case 'l':
+        return v.next<std::int64_t>() < 0 ? ValueType::Signed : ValueType::Unsigned;
+      case 'u':
+        return ValueType::Unsigned;
+      case 'd':
+        return ValueType::Real;
+      case 't':
+      case 'f':
+        return ValueType::Bool;
+      default:
+        return ValueType::Null;
+    }
   }
-  static std::string_view string(const DomValue& v) {
-    return v.element.get_string().value_unsafe();
+  static bool boolean(const TapeValue& v) { return v.tag() == 't'; }
+  static std::int64_t int64(const TapeValue& v) { return v.next<std::int64_t>(); }
+  static std::uint64_t uint64(const TapeValue& v) { return v.next<std::uint64_t>(); }
+  static double real(const TapeValue& v) {
+    switch (v.tag()) {
+      case 'l':
+        return double(v.next<std::int64_t>());
+      case 'u':
+        return double(v.next<std::uint64_t>());
+      default:
+        return v.next<double>();
+    }
   }
-  // The caller has checked the kind, so these cannot fail.
-  static dom::array array(const DomValue& v) {
-    dom::array a;
-    if (v.element.get_array().get(a)) return {};
-    return a;
-  }
-  static dom::object object(const DomValue& v) {
-    dom::object o;
-    if (v.element.get_object().get(o)) return {};
-    return o;
-  }
+  static std::string_view string(const TapeValue& v) { return v.text(); }
   // The tape holds the count up to 0xFFFFFF; a longer array is counted.
-  static std::size_t size(const DomValue& v) {
-    const dom::array a = array(v);
-    const std::size_t size = a.size();
-    if (size < 0xFFFFFF) return size;
-    return std::size_t(std::distance(a.begin(), a.end()));
+  static std::size_t size(const TapeValue& v) {
+    const std::size_t size = std::size_t(*v.word >> 32) & simdjson::internal::JSON_COUNT_MASK;
+    if (size < simdjson::internal::JSON_COUNT_MASK) return size;
+    std::size_t count = 0;
+    for (const std::uint64_t *w = v.first(), *end = v.last(); w != end; w = v.at(w).after())
+      ++count;
+    return count;
+  }
+  // Inline into their callers, whose state then stays in registers across the records' writes.
+  template <class Fn>
+  [[gnu::always_inline]] static void forEachElement(const TapeValue& v, Fn&& fn) {
+    for (const std::uint64_t *w = v.first(), *end = v.last(); w != end;) {
+      const TapeValue element = v.at(w);
+      w = element.after();
+      fn(element);
+    }
   }
   template <class Fn>
-  static void forEachElement(const DomValue& v, Fn&& fn) {
-    for (const dom::element element : array(v)) fn(DomValue(element));
-  }
-  template <class Fn>
-  static void forEachMember(const DomValue& v, Fn&& fn) {
-    for (const dom::key_value_pair member : object(v)) fn(member.key, DomValue(member.value));
+  [[gnu::always_inline]] static void forEachMember(const TapeValue& v, Fn&& fn) {
+    for (const std::uint64_t *w = v.first(), *end = v.last(); w != end;) {
+      const TapeValue value = v.at(w + 1);
+      w = value.after();
+      fn(v.at(value.word - 1).text(), value);
+    }
   }
 
   // As the library decodes it: integers from zero unsigned, a repeated key's last value in the
   // first one's place. The document is no deeper than maxJsonDepth, so neither is this.
-  static Json toJson(const DomValue& v) {
-    switch (v.type) {
+  static Json toJson(const TapeValue& v) {
+    switch (type(v)) {
       case ValueType::Null:
         return Json();
       case ValueType::Bool:
@@ -134,12 +164,12 @@ struct DomAccess {
         Json array = Json::array();
         auto& elements = array.get_ref<Json::array_t&>();
         elements.reserve(size(v));
-        forEachElement(v, [&](const DomValue& element) { elements.push_back(toJson(element)); });
+        forEachElement(v, [&](const TapeValue& element) { elements.push_back(toJson(element)); });
         return array;
       }
       case ValueType::Object: {
         Json object = Json::object();
-        forEachMember(v, [&](std::string_view key, const DomValue& value) {
+        forEachMember(v, [&](std::string_view key, const TapeValue& value) {
           object[std::string(key)] = toJson(value);
         });
         return object;
@@ -231,7 +261,7 @@ std::shared_ptr<void> decodedBuild(const NameTable& table, std::string_view name
 std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::string_view text,
                                                std::size_t readableAfter) const {
   namespace dom = simdjson::dom;
-  using rec::detail::DomAccess;
+  using rec::detail::TapeAccess;
   const NameEntry* entry = find(name);
   if (!entry) return nullptr;
   if (text.empty()) return fromJsonSingle(name, Json());  // an empty answer is absent
@@ -254,14 +284,18 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
   const simdjson::error_code error = parsing.parser->parse(input, body.size(), false).get(element);
   // The library takes some texts simdjson refuses (see above, and a NUL byte ends its input).
   if (error) return decodedBuild(*this, name, text);
-  const rec::detail::DomValue root(element);
-  if (root.type == rec::detail::ValueType::Null) return fromJsonSingle(name, Json());
-  if (root.type != rec::detail::ValueType::Object) rec::detail::notAnObject(name);
+  // The root value is the tape's second word, after the root's own.
+  const simdjson::dom::document& document = parsing.parser->doc;
+  const rec::detail::TapeValue root{document.tape.get() + 1, document.tape.get(),
+                                    document.string_buf.get()};
+  const rec::detail::ValueType type = TapeAccess::type(root);
+  if (type == rec::detail::ValueType::Null) return fromJsonSingle(name, Json());
+  if (type != rec::detail::ValueType::Object) rec::detail::notAnObject(name);
 
   std::shared_ptr<void> record = entry->make();
   try {
-    rec::detail::readFields<DomAccess>(entry->index(), record.get(), root,
-                                       rec::detail::Depth::Root);
+    rec::detail::readFields<TapeAccess>(entry->index(), record.get(), root,
+                                        rec::detail::Depth::Root);
   } catch (const rec::detail::RepeatedKey&) {
     return decodedBuild(*this, name, text);
   } catch (const JsonReadError&) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -81,6 +82,28 @@ struct FieldEntry {
   }
 };
 
+// Whether two keys are equal: a record's keys are short, so those up to 16 bytes are compared by
+// overlapping loads of their first and last bytes, inline, instead of a call of memcmp.
+inline bool sameKey(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  const auto same = [&]<class W>(W, std::size_t at) {
+    W x, y;
+    std::memcpy(&x, p + at, sizeof x);
+    std::memcpy(&y, q + at, sizeof y);
+    return x == y;
+  };
+  if (n >= 8) {
+    if (n > 16) return std::memcmp(p, q, n) == 0;
+    return same(std::uint64_t(), 0) && same(std::uint64_t(), n - 8);
+  }
+  if (n >= 4) return same(std::uint32_t(), 0) && same(std::uint32_t(), n - 4);
+  if (n == 0) return true;
+  return p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1];
+}
+
 // A record's read keys with their entries (record_engine.cpp).
 class FieldIndex {
  public:
@@ -98,7 +121,7 @@ class FieldIndex {
   // The position of key's entry, or npos. Servers write a record's keys in its field order, so
   // the entry at `hint` (the one after the last found) is tried before the sorted lookup.
   std::size_t find(std::string_view key, std::size_t hint) const {
-    if (hint < entries_.size() && entries_[hint].key == key) return hint;
+    if (hint < entries_.size() && sameKey(entries_[hint].key, key)) return hint;
     return lookup(key);
   }
 
