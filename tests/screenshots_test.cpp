@@ -621,10 +621,10 @@ class ScreenshotsTest : public QObject {
     auto* page = new Page(QStringLiteral("FrameViewsPage"));
     auto* column = new ScaledColumn(page);
     column->addGap(80);
-    column->addFixed(new TopTotalView(12.5, page), TopTotalView::kWidthUnits,
-                     TopTotalView::kHeightUnits, Qt::AlignHCenter);
+    column->addFixed(new TopTotalView(fx_.root().translations(), 12.5, page),
+                     TopTotalView::kWidthUnits, TopTotalView::kHeightUnits, Qt::AlignHCenter);
     column->addStretch();
-    column->addWidget(new NewOrderButton(page));
+    column->addWidget(new NewOrderButton(fx_.root().cart(), fx_.root().translations(), page));
     fx_.navigator()->pushPage(page);
     QVERIFY(fx_.settleOn("FrameViewsPage"));
     save("frame_views", suffix);

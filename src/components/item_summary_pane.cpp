@@ -245,7 +245,8 @@ QCoro::Task<> ItemSummaryPane::_removeClick() {
   if (removing_ || !configuredLine()) co_return;
   removing_ = true;
   QPointer<ItemSummaryPane> self(this);
-  const QVariant answer = co_await ConfirmDialog::ask(this, QStringLiteral("option.removeItem"));
+  const QVariant answer = co_await ConfirmDialog::ask(TranslationService::instance(), this,
+                                                      QStringLiteral("option.removeItem"));
   if (!self) co_return;
   removing_ = false;
   if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !configuredLine()) co_return;

@@ -17,7 +17,7 @@ namespace {
 class WarningBox : public DialogPanel {
  public:
   WarningBox(QWidget* parent, QLabel*& message, LabelButton*& ok, const QString& text)
-      : DialogPanel(QSizeF(716, 396), 20, parent) {
+      : DialogPanel(TranslationService::instance(), QSizeF(716, 396), 20, parent) {
     setObjectName(QStringLiteral("cardWarningBox"));
     message_ = message = plainLabel(text, this);
     message_->setObjectName(QStringLiteral("cardWarningMessage"));

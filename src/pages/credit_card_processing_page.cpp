@@ -31,7 +31,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(CardSale& sale, CartProvider&
     : Page(QStringLiteral("CreditCardProcessingPage"), parent),
       cart_(cart),
       session_(new CardPaymentSession(sale, cart, translations, this)),
-      total_(new TopTotalView(0, this)),
+      total_(new TopTotalView(translations, 0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
       ring_(new ProgressRing(this, AppTheme::primary)),

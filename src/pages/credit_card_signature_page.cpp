@@ -52,7 +52,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(CardSale& sale, CartProvider& c
       sale_(sale),
       cart_(cart),
       session_(new CardSignatureSession(sale, cart, settings, this)),
-      total_(new TopTotalView(0, this)),
+      total_(new TopTotalView(TranslationService::instance(), 0, this)),
       pleaseSign_(plainLabel(QString(), this)),
       area_(new SigningArea(this)),
       pad_(new SignaturePad(area_, AppTheme::primaryDark, 6)),

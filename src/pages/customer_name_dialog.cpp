@@ -29,7 +29,7 @@ class FieldFrame : public QWidget {
 }  // namespace
 
 CustomerNameDialog::CustomerNameDialog(std::shared_ptr<OrderEntity> order, QWidget* parent)
-    : DialogPanel(QSizeF(640, 0), 20, parent),
+    : DialogPanel(TranslationService::instance(), QSizeF(640, 0), 20, parent),
       order_(std::move(order)),
       prompt_(plainLabel(prompt(), this)),
       frame_(new FieldFrame(this)),

@@ -65,7 +65,7 @@ MenuPage::MenuPage(QWidget* parent, bool load)
       categories_(new CategoryListView(content_)),
       grid_(new ItemGridView(content_)),
       empty_(plainLabel(QString(), content_)),
-      footer_(new FooterView(content_)) {
+      footer_(new FooterView(SharedState::cart(), TranslationService::instance(), content_)) {
   stack_->setObjectName(QStringLiteral("menuStack"));
   spinner_->setObjectName(QStringLiteral("menuSpinner"));
   content_->setObjectName(QStringLiteral("menuContent"));
@@ -208,8 +208,8 @@ void MenuPage::_cancelClick() {
 QCoro::Task<> MenuPage::askCancel() {
   QPointer<MenuPage> self(this);
   asking_ = true;
-  const QVariant answer =
-      co_await ConfirmDialog::ask(this, QStringLiteral("menu.deleteWholeOrder"));
+  const QVariant answer = co_await ConfirmDialog::ask(TranslationService::instance(), this,
+                                                      QStringLiteral("menu.deleteWholeOrder"));
   if (!self) co_return;
   asking_ = false;
   if (!answer.isValid() || !answer.toBool()) co_return;

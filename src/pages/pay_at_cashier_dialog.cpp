@@ -19,7 +19,7 @@
 #include "widgets/label_button.h"
 
 PayAtCashierDialog::PayAtCashierDialog(const QString& seqNum, QWidget* parent)
-    : DialogPanel(QSizeF(716, 550), 20, parent),
+    : DialogPanel(TranslationService::instance(), QSizeF(716, 550), 20, parent),
       title_(plainLabel(QString(), this)),
       image_(new QLabel(this)),
       number_(plainLabel(QStringLiteral("# ") + seqNum, this)),

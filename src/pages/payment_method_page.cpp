@@ -138,7 +138,7 @@ MethodGrid* gridOf(QWidget* grid) { return static_cast<MethodGrid*>(grid); }
 
 PaymentMethodPage::PaymentMethodPage(QWidget* parent)
     : Page(QStringLiteral("PaymentMethodPage"), parent),
-      total_(new TopTotalView(0, this)),
+      total_(new TopTotalView(TranslationService::instance(), 0, this)),
       title_(plainLabel(QString(), this)),
       grid_(new MethodGrid(this)),
       back_(new LabelButton(FaceLooks::back(), this)),

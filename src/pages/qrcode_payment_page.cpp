@@ -70,7 +70,7 @@ QRcodePaymentPage::QRcodePaymentPage(CheckoutService& checkout, CartProvider& ca
   totalSlot_->setObjectName(QStringLiteral("totalSlot"));
   (new ScaledColumn(topAd_))->addWidget(new TopAd(topAd_));
   (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(bottomAd_));
-  (new ScaledColumn(newOrder_))->addWidget(new NewOrderButton(newOrder_));
+  (new ScaledColumn(newOrder_))->addWidget(new NewOrderButton(cart, translations, newOrder_));
   (new ScaledColumn(totalSlot_))->addWidget(total_);
   total_->setObjectName(QStringLiteral("totalText"));
   total_->setAlignment(Qt::AlignCenter);

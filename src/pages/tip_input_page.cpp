@@ -83,7 +83,7 @@ class OutlinedBox : public QWidget {
 TipInputPage::TipInputPage(QString paymentType, QWidget* parent)
     : Page(QStringLiteral("TipInputPage"), parent),
       paymentType_(std::move(paymentType)),
-      total_(new TopTotalView(0, this)),
+      total_(new TopTotalView(TranslationService::instance(), 0, this)),
       tipAmount_(plainLabel(QString(), this)),
       presetRow_(new QWidget(this)),
       enterTip_(nullptr),
