@@ -459,7 +459,7 @@ class PagePatternTest : public QObject {
 
  private:
   void makeHost(QSize size) {
-    host_ = std::make_unique<ScreenHost>(countingRoutes());
+    host_ = std::make_unique<ScreenHost>(*clock_, countingRoutes());
     host_->resize(size);
     host_->show();
   }

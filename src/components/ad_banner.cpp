@@ -2,13 +2,17 @@
 
 #include <QStringList>
 
+#include "foundation/clock.h"
+#include "services/image_cache.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "ui/scaled_layout.h"
 #include "widgets/image_carousel.h"
 
 AdBanner::AdBanner(Edge edge, QWidget* parent)
-    : QWidget(parent), edge_(edge), carousel_(new ImageCarousel(this)) {
+    : QWidget(parent),
+      edge_(edge),
+      carousel_(new ImageCarousel(ImageCache::instance(), Clock::instance(), this)) {
   setObjectName(edge == Edge::Top ? QStringLiteral("topAd") : QStringLiteral("bottomAd"));
   carousel_->setObjectName(edge == Edge::Top ? QStringLiteral("topAdCarousel")
                                              : QStringLiteral("bottomAdCarousel"));

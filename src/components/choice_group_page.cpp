@@ -6,6 +6,7 @@
 
 #include "components/configured_line.h"
 #include "components/option_list_text.h"
+#include "foundation/clock.h"
 #include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -55,7 +56,7 @@ ChoiceGroupPage::ChoiceGroupPage(std::shared_ptr<LeftmanuDatamanuItems> item,
     Cell cell;
     cell.variant = variant;
     if (variant && priceOf(*item_, *variant)) {
-      cell.tile = new ChoiceTile(ChoiceTile::Look::Filled);
+      cell.tile = new ChoiceTile(Clock::instance(), ChoiceTile::Look::Filled);
       cell.tile->setObjectName(QStringLiteral("variantTile_%1").arg(variant->id.value_or(0)));
     }
     cells.push_back(cell);
@@ -75,8 +76,8 @@ ChoiceGroupPage::ChoiceGroupPage(std::shared_ptr<LeftmanuDataModificationGroups>
     cell.modifier = item;
     if (item && (type == "0" || type == "1")) {
       cell.request = type == "0";
-      cell.tile =
-          new ChoiceTile(cell.request ? ChoiceTile::Look::Filled : ChoiceTile::Look::Outlined);
+      cell.tile = new ChoiceTile(
+          Clock::instance(), cell.request ? ChoiceTile::Look::Filled : ChoiceTile::Look::Outlined);
       cell.tile->setObjectName(QStringLiteral("modifierTile_%1").arg(item->id.value_or(0)));
       if (!cell.request && same) {
         cell.stepper = new ChoiceStepper;

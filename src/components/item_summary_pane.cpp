@@ -16,6 +16,7 @@
 #include "model/record_text.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/image_cache.h"
 #include "services/my_order_provider.h"
 #include "services/name_helper.h"
 #include "services/shared_state.h"
@@ -85,7 +86,7 @@ ItemSummaryPane::ItemSummaryPane(std::shared_ptr<LeftmanuDatamanuItems> menuItem
   column->setMargins(20, 20, 20, 0);
   auto* description = new ScaledRow;
   if (item.imageID) {
-    picture_ = new NetworkImage(card_);
+    picture_ = new NetworkImage(ImageCache::instance(), card_);
     picture_->setObjectName(QStringLiteral("summaryPicture"));
     picture_->setFit(NetworkImage::Fit::Contain);
     picture_->setPlaceholderColor(Qt::white);

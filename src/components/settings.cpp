@@ -9,6 +9,7 @@
 #include "components/setting_payment_page.h"
 #include "components/setting_printer_page.h"
 #include "components/setting_terminal_page.h"
+#include "foundation/clock.h"
 #include "platform/process_exit.h"
 #include "ui/clock_animation.h"
 #include "ui/design_scale.h"
@@ -34,7 +35,7 @@ Settings::Settings(std::function<void()> onClose, QWidget* parent)
       header_(new DialogHeader(QStringLiteral("System Settings"), this)),
       menu_(new QWidget(this)),
       area_(new QWidget(this)),
-      slide_(new ClockAnimation(kSlideMs, this)) {
+      slide_(new ClockAnimation(Clock::instance(), kSlideMs, this)) {
   setObjectName(QStringLiteral("Settings"));
   menu_->setObjectName(QStringLiteral("settingsMenu"));
   setFillColour(menu_, kMenuColour);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStackedLayout>
 
+#include "foundation/clock.h"
 #include "model/order_entity.h"
 #include "pages/card_warning_dialog.h"
 #include "pages/checkout_frame.h"
@@ -34,7 +35,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(CardSale& sale, CartProvider&
       total_(new TopTotalView(translations, 0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
-      ring_(new ProgressRing(this, AppTheme::primary)),
+      ring_(new ProgressRing(Clock::instance(), this, AppTheme::primary)),
       buttons_(new QWidget(this)),
       back_(new LabelButton(FaceLooks::back(), buttons_)),
       tryAgain_(new LabelButton(FaceLooks::filled(AppTheme::primaryDark), buttons_)),

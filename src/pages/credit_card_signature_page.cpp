@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "foundation/clock.h"
 #include "model/order_entity.h"
 #include "pages/checkout_frame.h"
 #include "pages/customer_name_dialog.h"
@@ -59,7 +60,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(CardSale& sale, CartProvider& c
       clear_(new TapArea(area_)),
       clearIcon_(new QLabel(clear_)),
       agree_(plainLabel(QString(), this)),
-      ring_(new ProgressRing(this, AppTheme::primary)),
+      ring_(new ProgressRing(Clock::instance(), this, AppTheme::primary)),
       confirm_(new LabelButton(FaceLooks::filled(AppTheme::accent), this)),
       footer_(new PoweredByVELMIX(this)) {
   pleaseSign_->setObjectName(QStringLiteral("pleaseSignText"));

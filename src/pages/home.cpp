@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <utility>
 
+#include "foundation/clock.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
 #include "services/settings_keys.h"
@@ -15,7 +16,8 @@
 #include "ui/scaled_layout.h"
 #include "ui/spinner.h"
 
-Home::Home(QWidget* parent) : Page(QStringLiteral("Home"), parent), spinner_(new Spinner(this)) {
+Home::Home(QWidget* parent)
+    : Page(QStringLiteral("Home"), parent), spinner_(new Spinner(Clock::instance(), this)) {
   spinner_->setObjectName(QStringLiteral("checkSpinner"));
   auto* column = new ScaledColumn(this);
   column->addStretch();

@@ -8,6 +8,7 @@
 
 #include "components/ad_banner.h"
 #include "components/touch_entry_field.h"
+#include "foundation/clock.h"
 #include "model/contact_entry.h"
 #include "model/left_menu_store.h"
 #include "services/api_client.h"
@@ -158,21 +159,25 @@ JoinLoyaltyPage::JoinLoyaltyPage(QWidget* parent)
   // The form, each block fading in after its delay.
   auto* form = new ScaledColumn;
   form->setGap(0);
-  form->addWidget(new FadeAnimation(1, title_, this));
+  form->addWidget(new FadeAnimation(Clock::instance(), 1, title_, this));
   form->addGap(10);
-  form->addWidget(new FadeAnimation(1, subtitle_, this));
+  form->addWidget(new FadeAnimation(Clock::instance(), 1, subtitle_, this));
   form->addGap(40);
   auto* names = new ScaledRow;
   names->setGap(24);
   names->addStretch();
-  names->addWidget(nameRow_[0] = new FadeAnimation(.6, _firstNameController, this));
-  names->addWidget(nameRow_[1] = new FadeAnimation(.4, _lastNameController, this));
+  names->addWidget(nameRow_[0] =
+                       new FadeAnimation(Clock::instance(), .6, _firstNameController, this));
+  names->addWidget(nameRow_[1] =
+                       new FadeAnimation(Clock::instance(), .4, _lastNameController, this));
   names->addStretch();
   form->addLayout(names);
   form->addGap(20);
-  form->addWidget(new FadeAnimation(.5, _phoneController, this), 0, Qt::AlignHCenter);
+  form->addWidget(new FadeAnimation(Clock::instance(), .5, _phoneController, this), 0,
+                  Qt::AlignHCenter);
   form->addGap(20);
-  form->addWidget(emailBlock_ = new FadeAnimation(.6, _emailController, this), 0, Qt::AlignHCenter);
+  form->addWidget(emailBlock_ = new FadeAnimation(Clock::instance(), .6, _emailController, this), 0,
+                  Qt::AlignHCenter);
   form->addGap(20);
   auto* buttons = new QWidget(this);
   buttons->setObjectName(QStringLiteral("buttonBlock"));
@@ -184,7 +189,7 @@ JoinLoyaltyPage::JoinLoyaltyPage(QWidget* parent)
   buttonColumn->addLayout(buttonRow);
   buttonColumn->addGap(20);
   buttonColumn->addFixed(skipButton_, kFormWidth, 100);
-  auto* buttonFade = new FadeAnimation(1, buttons, this);
+  auto* buttonFade = new FadeAnimation(Clock::instance(), 1, buttons, this);
   form->addFixed(buttonFade, kFormWidth, 300, Qt::AlignHCenter);
   form->addGap(20);
   form->addFixed(backButton_, 284, 80, Qt::AlignHCenter);

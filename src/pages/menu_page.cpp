@@ -5,12 +5,14 @@
 #include <QStackedWidget>
 
 #include "components/ad_banner.h"
+#include "foundation/clock.h"
 #include "model/left_menu_entity.h"
 #include "model/record_text.h"
 #include "pages/option_page.h"
 #include "services/api_client.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/image_cache.h"
 #include "services/menu_catalogue.h"
 #include "services/menu_download.h"
 #include "services/menu_selection.h"
@@ -59,11 +61,12 @@ MenuPage::MenuPage(QWidget* parent, bool load)
     : Page(QStringLiteral("MenuPage"), parent),
       catalogue_(std::make_unique<MenuCatalogue>()),
       stack_(new QStackedWidget(this)),
-      spinner_(new Spinner),
+      spinner_(new Spinner(Clock::instance())),
       content_(new QWidget),
       topAd_(new TopAd(content_)),
       categories_(new CategoryListView(content_)),
-      grid_(new ItemGridView(content_)),
+      grid_(new ItemGridView(SharedState::cart(), ImageCache::instance(), Clock::instance(),
+                             content_)),
       empty_(plainLabel(QString(), content_)),
       footer_(new FooterView(SharedState::cart(), TranslationService::instance(), content_)) {
   stack_->setObjectName(QStringLiteral("menuStack"));

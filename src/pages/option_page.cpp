@@ -7,6 +7,7 @@
 #include "components/combo_section_view.h"
 #include "components/configured_line.h"
 #include "components/item_summary_pane.h"
+#include "foundation/clock.h"
 #include "model/left_menu_catalogue.h"
 #include "model/order_entity.h"
 #include "model/order_line_options.h"
@@ -40,7 +41,7 @@ OptionPage::OptionPage(std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isE
     : Page(QStringLiteral("OptionPage"), parent),
       menuItem_(menuItem ? std::move(menuItem) : std::make_shared<LeftmanuDatamanuItems>()),
       isEdit_(isEdit),
-      pages_(new PageSlider),
+      pages_(new PageSlider(Clock::instance())),
       back_(new LabelButton(
           {.outline = QColor(0x9E, 0x9E, 0x9E), .outlineUnits = 1, .label = AppTheme::text})),
       next_(new LabelButton({.fill = AppTheme::accent, .label = Qt::white})) {

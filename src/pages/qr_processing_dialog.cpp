@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "foundation/clock.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -44,7 +45,7 @@ QrProcessingDialog::QrProcessingDialog(QWidget* parent)
     : QWidget(parent),
       title_(plainLabel(QString(), this)),
       picture_(new QLabel(this)),
-      spinner_(new Spinner(this, AppTheme::primary)),
+      spinner_(new Spinner(Clock::instance(), this, AppTheme::primary)),
       description_(plainLabel(QString(), this)),
       cancel_(dialogButton(this, "qrCancelButton")),
       tryAgain_(dialogButton(this, "qrTryAgainButton")) {

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "components/ad_banner.h"
+#include "foundation/clock.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/pay_at_cashier_dialog.h"
@@ -55,7 +56,7 @@ QRcodePaymentPage::QRcodePaymentPage(CheckoutService& checkout, CartProvider& ca
       title_(plainLabel(QString(), this)),
       help_(new TextButton({.fill = Qt::transparent, .label = AppTheme::accent, .fontUnits = 34},
                            this)),
-      animation_(new ScanAnimation(this)),
+      animation_(new ScanAnimation(Clock::instance(), this)),
       countdownNumber_(plainLabel(QString(), this)),
       actionRequired_(plainLabel(QString(), this)),
       back_(new TextButton({.outline = AppTheme::text, .label = AppTheme::text}, this)),

@@ -7,8 +7,10 @@
 #include <QPointer>
 #include <tuple>
 
+#include "foundation/clock.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
+#include "services/image_cache.h"
 #include "services/settings_provider.h"
 #include "services/shared_state.h"
 #include "services/translation_service.h"
@@ -62,9 +64,9 @@ class SingleBar : public QWidget {
 StartPage::StartPage(QWidget* parent)
     : Page(QStringLiteral("StartPage"), parent),
       adArea_(new TapArea(this)),
-      carousel_(new ImageCarousel(adArea_)),
+      carousel_(new ImageCarousel(ImageCache::instance(), Clock::instance(), adArea_)),
       singleBar_(new SingleBar(adArea_)),
-      logo_(new NetworkImage(adArea_)),
+      logo_(new NetworkImage(ImageCache::instance(), adArea_)),
       settingsIcon_(new TapArea(adArea_)),
       settingsGlyph_(new QLabel(settingsIcon_)),
       panel_(filled(this, Qt::white)),
