@@ -21,6 +21,7 @@
 #include "components/setting_payment_page.h"
 #include "components/settings.h"
 #include "fakes/fake_payment_server.h"
+#include "foundation/clock.h"
 #include "model/left_menu_store.h"
 #include "model/order_entity.h"
 #include "order_test_store.h"
@@ -429,7 +430,7 @@ class ScreenshotsTest : public QObject {
       panel.setPalette(palette);
       auto* layout = new QVBoxLayout(&panel);
       layout->setContentsMargins(0, 0, 0, 0);
-      auto* keyboard = new VirtualKeyboard({}, &panel);
+      auto* keyboard = new VirtualKeyboard(Clock::instance(), {}, &panel);
       layout->addWidget(keyboard, 0, Qt::AlignTop);
       panel.resize(window.width(), panelHeight);
       panel.show();

@@ -150,7 +150,7 @@ JoinLoyaltyPage::JoinLoyaltyPage(QWidget* parent)
   options.labelColor = AppTheme::textSelection;
   options.labelFontSize = 30;
   options.forceCaps = false;
-  keyboard_ = new VirtualKeyboard(options, keyboardPanel_);
+  keyboard_ = new VirtualKeyboard(Clock::instance(), options, keyboardPanel_);
   auto* panelColumn = new ScaledColumn(keyboardPanel_);
   panelColumn->setMargins(0, 10, 0, 0);
   panelColumn->addWidget(keyboard_);

@@ -38,8 +38,8 @@ void paintRounded(QWidget* widget, QColor fill, qreal radius, QColor outline = Q
 // The "yes" button: white face, primary outline and label.
 class YesButton : public TapArea {
  public:
-  YesButton(TranslationService& translations, QWidget* parent)
-      : TapArea(parent), translations_(translations) {
+  YesButton(Clock& clock, TranslationService& translations, QWidget* parent)
+      : TapArea(clock, parent), translations_(translations) {
     setObjectName(QStringLiteral("idleYes"));
     label_ = plainLabel(QString(), this);
     label_->setAlignment(Qt::AlignCenter);
@@ -64,14 +64,14 @@ class YesButton : public TapArea {
 // The white panel that asks whether the customer is still there.
 class IdlePanel : public QWidget {
  public:
-  explicit IdlePanel(TranslationService& translations) : translations_(translations) {
+  IdlePanel(Clock& clock, TranslationService& translations) : translations_(translations) {
     setObjectName(QStringLiteral("idleDialog"));
     question_ = plainLabel(QString(), this);
     question_->setObjectName(QStringLiteral("idleQuestion"));
     question_->setAlignment(Qt::AlignCenter);
     question_->setWordWrap(true);
     setLabelColor(question_, AppTheme::text);
-    yes_ = new YesButton(translations_, this);
+    yes_ = new YesButton(clock, translations_, this);
     connect(yes_, &TapArea::tapped, this, [this] { DialogLayer::closeDialogOf(this, true); });
     connect(&translations_, &TranslationService::localeChanged, this, [this] { relayout(); });
     relayout();
@@ -117,6 +117,7 @@ InactivityWatchdog::InactivityWatchdog(Clock& clock, Navigator* navigator, Dialo
                                        QObject* parent)
     : QObject(parent),
       navigator_(navigator),
+      clock_(clock),
       cart_(cart),
       translations_(translations),
       dialogs_(dialogs),
@@ -173,7 +174,7 @@ void InactivityWatchdog::onIdleTimeout() {
 void InactivityWatchdog::_showIdle() {
   if (!dialogs_) return;
   dialogs_->closeKeyedDialog(false);
-  auto* panel = new IdlePanel(translations_);
+  auto* panel = new IdlePanel(clock_, translations_);
   idleDialog_ = panel;
   runDetached(this, "idle question", awaitIdleDialog(panel));
   dialogTimer_.start();

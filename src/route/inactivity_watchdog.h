@@ -70,6 +70,7 @@ class InactivityWatchdog : public QObject {
   QCoro::Task<> awaitIdleDialog(QWidget* content);
 
   QPointer<Navigator> navigator_;
+  Clock& clock_;
   CartProvider& cart_;
   TranslationService& translations_;
   QPointer<DialogLayer> dialogs_;

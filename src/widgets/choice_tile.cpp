@@ -22,7 +22,7 @@ constexpr double kBorderUnits = 5;
 }  // namespace
 
 ChoiceTile::ChoiceTile(Clock& clock, Look look, QWidget* parent)
-    : TapArea(parent),
+    : TapArea(clock, parent),
       look_(look),
       badge_(new ClockAnimation(clock, kBadgeFadeMs, this)),
       nameUnits_(look == Look::Filled ? 40 : 30),
