@@ -30,6 +30,7 @@
 #include "bench_reading.h"
 #include "fakes/fake_images.h"
 #include "fakes/fake_local_server.h"
+#include "foundation/clock.h"
 #include "generated/json/base/json_convert.h"
 #include "large_stores.h"
 #include "model/left_menu_entity.h"
@@ -54,7 +55,7 @@ std::string largeStoreText(int items) {
 
 // A window with a navigator showing one menu screen that is handed its download.
 struct Screen {
-  Navigator navigator;
+  Navigator navigator{Clock::instance()};
   MenuPage* page = nullptr;
 
   Screen() {

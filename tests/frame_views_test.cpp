@@ -56,7 +56,7 @@ class FrameViewsTest : public QObject {
   void totalBarText() {
     QFETCH(double, amount);
     QFETCH(QString, money);
-    TopTotalView bar(amount);
+    TopTotalView bar(TranslationService::instance(), amount);
     QCOMPARE(bar.text(), i18n("total") + money);
     bar.setAmount(amount + 1);
     QVERIFY(bar.text() != i18n("total") + money);
@@ -80,7 +80,7 @@ class FrameViewsTest : public QObject {
     cart.setSelectedTip(tip);
     TranslationService::instance().setLocale(u"zh_CH");
     auto* page = new Page(fx_.root().translations(), QStringLiteral("CheckoutLikePage"));
-    auto* button = new NewOrderButton(page);
+    auto* button = new NewOrderButton(fx_.root().cart(), fx_.root().translations(), page);
     (new ScaledColumn(page))->addWidget(button);
     fx_.navigator()->pushPage(page);
     QVERIFY(fx_.settleOn("CheckoutLikePage"));

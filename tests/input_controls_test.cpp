@@ -8,6 +8,7 @@
 #include <QWindow>
 #include <memory>
 
+#include "foundation/clock.h"
 #include "test_clock.h"
 #include "ui/app_fonts.h"
 #include "ui/design_scale.h"
@@ -23,7 +24,7 @@ namespace {
 
 // A keyboard in a shown window that records every reported key.
 struct KeyboardHarness {
-  explicit KeyboardHarness(bool forceCaps = false) {
+  explicit KeyboardHarness(Clock& clock, bool forceCaps = false) {
     VirtualKeyboard::Options options;
     options.forceCaps = forceCaps;
     options.onKeySelected = [this](const Key& key) {
@@ -32,7 +33,7 @@ struct KeyboardHarness {
     };
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
-    keyboard = new VirtualKeyboard(options, &window);
+    keyboard = new VirtualKeyboard(clock, options, &window);
     layout->addWidget(keyboard);
     window.resize(540, 400);
     window.show();
@@ -129,7 +130,7 @@ class InputControlsTest : public QObject {
   void tapsReportTheLayoutsKeys() {
     QFETCH(QString, name);
     QFETCH(Key, expected);
-    KeyboardHarness h;
+    KeyboardHarness h(*clock_);
     h.tap(name);
     QCOMPARE(int(h.keys.size()), 1);
     QCOMPARE(h.keys[0], expected);
@@ -137,7 +138,7 @@ class InputControlsTest : public QObject {
   }
 
   void shiftIsLatchedAndReportedAfterTheChange() {
-    KeyboardHarness h;
+    KeyboardHarness h(*clock_);
     QCOMPARE(h.keyboard->label(Key::textKey("q")), QString("q"));
     h.tap("key_shift");
     QVERIFY(h.keyboard->isShiftOn());
@@ -158,7 +159,7 @@ class InputControlsTest : public QObject {
   }
 
   void forcedCapitals() {
-    KeyboardHarness h(true);
+    KeyboardHarness h(*clock_, true);
     QCOMPARE(h.keyboard->label(Key::textKey("a")), QString("A"));
     h.tap("key_shift");
     QVERIFY(!h.keyboard->isShiftOn());
@@ -178,7 +179,7 @@ class InputControlsTest : public QObject {
   void heldBackspaceRepeatsOnTheClock() {
     QFETCH(int, holdMs);
     QFETCH(int, reports);
-    KeyboardHarness h;
+    KeyboardHarness h(*clock_);
     QAbstractButton* backspace = h.key("key_backspace");
     QTest::mousePress(backspace, Qt::LeftButton, {}, backspace->rect().center());
     clock_->advance(holdMs);
@@ -192,7 +193,7 @@ class InputControlsTest : public QObject {
   }
 
   void heldKeyStopsWhenTheKeyboardLeavesTheScreen() {
-    KeyboardHarness h;
+    KeyboardHarness h(*clock_);
     QAbstractButton* backspace = h.key("key_backspace");
     QTest::mousePress(backspace, Qt::LeftButton, {}, backspace->rect().center());
     clock_->advance(800);
@@ -209,7 +210,7 @@ class InputControlsTest : public QObject {
   }
 
   void heldKeyStopsWhenItsWindowCloses() {
-    KeyboardHarness h;
+    KeyboardHarness h(*clock_);
     QAbstractButton* backspace = h.key("key_backspace");
     QTest::mousePress(backspace, Qt::LeftButton, {}, backspace->rect().center());
     clock_->advance(800);
@@ -219,7 +220,7 @@ class InputControlsTest : public QObject {
   }
 
   void heldKeyStopsWhenTheKeyboardIsDestroyed() {
-    auto h = std::make_unique<KeyboardHarness>();
+    auto h = std::make_unique<KeyboardHarness>(*clock_);
     int reports = 0;
     VirtualKeyboard::Options options = h->keyboard->options();
     options.onKeySelected = [&reports](const Key&) { ++reports; };
@@ -235,7 +236,7 @@ class InputControlsTest : public QObject {
   }
 
   void newOptionsKeepTheFlagsAndTheHold() {
-    KeyboardHarness h;
+    KeyboardHarness h(*clock_);
     QVERIFY(h.keyboard->labelFont().weight() != QFont::DemiBold);
     h.tap("key_shift");
     QAbstractButton* backspace = h.key("key_backspace");
@@ -255,7 +256,7 @@ class InputControlsTest : public QObject {
   }
 
   void keyboardGeometry() {
-    KeyboardHarness h;
+    KeyboardHarness h(*clock_);
     QCoreApplication::processEvents();
     const int face = DesignScale::px(330.0 / 5);
     const int rowHeight = face + 2 * DesignScale::px(5);

@@ -106,7 +106,7 @@ class NetworkImageTest : public QObject {
     QFETCH(QString, path);
     QFETCH(FakeReply, reply);
     server_->answer("GET", path, reply);
-    NetworkImage view;
+    NetworkImage view(ImageCache::instance());
     QCOMPARE(show(view, at(path).toString()), NetworkImage::State::Failed);
     QVERIFY(view.image().isNull());
     QVERIFY(!server_->requests().empty());  // a dropped GET may be retried once by Qt
@@ -124,7 +124,7 @@ class NetworkImageTest : public QObject {
   }
   void fetchesOnlyHttpAndHttps() {
     QFETCH(QString, url);
-    NetworkImage view;
+    NetworkImage view(ImageCache::instance());
     QCOMPARE(show(view, url), NetworkImage::State::Failed);
     QVERIFY(server_->requests().empty());
   }
@@ -134,7 +134,7 @@ class NetworkImageTest : public QObject {
     QVERIFY(big.size() > 4096);
     ImageCache::instance().setLimits(ImageLimits{4096, 4096, 4096});
     server_->answer("GET", "/big.png", image(big));
-    NetworkImage view;
+    NetworkImage view(ImageCache::instance());
     QCOMPARE(show(view, at("/big.png").toString()), NetworkImage::State::Failed);
   }
 
@@ -163,7 +163,7 @@ class NetworkImageTest : public QObject {
     QFETCH(int, endsAtMs);
     TestClock clock;
     server_->answer("GET", "/faulty.png", reply);
-    NetworkImage view;
+    NetworkImage view(ImageCache::instance());
     view.setUrl(at("/faulty.png"));
     QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
     int movedMs = 0;
@@ -189,13 +189,13 @@ class NetworkImageTest : public QObject {
     server_->answer("GET", "/good.png", image(png(8, 8)));
     std::vector<std::unique_ptr<NetworkImage>> silent;
     for (int i = 0; i < 6; ++i) {
-      silent.push_back(std::make_unique<NetworkImage>());
+      silent.push_back(std::make_unique<NetworkImage>(ImageCache::instance()));
       silent.back()->setUrl(at(QString("/silent/%1.png").arg(i)));
     }
     QVERIFY(spinUntil([this] { return server_->requests().size() == 6; }));
     const int idleMs = ImageLimits{}.idleMs;
     clock.advance(idleMs / 2);
-    NetworkImage good;
+    NetworkImage good(ImageCache::instance());
     good.setUrl(at("/good.png"));
     const auto goodDone = [&good] { return good.state() != NetworkImage::State::Loading; };
     QVERIFY(!spinUntil(goodDone, 100));  // waits for a connection
@@ -225,7 +225,7 @@ class NetworkImageTest : public QObject {
     server_->on("GET", "/large/*", [](const RecordedRequest&) { return image(large); });
     std::vector<std::unique_ptr<NetworkImage>> tiles;
     for (int i = 0; i < views; ++i) {
-      tiles.push_back(std::make_unique<NetworkImage>());
+      tiles.push_back(std::make_unique<NetworkImage>(ImageCache::instance()));
       if (shown.isValid()) tiles.back()->resize(shown);
       tiles.back()->setUrl(at(QString("/large/%1.png").arg(i)));
     }
@@ -249,8 +249,8 @@ class NetworkImageTest : public QObject {
     server_->answer("GET", "/banner.png", image(png(40, 30)));
     // Backslashes in a server's address count as "/".
     const QString written = at("/banner.png").toString().replace("/banner.png", "\\banner.png");
-    NetworkImage first;
-    NetworkImage second;
+    NetworkImage first(ImageCache::instance());
+    NetworkImage second(ImageCache::instance());
     first.setUrl(written);
     second.setUrl(at("/banner.png"));
     spinUntil([&] {
@@ -265,7 +265,7 @@ class NetworkImageTest : public QObject {
     // From the disk when memory is cleared and the server has nothing any more.
     server_->reset();
     ImageCache::instance().clearMemory();
-    NetworkImage third;
+    NetworkImage third(ImageCache::instance());
     QCOMPARE(show(third, at("/banner.png").toString()), NetworkImage::State::Loaded);
     QVERIFY(server_->requests().empty());
   }
@@ -286,12 +286,12 @@ class NetworkImageTest : public QObject {
     FakeReply slow = image(png(8, 8));
     slow.delayMs = 5000;
     server_->answer("GET", "/slow.png", slow);
-    auto view = std::make_unique<NetworkImage>();
+    auto view = std::make_unique<NetworkImage>(ImageCache::instance());
     view->setUrl(at("/slow.png"));
     QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
     view.reset();
     if (turnBetween) QCoreApplication::processEvents();
-    NetworkImage later;
+    NetworkImage later(ImageCache::instance());
     later.setUrl(at("/slow.png"));
     QVERIFY(spinUntil([&] { return server_->requests().size() == std::size_t(requests); }));
     clock.advance(5000);

@@ -463,7 +463,7 @@ class PagePatternTest : public QObject {
 
  private:
   void makeHost(QSize size) {
-    host_ = std::make_unique<ScreenHost>(countingRoutes(root_.translations()));
+    host_ = std::make_unique<ScreenHost>(*clock_, countingRoutes(root_.translations()));
     host_->resize(size);
     host_->show();
   }

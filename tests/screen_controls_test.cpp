@@ -1,10 +1,13 @@
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <QPointingDevice>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <memory>
 
+#include "services/image_cache.h"
 #include "test_clock.h"
 #include "ui/app_fonts.h"
 #include "ui/icons.h"
@@ -34,11 +37,17 @@ class ScreenControlsTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() { clock_ = std::make_unique<TestClock>(); }
-  void cleanup() { clock_.reset(); }
+  void init() {
+    clock_ = std::make_unique<TestClock>();
+    images_ = std::make_unique<ImageCache>(network_, *clock_, cacheDir_.path());
+  }
+  void cleanup() {
+    images_.reset();
+    clock_.reset();
+  }
 
   void carouselPlaysLoopsAndTaps() {
-    ImageCarousel carousel;
+    ImageCarousel carousel(*images_, *clock_);
     carousel.resize(540, 300);
     carousel.setInterval(3000);
     // Addresses that are never fetched: the slides show their placeholders.
@@ -88,7 +97,7 @@ class ScreenControlsTest : public QObject {
     QFETCH(int, toX);
     QFETCH(int, shown);
     QFETCH(bool, tap);
-    ImageCarousel carousel;
+    ImageCarousel carousel(*images_, *clock_);
     carousel.resize(540, 300);
     carousel.setInterval(3000);
     carousel.setTransitionDuration(300);
@@ -197,7 +206,10 @@ class ScreenControlsTest : public QObject {
   }
 
  private:
+  QNetworkAccessManager network_;
+  QTemporaryDir cacheDir_;
   std::unique_ptr<TestClock> clock_;
+  std::unique_ptr<ImageCache> images_;
 };
 
 QTEST_MAIN(ScreenControlsTest)

@@ -60,7 +60,7 @@ class ScreenInfrastructureTest : public QObject {
  private Q_SLOTS:
   void init() {
     clock_ = std::make_unique<TestClock>();
-    host_ = std::make_unique<ScreenHost>(routes());
+    host_ = std::make_unique<ScreenHost>(*clock_, routes());
     host_->resize(540, 960);
     host_->show();
     QVERIFY(QTest::qWaitForWindowExposed(host_.get()));
@@ -353,7 +353,7 @@ class ScreenInfrastructureTest : public QObject {
     QFETCH(double, opacity);
     QFETCH(double, shift);
     auto* child = new QLabel("title");
-    auto* fade = new FadeAnimation(delay, child, host_->navigator());
+    auto* fade = new FadeAnimation(*clock_, delay, child, host_->navigator());
     fade->setGeometry(0, 0, 400, 100);
     clock_->advance(1000);  // not shown yet: nothing runs
     QCOMPARE(fade->opacity(), 0.0);

@@ -21,6 +21,7 @@
 #include "components/setting_payment_page.h"
 #include "components/settings.h"
 #include "fakes/fake_payment_server.h"
+#include "foundation/clock.h"
 #include "model/left_menu_store.h"
 #include "model/order_entity.h"
 #include "order_test_store.h"
@@ -433,7 +434,7 @@ class ScreenshotsTest : public QObject {
       panel.setPalette(palette);
       auto* layout = new QVBoxLayout(&panel);
       layout->setContentsMargins(0, 0, 0, 0);
-      auto* keyboard = new VirtualKeyboard({}, &panel);
+      auto* keyboard = new VirtualKeyboard(Clock::instance(), {}, &panel);
       layout->addWidget(keyboard, 0, Qt::AlignTop);
       panel.resize(window.width(), panelHeight);
       panel.show();
@@ -625,10 +626,10 @@ class ScreenshotsTest : public QObject {
     auto* page = new Page(fx_.root().translations(), QStringLiteral("FrameViewsPage"));
     auto* column = new ScaledColumn(page);
     column->addGap(80);
-    column->addFixed(new TopTotalView(12.5, page), TopTotalView::kWidthUnits,
-                     TopTotalView::kHeightUnits, Qt::AlignHCenter);
+    column->addFixed(new TopTotalView(fx_.root().translations(), 12.5, page),
+                     TopTotalView::kWidthUnits, TopTotalView::kHeightUnits, Qt::AlignHCenter);
     column->addStretch();
-    column->addWidget(new NewOrderButton(page));
+    column->addWidget(new NewOrderButton(fx_.root().cart(), fx_.root().translations(), page));
     fx_.navigator()->pushPage(page);
     QVERIFY(fx_.settleOn("FrameViewsPage"));
     save("frame_views", suffix);

@@ -11,7 +11,7 @@ AdBanner::AdBanner(const KioskServices& services, Edge edge, QWidget* parent)
     : QWidget(parent),
       settings_(services.settings),
       edge_(edge),
-      carousel_(new ImageCarousel(this)) {
+      carousel_(new ImageCarousel(services.images, services.clock, this)) {
   setObjectName(edge == Edge::Top ? QStringLiteral("topAd") : QStringLiteral("bottomAd"));
   carousel_->setObjectName(edge == Edge::Top ? QStringLiteral("topAdCarousel")
                                              : QStringLiteral("bottomAdCarousel"));

@@ -6,6 +6,7 @@
 
 #include "components/configured_line.h"
 #include "components/option_list_text.h"
+#include "foundation/clock.h"
 #include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -47,7 +48,7 @@ std::shared_ptr<LeftmanuDatamanuItemsPriceList> priceOf(
 
 }  // namespace
 
-ChoiceGroupPage::ChoiceGroupPage(CartProvider& cart, TranslationService& translations,
+ChoiceGroupPage::ChoiceGroupPage(Clock& clock, CartProvider& cart, TranslationService& translations,
                                  std::shared_ptr<LeftmanuDatamanuItems> item,
                                  std::shared_ptr<LeftmanuDataVariantGroups> group, QWidget* parent)
     : QWidget(parent),
@@ -60,7 +61,7 @@ ChoiceGroupPage::ChoiceGroupPage(CartProvider& cart, TranslationService& transla
     Cell cell;
     cell.variant = variant;
     if (variant && priceOf(*item_, *variant)) {
-      cell.tile = new ChoiceTile(ChoiceTile::Look::Filled);
+      cell.tile = new ChoiceTile(clock, ChoiceTile::Look::Filled);
       cell.tile->setObjectName(QStringLiteral("variantTile_%1").arg(variant->id.value_or(0)));
     }
     cells.push_back(cell);
@@ -68,7 +69,7 @@ ChoiceGroupPage::ChoiceGroupPage(CartProvider& cart, TranslationService& transla
   build(QStringLiteral("variantPage_%1").arg(variantGroup_->id.value_or(0)), std::move(cells));
 }
 
-ChoiceGroupPage::ChoiceGroupPage(CartProvider& cart, TranslationService& translations,
+ChoiceGroupPage::ChoiceGroupPage(Clock& clock, CartProvider& cart, TranslationService& translations,
                                  std::shared_ptr<LeftmanuDataModificationGroups> group,
                                  QWidget* parent)
     : QWidget(parent), cart_(cart), translations_(translations), modifierGroup_(std::move(group)) {
@@ -81,8 +82,8 @@ ChoiceGroupPage::ChoiceGroupPage(CartProvider& cart, TranslationService& transla
     cell.modifier = item;
     if (item && (type == "0" || type == "1")) {
       cell.request = type == "0";
-      cell.tile =
-          new ChoiceTile(cell.request ? ChoiceTile::Look::Filled : ChoiceTile::Look::Outlined);
+      cell.tile = new ChoiceTile(
+          clock, cell.request ? ChoiceTile::Look::Filled : ChoiceTile::Look::Outlined);
       cell.tile->setObjectName(QStringLiteral("modifierTile_%1").arg(item->id.value_or(0)));
       if (!cell.request && same) {
         cell.stepper = new ChoiceStepper;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+class Clock;
 class ChoiceStepper;
 class ChoiceTile;
 class CartProvider;
@@ -26,11 +27,11 @@ class ChoiceGroupPage : public QWidget {
   using ModifierItem = std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>;
 
   // The group's variants; those without a price entry of the item leave their cell empty.
-  ChoiceGroupPage(CartProvider& cart, TranslationService& translations,
+  ChoiceGroupPage(Clock& clock, CartProvider& cart, TranslationService& translations,
                   std::shared_ptr<LeftmanuDatamanuItems> item,
                   std::shared_ptr<LeftmanuDataVariantGroups> group, QWidget* parent = nullptr);
   // The group's items by ascending orderIndex: requests (type "0") or options (type "1").
-  ChoiceGroupPage(CartProvider& cart, TranslationService& translations,
+  ChoiceGroupPage(Clock& clock, CartProvider& cart, TranslationService& translations,
                   std::shared_ptr<LeftmanuDataModificationGroups> group, QWidget* parent = nullptr);
   ~ChoiceGroupPage() override;
 

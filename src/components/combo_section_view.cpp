@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "components/configured_line.h"
+#include "foundation/clock.h"
 #include "model/left_menu_options.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -41,7 +42,8 @@ std::shared_ptr<OrderDetailsListComboDetailList> comboLineOf(const CartProvider&
 
 }  // namespace
 
-ComboSectionView::ComboSectionView(CartProvider& cart, TranslationService& translations,
+ComboSectionView::ComboSectionView(Clock& clock, CartProvider& cart,
+                                   TranslationService& translations,
                                    std::vector<std::shared_ptr<ComboSection>> sections,
                                    ItemPageFactory itemPage, QWidget* parent)
     : QWidget(parent),
@@ -77,7 +79,7 @@ ComboSectionView::ComboSectionView(CartProvider& cart, TranslationService& trans
       if (!item || !item->menuItem.lock()) continue;  // no menu item to show or add
       const QString name =
           QStringLiteral("comboTile_%1_%2").arg(id).arg(item->menuItemId.value_or(0));
-      Cell entry{item, section, new ChoiceTile(ChoiceTile::Look::Outlined), nullptr};
+      Cell entry{item, section, new ChoiceTile(clock, ChoiceTile::Look::Outlined), nullptr};
       entry.tile->setObjectName(name);
       if (same) {
         entry.stepper = new ChoiceStepper;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class Clock;
 class ChoiceStepper;
 class ChoiceTile;
 class CartProvider;
@@ -25,7 +26,7 @@ class ComboSectionView : public QWidget {
   // Builds the combo item screen for a combo item; the option wizard hands it in.
   using ItemPageFactory = std::function<QWidget*(std::shared_ptr<ComboItem>)>;
 
-  ComboSectionView(CartProvider& cart, TranslationService& translations,
+  ComboSectionView(Clock& clock, CartProvider& cart, TranslationService& translations,
                    std::vector<std::shared_ptr<ComboSection>> sections, ItemPageFactory itemPage,
                    QWidget* parent = nullptr);
 

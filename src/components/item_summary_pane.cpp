@@ -87,7 +87,7 @@ ItemSummaryPane::ItemSummaryPane(const KioskServices& services,
   column->setMargins(20, 20, 20, 0);
   auto* description = new ScaledRow;
   if (item.imageID) {
-    picture_ = new NetworkImage(card_);
+    picture_ = new NetworkImage(services.images, card_);
     picture_->setObjectName(QStringLiteral("summaryPicture"));
     picture_->setFit(NetworkImage::Fit::Contain);
     picture_->setPlaceholderColor(Qt::white);
@@ -248,7 +248,8 @@ QCoro::Task<> ItemSummaryPane::_removeClick() {
   if (removing_ || !configuredLine(services_.cart)) co_return;
   removing_ = true;
   QPointer<ItemSummaryPane> self(this);
-  const QVariant answer = co_await ConfirmDialog::ask(this, QStringLiteral("option.removeItem"));
+  const QVariant answer = co_await ConfirmDialog::ask(services_.translations, this,
+                                                      QStringLiteral("option.removeItem"));
   if (!self) co_return;
   removing_ = false;
   if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !configuredLine(services_.cart))

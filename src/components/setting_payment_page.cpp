@@ -41,7 +41,7 @@ SettingPaymentPage::SettingPaymentPage(const KioskServices& services, QWidget* p
       types_(new DropDown),
       models_(new DropDown),
       hosts_(new DropDown),
-      scan_(new HostScan(Clock::instance(), this)) {
+      scan_(new HostScan(services.clock, this)) {
   accept_->setObjectName(QStringLiteral("acceptCardSwitch"));
   types_->setObjectName(QStringLiteral("terminalTypeDropDown"));
   models_->setObjectName(QStringLiteral("terminalModelDropDown"));

@@ -30,7 +30,7 @@ SettingTerminalPage::SettingTerminalPage(const KioskServices& services, QWidget*
     : Page(services.translations, QStringLiteral("SettingTerminalPage"), parent),
       servers_(new DropDown),
       testing_(new ToggleSwitch),
-      scan_(new HostScan(Clock::instance(), this)) {
+      scan_(new HostScan(services.clock, this)) {
   servers_->setObjectName(QStringLiteral("localServerDropDown"));
   servers_->setShowsUnlistedValue(true);
   testing_->setObjectName(QStringLiteral("testingModeSwitch"));

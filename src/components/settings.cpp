@@ -9,6 +9,7 @@
 #include "components/setting_payment_page.h"
 #include "components/setting_printer_page.h"
 #include "components/setting_terminal_page.h"
+#include "foundation/clock.h"
 #include "platform/process_exit.h"
 #include "ui/clock_animation.h"
 #include "ui/design_scale.h"
@@ -35,7 +36,7 @@ Settings::Settings(const KioskServices& services, std::function<void()> onClose,
       header_(new DialogHeader(QStringLiteral("System Settings"), this)),
       menu_(new QWidget(this)),
       area_(new QWidget(this)),
-      slide_(new ClockAnimation(kSlideMs, this)) {
+      slide_(new ClockAnimation(services.clock, kSlideMs, this)) {
   setObjectName(QStringLiteral("Settings"));
   menu_->setObjectName(QStringLiteral("settingsMenu"));
   setFillColour(menu_, kMenuColour);

@@ -18,7 +18,7 @@ class WarningBox : public DialogPanel {
  public:
   WarningBox(TranslationService& translations, QWidget* parent, QLabel*& message, LabelButton*& ok,
              const QString& text)
-      : DialogPanel(QSizeF(716, 396), 20, parent), translations_(translations) {
+      : DialogPanel(translations, QSizeF(716, 396), 20, parent), translations_(translations) {
     setObjectName(QStringLiteral("cardWarningBox"));
     message_ = message = plainLabel(text, this);
     message_->setObjectName(QStringLiteral("cardWarningMessage"));

@@ -9,6 +9,7 @@
 
 #include "components/configured_line.h"
 #include "components/option_list_text.h"
+#include "foundation/clock.h"
 #include "model/left_menu_options.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -94,7 +95,7 @@ ComboItemOptionPage::ComboItemOptionPage(const KioskServices& services,
     auto* cells = new TileGridLayout(4, 20, 20, 1.0, grid);
     for (const auto& price : *comboItem_->prices) {
       if (!price) continue;
-      SizeCell cell{price, new ChoiceTile(ChoiceTile::Look::Filled, grid)};
+      SizeCell cell{price, new ChoiceTile(services.clock, ChoiceTile::Look::Filled, grid)};
       cell.tile->setObjectName(QStringLiteral("sizeTile_%1").arg(price->variantId.value_or(0)));
       cells->addWidget(cell.tile);
       sizes_.push_back(cell);
@@ -115,7 +116,8 @@ ComboItemOptionPage::ComboItemOptionPage(const KioskServices& services,
          group->modifierItems.value_or(decltype(group->modifierItems)::value_type{})) {
       if (!item) continue;
       const QString name = QStringLiteral("modifierTile_%1").arg(item->id.value_or(0));
-      ModifierCell entry{item, group, new ChoiceTile(ChoiceTile::Look::Outlined), nullptr};
+      ModifierCell entry{item, group, new ChoiceTile(services.clock, ChoiceTile::Look::Outlined),
+                         nullptr};
       entry.tile->setObjectName(name);
       if (same) {
         entry.stepper = new ChoiceStepper;

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QStackedLayout>
 
+#include "foundation/clock.h"
 #include "model/order_entity.h"
 #include "pages/card_warning_dialog.h"
 #include "pages/checkout_frame.h"
@@ -32,10 +33,10 @@ CreditCardProcessingPage::CreditCardProcessingPage(const KioskServices& services
       cart_(services.cart),
       session_(
           new CardPaymentSession(services.cardSale, services.cart, services.translations, this)),
-      total_(new TopTotalView(0, this)),
+      total_(new TopTotalView(services.translations, 0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
-      ring_(new ProgressRing(this, AppTheme::primary)),
+      ring_(new ProgressRing(services.clock, this, AppTheme::primary)),
       buttons_(new QWidget(this)),
       back_(new LabelButton(FaceLooks::back(), buttons_)),
       tryAgain_(new LabelButton(FaceLooks::filled(AppTheme::primaryDark), buttons_)),

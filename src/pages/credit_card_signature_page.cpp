@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "foundation/clock.h"
 #include "model/order_entity.h"
 #include "pages/checkout_frame.h"
 #include "pages/customer_name_dialog.h"
@@ -53,14 +54,14 @@ CreditCardSignaturePage::CreditCardSignaturePage(const KioskServices& services, 
       sale_(services.cardSale),
       cart_(services.cart),
       session_(new CardSignatureSession(services.cardSale, services.cart, services.settings, this)),
-      total_(new TopTotalView(0, this)),
+      total_(new TopTotalView(services.translations, 0, this)),
       pleaseSign_(plainLabel(QString(), this)),
       area_(new SigningArea(this)),
       pad_(new SignaturePad(area_, AppTheme::primaryDark, 6)),
       clear_(new TapArea(area_)),
       clearIcon_(new QLabel(clear_)),
       agree_(plainLabel(QString(), this)),
-      ring_(new ProgressRing(this, AppTheme::primary)),
+      ring_(new ProgressRing(services.clock, this, AppTheme::primary)),
       confirm_(new LabelButton(FaceLooks::filled(AppTheme::accent), this)),
       footer_(new PoweredByVELMIX(this)) {
   pleaseSign_->setObjectName(QStringLiteral("pleaseSignText"));

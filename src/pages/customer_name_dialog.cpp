@@ -30,7 +30,7 @@ class FieldFrame : public QWidget {
 
 CustomerNameDialog::CustomerNameDialog(TranslationService& translations,
                                        std::shared_ptr<OrderEntity> order, QWidget* parent)
-    : DialogPanel(QSizeF(640, 0), 20, parent),
+    : DialogPanel(translations, QSizeF(640, 0), 20, parent),
       translations_(translations),
       order_(std::move(order)),
       prompt_(plainLabel(prompt(), this)),

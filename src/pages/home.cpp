@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <utility>
 
+#include "foundation/clock.h"
 #include "services/base_url.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"
@@ -18,7 +19,7 @@
 Home::Home(const KioskServices& services, QWidget* parent)
     : Page(services.translations, QStringLiteral("Home"), parent),
       settings_(services.settings),
-      spinner_(new Spinner(this)) {
+      spinner_(new Spinner(services.clock, this)) {
   spinner_->setObjectName(QStringLiteral("checkSpinner"));
   auto* column = new ScaledColumn(this);
   column->addStretch();

@@ -8,6 +8,7 @@
 
 #include "components/ad_banner.h"
 #include "components/touch_entry_field.h"
+#include "foundation/clock.h"
 #include "model/contact_entry.h"
 #include "model/left_menu_store.h"
 #include "services/detached_task.h"
@@ -156,7 +157,7 @@ JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, QWidget* parent)
   options.labelColor = AppTheme::textSelection;
   options.labelFontSize = 30;
   options.forceCaps = false;
-  keyboard_ = new VirtualKeyboard(options, keyboardPanel_);
+  keyboard_ = new VirtualKeyboard(services.clock, options, keyboardPanel_);
   auto* panelColumn = new ScaledColumn(keyboardPanel_);
   panelColumn->setMargins(0, 10, 0, 0);
   panelColumn->addWidget(keyboard_);
@@ -165,21 +166,23 @@ JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, QWidget* parent)
   // The form, each block fading in after its delay.
   auto* form = new ScaledColumn;
   form->setGap(0);
-  form->addWidget(new FadeAnimation(1, title_, this));
+  form->addWidget(new FadeAnimation(services.clock, 1, title_, this));
   form->addGap(10);
-  form->addWidget(new FadeAnimation(1, subtitle_, this));
+  form->addWidget(new FadeAnimation(services.clock, 1, subtitle_, this));
   form->addGap(40);
   auto* names = new ScaledRow;
   names->setGap(24);
   names->addStretch();
-  names->addWidget(nameRow_[0] = new FadeAnimation(.6, _firstNameController, this));
-  names->addWidget(nameRow_[1] = new FadeAnimation(.4, _lastNameController, this));
+  names->addWidget(nameRow_[0] = new FadeAnimation(services.clock, .6, _firstNameController, this));
+  names->addWidget(nameRow_[1] = new FadeAnimation(services.clock, .4, _lastNameController, this));
   names->addStretch();
   form->addLayout(names);
   form->addGap(20);
-  form->addWidget(new FadeAnimation(.5, _phoneController, this), 0, Qt::AlignHCenter);
+  form->addWidget(new FadeAnimation(services.clock, .5, _phoneController, this), 0,
+                  Qt::AlignHCenter);
   form->addGap(20);
-  form->addWidget(emailBlock_ = new FadeAnimation(.6, _emailController, this), 0, Qt::AlignHCenter);
+  form->addWidget(emailBlock_ = new FadeAnimation(services.clock, .6, _emailController, this), 0,
+                  Qt::AlignHCenter);
   form->addGap(20);
   auto* buttons = new QWidget(this);
   buttons->setObjectName(QStringLiteral("buttonBlock"));
@@ -191,7 +194,7 @@ JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, QWidget* parent)
   buttonColumn->addLayout(buttonRow);
   buttonColumn->addGap(20);
   buttonColumn->addFixed(skipButton_, kFormWidth, 100);
-  auto* buttonFade = new FadeAnimation(1, buttons, this);
+  auto* buttonFade = new FadeAnimation(services.clock, 1, buttons, this);
   form->addFixed(buttonFade, kFormWidth, 300, Qt::AlignHCenter);
   form->addGap(20);
   form->addFixed(backButton_, 284, 80, Qt::AlignHCenter);

@@ -12,6 +12,7 @@
 
 #include "components/branch.h"
 #include "components/login_field.h"
+#include "foundation/clock.h"
 #include "model/login_response_entity.h"
 #include "platform/device_info.h"
 #include "platform/touch_keyboard.h"
@@ -119,7 +120,7 @@ LoginPage::LoginPage(const KioskServices& services, QWidget* parent)
                                                   {1.4, userName_},    {1.6, password_},
                                                   {1.8, logInButton_}, {2.2, footer_}};
   for (std::size_t i = 0; i < std::size(elements); ++i)
-    fades_[i] = new FadeAnimation(elements[i].first, elements[i].second, form_);
+    fades_[i] = new FadeAnimation(services.clock, elements[i].first, elements[i].second, form_);
 
   // One centred column, top to bottom, with the gaps of the design; the footer row is full
   // width. The strut beside it keeps the form at least as tall as the screen (relayout).

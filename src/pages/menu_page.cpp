@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 
 #include "components/ad_banner.h"
+#include "foundation/clock.h"
 #include "model/left_menu_entity.h"
 #include "model/record_text.h"
 #include "pages/option_page.h"
@@ -59,13 +60,13 @@ MenuPage::MenuPage(const KioskServices& services, QWidget* parent, bool load)
       services_(services),
       catalogue_(std::make_unique<MenuCatalogue>()),
       stack_(new QStackedWidget(this)),
-      spinner_(new Spinner),
+      spinner_(new Spinner(services.clock)),
       content_(new QWidget),
       topAd_(new TopAd(services, content_)),
       categories_(new CategoryListView(content_)),
-      grid_(new ItemGridView(content_)),
+      grid_(new ItemGridView(services.cart, services.images, services.clock, content_)),
       empty_(plainLabel(QString(), content_)),
-      footer_(new FooterView(content_)) {
+      footer_(new FooterView(services.cart, services.translations, content_)) {
   stack_->setObjectName(QStringLiteral("menuStack"));
   spinner_->setObjectName(QStringLiteral("menuSpinner"));
   content_->setObjectName(QStringLiteral("menuContent"));
@@ -208,8 +209,8 @@ void MenuPage::_cancelClick() {
 QCoro::Task<> MenuPage::askCancel() {
   QPointer<MenuPage> self(this);
   asking_ = true;
-  const QVariant answer =
-      co_await ConfirmDialog::ask(this, QStringLiteral("menu.deleteWholeOrder"));
+  const QVariant answer = co_await ConfirmDialog::ask(services_.translations, this,
+                                                      QStringLiteral("menu.deleteWholeOrder"));
   if (!self) co_return;
   asking_ = false;
   if (!answer.isValid() || !answer.toBool()) co_return;

@@ -7,6 +7,7 @@
 #include "components/combo_section_view.h"
 #include "components/configured_line.h"
 #include "components/item_summary_pane.h"
+#include "foundation/clock.h"
 #include "model/left_menu_catalogue.h"
 #include "model/order_entity.h"
 #include "model/order_line_options.h"
@@ -42,7 +43,7 @@ OptionPage::OptionPage(const KioskServices& services,
       services_(services),
       menuItem_(menuItem ? std::move(menuItem) : std::make_shared<LeftmanuDatamanuItems>()),
       isEdit_(isEdit),
-      pages_(new PageSlider),
+      pages_(new PageSlider(services.clock)),
       back_(new LabelButton(
           {.outline = QColor(0x9E, 0x9E, 0x9E), .outlineUnits = 1, .label = AppTheme::text})),
       next_(new LabelButton({.fill = AppTheme::accent, .label = Qt::white})) {
@@ -144,7 +145,7 @@ void OptionPage::openingWork() {
 void OptionPage::buildPages() {
   if (!comboSections_.empty()) {
     comboView_ = new ComboSectionView(
-        services_.cart, translations(), comboSections_,
+        services_.clock, services_.cart, translations(), comboSections_,
         [&services = services_](std::shared_ptr<ComboItem> item) -> QWidget* {
           return new ComboItemOptionPage(services, std::move(item));
         },
@@ -157,10 +158,12 @@ void OptionPage::buildPages() {
     return page;
   };
   for (const auto& group : variantGroups_)
-    connect(add(new ChoiceGroupPage(services_.cart, translations(), menuItem_, group)),
-            &ChoiceGroupPage::variantTapped, this, &OptionPage::_variantClick);
+    connect(
+        add(new ChoiceGroupPage(services_.clock, services_.cart, translations(), menuItem_, group)),
+        &ChoiceGroupPage::variantTapped, this, &OptionPage::_variantClick);
   for (const auto& group : modifierGroups_) {
-    ChoiceGroupPage* page = add(new ChoiceGroupPage(services_.cart, translations(), group));
+    ChoiceGroupPage* page =
+        add(new ChoiceGroupPage(services_.clock, services_.cart, translations(), group));
     connect(page, &ChoiceGroupPage::requestTapped, this, &OptionPage::_requestItemClick);
     connect(page, &ChoiceGroupPage::optionAdded, this,
             [this](const ChoiceGroupPage::ModifierItem& item, bool allowSameOption) {

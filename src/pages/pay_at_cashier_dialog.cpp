@@ -20,7 +20,7 @@
 
 PayAtCashierDialog::PayAtCashierDialog(CartProvider& cart, TranslationService& translations,
                                        const QString& seqNum, QWidget* parent)
-    : DialogPanel(QSizeF(716, 550), 20, parent),
+    : DialogPanel(translations, QSizeF(716, 550), 20, parent),
       cart_(cart),
       translations_(translations),
       title_(plainLabel(QString(), this)),

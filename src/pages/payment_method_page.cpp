@@ -140,7 +140,7 @@ MethodGrid* gridOf(QWidget* grid) { return static_cast<MethodGrid*>(grid); }
 PaymentMethodPage::PaymentMethodPage(const KioskServices& services, QWidget* parent)
     : Page(services.translations, QStringLiteral("PaymentMethodPage"), parent),
       services_(services),
-      total_(new TopTotalView(0, this)),
+      total_(new TopTotalView(services.translations, 0, this)),
       title_(plainLabel(QString(), this)),
       grid_(new MethodGrid(this)),
       back_(new LabelButton(FaceLooks::back(), this)),

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "foundation/clock.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -40,12 +41,13 @@ TextButton* dialogButton(QWidget* parent, const char* name) {
 
 }  // namespace
 
-QrProcessingDialog::QrProcessingDialog(TranslationService& translations, QWidget* parent)
+QrProcessingDialog::QrProcessingDialog(Clock& clock, TranslationService& translations,
+                                       QWidget* parent)
     : QWidget(parent),
       translations_(translations),
       title_(plainLabel(QString(), this)),
       picture_(new QLabel(this)),
-      spinner_(new Spinner(this, AppTheme::primary)),
+      spinner_(new Spinner(clock, this, AppTheme::primary)),
       description_(plainLabel(QString(), this)),
       cancel_(dialogButton(this, "qrCancelButton")),
       tryAgain_(dialogButton(this, "qrTryAgainButton")) {

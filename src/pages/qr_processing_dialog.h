@@ -5,6 +5,7 @@
 
 #include "services/qr_payment_status.h"
 
+class Clock;
 class QLabel;
 class Spinner;
 class TextButton;
@@ -16,7 +17,7 @@ class TranslationService;
 class QrProcessingDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit QrProcessingDialog(TranslationService& translations, QWidget* parent = nullptr);
+  QrProcessingDialog(Clock& clock, TranslationService& translations, QWidget* parent = nullptr);
 
   // The failure description defaults to the status's own; a road error gives another.
   void show(QrcPaymentStatus status, bool cancelOffered, const QString& descriptionKey = {});

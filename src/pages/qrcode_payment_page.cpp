@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 
 #include "components/ad_banner.h"
+#include "foundation/clock.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/pay_at_cashier_dialog.h"
@@ -57,7 +58,7 @@ QRcodePaymentPage::QRcodePaymentPage(const KioskServices& services, QWidget* par
       title_(plainLabel(QString(), this)),
       help_(new TextButton({.fill = Qt::transparent, .label = AppTheme::accent, .fontUnits = 34},
                            this)),
-      animation_(new ScanAnimation(this)),
+      animation_(new ScanAnimation(services.clock, this)),
       countdownNumber_(plainLabel(QString(), this)),
       actionRequired_(plainLabel(QString(), this)),
       back_(new TextButton({.outline = AppTheme::text, .label = AppTheme::text}, this)),
@@ -72,7 +73,8 @@ QRcodePaymentPage::QRcodePaymentPage(const KioskServices& services, QWidget* par
   totalSlot_->setObjectName(QStringLiteral("totalSlot"));
   (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
   (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
-  (new ScaledColumn(newOrder_))->addWidget(new NewOrderButton(newOrder_));
+  (new ScaledColumn(newOrder_))
+      ->addWidget(new NewOrderButton(services.cart, services.translations, newOrder_));
   (new ScaledColumn(totalSlot_))->addWidget(total_);
   total_->setObjectName(QStringLiteral("totalText"));
   total_->setAlignment(Qt::AlignCenter);
@@ -160,7 +162,7 @@ void QRcodePaymentPage::_handleScanQrcode(const QString& code) {
 }
 
 void QRcodePaymentPage::openProcessingDialog() {
-  auto* dialog = new QrProcessingDialog(translations());
+  auto* dialog = new QrProcessingDialog(services_.clock, translations());
   dialog_ = dialog;
   connect(dialog, &QrProcessingDialog::cancelTapped, session_, &QrPaymentSession::cancel);
   connect(dialog, &QrProcessingDialog::tryAgainTapped, this, &QRcodePaymentPage::_tryAgain);

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <tuple>
 
+#include "foundation/clock.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"
@@ -63,9 +64,9 @@ StartPage::StartPage(const KioskServices& services, QWidget* parent)
     : Page(services.translations, QStringLiteral("StartPage"), parent),
       services_(services),
       adArea_(new TapArea(this)),
-      carousel_(new ImageCarousel(adArea_)),
+      carousel_(new ImageCarousel(services.images, services.clock, adArea_)),
       singleBar_(new SingleBar(adArea_)),
-      logo_(new NetworkImage(adArea_)),
+      logo_(new NetworkImage(services.images, adArea_)),
       settingsIcon_(new TapArea(adArea_)),
       settingsGlyph_(new QLabel(settingsIcon_)),
       panel_(filled(this, Qt::white)),

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "components/ad_banner.h"
+#include "foundation/clock.h"
 #include "model/contact_entry.h"
 #include "model/order_entity.h"
 #include "services/cart_provider.h"
@@ -172,7 +173,7 @@ QWidget* TextOrEmailPage::buildKeyboardPanel() {
   options.onKeySelected = [this](const VirtualKeyboardKey& key) { _onKeyPress(key); };
   options.keyboardHeight = 330;
   options.labelFontSize = 30;
-  keyboard_ = new VirtualKeyboard(options, panel);
+  keyboard_ = new VirtualKeyboard(services_.clock, options, panel);
   keyboard_->setObjectName(QStringLiteral("keyboard"));
   // The keyboard takes its own height: five rows of keys a fifth of 330 units with their margins.
   column->addWidget(keyboard_);

@@ -84,7 +84,7 @@ TipInputPage::TipInputPage(const KioskServices& services, QString paymentType, Q
     : Page(services.translations, QStringLiteral("TipInputPage"), parent),
       services_(services),
       paymentType_(std::move(paymentType)),
-      total_(new TopTotalView(0, this)),
+      total_(new TopTotalView(services.translations, 0, this)),
       tipAmount_(plainLabel(QString(), this)),
       presetRow_(new QWidget(this)),
       enterTip_(nullptr),

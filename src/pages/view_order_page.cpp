@@ -311,7 +311,8 @@ QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> lin
 QCoro::Task<> ViewOrderPage::_deleteClick(std::shared_ptr<OrderDetailsList> line) {
   dialogOpen_ = true;
   QPointer<ViewOrderPage> self(this);
-  const QVariant answer = co_await ConfirmDialog::ask(this, QStringLiteral("viewOrder.removeItem"));
+  const QVariant answer = co_await ConfirmDialog::ask(services_.translations, this,
+                                                      QStringLiteral("viewOrder.removeItem"));
   if (!self) co_return;
   dialogOpen_ = false;
   if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !services_.cart.order()) co_return;

@@ -45,10 +45,10 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Kiosk"));
   setFillColour(this, Qt::black);
 
-  host_ = new ScreenHost(Routes::generator(root), this);
+  host_ = new ScreenHost(root.clock(), Routes::generator(root), this);
   host_->navigator()->setRouter(Routes::router(root));
-  watchdog_ = new InactivityWatchdog(host_->navigator(), host_->dialogs(), root.cart(),
-                                     root.translations(), this);
+  watchdog_ = new InactivityWatchdog(root.clock(), host_->navigator(), host_->dialogs(),
+                                     root.cart(), root.translations(), this);
   // Walking away on the signature screen books the approved sale without a signature, once.
   CardSale& cardSale = root.cardSale();
   watchdog_->setSignatureBooking([&cardSale] { return cardSale.book(std::string()); });

@@ -38,7 +38,8 @@ void paintRounded(QWidget* widget, QColor fill, qreal radius, QColor outline = Q
 // The "yes" button: white face, primary outline and label.
 class YesButton : public TapArea {
  public:
-  explicit YesButton(QWidget* parent) : TapArea(parent) {
+  YesButton(Clock& clock, TranslationService& translations, QWidget* parent)
+      : TapArea(clock, parent), translations_(translations) {
     setObjectName(QStringLiteral("idleYes"));
     label_ = plainLabel(QString(), this);
     label_->setAlignment(Qt::AlignCenter);
@@ -48,7 +49,7 @@ class YesButton : public TapArea {
   void relayout() {
     setFixedSize(DesignScale::size(300, 80));
     label_->setFont(DesignScale::font(30, QFont::Bold));
-    label_->setText(i18n(QStringLiteral("yes")));
+    label_->setText(translations_.translate(QStringLiteral("yes")));
     label_->setGeometry(rect());
   }
 
@@ -56,23 +57,23 @@ class YesButton : public TapArea {
   void paintEvent(QPaintEvent*) override { paintRounded(this, Qt::white, 8, AppTheme::primary, 2); }
 
  private:
+  TranslationService& translations_;
   QLabel* label_;
 };
 
 // The white panel that asks whether the customer is still there.
 class IdlePanel : public QWidget {
  public:
-  IdlePanel() {
+  IdlePanel(Clock& clock, TranslationService& translations) : translations_(translations) {
     setObjectName(QStringLiteral("idleDialog"));
     question_ = plainLabel(QString(), this);
     question_->setObjectName(QStringLiteral("idleQuestion"));
     question_->setAlignment(Qt::AlignCenter);
     question_->setWordWrap(true);
     setLabelColor(question_, AppTheme::text);
-    yes_ = new YesButton(this);
+    yes_ = new YesButton(clock, translations_, this);
     connect(yes_, &TapArea::tapped, this, [this] { DialogLayer::closeDialogOf(this, true); });
-    connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-            [this] { relayout(); });
+    connect(&translations_, &TranslationService::localeChanged, this, [this] { relayout(); });
     relayout();
   }
 
@@ -87,7 +88,7 @@ class IdlePanel : public QWidget {
     using DS = DesignScale;
     setFixedSize(sizeHint());
     question_->setFont(DS::font(42, QFont::Medium));
-    question_->setText(i18n(QStringLiteral("youThere")));
+    question_->setText(translations_.translate(QStringLiteral("youThere")));
     yes_->relayout();
     const int left = DS::px(37), top = DS::px(40);
     const int innerWidth = width() - 2 * left;
@@ -98,6 +99,7 @@ class IdlePanel : public QWidget {
     yes_->move((width() - yes_->width()) / 2, y + questionHeight + DS::px(60));
   }
 
+  TranslationService& translations_;
   QLabel* question_;
   YesButton* yes_;
 };
@@ -110,16 +112,17 @@ const QStringList& InactivityWatchdog::exemptRoutes() {
   return routes;
 }
 
-InactivityWatchdog::InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs,
+InactivityWatchdog::InactivityWatchdog(Clock& clock, Navigator* navigator, DialogLayer* dialogs,
                                        CartProvider& cart, TranslationService& translations,
                                        QObject* parent)
     : QObject(parent),
       navigator_(navigator),
+      clock_(clock),
       cart_(cart),
       translations_(translations),
       dialogs_(dialogs),
-      idleTimer_(this),
-      dialogTimer_(this) {
+      idleTimer_(clock, this),
+      dialogTimer_(clock, this) {
   idleTimer_.setSingleShot(true);
   idleTimer_.setInterval(kIdleMs);
   dialogTimer_.setSingleShot(true);
@@ -171,7 +174,7 @@ void InactivityWatchdog::onIdleTimeout() {
 void InactivityWatchdog::_showIdle() {
   if (!dialogs_) return;
   dialogs_->closeKeyedDialog(false);
-  auto* panel = new IdlePanel;
+  auto* panel = new IdlePanel(clock_, translations_);
   idleDialog_ = panel;
   runDetached(this, "idle question", awaitIdleDialog(panel));
   dialogTimer_.start();

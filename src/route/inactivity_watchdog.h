@@ -35,9 +35,9 @@ class InactivityWatchdog : public QObject {
 
   static const QStringList& exemptRoutes();
 
-  // Watches the touches of the whole application (an application event filter).
-  // The reset clears cart and goes back to English in translations.
-  InactivityWatchdog(Navigator* navigator, DialogLayer* dialogs, CartProvider& cart,
+  // Watches the touches of the whole application (an application event filter) and times on
+  // clock. The reset clears cart and goes back to English in translations.
+  InactivityWatchdog(Clock& clock, Navigator* navigator, DialogLayer* dialogs, CartProvider& cart,
                      TranslationService& translations, QObject* parent = nullptr);
   ~InactivityWatchdog() override;
 
@@ -70,6 +70,7 @@ class InactivityWatchdog : public QObject {
   QCoro::Task<> awaitIdleDialog(QWidget* content);
 
   QPointer<Navigator> navigator_;
+  Clock& clock_;
   CartProvider& cart_;
   TranslationService& translations_;
   QPointer<DialogLayer> dialogs_;

@@ -96,6 +96,7 @@ struct KioskRoot::Parts {
         network(options.network ? *options.network : *ownNetwork),
         api(network, clock),
         storeLoaded(loadStore(options.settingsFile)),
+        notifier(clock),
         journal(api),
         log(api),
         settings(api, notifier),

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-ClockAnimation::ClockAnimation(int durationMs, QObject* parent)
-    : QObject(parent), durationMs_(durationMs), frames_(this) {
+ClockAnimation::ClockAnimation(Clock& clock, int durationMs, QObject* parent)
+    : QObject(parent), clock_(clock), durationMs_(durationMs), frames_(clock, this) {
   frames_.setInterval(kFrameMs);
   connect(&frames_, &ClockTimer::timeout, this, &ClockAnimation::onFrame);
 }

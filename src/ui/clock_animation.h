@@ -4,15 +4,15 @@
 
 #include "foundation/clock.h"
 
-// A value running linearly between 0 and 1 over a duration, timed by Clock. The value is
-// worked out from Clock::instance().now(), so frame timing never changes it; the frame
-// ticks only tell the views to redraw.
+// A value running linearly between 0 and 1 over a duration, timed by a Clock. The value is
+// worked out from the clock's now(), so frame timing never changes it; the frame ticks only tell
+// the views to redraw.
 class ClockAnimation : public QObject {
   Q_OBJECT
  public:
   static constexpr int kFrameMs = 10;
 
-  explicit ClockAnimation(int durationMs, QObject* parent = nullptr);
+  ClockAnimation(Clock& clock, int durationMs, QObject* parent = nullptr);
 
   int duration() const { return durationMs_; }
   void setDuration(int ms) { durationMs_ = ms; }
@@ -39,8 +39,9 @@ class ClockAnimation : public QObject {
  private:
   void runTo(double target);
   void onFrame();
-  qint64 nowMs() const { return Clock::instance().now().toMSecsSinceEpoch(); }
+  qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
 
+  Clock& clock_;
   int durationMs_;
   int delayMs_ = 0;
   bool running_ = false;

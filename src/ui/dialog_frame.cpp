@@ -14,7 +14,8 @@ DialogFrame::DialogFrame(DialogLayer* layer, QWidget* content, DialogOptions opt
     : QWidget(layer),
       content_(content),
       options_(options),
-      animation_(options.animation == DialogAnimation::DropIn ? kDropInMs : kFadeMs, this) {
+      animation_(layer->clock_, options.animation == DialogAnimation::DropIn ? kDropInMs : kFadeMs,
+                 this) {
   setFocusPolicy(Qt::StrongFocus);
   // What the content paints and sizes later is at the scale of the dialog's area.
   DesignScale::setArea(this, options.area);

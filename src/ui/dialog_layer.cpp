@@ -5,7 +5,7 @@
 
 #include "ui/dialog_frame.h"
 
-DialogLayer::DialogLayer(QWidget* parent) : QWidget(parent) {
+DialogLayer::DialogLayer(Clock& clock, QWidget* parent) : QWidget(parent), clock_(clock) {
   QWidget::hide();  // shown while a dialog is open
 }
 

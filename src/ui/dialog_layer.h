@@ -11,6 +11,8 @@
 #include "services/pending_result.h"
 #include "ui/design_scale.h"
 
+class Clock;
+
 enum class DialogAnimation {
   Fade,    // 150 ms fade
   DropIn,  // 200 ms: opacity t, dropped from 200 px above along ease-in-out-back
@@ -44,7 +46,8 @@ class DialogFrame;
 class DialogLayer : public QWidget {
   Q_OBJECT
  public:
-  explicit DialogLayer(QWidget* parent = nullptr);
+  // The dialogs open and close on clock.
+  explicit DialogLayer(Clock& clock, QWidget* parent = nullptr);
   ~DialogLayer() override;
 
   using QWidget::show;
@@ -92,6 +95,7 @@ class DialogLayer : public QWidget {
 
   void placeFrames();
 
+  Clock& clock_;
   std::vector<QPointer<DialogFrame>> frames_;
   QRect screensArea_;  // null: the whole layer
   bool destroying_ = false;

@@ -5,8 +5,8 @@
 
 #include "ui/easing.h"
 
-FadeAnimation::FadeAnimation(double delay, QWidget* child, QWidget* parent)
-    : QWidget(parent), delay_(delay), child_(child), animation_(kDurationMs, this) {
+FadeAnimation::FadeAnimation(Clock& clock, double delay, QWidget* child, QWidget* parent)
+    : QWidget(parent), delay_(delay), child_(child), animation_(clock, kDurationMs, this) {
   if (child_) {
     child_->setParent(this);
     setSizePolicy(child_->sizePolicy());

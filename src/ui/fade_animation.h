@@ -15,7 +15,8 @@ class FadeAnimation : public QWidget {
   static constexpr int kDurationMs = 500;
   static constexpr double kShift = 120.0;  // logical pixels
 
-  FadeAnimation(double delay, QWidget* child, QWidget* parent = nullptr);
+  // Runs on clock.
+  FadeAnimation(Clock& clock, double delay, QWidget* child, QWidget* parent = nullptr);
 
   double delay() const { return delay_; }
   int delayMs() const;

@@ -24,8 +24,8 @@ void setOpacity(QWidget* page, double opacity) {
 }
 }  // namespace
 
-Navigator::Navigator(RouteTable routes, QWidget* parent)
-    : QWidget(parent), routes_(std::move(routes)), transition_(kTransitionMs, this) {
+Navigator::Navigator(Clock& clock, RouteTable routes, QWidget* parent)
+    : QWidget(parent), routes_(std::move(routes)), transition_(clock, kTransitionMs, this) {
   connect(&transition_, &ClockAnimation::tick, this, &Navigator::applyTransition);
   connect(&transition_, &ClockAnimation::finished, this, &Navigator::settle);
 }

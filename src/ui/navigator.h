@@ -26,7 +26,8 @@ class Navigator : public QWidget {
   // page below it.
   using RoutePredicate = std::function<bool(const QString& routeName, const QWidget* page)>;
 
-  explicit Navigator(RouteTable routes = {}, QWidget* parent = nullptr);
+  // The transitions run on clock.
+  explicit Navigator(Clock& clock, RouteTable routes = {}, QWidget* parent = nullptr);
   ~Navigator() override;
 
   // The routes of the openings by name below; each records its name.

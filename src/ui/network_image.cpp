@@ -6,9 +6,13 @@
 #include "services/detached_task.h"
 #include "services/image_cache.h"
 
-NetworkImage::NetworkImage(QWidget* parent) : QWidget(parent) {}
+NetworkImage::NetworkImage(ImageCache& images, QWidget* parent)
+    : QWidget(parent), images_(images) {}
 
-NetworkImage::NetworkImage(const QString& url, QWidget* parent) : QWidget(parent) { setUrl(url); }
+NetworkImage::NetworkImage(ImageCache& images, const QString& url, QWidget* parent)
+    : QWidget(parent), images_(images) {
+  setUrl(url);
+}
 
 NetworkImage::~NetworkImage() { abandonLoad(); }
 
@@ -43,7 +47,7 @@ void NetworkImage::setUrl(const QUrl& url) {
     return;
   }
   state_ = State::Loading;
-  cache_ = &ImageCache::instance();
+  cache_ = &images_;
   requested_ = shownSize();
   runDetached(this, "image load", fetch(this, url, requested_, generation));
 }

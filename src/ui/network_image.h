@@ -11,7 +11,7 @@
 
 class ImageCache;
 
-// An image loaded from an address through the shared ImageCache, decoded at the widget's size
+// An image loaded from an address through the kiosk's ImageCache, decoded at the widget's size
 // when it has one by then. Until it has loaded, and for good when it cannot be loaded (not http
 // or https, no answer, no image, too large, cut short), the placeholder shows.
 class NetworkImage : public QWidget {
@@ -24,8 +24,9 @@ class NetworkImage : public QWidget {
   };
   enum class State { Empty, Loading, Loaded, Failed };
 
-  explicit NetworkImage(QWidget* parent = nullptr);
-  NetworkImage(const QString& url, QWidget* parent = nullptr);
+  // Loads through images, which outlives the widget.
+  explicit NetworkImage(ImageCache& images, QWidget* parent = nullptr);
+  NetworkImage(ImageCache& images, const QString& url, QWidget* parent = nullptr);
   ~NetworkImage() override;
 
   // An address as servers write it; backslashes count as "/".
@@ -57,9 +58,10 @@ class NetworkImage : public QWidget {
   void finish(const QImage& image);
   void abandonLoad();
 
+  ImageCache& images_;
   QUrl url_;
   QPointer<ImageCache> cache_;  // the cache of the running load
-  QSize requested_;  // the size the running or last load asked for
+  QSize requested_;             // the size the running or last load asked for
   Fit fit_ = Fit::Cover;
   State state_ = State::Empty;
   QImage image_;

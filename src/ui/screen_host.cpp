@@ -12,10 +12,6 @@
 #include "ui/toast_service.h"
 
 namespace {
-QPointer<ScreenHost>& current() {
-  static QPointer<ScreenHost> host;
-  return host;
-}
 
 // The largest rectangle of the portrait design's proportions in the area, centred.
 QRect portraitColumn(QRect area) {
@@ -28,25 +24,22 @@ QRect portraitColumn(QRect area) {
 }
 }  // namespace
 
-ScreenHost::ScreenHost(RouteTable routes, QWidget* parent)
+ScreenHost::ScreenHost(Clock& clock, RouteTable routes, QWidget* parent)
     : QWidget(parent),
-      navigator_(new Navigator(std::move(routes), this)),
-      dialogs_(new DialogLayer(this)) {
+      navigator_(new Navigator(clock, std::move(routes), this)),
+      dialogs_(new DialogLayer(clock, this)) {
   // White is the palette the screens and dialogs inherit; the bars are painted black.
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
   setFillColour(navigator_, Qt::white);
   DesignScale::setArea(navigator_, DesignScale::Area::Screens);
-  current() = this;
-  ToastService::setHost(this);
+  ToastService::setHost(this, clock);
 }
 
 ScreenHost::~ScreenHost() {
-  if (ToastService::host() == this) ToastService::setHost(nullptr);
+  if (ToastService::host() == this) ToastService::clearHost();
 }
-
-ScreenHost* ScreenHost::instance() { return current(); }
 
 QRect ScreenHost::areaRect(DesignScale::Area area) const {
   return area == DesignScale::Area::Window ? rect() : navigator_->geometry();

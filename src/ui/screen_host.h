@@ -7,8 +7,9 @@
 #include "ui/design_scale.h"
 #include "ui/route_table.h"
 
-class Navigator;
+class Clock;
 class DialogLayer;
+class Navigator;
 
 // The content of the main window: the screens' navigator in the largest column of the portrait
 // design's proportions (centred, black bars beside or above it), the dialog layer over the whole
@@ -16,7 +17,8 @@ class DialogLayer;
 class ScreenHost : public QWidget {
   Q_OBJECT
  public:
-  explicit ScreenHost(RouteTable routes = {}, QWidget* parent = nullptr);
+  // The toasts and the busy overlay run on clock.
+  explicit ScreenHost(Clock& clock, RouteTable routes = {}, QWidget* parent = nullptr);
   ~ScreenHost() override;
 
   Navigator* navigator() const { return navigator_; }
@@ -28,9 +30,6 @@ class ScreenHost : public QWidget {
   // are in front (a staff dialog is open, or the top screen is the staff log-in), else the
   // screens' column.
   DesignScale::Area overlayArea() const;
-
-  // The host made last that still exists.
-  static ScreenHost* instance();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -5,7 +5,8 @@
 
 #include "ui/design_scale.h"
 
-Spinner::Spinner(QWidget* parent, QColor color) : QWidget(parent), color_(color), frames_(this) {
+Spinner::Spinner(Clock& clock, QWidget* parent, QColor color)
+    : QWidget(parent), clock_(clock), color_(color), frames_(clock, this) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   frames_.setInterval(33);
   connect(&frames_, &ClockTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -27,7 +28,7 @@ void Spinner::paintEvent(QPaintEvent*) {
   box.moveCenter(QRectF(rect()).center());
   painter.setPen(QPen(color_, pen, Qt::SolidLine, Qt::RoundCap));
   // One turn a second; the arc breathes between a quarter and three quarters of a circle.
-  const qint64 ms = Clock::instance().now().toMSecsSinceEpoch();
+  const qint64 ms = clock_.now().toMSecsSinceEpoch();
   const int start = int((ms % 1000) * 360 / 1000);
   const int phase = int(ms % 2000);
   const int sweep = 90 + (phase < 1000 ? phase : 2000 - phase) * 180 / 1000;

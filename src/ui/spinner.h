@@ -9,7 +9,7 @@
 class Spinner : public QWidget {
   Q_OBJECT
  public:
-  explicit Spinner(QWidget* parent = nullptr, QColor color = QColor(108, 190, 191));
+  explicit Spinner(Clock& clock, QWidget* parent = nullptr, QColor color = QColor(108, 190, 191));
 
   void setColor(QColor color);
   QSize sizeHint() const override;
@@ -20,6 +20,7 @@ class Spinner : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  Clock& clock_;
   QColor color_;
   ClockTimer frames_;
 };

@@ -52,7 +52,7 @@ QRect areaRect(QWidget* host, DesignScale::Area area) {
 // Covers the host; paints the mask and holds the box.
 class OverlayWidget : public QWidget {
  public:
-  OverlayWidget(QWidget* host, Kind kind, const QString& text, ToastPosition position,
+  OverlayWidget(Clock& clock, QWidget* host, Kind kind, const QString& text, ToastPosition position,
                 OverlayMask mask)
       : QWidget(host), position_(position), mask_(mask), area_(areaFor(host)) {
     DesignScale::setArea(this, area_);
@@ -66,7 +66,7 @@ class OverlayWidget : public QWidget {
     layout->setContentsMargins(padH, padV, padH, padV);
     layout->setSpacing(DesignScale::px(16));
     if (kind == Kind::Busy) {
-      auto* spinner = new Spinner(box_, Qt::white);
+      auto* spinner = new Spinner(clock, box_, Qt::white);
       spinner->setFixedSize(DesignScale::size(80, 80));
       layout->addWidget(spinner, 0, Qt::AlignHCenter);
     }
@@ -139,6 +139,7 @@ struct State {
   QString text;
   ToastOptions options;
   QPointer<QWidget> host;
+  Clock* hostClock = nullptr;  // the host's, while there is one
   QPointer<QWidget> widget;
   QObject* expiry = nullptr;  // context of the pending expiry; deleting it cancels the expiry
 };
@@ -167,23 +168,37 @@ void present(Kind kind, const QString& text, ToastOptions options) {
   s.kind = kind;
   s.text = text;
   s.options = options;
-  if (s.host) s.widget = new OverlayWidget(s.host, kind, text, options.position, options.mask);
+  if (s.host && s.hostClock)
+    s.widget = new OverlayWidget(*s.hostClock, s.host, kind, text, options.position, options.mask);
 }
 
 }  // namespace
 
-void ToastService::setHost(QWidget* host) {
+void ToastService::setHost(QWidget* host, Clock& clock) {
   clear();
   state().host = host;
+  state().hostClock = &clock;
+}
+
+void ToastService::clearHost() {
+  clear();
+  state().host = nullptr;
+  state().hostClock = nullptr;
 }
 
 QWidget* ToastService::host() { return state().host; }
 
 void ToastService::show(const QString& text, ToastOptions options) {
+  // Without a host, a toast shown by a screen outside a window expires on the installed clock.
+  State& s = state();
+  show(text, options, s.host && s.hostClock ? *s.hostClock : Clock::instance());
+}
+
+void ToastService::show(const QString& text, ToastOptions options, Clock& clock) {
   present(Kind::Toast, text, options);
   State& s = state();
   s.expiry = new QObject;
-  Clock::instance().schedule(std::max(0, options.durationMs), s.expiry, [] { clear(); });
+  clock.schedule(std::max(0, options.durationMs), s.expiry, [] { clear(); });
 }
 
 void ToastService::showBusy(const QString& text, OverlayMask mask) {

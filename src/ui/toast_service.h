@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+class Clock;
+
 enum class ToastPosition { Top, Center, Bottom };
 
 enum class OverlayMask {
@@ -23,13 +25,17 @@ struct ToastOptions {
 // (ScreenHost::overlayArea). One overlay shows at a time: a toast takes the place of the busy
 // overlay and of an earlier toast, and the busy overlay takes the place of a toast. Texts are shown
 // as plain text. Without a host window the state is still kept (and expires), so services can be
-// tested.
+// tested. A toast expires on the clock it is shown with, else on the host's clock; with neither,
+// on the installed clock.
 class ToastService {
  public:
-  static void setHost(QWidget* host);
+  // The host's overlays are drawn in host; its spinners turn and its toasts expire on clock.
+  static void setHost(QWidget* host, Clock& clock);
+  static void clearHost();
   static QWidget* host();
 
   static void show(const QString& text, ToastOptions options = {});
+  static void show(const QString& text, ToastOptions options, Clock& clock);
   static void showBusy(const QString& text = QString(), OverlayMask mask = OverlayMask::None);
   // Closes the busy overlay only; a toast that took its place stays.
   static void hideBusy();

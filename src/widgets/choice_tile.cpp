@@ -21,10 +21,10 @@ constexpr double kRadiusUnits = 10;
 constexpr double kBorderUnits = 5;
 }  // namespace
 
-ChoiceTile::ChoiceTile(Look look, QWidget* parent)
-    : TapArea(parent),
+ChoiceTile::ChoiceTile(Clock& clock, Look look, QWidget* parent)
+    : TapArea(clock, parent),
       look_(look),
-      badge_(new ClockAnimation(kBadgeFadeMs, this)),
+      badge_(new ClockAnimation(clock, kBadgeFadeMs, this)),
       nameUnits_(look == Look::Filled ? 40 : 30),
       priceUnits_(look == Look::Filled ? 30 : 20) {
   connect(badge_, &ClockAnimation::tick, this, [this] { update(); });

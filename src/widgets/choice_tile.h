@@ -7,6 +7,7 @@
 
 #include "widgets/tap_area.h"
 
+class Clock;
 class ClockAnimation;
 
 // A choice of the option screens: a name over a price on a rounded face, drawn from what the
@@ -21,7 +22,8 @@ class ChoiceTile : public TapArea {
  public:
   enum class Look { Filled, Outlined };
 
-  explicit ChoiceTile(Look look, QWidget* parent = nullptr);
+  // The count badge fades on clock.
+  ChoiceTile(Clock& clock, Look look, QWidget* parent = nullptr);
 
   // An empty price leaves the price row out.
   void setTexts(const QString& name, const QString& price);

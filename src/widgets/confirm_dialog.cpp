@@ -33,8 +33,9 @@ class WhiteBox : public QWidget {
 
 }  // namespace
 
-ConfirmDialog::ConfirmDialog(QString questionKey, QWidget* parent)
+ConfirmDialog::ConfirmDialog(TranslationService& translations, QString questionKey, QWidget* parent)
     : QWidget(parent),
+      translations_(translations),
       questionKey_(std::move(questionKey)),
       box_(new WhiteBox(this)),
       question_(plainLabel(QString(), box_)),
@@ -70,16 +71,16 @@ ConfirmDialog::ConfirmDialog(QString questionKey, QWidget* parent)
   connect(yes_, &TapArea::tapped, this, [this] { DialogHelper::close(this, true); });
   retranslate();
   relayout();
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          [this] { retranslate(); });
+  connect(&translations_, &TranslationService::localeChanged, this, [this] { retranslate(); });
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, [this] { relayout(); });
 }
 
-QCoro::Task<QVariant> ConfirmDialog::ask(QWidget* context, const QString& questionKey) {
+QCoro::Task<QVariant> ConfirmDialog::ask(TranslationService& translations, QWidget* context,
+                                         const QString& questionKey) {
   DialogOptions options;
   options.carriesNavigatorKey = true;
   options.placement = DialogPlacement::Fill;
-  return DialogHelper::show(context, new ConfirmDialog(questionKey), options);
+  return DialogHelper::show(context, new ConfirmDialog(translations, questionKey), options);
 }
 
 void ConfirmDialog::mousePressEvent(QMouseEvent* event) {
@@ -94,9 +95,9 @@ void ConfirmDialog::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ConfirmDialog::retranslate() {
-  question_->setText(i18n(questionKey_));
-  no_->setLabel(i18n(QStringLiteral("no")));
-  yes_->setLabel(i18n(QStringLiteral("yes")));
+  question_->setText(translations_.translate(questionKey_));
+  no_->setLabel(translations_.translate(QStringLiteral("no")));
+  yes_->setLabel(translations_.translate(QStringLiteral("yes")));
 }
 
 void ConfirmDialog::relayout() {

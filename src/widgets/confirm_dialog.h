@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QLabel;
 class OutlineButton;
+class TranslationService;
 
 // The yes-or-no question of the ordering screens: a white box 716 x 396 with the looked-up
 // question above the buttons "no" and "yes", over the whole window. "no" closes it with false,
@@ -16,11 +17,13 @@ class OutlineButton;
 class ConfirmDialog : public QWidget {
   Q_OBJECT
  public:
-  explicit ConfirmDialog(QString questionKey, QWidget* parent = nullptr);
+  // The question is looked up in translations, again at every language change.
+  ConfirmDialog(TranslationService& translations, QString questionKey, QWidget* parent = nullptr);
 
   // Opens the question above every screen, carrying dialogNavigatorKey so that the inactivity
   // watchdog can close it; completes with the result it was closed with.
-  static QCoro::Task<QVariant> ask(QWidget* context, const QString& questionKey);
+  static QCoro::Task<QVariant> ask(TranslationService& translations, QWidget* context,
+                                   const QString& questionKey);
 
   QWidget* box() const { return box_; }
   QAbstractButton* yes() const;
@@ -34,6 +37,7 @@ class ConfirmDialog : public QWidget {
   void retranslate();
   void relayout();
 
+  TranslationService& translations_;
   QString questionKey_;
   QWidget* box_;
   QLabel* question_;

@@ -7,10 +7,10 @@
 #include "services/translation_service.h"
 #include "ui/design_scale.h"
 
-DialogPanel::DialogPanel(QSizeF sizeUnits, double radiusUnits, QWidget* parent)
+DialogPanel::DialogPanel(TranslationService& translations, QSizeF sizeUnits, double radiusUnits,
+                         QWidget* parent)
     : QWidget(parent), sizeUnits_(sizeUnits), radiusUnits_(radiusUnits) {
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          [this] { retranslate(); });
+  connect(&translations, &TranslationService::localeChanged, this, [this] { retranslate(); });
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, [this] {
     relayout();
     updateGeometry();

@@ -3,6 +3,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+class TranslationService;
+
 // The white box of a customer dialog, with rounded corners, at a size in design units (a height
 // of 0 follows the content). Like a page, it calls retranslate() on every language change and
 // relayout() on every change of the design scale; a subclass calls refresh() once at the end of
@@ -10,7 +12,9 @@
 class DialogPanel : public QWidget {
   Q_OBJECT
  public:
-  explicit DialogPanel(QSizeF sizeUnits, double radiusUnits = 20, QWidget* parent = nullptr);
+  // retranslate() follows the language of translations.
+  DialogPanel(TranslationService& translations, QSizeF sizeUnits, double radiusUnits = 20,
+              QWidget* parent = nullptr);
 
   QSize sizeHint() const override;
 

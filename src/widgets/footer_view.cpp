@@ -6,7 +6,6 @@
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "services/cart_provider.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -15,8 +14,10 @@
 #include "ui/scaled_layout.h"
 #include "widgets/outline_button.h"
 
-FooterView::FooterView(QWidget* parent)
+FooterView::FooterView(CartProvider& cart, TranslationService& translations, QWidget* parent)
     : QWidget(parent),
+      cart_(cart),
+      translations_(translations),
       bar_(new QWidget(this)),
       order_(plainLabel(QString(), bar_)),
       count_(plainLabel(QString(), bar_)),
@@ -58,9 +59,8 @@ FooterView::FooterView(QWidget* parent)
   connect(viewOrder_, &TapArea::tapped, this, [this] {
     if (viewOrder_->isEnabled()) Q_EMIT viewOrderTapped();
   });
-  connect(&SharedState::cart(), &CartProvider::changed, this, &FooterView::refresh);
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          &FooterView::refresh);
+  connect(&cart_, &CartProvider::changed, this, &FooterView::refresh);
+  connect(&translations_, &TranslationService::localeChanged, this, &FooterView::refresh);
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &FooterView::relayout);
   relayout();
   refresh();
@@ -69,22 +69,25 @@ FooterView::FooterView(QWidget* parent)
 void FooterView::paintEvent(QPaintEvent*) { QPainter(this).fillRect(rect(), Qt::white); }
 
 void FooterView::refresh() {
-  const auto& order = SharedState::cart().order();  // none once the order has been dropped
-  QString type = i18n(QStringLiteral("menu.yourOrder"));
+  const auto& order = cart_.order();  // none once the order has been dropped
+  QString type = translations_.translate(QStringLiteral("menu.yourOrder"));
   if (order && order->orderTypeID)
-    type += QStringLiteral(" - ") + i18n(QStringLiteral("menu.%1").arg(*order->orderTypeID));
+    type += QStringLiteral(" - ") +
+            translations_.translate(QStringLiteral("menu.%1").arg(*order->orderTypeID));
   order_->setText(type);
   std::int64_t items = 0;
   const bool hasLines = order && !rec::elements(order->detailsList).empty();
   if (order)
     for (const auto& line : rec::elements(order->detailsList))
       if (line) items += line->qty.value_or(0);
-  count_->setText(hasLines ? QString::number(items) + i18n(QStringLiteral("menu.itemInCart"))
-                           : i18n(QStringLiteral("menu.emptyCart")));
+  count_->setText(hasLines ? QString::number(items) +
+                                 translations_.translate(QStringLiteral("menu.itemInCart"))
+                           : translations_.translate(QStringLiteral("menu.emptyCart")));
   const double subtotal = order ? order->subtotalAmt.value_or(0) : 0;
-  subtotal_->setText(i18n(QStringLiteral("menu.subTotal")) + moneyLabel(subtotal));
-  cancel_->setLabel(i18n(QStringLiteral("menu.cancel")));
-  viewOrder_->setLabel(i18n(QStringLiteral("menu.viewOrder")));
+  subtotal_->setText(translations_.translate(QStringLiteral("menu.subTotal")) +
+                     moneyLabel(subtotal));
+  cancel_->setLabel(translations_.translate(QStringLiteral("menu.cancel")));
+  viewOrder_->setLabel(translations_.translate(QStringLiteral("menu.viewOrder")));
   viewOrder_->setEnabled(hasLines);
 }
 

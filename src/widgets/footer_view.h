@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
+class CartProvider;
 class QLabel;
 class OutlineButton;
+class TranslationService;
 
 // The menu's footer: a bar with the order's type, its item count and subtotal over the cancel
 // and view-order buttons. It follows the cart: every cart change redraws it, and an order
@@ -11,7 +13,8 @@ class OutlineButton;
 class FooterView : public QWidget {
   Q_OBJECT
  public:
-  explicit FooterView(QWidget* parent = nullptr);
+  // Shows cart's order in the language of translations.
+  FooterView(CartProvider& cart, TranslationService& translations, QWidget* parent = nullptr);
 
   QLabel* orderText() const { return order_; }
   QLabel* countText() const { return count_; }
@@ -30,6 +33,8 @@ class FooterView : public QWidget {
   void refresh();
   void relayout();
 
+  CartProvider& cart_;
+  TranslationService& translations_;
   QWidget* bar_;
   QLabel* order_;
   QLabel* count_;

@@ -43,8 +43,11 @@ class CarouselDots : public QWidget {
 };
 }  // namespace
 
-ImageCarousel::ImageCarousel(QWidget* parent)
-    : QWidget(parent), autoplay_(this), slide_(kDefaultTransitionMs, this) {
+ImageCarousel::ImageCarousel(ImageCache& images, Clock& clock, QWidget* parent)
+    : QWidget(parent),
+      images_(images),
+      autoplay_(clock, this),
+      slide_(clock, kDefaultTransitionMs, this) {
   dots_ = new CarouselDots(this);
   autoplay_.setInterval(intervalMs_);
   connect(&autoplay_, &ClockTimer::timeout, this, &ImageCarousel::next);
@@ -65,7 +68,7 @@ void ImageCarousel::setUrls(const QStringList& urls) {
   dragging_ = false;
   slide_.jumpTo(1.0);  // stops a running turn
   for (const QString& url : urls_) {
-    auto* image = new NetworkImage(this);
+    auto* image = new NetworkImage(images_, this);
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
     image->setFit(fit_);
     image->setUrl(url);

@@ -9,6 +9,8 @@
 #include "ui/clock_animation.h"
 #include "ui/network_image.h"
 
+class ImageCache;
+
 // Network images one after another, each filling the widget. With more than one image it
 // plays by itself, looping endlessly, and a row of dots marks the current slide; a single
 // image stands still. A tap emits tapped(). A finger on it holds the automatic turn until it
@@ -32,7 +34,8 @@ class ImageCarousel : public QWidget {
     bool barForSingle = false;
   };
 
-  explicit ImageCarousel(QWidget* parent = nullptr);
+  // The slides load through images; the turns and the slides run on clock.
+  ImageCarousel(ImageCache& images, Clock& clock, QWidget* parent = nullptr);
 
   void setIndicator(Indicator indicator) {
     indicator_ = indicator;
@@ -78,6 +81,7 @@ class ImageCarousel : public QWidget {
   void layoutSlides();
   void restartAutoplay();
 
+  ImageCache& images_;
   QStringList urls_;
   Indicator indicator_;
   std::vector<NetworkImage*> slides_;

@@ -9,7 +9,6 @@
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
 #include "services/image_cache.h"
-#include "services/shared_state.h"
 #include "ui/app_theme.h"
 #include "ui/clock_animation.h"
 #include "ui/design_scale.h"
@@ -35,11 +34,13 @@ double tileAspect(const QWidget* widget) {
 
 }  // namespace
 
-ItemGridView::ItemGridView(QWidget* parent)
+ItemGridView::ItemGridView(CartProvider& cart, ImageCache& images, Clock& clock, QWidget* parent)
     : QWidget(parent),
+      cart_(cart),
+      images_(images),
       title_(plainLabel(QString(), this)),
       grid_(new GridView(this)),
-      pop_(new ClockAnimation(100, this)),
+      pop_(new ClockAnimation(clock, 100, this)),
       pictures_(kPictureCacheKiB),
       faces_(kPictureCacheKiB) {
   setObjectName(QStringLiteral("itemGridView"));
@@ -67,7 +68,7 @@ ItemGridView::ItemGridView(QWidget* parent)
     poppedFrom_.clear();
     grid_->updateCells();
   });
-  connect(&SharedState::cart(), &CartProvider::changed, this, &ItemGridView::onCartChanged);
+  connect(&cart_, &CartProvider::changed, this, &ItemGridView::onCartChanged);
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, [this] { relayout(); });
   recount();
   relayout();
@@ -107,7 +108,7 @@ std::pair<int, double> ItemGridView::badgeOf(qint64 id) const {
 
 void ItemGridView::recount() {
   counts_.clear();
-  const CartProvider& cart = SharedState::cart();
+  const CartProvider& cart = cart_;
   if (!cart.order()) return;  // the order was dropped: no badges
   for (const auto& line : cart.cartLines())
     if (line && line->menuItemID) counts_[*line->menuItemID] += int(line->qty.value_or(0));
@@ -183,7 +184,7 @@ QCoro::Task<> ItemGridView::loadPicture(QPointer<ItemGridView> self, QString url
   const QSize shown =
       DisplayItem::pictureRect(QRect(QPoint(0, 0), self->grid_->cellSize())).size() *
       self->devicePixelRatioF();
-  const QImage image = co_await ImageCache::instance().load(imageAddress(url), shown);
+  const QImage image = co_await self->images_.load(imageAddress(url), shown);
   if (!self) co_return;  // the grid has gone: nothing to draw into
   ++self->loadsDone_;
   self->requested_.remove(url);

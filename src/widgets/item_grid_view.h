@@ -15,7 +15,10 @@
 #include "widgets/display_item.h"
 #include "widgets/grid_view.h"
 
+class CartProvider;
+class Clock;
 class ClockAnimation;
+class ImageCache;
 class QLabel;
 
 // The menu's item area: the selected category's name as a title over a grid of three columns of
@@ -31,7 +34,8 @@ class ItemGridView : public QWidget, private GridCells {
   // Scaled tile pictures kept, in KiB of pixels.
   static constexpr int kPictureCacheKiB = 32 * 1024;
 
-  explicit ItemGridView(QWidget* parent = nullptr);
+  // The badges follow cart, the pictures load through images, the badges pop on clock.
+  ItemGridView(CartProvider& cart, ImageCache& images, Clock& clock, QWidget* parent = nullptr);
   ~ItemGridView() override;
 
   void setTitle(const QString& title);
@@ -68,6 +72,8 @@ class ItemGridView : public QWidget, private GridCells {
   static QCoro::Task<> loadPicture(QPointer<ItemGridView> self, QString url);
   void relayout();
 
+  CartProvider& cart_;
+  ImageCache& images_;
   QLabel* title_;
   GridView* grid_;
   std::vector<DisplayItem> tiles_;

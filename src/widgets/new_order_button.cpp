@@ -7,7 +7,6 @@
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
 #include "services/log_helper.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -16,8 +15,12 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/outline_button.h"
 
-NewOrderButton::NewOrderButton(QWidget* parent)
-    : QWidget(parent), button_(new OutlineButton(AppTheme::background, AppTheme::primary, this)) {
+NewOrderButton::NewOrderButton(CartProvider& cart, TranslationService& translations,
+                               QWidget* parent)
+    : QWidget(parent),
+      cart_(cart),
+      translations_(translations),
+      button_(new OutlineButton(AppTheme::background, AppTheme::primary, this)) {
   setObjectName(QStringLiteral("newOrderBand"));
   button_->setObjectName(QStringLiteral("newOrderButton"));
   button_->setFill(AppTheme::background);
@@ -26,8 +29,7 @@ NewOrderButton::NewOrderButton(QWidget* parent)
   row->addWidget(button_);
   row->addStretch();
   connect(button_, &TapArea::tapped, this, &NewOrderButton::_newOrderClick);
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          [this] { retranslate(); });
+  connect(&translations_, &TranslationService::localeChanged, this, [this] { retranslate(); });
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, [this] { relayout(); });
   retranslate();
   relayout();
@@ -38,7 +40,7 @@ QSize NewOrderButton::sizeHint() const {
 }
 
 void NewOrderButton::retranslate() {
-  button_->setLabel(i18n(QStringLiteral("startNewOrder")));
+  button_->setLabel(translations_.translate(QStringLiteral("startNewOrder")));
   relayout();
 }
 
@@ -60,15 +62,17 @@ QCoro::Task<> NewOrderButton::askNewOrder() {
   QPointer<NewOrderButton> self(this);
   Navigator* navigator = Navigator::of(this);
   QPointer<Navigator> nav(navigator);
+  // The services outlive the band, which may be gone once the answer comes.
+  CartProvider& cart = cart_;
+  TranslationService& translations = translations_;
   asking_ = true;
   const QVariant answer =
-      co_await ConfirmDialog::ask(this, QStringLiteral("menu.deleteWholeOrder"));
+      co_await ConfirmDialog::ask(translations, this, QStringLiteral("menu.deleteWholeOrder"));
   if (self) self->asking_ = false;
   if (!answer.isValid() || !answer.toBool()) co_return;
-  CartProvider& cart = SharedState::cart();
   cart.clearCart();
   LogHelper::logInfo("start new order click");
   cart.setSelectedTip(TipSelection{});
   if (nav) runDetached(nav, "new order", nav->pushNamedAndRemoveAll(RouteNames::start));
-  TranslationService::instance().setLocale(u"en_US");
+  translations.setLocale(u"en_US");
 }

@@ -4,8 +4,8 @@
 
 #include "ui/easing.h"
 
-PageSlider::PageSlider(QWidget* parent)
-    : QWidget(parent), shield_(new QWidget(this)), slide_(kSlideMs, this) {
+PageSlider::PageSlider(Clock& clock, QWidget* parent)
+    : QWidget(parent), shield_(new QWidget(this)), slide_(clock, kSlideMs, this) {
   shield_->setObjectName(QStringLiteral("slideShield"));
   shield_->hide();
   connect(&slide_, &ClockAnimation::tick, this, &PageSlider::place);

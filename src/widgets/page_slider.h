@@ -14,7 +14,8 @@ class PageSlider : public QWidget {
  public:
   static constexpr int kSlideMs = 300;
 
-  explicit PageSlider(QWidget* parent = nullptr);
+  // Slides on clock.
+  explicit PageSlider(Clock& clock, QWidget* parent = nullptr);
 
   // Appends a page (the slider becomes its parent).
   void addPage(QWidget* page);

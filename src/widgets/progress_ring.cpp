@@ -5,8 +5,8 @@
 #include "ui/clock_animation.h"
 #include "ui/design_scale.h"
 
-ProgressRing::ProgressRing(QWidget* parent, QColor color)
-    : QWidget(parent), animation_(new ClockAnimation(kRunMs, this)), color_(color) {
+ProgressRing::ProgressRing(Clock& clock, QWidget* parent, QColor color)
+    : QWidget(parent), animation_(new ClockAnimation(clock, kRunMs, this)), color_(color) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   connect(animation_, &ClockAnimation::tick, this, [this] { update(); });
   connect(animation_, &ClockAnimation::finished, this, [this] {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
+class Clock;
 class ClockAnimation;
 
 // A circular progress ring whose filled part follows a 2 s animation on the kiosk's clock, running
@@ -12,7 +13,8 @@ class ProgressRing : public QWidget {
  public:
   static constexpr int kRunMs = 2000;
 
-  explicit ProgressRing(QWidget* parent = nullptr, QColor color = QColor(108, 190, 191));
+  explicit ProgressRing(Clock& clock, QWidget* parent = nullptr,
+                        QColor color = QColor(108, 190, 191));
 
   // The filled part, 0 to 1.
   double value() const;

@@ -25,7 +25,8 @@ bool module(int x, int y) {
 
 }  // namespace
 
-ScanAnimation::ScanAnimation(QWidget* parent) : QWidget(parent), frames_(this) {
+ScanAnimation::ScanAnimation(Clock& clock, QWidget* parent)
+    : QWidget(parent), clock_(clock), frames_(clock, this) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   frames_.setInterval(kFrameMs);
   connect(&frames_, &ClockTimer::timeout, this, qOverload<>(&QWidget::update));
@@ -65,7 +66,7 @@ void ScanAnimation::paintEvent(QPaintEvent*) {
                           13, 13);
 
   // The scanner's light: a beam from its window that sweeps over the code and back.
-  const qint64 ms = Clock::instance().now().toMSecsSinceEpoch() % kSweepMs;
+  const qint64 ms = clock_.now().toMSecsSinceEpoch() % kSweepMs;
   const double t = ms < kSweepMs / 2 ? ms / (kSweepMs / 2.0) : 2.0 - ms / (kSweepMs / 2.0);
   const double y = origin.y() + t * 21 * cell;
   QPainterPath beam;

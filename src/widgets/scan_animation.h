@@ -5,14 +5,14 @@
 #include "foundation/clock.h"
 
 // The QR screen's picture of what to do: a phone showing a payment code held under the
-// scanner, whose light sweeps over the code; it moves on Clock time while visible.
+// scanner, whose light sweeps over the code; it moves on the clock's time while visible.
 class ScanAnimation : public QWidget {
   Q_OBJECT
  public:
   static constexpr int kFrameMs = 50;
   static constexpr int kSweepMs = 2000;
 
-  explicit ScanAnimation(QWidget* parent = nullptr);
+  explicit ScanAnimation(Clock& clock, QWidget* parent = nullptr);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -20,5 +20,6 @@ class ScanAnimation : public QWidget {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  Clock& clock_;
   ClockTimer frames_;
 };

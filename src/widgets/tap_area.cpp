@@ -4,7 +4,12 @@
 
 #include "foundation/clock.h"
 
-TapArea::TapArea(QWidget* parent) : QAbstractButton(parent), repeat_(new ClockTimer(this)) {
+TapArea::TapArea(QWidget* parent) : TapArea(new ClockTimer, parent) {}
+
+TapArea::TapArea(Clock& clock, QWidget* parent) : TapArea(new ClockTimer(clock, nullptr), parent) {}
+
+TapArea::TapArea(ClockTimer* repeat, QWidget* parent) : QAbstractButton(parent), repeat_(repeat) {
+  repeat_->setParent(this);
   setFocusPolicy(Qt::NoFocus);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   // Plain window roles, not the button's: the labels and faces inside keep their own colours.

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 
+class Clock;
 class ClockTimer;
 
 // The base of the kiosk's buttons and tap targets: a QAbstractButton (clicked, checkable,
@@ -9,7 +10,8 @@ class ClockTimer;
 // make up the target inside it (they should let the mouse through), or paint a face in a
 // subclass. A tap is a press and a release inside it; it emits clicked() and tapped().
 //
-// Held down with repeating on, it repeats clicked() on the kiosk's Clock: first after the
+// Held down with repeating on, it repeats clicked() on the kiosk's Clock (the one it is given, else
+// the installed one): first after the
 // repeat delay, then every repeat interval, and once more on the release, as QAbstractButton's
 // own auto-repeat does. QAbstractButton::setAutoRepeat must not be used: its timer would run
 // outside the Clock.
@@ -20,6 +22,8 @@ class TapArea : public QAbstractButton {
   static constexpr int kRepeatIntervalMs = 100;
 
   explicit TapArea(QWidget* parent = nullptr);
+  // Repeats on clock.
+  explicit TapArea(Clock& clock, QWidget* parent = nullptr);
   ~TapArea() override;
 
   void setRepeating(bool on, int delayMs = kRepeatDelayMs, int intervalMs = kRepeatIntervalMs);
@@ -35,6 +39,7 @@ class TapArea : public QAbstractButton {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
+  TapArea(ClockTimer* repeat, QWidget* parent);
   void onRepeat();
 
   ClockTimer* repeat_;

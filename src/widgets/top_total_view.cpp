@@ -8,10 +8,10 @@
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 
-TopTotalView::TopTotalView(double amount, QWidget* parent) : QWidget(parent), amount_(amount) {
+TopTotalView::TopTotalView(TranslationService& translations, double amount, QWidget* parent)
+    : QWidget(parent), translations_(translations), amount_(amount) {
   setObjectName(QStringLiteral("topTotalView"));
-  connect(&TranslationService::instance(), &TranslationService::localeChanged, this,
-          [this] { setAmount(amount_); });
+  connect(&translations_, &TranslationService::localeChanged, this, [this] { setAmount(amount_); });
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this,
           [this] { updateGeometry(); });
   setAmount(amount);
@@ -23,7 +23,9 @@ void TopTotalView::setAmount(double amount) {
   update();
 }
 
-QString TopTotalView::text() const { return i18n(QStringLiteral("total")) + moneyLabel(amount_); }
+QString TopTotalView::text() const {
+  return translations_.translate(QStringLiteral("total")) + moneyLabel(amount_);
+}
 
 QSize TopTotalView::sizeHint() const { return DesignScale::size(kWidthUnits, kHeightUnits); }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class TranslationService;
+
 // The bar with the order's total: a box 672 design units wide with a thick rounded outline in
 // the theme's primary colour and, centred, the looked-up "total" followed by the amount.
 class TopTotalView : public QWidget {
@@ -10,7 +12,9 @@ class TopTotalView : public QWidget {
   static constexpr double kWidthUnits = 672;
   static constexpr double kHeightUnits = 150;
 
-  explicit TopTotalView(double amount = 0, QWidget* parent = nullptr);
+  // "total" is looked up in translations, again at every language change.
+  explicit TopTotalView(TranslationService& translations, double amount = 0,
+                        QWidget* parent = nullptr);
 
   void setAmount(double amount);
   double amount() const { return amount_; }
@@ -23,5 +27,6 @@ class TopTotalView : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  TranslationService& translations_;
   double amount_;
 };

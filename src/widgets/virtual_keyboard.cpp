@@ -94,12 +94,12 @@ void drawSymbol(QPainter& p, VirtualKeyboardKeyAction action, const QRectF& box,
 class VirtualKeyboardKeyButton : public TapArea {
  public:
   VirtualKeyboardKeyButton(VirtualKeyboard* keyboard, VirtualKeyboardKey key)
-      : TapArea(keyboard), keyboard_(keyboard), key_(std::move(key)) {
+      : TapArea(keyboard->clock_, keyboard), keyboard_(keyboard), key_(std::move(key)) {
     setObjectName(keyName(key_));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(this, &TapArea::tapped, this, [this] { keyboard_->tapped(key_); });
     if (isBackspace()) {
-      longPress_ = new ClockTimer(this);
+      longPress_ = new ClockTimer(keyboard->clock_, this);
       longPress_->setSingleShot(true);
       connect(longPress_, &ClockTimer::timeout, this, [this] {
         if (!isDown()) return;
@@ -209,8 +209,11 @@ VirtualKeyboardRows VirtualKeyboard::rows(VirtualKeyboardType layout) {
   return rows;
 }
 
-VirtualKeyboard::VirtualKeyboard(Options options, QWidget* parent)
-    : QWidget(parent), options_(std::move(options)), repeat_(new ClockTimer(this)) {
+VirtualKeyboard::VirtualKeyboard(Clock& clock, Options options, QWidget* parent)
+    : QWidget(parent),
+      clock_(clock),
+      options_(std::move(options)),
+      repeat_(new ClockTimer(clock, this)) {
   setObjectName(QStringLiteral("VirtualKeyboard"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   repeat_->setSingleShot(false);

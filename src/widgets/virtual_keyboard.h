@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class Clock;
 class ClockTimer;
 class QVBoxLayout;
 class VirtualKeyboardKeyButton;
@@ -57,7 +58,8 @@ class VirtualKeyboard : public QWidget {
     bool forceCaps = false;  // labels always in capitals; Shift leaves them (still reported)
   };
 
-  explicit VirtualKeyboard(Options options, QWidget* parent = nullptr);
+  // The keys' holds and repeats run on clock.
+  VirtualKeyboard(Clock& clock, Options options, QWidget* parent = nullptr);
   ~VirtualKeyboard() override;
 
   // The caller's rebuild with new options: all are taken again and the keys redrawn; labels are
@@ -92,6 +94,7 @@ class VirtualKeyboard : public QWidget {
   void stopRepeat();
   void onRepeatTick();
 
+  Clock& clock_;
   Options options_;
   bool shift_ = false;
   bool held_ = false;
