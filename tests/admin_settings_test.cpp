@@ -116,12 +116,9 @@ class AdminSettingsTest : public QObject {
     QCOMPARE(fx_.listenToo(), QString());  // the terminal page's scan finds it
     // The kiosk's first address is on the loopback network: the scan sweeps 127.0.0.x.
     HostScan::setInterfaceList([] { return QList<QList<QHostAddress>>{{testHost(kShellHost)}}; });
-    ProcessExit::setHook([this](int code) { exitCodes_ << code; });
+    fx_.options().exitProcess = [this](int code) { exitCodes_ << code; };
   }
-  void cleanupTestCase() {
-    HostScan::setInterfaceList({});
-    ProcessExit::setHook({});
-  }
+  void cleanupTestCase() { HostScan::setInterfaceList({}); }
   void init() {
     exitCodes_.clear();
     settings_.emplace();  // nothing stored but the set-up kiosk's ids

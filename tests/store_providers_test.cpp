@@ -77,7 +77,6 @@ void StoreProvidersTest::initTestCase() {
   net_->attach(server_);
   sample_ = sampleStore();
   QVERIFY(sample_.is_object());
-  UserNotifier::install(&notifier_);
 }
 
 void StoreProvidersTest::init() {
@@ -90,10 +89,7 @@ void StoreProvidersTest::init() {
   notifier_.positions.clear();
 }
 
-void StoreProvidersTest::cleanupTestCase() {
-  net_.reset();
-  UserNotifier::install(nullptr);
-}
+void StoreProvidersTest::cleanupTestCase() { net_.reset(); }
 
 void StoreProvidersTest::storesDownload() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));

@@ -95,13 +95,13 @@ NotesDialog::NotesDialog(const QString& text, std::function<void(const QString&)
   counter_->setText(counterText());
   connect(field_, &QPlainTextEdit::textChanged, this, &NotesDialog::onTextChanged);
   connect(cancel_, &TapArea::tapped, this, [this] {
-    TouchKeyboard::close();
+    TouchKeyboard::instance().close();
     DialogHelper::close(this, false);
   });
   connect(confirm_, &TapArea::tapped, this, [this] {
     if (onConfirm_) onConfirm_(accepted_);
     onConfirm_ = nullptr;  // once
-    TouchKeyboard::close();
+    TouchKeyboard::instance().close();
     DialogHelper::close(this, true);
   });
 }
@@ -126,6 +126,6 @@ void NotesDialog::onTextChanged() {
 
 bool NotesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == field_->viewport() && event->type() == QEvent::MouseButtonRelease)
-    TouchKeyboard::show();
+    TouchKeyboard::instance().show();
   return QWidget::eventFilter(watched, event);
 }

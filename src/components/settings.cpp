@@ -143,7 +143,7 @@ void Settings::dropHiddenPages() {
 
 void Settings::select(int index) {
   if (index == kExitIndex) {
-    ProcessExit::exit(0);
+    ProcessExit::instance().exit(0);
     return;
   }
   if (index < 0 || index >= int(pages_.size())) return;

@@ -160,7 +160,7 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
 
 QCoro::Task<bool> CreditCardSignaturePage::askName(std::shared_ptr<OrderEntity> order) {
   QPointer<CreditCardSignaturePage> self(this);
-  TouchKeyboard::show();
+  TouchKeyboard::instance().show();
   auto* dialog = new CustomerNameDialog(std::move(order));
   nameDialog_ = dialog;
   DialogOptions options;  // not keyed: the idle question does not close it

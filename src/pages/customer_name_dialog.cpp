@@ -83,7 +83,8 @@ void CustomerNameDialog::showEvent(QShowEvent* event) {
 }
 
 bool CustomerNameDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == field_ && event->type() == QEvent::MouseButtonPress) TouchKeyboard::show();
+  if (watched == field_ && event->type() == QEvent::MouseButtonPress)
+    TouchKeyboard::instance().show();
   return DialogPanel::eventFilter(watched, event);
 }
 
@@ -92,7 +93,7 @@ void CustomerNameDialog::_confirmClick() {
   invalid_ = field_->text().isEmpty();
   error_->setText(invalid_ ? i18n(QStringLiteral("enterYourName")) : QString());
   if (invalid_) return;
-  TouchKeyboard::close();
+  TouchKeyboard::instance().close();
   DialogHelper::close(this, true);
 }
 

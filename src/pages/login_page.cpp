@@ -92,7 +92,7 @@ LoginPage::LoginPage(QWidget* parent)
                              form_);
   password_->setObjectName(QStringLiteral("passwordField"));
   for (LoginField* field : {userName_, password_}) {
-    connect(field, &LoginField::tapped, this, [] { TouchKeyboard::show(); });
+    connect(field, &LoginField::tapped, this, [] { TouchKeyboard::instance().show(); });
   }
   Button::Options options;
   options.label = QStringLiteral("Log In");

@@ -12,7 +12,6 @@
 #include "services/card_sale.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
-#include "services/notifier.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -60,12 +59,10 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   });
   connect(this, &AppShell::passCodeRequested, this,
           [this] { runDetached(this, "passcode dialog", PasscodeDialog::open(host_)); });
-  UserNotifier::install(&root.notifier());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }
 
 AppShell::~AppShell() {
-  UserNotifier::install(nullptr);
   delete host_;  // before the watchdog it uses
   host_ = nullptr;
 }

@@ -7,6 +7,9 @@
 #include <unordered_map>
 
 #include "foundation/clock.h"
+#include "platform/device_info.h"
+#include "platform/usb_printer.h"
+#include "platform/user32.h"
 #include "route/toast_notifier.h"
 #include "services/api_client.h"
 #include "services/card_sale.h"
@@ -87,6 +90,16 @@ class InstalledClock final : public Clock {
 
 }  // namespace
 
+// The given part, else the one made for the root.
+template <class Part>
+Part& givenOr(Part* given, const std::unique_ptr<Part>& own) {
+  return given ? *given : *own;
+}
+template <class Part, class Make>
+std::unique_ptr<Part> ownUnless(const Part* given, Make make) {
+  return given ? nullptr : make();
+}
+
 // In dependency order: each part is made after what it uses and goes before it.
 struct KioskRoot::Parts {
   explicit Parts(const Options& options)
@@ -94,19 +107,28 @@ struct KioskRoot::Parts {
         clock(options.clock ? *options.clock : installedClock),
         ownNetwork(ownNetworkUnless(options.network)),
         network(options.network ? *options.network : *ownNetwork),
+        device(options.device ? *options.device : ownDevice),
+        ownUser32(ownUnless(options.user32, makeSystemUser32)),
+        user32(givenOr(options.user32, ownUser32)),
+        keyboard(device, user32, options.keyboardPanel ? *options.keyboardPanel : ownPanel),
+        ownUsbPrinter(ownUnless(options.usbPrinter, makeLibUsbPrinter)),
+        usbPrinter(givenOr(options.usbPrinter, ownUsbPrinter)),
+        processExit(options.exitProcess),
+        notifier(options.notifier ? *options.notifier : ownNotifier),
         api(network, clock),
         storeLoaded(loadStore(options.settingsFile)),
         journal(api),
         log(api),
         settings(api, notifier),
         cart(clock),
-        printer(api, notifier),
+        printer(usbPrinter, api, notifier),
         checkout(cart, printer, api, journal, translations, clock),
         cardSale(cart, checkout),
         images(network, clock, options.imageCacheDir),
-        services{clock,  api,        translations, notifier, settings, myOrder,  leftMenuSelected,
-                 menu,   selectItem, cart,         printer,  checkout, cardSale, images,
-                 journal} {
+        services{
+            clock,   api,        translations, notifier,   settings, myOrder,  leftMenuSelected,
+            menu,    selectItem, cart,         printer,    checkout, cardSale, images,
+            journal, device,     keyboard,     processExit} {
     if (givenClock) Clock::install(givenClock);
     // A line the local server took is a sign it is back: the journal posts what it keeps.
     QObject::connect(&log, &LogHelper::lineTaken, [this] { journal.localServerAnswered(); });
@@ -120,10 +142,20 @@ struct KioskRoot::Parts {
   Clock& clock;
   std::unique_ptr<QNetworkAccessManager> ownNetwork;
   QNetworkAccessManager& network;
+  DeviceInfo ownDevice;
+  const DeviceInfo& device;
+  std::unique_ptr<User32> ownUser32;
+  User32& user32;
+  TouchKeyboard::Panel ownPanel;
+  TouchKeyboard keyboard;
+  std::unique_ptr<UsbPrinter> ownUsbPrinter;
+  UsbPrinter& usbPrinter;
+  ProcessExit processExit;
+  ToastNotifier ownNotifier;
+  UserNotifier& notifier;
   ApiClient api;
   bool storeLoaded;
   TranslationService translations;
-  ToastNotifier notifier;
   UnbookedJournal journal;
   LogHelper log;
   SettingsProvider settings;
@@ -177,6 +209,11 @@ CardSale& KioskRoot::cardSale() const { return parts_->cardSale; }
 ImageCache& KioskRoot::images() const { return parts_->images; }
 UnbookedJournal& KioskRoot::journal() const { return parts_->journal; }
 LogHelper& KioskRoot::log() const { return parts_->log; }
+const DeviceInfo& KioskRoot::device() const { return parts_->device; }
+User32& KioskRoot::user32() const { return parts_->user32; }
+TouchKeyboard& KioskRoot::keyboard() const { return parts_->keyboard; }
+UsbPrinter& KioskRoot::usbPrinter() const { return parts_->usbPrinter; }
+ProcessExit& KioskRoot::processExit() const { return parts_->processExit; }
 
 // The lookups the screens use until they are handed their services, answered by the newest root.
 ApiClient& apiClient() { return KioskRoot::current().api(); }
@@ -186,6 +223,12 @@ CheckoutService& CheckoutService::instance() { return KioskRoot::current().check
 CardSale& CardSale::instance() { return KioskRoot::current().cardSale(); }
 ImageCache& ImageCache::instance() { return KioskRoot::current().images(); }
 UnbookedJournal& UnbookedJournal::instance() { return KioskRoot::current().journal(); }
+UserNotifier& UserNotifier::instance() { return KioskRoot::current().notifier(); }
+const DeviceInfo& DeviceInfo::instance() { return KioskRoot::current().device(); }
+User32& User32::instance() { return KioskRoot::current().user32(); }
+TouchKeyboard& TouchKeyboard::instance() { return KioskRoot::current().keyboard(); }
+UsbPrinter& UsbPrinter::instance() { return KioskRoot::current().usbPrinter(); }
+ProcessExit& ProcessExit::instance() { return KioskRoot::current().processExit(); }
 QString i18n(const QString& key, const TrArgs& args) {
   return KioskRoot::current().translations().translate(key, args);
 }

@@ -3,11 +3,15 @@
 #include <QString>
 #include <memory>
 
+#include "platform/process_exit.h"
+#include "platform/touch_keyboard.h"
+
 class ApiClient;
 class CardSale;
 class CartProvider;
 class CheckoutService;
 class Clock;
+class DeviceInfo;
 class ImageCache;
 class LeftMenuSelectedProvider;
 class LogHelper;
@@ -19,6 +23,8 @@ class SelectItemProvider;
 class SettingsProvider;
 class TranslationService;
 class UnbookedJournal;
+class UsbPrinter;
+class User32;
 class UserNotifier;
 struct KioskServices;
 
@@ -34,6 +40,14 @@ class KioskRoot {
     Clock* clock = nullptr;  // nullptr: the installed clock at each call (Clock::instance())
     QString settingsFile;    // the settings store's file; empty: the store as it is loaded
     QString imageCacheDir;   // the picture files; empty: the user's cache folder
+    UserNotifier* notifier = nullptr;  // nullptr: the window's toasts
+
+    // The machine the kiosk runs on; each left out: this machine's own.
+    const DeviceInfo* device = nullptr;
+    User32* user32 = nullptr;                       // the Windows user interface
+    TouchKeyboard::Panel* keyboardPanel = nullptr;  // the input method's panel
+    UsbPrinter* usbPrinter = nullptr;               // libusb
+    ProcessExit::Ending exitProcess;                // the event loop ends with the code
   };
 
   KioskRoot();  // the real outside world
@@ -65,6 +79,12 @@ class KioskRoot {
   ImageCache& images() const;
   UnbookedJournal& journal() const;
   LogHelper& log() const;
+
+  const DeviceInfo& device() const;
+  User32& user32() const;
+  TouchKeyboard& keyboard() const;
+  UsbPrinter& usbPrinter() const;
+  ProcessExit& processExit() const;
 
  private:
   struct Parts;

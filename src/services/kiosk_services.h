@@ -5,13 +5,16 @@ class CardSale;
 class CartProvider;
 class CheckoutService;
 class Clock;
+class DeviceInfo;
 class ImageCache;
 class LeftMenuSelectedProvider;
 class MenuProdiver;
 class MyOrderProvider;
+class ProcessExit;
 class ReceiptPrinter;
 class SelectItemProvider;
 class SettingsProvider;
+class TouchKeyboard;
 class TranslationService;
 class UnbookedJournal;
 class UserNotifier;
@@ -34,4 +37,8 @@ struct KioskServices {
   CardSale& cardSale;
   ImageCache& images;
   UnbookedJournal& journal;
+  // The machine's parts the screens use.
+  const DeviceInfo& device;
+  TouchKeyboard& keyboard;
+  ProcessExit& processExit;
 };

@@ -109,7 +109,7 @@ class ShellFixture {
     shell_.reset();  // before the root it runs on
     root_.reset();
     clock_ = std::make_unique<TestClock>();
-    KioskRoot::Options options;
+    KioskRoot::Options options = options_;
     options.clock = clock_.get();
     options.network = &network_;
     options.imageCacheDir = dir_.filePath("images");
@@ -193,6 +193,10 @@ class ShellFixture {
     return {};
   }
 
+  // What the roots of later makeShell calls are given besides the fixture's clock, network and
+  // picture folder: the test's fakes of the machine.
+  KioskRoot::Options& options() { return options_; }
+
   // Serves a fake on the window's network from now on.
   void attach(FakeServer& server) { network_.attach(server); }
   FakeNetwork& network() { return network_; }
@@ -211,6 +215,7 @@ class ShellFixture {
   QHostAddress host_;
   FakeLocalServer server_;
   QTemporaryDir dir_;
+  KioskRoot::Options options_;
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<KioskRoot> root_;
   std::unique_ptr<AppShell> shell_;
