@@ -20,7 +20,7 @@
 #include "components/setting_terminal_page.h"
 #include "components/settings.h"
 #include "log_capture.h"
-#include "platform/process_exit.h"
+#include "platform/network_interfaces.h"
 #include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
@@ -115,10 +115,9 @@ class AdminSettingsTest : public QObject {
     QCOMPARE(fx_.prepare(), QString());
     QCOMPARE(fx_.listenToo(), QString());  // the terminal page's scan finds it
     // The kiosk's first address is on the loopback network: the scan sweeps 127.0.0.x.
-    HostScan::setInterfaceList([] { return QList<QList<QHostAddress>>{{testHost(kShellHost)}}; });
+    fx_.options().interfaces = &interfaces_;
     fx_.options().exitProcess = [this](int code) { exitCodes_ << code; };
   }
-  void cleanupTestCase() { HostScan::setInterfaceList({}); }
   void init() {
     exitCodes_.clear();
     settings_.emplace();  // nothing stored but the set-up kiosk's ids
@@ -249,6 +248,8 @@ class AdminSettingsTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  const NetworkInterfaces interfaces_{
+      [] { return NetworkInterfaces::List{{testHost(kShellHost)}}; }};
   ShellFixture fx_{kShellHost};
   QList<int> exitCodes_;
   std::optional<TempSettings> settings_;

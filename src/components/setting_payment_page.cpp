@@ -2,6 +2,7 @@
 
 #include "components/setting_row.h"
 #include "foundation/clock.h"
+#include "platform/network_interfaces.h"
 #include "services/host_scan.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
@@ -40,7 +41,7 @@ SettingPaymentPage::SettingPaymentPage(QWidget* parent)
       types_(new DropDown),
       models_(new DropDown),
       hosts_(new DropDown),
-      scan_(new HostScan(Clock::instance(), this)) {
+      scan_(new HostScan(NetworkInterfaces::instance(), Clock::instance(), this)) {
   accept_->setObjectName(QStringLiteral("acceptCardSwitch"));
   types_->setObjectName(QStringLiteral("terminalTypeDropDown"));
   models_->setObjectName(QStringLiteral("terminalModelDropDown"));

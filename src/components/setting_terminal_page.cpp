@@ -2,6 +2,7 @@
 
 #include "components/setting_row.h"
 #include "foundation/clock.h"
+#include "platform/network_interfaces.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
@@ -21,16 +22,11 @@ TerminalSetting& SettingTerminalPage::setting() {
   return setting;
 }
 
-bool& SettingTerminalPage::testingMode() {
-  static bool on = false;
-  return on;
-}
-
 SettingTerminalPage::SettingTerminalPage(QWidget* parent)
     : Page(QStringLiteral("SettingTerminalPage"), parent),
       servers_(new DropDown),
       testing_(new ToggleSwitch),
-      scan_(new HostScan(Clock::instance(), this)) {
+      scan_(new HostScan(NetworkInterfaces::instance(), Clock::instance(), this)) {
   servers_->setObjectName(QStringLiteral("localServerDropDown"));
   servers_->setShowsUnlistedValue(true);
   testing_->setObjectName(QStringLiteral("testingModeSwitch"));
@@ -67,7 +63,7 @@ SettingTerminalPage::SettingTerminalPage(QWidget* parent)
     rebuild();
   });
   connect(testing_, &ToggleSwitch::clicked, this, [this](bool on) {
-    testingMode() = on;
+    testingMode_ = on;
     rebuild();
     SpUtil::putBool(SettingsKeys::creditCardTestingMode, on);
   });
@@ -81,13 +77,13 @@ SettingTerminalPage::SettingTerminalPage(QWidget* parent)
 
 void SettingTerminalPage::getIp() {
   setting().localServerIp = QString::fromStdString(SpUtil::getString(SettingsKeys::localServerIP));
-  testingMode() = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
+  testingMode_ = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
 }
 
 void SettingTerminalPage::rebuild() {
   servers_->showFoundHosts(scan_->hosts(), scan_->running());
   servers_->setShownValue(setting().localServerIp);
-  testing_->setChecked(testingMode());
+  testing_->setChecked(testingMode_);
 }
 
 QCoro::Task<> SettingTerminalPage::registerTerminal() {

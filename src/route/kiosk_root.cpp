@@ -8,6 +8,7 @@
 
 #include "foundation/clock.h"
 #include "platform/device_info.h"
+#include "platform/network_interfaces.h"
 #include "platform/usb_printer.h"
 #include "platform/user32.h"
 #include "route/toast_notifier.h"
@@ -114,6 +115,7 @@ struct KioskRoot::Parts {
         ownUsbPrinter(ownUnless(options.usbPrinter, makeLibUsbPrinter)),
         usbPrinter(givenOr(options.usbPrinter, ownUsbPrinter)),
         processExit(options.exitProcess),
+        interfaces(options.interfaces ? *options.interfaces : ownInterfaces),
         notifier(options.notifier ? *options.notifier : ownNotifier),
         api(network, clock),
         storeLoaded(loadStore(options.settingsFile)),
@@ -125,10 +127,12 @@ struct KioskRoot::Parts {
         checkout(cart, printer, api, journal, translations, clock),
         cardSale(cart, checkout),
         images(network, clock, options.imageCacheDir),
-        services{
-            clock,   api,        translations, notifier,   settings, myOrder,  leftMenuSelected,
-            menu,    selectItem, cart,         printer,    checkout, cardSale, images,
-            journal, device,     keyboard,     processExit} {
+        printerSources(PrinterSources::systemExcept(options.printerSources, api)),
+        services{clock,      api,         translations,     notifier,
+                 settings,   myOrder,     leftMenuSelected, menu,
+                 selectItem, cart,        printer,          checkout,
+                 cardSale,   images,      journal,          device,
+                 keyboard,   processExit, interfaces,       printerSources} {
     if (givenClock) Clock::install(givenClock);
     // A line the local server took is a sign it is back: the journal posts what it keeps.
     QObject::connect(&log, &LogHelper::lineTaken, [this] { journal.localServerAnswered(); });
@@ -151,6 +155,8 @@ struct KioskRoot::Parts {
   std::unique_ptr<UsbPrinter> ownUsbPrinter;
   UsbPrinter& usbPrinter;
   ProcessExit processExit;
+  NetworkInterfaces ownInterfaces;
+  const NetworkInterfaces& interfaces;
   ToastNotifier ownNotifier;
   UserNotifier& notifier;
   ApiClient api;
@@ -168,6 +174,7 @@ struct KioskRoot::Parts {
   CheckoutService checkout;
   CardSale cardSale;
   ImageCache images;
+  PrinterSources printerSources;
   KioskServices services;
 };
 
@@ -214,6 +221,8 @@ User32& KioskRoot::user32() const { return parts_->user32; }
 TouchKeyboard& KioskRoot::keyboard() const { return parts_->keyboard; }
 UsbPrinter& KioskRoot::usbPrinter() const { return parts_->usbPrinter; }
 ProcessExit& KioskRoot::processExit() const { return parts_->processExit; }
+const NetworkInterfaces& KioskRoot::interfaces() const { return parts_->interfaces; }
+const PrinterSources& KioskRoot::printerSources() const { return parts_->printerSources; }
 
 // The lookups the screens use until they are handed their services, answered by the newest root.
 ApiClient& apiClient() { return KioskRoot::current().api(); }
@@ -229,6 +238,8 @@ User32& User32::instance() { return KioskRoot::current().user32(); }
 TouchKeyboard& TouchKeyboard::instance() { return KioskRoot::current().keyboard(); }
 UsbPrinter& UsbPrinter::instance() { return KioskRoot::current().usbPrinter(); }
 ProcessExit& ProcessExit::instance() { return KioskRoot::current().processExit(); }
+const NetworkInterfaces& NetworkInterfaces::instance() { return KioskRoot::current().interfaces(); }
+const PrinterSources& PrinterSources::instance() { return KioskRoot::current().printerSources(); }
 QString i18n(const QString& key, const TrArgs& args) {
   return KioskRoot::current().translations().translate(key, args);
 }

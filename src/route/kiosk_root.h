@@ -5,6 +5,7 @@
 
 #include "platform/process_exit.h"
 #include "platform/touch_keyboard.h"
+#include "services/printer_choices.h"
 
 class ApiClient;
 class CardSale;
@@ -17,6 +18,7 @@ class LeftMenuSelectedProvider;
 class LogHelper;
 class MenuProdiver;
 class MyOrderProvider;
+class NetworkInterfaces;
 class QNetworkAccessManager;
 class ReceiptPrinter;
 class SelectItemProvider;
@@ -48,6 +50,8 @@ class KioskRoot {
     TouchKeyboard::Panel* keyboardPanel = nullptr;  // the input method's panel
     UsbPrinter* usbPrinter = nullptr;               // libusb
     ProcessExit::Ending exitProcess;                // the event loop ends with the code
+    const NetworkInterfaces* interfaces = nullptr;  // the system's network interfaces
+    PrinterSources printerSources;  // each left empty: the system's, through the root's client
   };
 
   KioskRoot();  // the real outside world
@@ -85,6 +89,8 @@ class KioskRoot {
   TouchKeyboard& keyboard() const;
   UsbPrinter& usbPrinter() const;
   ProcessExit& processExit() const;
+  const NetworkInterfaces& interfaces() const;
+  const PrinterSources& printerSources() const;
 
  private:
   struct Parts;

@@ -10,6 +10,7 @@ class ImageCache;
 class LeftMenuSelectedProvider;
 class MenuProdiver;
 class MyOrderProvider;
+class NetworkInterfaces;
 class ProcessExit;
 class ReceiptPrinter;
 class SelectItemProvider;
@@ -18,6 +19,7 @@ class TouchKeyboard;
 class TranslationService;
 class UnbookedJournal;
 class UserNotifier;
+struct PrinterSources;
 
 // The services and shared state objects of one kiosk, as the composition root hands them to the
 // screens through the route tables. Each outlives every screen.
@@ -41,4 +43,7 @@ struct KioskServices {
   const DeviceInfo& device;
   TouchKeyboard& keyboard;
   ProcessExit& processExit;
+  const NetworkInterfaces& interfaces;
+  // The settings pages' printer lists.
+  const PrinterSources& printerSources;
 };
