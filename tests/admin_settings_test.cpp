@@ -29,7 +29,6 @@
 #include "services/settings_keys.h"
 #include "services/staff_passcode.h"
 #include "shell_fixture.h"
-#include "temp_settings.h"
 #include "ui/centred_column.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
@@ -120,7 +119,7 @@ class AdminSettingsTest : public QObject {
   }
   void init() {
     exitCodes_.clear();
-    settings_.emplace();  // nothing stored but the set-up kiosk's ids
+    fx_.useFreshSettings();  // nothing stored but the set-up kiosk's ids
     fx_.useSetUpKiosk();
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
@@ -128,7 +127,6 @@ class AdminSettingsTest : public QObject {
   void cleanup() {
     fx_.resetStore();
     fx_.dropShell();
-    settings_.reset();
   }
 
   void settingsIconOpensThePasscodeDialog();
@@ -252,7 +250,6 @@ class AdminSettingsTest : public QObject {
       [] { return NetworkInterfaces::List{{testHost(kShellHost)}}; }};
   ShellFixture fx_{kShellHost};
   QList<int> exitCodes_;
-  std::optional<TempSettings> settings_;
 };
 
 void AdminSettingsTest::settingsIconOpensThePasscodeDialog() {
@@ -399,8 +396,7 @@ void AdminSettingsTest::passcodeGuessing() {
   if (then == "restart") {
     const QDateTime now = fx_.clock().now();
     fx_.dropShell();
-    SpUtil::unload();
-    SpUtil::getInstance();
+    fx_.restartSettings();
     fx_.makeShell();
     fx_.clock().setNow(now);
     QVERIFY(fx_.startOnAttractScreen());

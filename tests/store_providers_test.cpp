@@ -71,9 +71,10 @@ class StoreProvidersTest : public QObject {
 
 void StoreProvidersTest::initTestCase() {
   QVERIFY(dir_.isValid());
-  SpUtil::useStoreFile(dir_.filePath("settings.json"));
+  KioskRoot::Options options;
+  options.settingsFile = dir_.filePath("settings.json");
+  net_ = std::make_unique<NetworkRoot>(options);
   QVERIFY(runTask(SpUtil::getInstance()));
-  net_ = std::make_unique<NetworkRoot>();
   net_->attach(server_);
   sample_ = sampleStore();
   QVERIFY(sample_.is_object());

@@ -26,8 +26,8 @@ QCoro::Task<> AppShell::launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
   AppFonts::install();
+  *root = std::make_unique<KioskRoot>();  // loads the settings table
   co_await SpUtil::getInstance();
-  *root = std::make_unique<KioskRoot>();
   if (!(*root)->translations().start())
     qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   // Approved sales a previous run could not book: their lines go to the local server now.

@@ -5,9 +5,11 @@
 #include <QNetworkProxy>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "foundation/clock.h"
 #include "platform/device_info.h"
+#include "platform/key_value_store.h"
 #include "platform/network_interfaces.h"
 #include "platform/usb_printer.h"
 #include "platform/user32.h"
@@ -32,16 +34,13 @@ namespace {
 
 KioskRoot* newest = nullptr;
 KioskRoot* madeOnFirstUse = nullptr;
+// The table of the newest root alive, set before its parts are made.
+KeyValueStore* newestTable = nullptr;
 
-// The settings store on its file, loaded before anything reads it.
-bool loadStore(const QString& file) {
-  if (file.isEmpty()) return false;
-  if (SpUtil::storeFilePath() != file) {
-    SpUtil::unload();
-    SpUtil::useStoreFile(file);
-  }
-  SpUtil::getInstance();
-  return true;
+std::unique_ptr<KeyValueStore> ownTableUnless(const KioskRoot::Options& options) {
+  if (options.settingsTable) return nullptr;
+  return std::make_unique<KeyValueStore>(
+      options.settingsFile.isEmpty() ? KeyValueStore::defaultPath() : options.settingsFile);
 }
 
 std::unique_ptr<QNetworkAccessManager> ownNetworkUnless(QNetworkAccessManager* given) {
@@ -118,7 +117,6 @@ struct KioskRoot::Parts {
         interfaces(options.interfaces ? *options.interfaces : ownInterfaces),
         notifier(options.notifier ? *options.notifier : ownNotifier),
         api(network, clock),
-        storeLoaded(loadStore(options.settingsFile)),
         journal(api),
         log(api),
         settings(api, notifier),
@@ -160,7 +158,6 @@ struct KioskRoot::Parts {
   ToastNotifier ownNotifier;
   UserNotifier& notifier;
   ApiClient api;
-  bool storeLoaded;
   TranslationService translations;
   UnbookedJournal journal;
   LogHelper log;
@@ -181,13 +178,19 @@ struct KioskRoot::Parts {
 KioskRoot::KioskRoot() : KioskRoot(Options()) {}
 
 KioskRoot::KioskRoot(Options options)
-    : parts_(std::make_unique<Parts>(options)), previous_(newest) {
+    : ownTable_(ownTableUnless(options)),
+      table_(options.settingsTable ? *options.settingsTable : *ownTable_),
+      previousTable_(std::exchange(newestTable, &table_)),
+      parts_(std::make_unique<Parts>(options)),
+      previous_(newest) {
   newest = this;
 }
 
 KioskRoot::~KioskRoot() {
   if (newest == this) newest = previous_;
   if (madeOnFirstUse == this) madeOnFirstUse = nullptr;
+  parts_.reset();  // the parts write to this root's table to their end
+  if (newestTable == &table_) newestTable = previousTable_;
 }
 
 KioskRoot& KioskRoot::current() {
@@ -221,6 +224,7 @@ User32& KioskRoot::user32() const { return parts_->user32; }
 TouchKeyboard& KioskRoot::keyboard() const { return parts_->keyboard; }
 UsbPrinter& KioskRoot::usbPrinter() const { return parts_->usbPrinter; }
 ProcessExit& KioskRoot::processExit() const { return parts_->processExit; }
+KeyValueStore& KioskRoot::settingsTable() const { return table_; }
 const NetworkInterfaces& KioskRoot::interfaces() const { return parts_->interfaces; }
 const PrinterSources& KioskRoot::printerSources() const { return parts_->printerSources; }
 
@@ -232,6 +236,12 @@ CheckoutService& CheckoutService::instance() { return KioskRoot::current().check
 CardSale& CardSale::instance() { return KioskRoot::current().cardSale(); }
 ImageCache& ImageCache::instance() { return KioskRoot::current().images(); }
 UnbookedJournal& UnbookedJournal::instance() { return KioskRoot::current().journal(); }
+KeyValueStore* SpUtil::prefs() { return newestTable; }
+QCoro::Task<SpUtil*> SpUtil::getInstance() {
+  static SpUtil instance;
+  KioskRoot::current();  // the newest root alive has loaded its table; else one is made
+  co_return &instance;
+}
 UserNotifier& UserNotifier::instance() { return KioskRoot::current().notifier(); }
 const DeviceInfo& DeviceInfo::instance() { return KioskRoot::current().device(); }
 User32& User32::instance() { return KioskRoot::current().user32(); }

@@ -13,6 +13,7 @@ class CartProvider;
 class CheckoutService;
 class Clock;
 class DeviceInfo;
+class KeyValueStore;
 class ImageCache;
 class LeftMenuSelectedProvider;
 class LogHelper;
@@ -40,9 +41,10 @@ class KioskRoot {
   struct Options {
     QNetworkAccessManager* network = nullptr;  // nullptr: the root makes a real one
     Clock* clock = nullptr;  // nullptr: the installed clock at each call (Clock::instance())
-    QString settingsFile;    // the settings store's file; empty: the store as it is loaded
-    QString imageCacheDir;   // the picture files; empty: the user's cache folder
-    UserNotifier* notifier = nullptr;  // nullptr: the window's toasts
+    QString settingsFile;    // the settings table's file; empty: the user's config folder
+    KeyValueStore* settingsTable = nullptr;  // a loaded table to use instead of settingsFile
+    QString imageCacheDir;                   // the picture files; empty: the user's cache folder
+    UserNotifier* notifier = nullptr;        // nullptr: the window's toasts
 
     // The machine the kiosk runs on; each left out: this machine's own.
     const DeviceInfo* device = nullptr;
@@ -89,11 +91,17 @@ class KioskRoot {
   TouchKeyboard& keyboard() const;
   UsbPrinter& usbPrinter() const;
   ProcessExit& processExit() const;
+  // The settings table that SpUtil reads and writes while this is the newest root.
+  KeyValueStore& settingsTable() const;
   const NetworkInterfaces& interfaces() const;
   const PrinterSources& printerSources() const;
 
  private:
   struct Parts;
+  // The table first: the parts read it as they are made.
+  std::unique_ptr<KeyValueStore> ownTable_;
+  KeyValueStore& table_;
+  KeyValueStore* previousTable_;
   std::unique_ptr<Parts> parts_;
   KioskRoot* previous_ = nullptr;
 };
