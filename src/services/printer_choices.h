@@ -92,7 +92,7 @@ class PrinterChoices {
   // A USB device chosen (Android): "androidPrinter" takes the entry's value.
   static void chooseUsbPrinter(const PrinterChoice& chosen);
 
-  // Pure parts of the load, for the page's tests as much as for the load.
+  // Pure parts of the load.
   static KioskPrinterList kioskPrintersOf(const LeftMenuData& data);
   static std::vector<PrinterChoice> choicesOf(const KioskPrinterList& printers);
   static PrinterChoice usbChoiceOf(const UsbDeviceInfo& device);
