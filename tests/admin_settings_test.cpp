@@ -20,7 +20,7 @@
 #include "components/setting_terminal_page.h"
 #include "components/settings.h"
 #include "log_capture.h"
-#include "platform/process_exit.h"
+#include "platform/network_interfaces.h"
 #include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
@@ -29,7 +29,6 @@
 #include "services/settings_keys.h"
 #include "services/staff_passcode.h"
 #include "shell_fixture.h"
-#include "temp_settings.h"
 #include "ui/centred_column.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
@@ -115,16 +114,12 @@ class AdminSettingsTest : public QObject {
     QCOMPARE(fx_.prepare(), QString());
     QCOMPARE(fx_.listenToo(), QString());  // the terminal page's scan finds it
     // The kiosk's first address is on the loopback network: the scan sweeps 127.0.0.x.
-    HostScan::setInterfaceList([] { return QList<QList<QHostAddress>>{{testHost(kShellHost)}}; });
-    ProcessExit::setHook([this](int code) { exitCodes_ << code; });
-  }
-  void cleanupTestCase() {
-    HostScan::setInterfaceList({});
-    ProcessExit::setHook({});
+    fx_.options().interfaces = &interfaces_;
+    fx_.options().exitProcess = [this](int code) { exitCodes_ << code; };
   }
   void init() {
     exitCodes_.clear();
-    settings_.emplace();  // nothing stored but the set-up kiosk's ids
+    fx_.useFreshSettings();  // nothing stored but the set-up kiosk's ids
     fx_.useSetUpKiosk();
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
@@ -132,7 +127,6 @@ class AdminSettingsTest : public QObject {
   void cleanup() {
     fx_.resetStore();
     fx_.dropShell();
-    settings_.reset();
   }
 
   void settingsIconOpensThePasscodeDialog();
@@ -253,9 +247,10 @@ class AdminSettingsTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
+  const NetworkInterfaces interfaces_{
+      [] { return NetworkInterfaces::List{{testHost(kShellHost)}}; }};
   ShellFixture fx_{kShellHost};
   QList<int> exitCodes_;
-  std::optional<TempSettings> settings_;
 };
 
 void AdminSettingsTest::settingsIconOpensThePasscodeDialog() {
@@ -402,8 +397,7 @@ void AdminSettingsTest::passcodeGuessing() {
   if (then == "restart") {
     const QDateTime now = fx_.clock().now();
     fx_.dropShell();
-    SpUtil::unload();
-    SpUtil::getInstance();
+    fx_.restartSettings();
     fx_.makeShell();
     fx_.clock().setNow(now);
     QVERIFY(fx_.startOnAttractScreen());

@@ -6,10 +6,12 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "coro_test.h"
 #include "order_test_store.h"
 #include "services/sp_util.h"
+#include "temp_settings.h"
 #include "test_clock.h"
 
 namespace {
@@ -113,14 +115,13 @@ class CartProviderTest : public QObject {
   void groupsLinkTheirItems();
 
  private:
-  QTemporaryDir dir_;
+  std::optional<TempSettings> settings_;
   TestClock clock_;
 };
 
 void CartProviderTest::initTestCase() {
   QLoggingCategory::setFilterRules(QStringLiteral("kiosk.cart.debug=false"));
-  QVERIFY(dir_.isValid());
-  SpUtil::useStoreFile(dir_.filePath("settings.json"));
+  settings_.emplace();
   QVERIFY(runTask(SpUtil::getInstance()));
   SpUtil::putString("branchId", "branch-1");
   SpUtil::putString("companyId", "company-1");

@@ -61,6 +61,7 @@ class CheckoutScreensTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QCOMPARE(fx_.prepareSetUpKiosk(), QString());
+    fx_.options().keyboardPanel = &keyboard_;
     SpUtil::putString("printerId", "printer-1");
     SpUtil::putString("ccTerminalType", "pax");
     SpUtil::putString("TerminalIp", "127.0.0.99");
@@ -150,6 +151,7 @@ class CheckoutScreensTest : public QObject {
     }
   }
 
+  TouchKeyboardLog keyboard_;
   WholeRoadFixture fx_{kHost};
   std::size_t invoicesBefore_ = 0, salesBefore_ = 0;
 };
@@ -432,7 +434,8 @@ void CheckoutScreensTest::emptyPadBooksNothing() {
 }
 
 void CheckoutScreensTest::nameDialogAsksAndWrites() {
-  TouchKeyboardLog keyboard;
+  TouchKeyboardLog& keyboard = keyboard_;
+  keyboard.take();
   fx_.payment().setNameOnCard("VALUED CARDHOLDER");
   openPaymentMethod();
   toCardProcessing();

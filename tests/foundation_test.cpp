@@ -2,6 +2,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "foundation/ids.h"
@@ -11,6 +12,7 @@
 #include "services/base_url.h"
 #include "services/name_helper.h"
 #include "services/sp_util.h"
+#include "temp_settings.h"
 
 namespace {
 struct NameEntry {
@@ -58,13 +60,10 @@ class FoundationTest : public QObject {
   void jsonTextStopsAtTheDepthBound();
 
  private:
-  QTemporaryDir dir_;
+  std::optional<TempSettings> settings_;
 };
 
-void FoundationTest::initTestCase() {
-  SpUtil::useStoreFile(dir_.filePath("settings.json"));
-  SpUtil::getInstance();
-}
+void FoundationTest::initTestCase() { settings_.emplace(); }
 
 void FoundationTest::cleanup() {
   AppLanguage::set("en");

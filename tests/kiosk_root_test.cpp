@@ -11,17 +11,39 @@
 #include "fakes/fake_server.h"
 #include "foundation/clock.h"
 #include "loopback.h"
+#include "platform/device_info.h"
+#include "platform/network_interfaces.h"
+#include "platform/usb_printer.h"
+#include "platform/user32.h"
 #include "services/api_client.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/image_cache.h"
+#include "services/kiosk_services.h"
 #include "services/log_helper.h"
+#include "services/notifier.h"
 #include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
 #include "test_clock.h"
+#include "touch_keyboard_log.h"
+
+namespace {
+
+class OtherSystem final : public DeviceInfo {
+ public:
+  System system() const override { return System::Other; }
+};
+
+class NoUsbPrinter final : public UsbPrinter {
+ public:
+  bool connect(int, int) override { return false; }
+  void write(const QByteArray&) override {}
+};
+
+}  // namespace
 
 // The composition root: what it is given is what its services use, and the lookups answer with
 // the newest root alive.
@@ -91,6 +113,47 @@ class KioskRootTest : public QObject {
     QCOMPARE(error->kind(), ApiError::Kind::Timeout);
   }
 
+  // What a test gives of the machine takes the place of this machine's own, in the root and in
+  // what it hands out.
+  void givenMachineIsUsed() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const OtherSystem device;
+    const auto user32 = makeSystemUser32();
+    TouchKeyboardLog panel;
+    NoUsbPrinter usb;
+    UserNotifier notifier;
+    QList<int> exits;
+    const NetworkInterfaces interfaces([] { return NetworkInterfaces::List{{testHost(202)}}; });
+    KioskRoot::Options options;
+    options.settingsFile = dir.filePath("settings.json");
+    options.notifier = &notifier;
+    options.device = &device;
+    options.user32 = user32.get();
+    options.keyboardPanel = &panel;
+    options.usbPrinter = &usb;
+    options.exitProcess = [&exits](int code) { exits << code; };
+    options.interfaces = &interfaces;
+    options.printerSources.systemPrinters = [] { return QStringList{"Front Counter"}; };
+    KioskRoot root(options);
+
+    const KioskServices& services = root.services();
+    QCOMPARE(&services.device, static_cast<const DeviceInfo*>(&device));
+    QCOMPARE(&services.notifier, &notifier);
+    QCOMPARE(&root.user32(), user32.get());
+    QCOMPARE(&root.usbPrinter(), static_cast<UsbPrinter*>(&usb));
+    services.keyboard.show();
+    services.keyboard.close();
+    QCOMPARE(panel.take(), QStringList({"show", "hide"}));
+    services.processExit.exit(3);
+    QCOMPARE(exits, QList<int>{3});
+    QCOMPARE(services.interfaces.list(), interfaces.list());
+    QCOMPARE(services.printerSources.systemPrinters(), QStringList{"Front Counter"});
+    // The sources not given are the system's.
+    QVERIFY(services.printerSources.storeDownload);
+    QVERIFY(services.printerSources.usbPrinters);
+  }
+
   void lookupsAnswerWithNewestRoot() {
     KioskRoot outer;
     {
@@ -106,6 +169,14 @@ class KioskRootTest : public QObject {
       QCOMPARE(&ImageCache::instance(), &inner.images());
       QCOMPARE(&UnbookedJournal::instance(), &inner.journal());
       QCOMPARE(&TranslationService::instance(), &inner.translations());
+      QCOMPARE(&UserNotifier::instance(), &inner.notifier());
+      QCOMPARE(&DeviceInfo::instance(), &inner.device());
+      QCOMPARE(&User32::instance(), &inner.user32());
+      QCOMPARE(&TouchKeyboard::instance(), &inner.keyboard());
+      QCOMPARE(&UsbPrinter::instance(), &inner.usbPrinter());
+      QCOMPARE(&ProcessExit::instance(), &inner.processExit());
+      QCOMPARE(&NetworkInterfaces::instance(), &inner.interfaces());
+      QCOMPARE(&PrinterSources::instance(), &inner.printerSources());
     }
     QCOMPARE(&KioskRoot::current(), &outer);
     QCOMPARE(&CartProvider::instance(), &outer.cart());

@@ -12,6 +12,7 @@
 #include "foundation/clock.h"
 #include "loopback.h"
 #include "platform/lan_scanner.h"
+#include "platform/network_interfaces.h"
 #include "services/host_scan.h"
 #include "test_clock.h"
 
@@ -72,9 +73,6 @@ class LanScanTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void init() { HostScan::setInterfaceList({}); }
-  void cleanup() { HostScan::setInterfaceList({}); }
-
   void loopbackOnlyUnderTest();
   void prefixes_data();
   void prefixes();
@@ -95,7 +93,7 @@ class LanScanTest : public QObject {
 void LanScanTest::loopbackOnlyUnderTest() {
   QVERIFY(LanScanner::loopbackOnly());
   // The machine's own network, whatever it is, is out of reach from a test.
-  const QString real = HostScan::networkPrefix(HostScan::systemInterfaces());
+  const QString real = HostScan::networkPrefix(NetworkInterfaces::system());
   if (!real.isEmpty()) QVERIFY(!LanScanner::allows(real));
 }
 
@@ -232,9 +230,9 @@ void LanScanTest::scanFindsListeningHostsInAnswerOrder() {
   Listener second(kSecondHost, first.port());
   QVERIFY(second.ok());
   // kThirdHost listens on nothing: its attempt is refused.
-  HostScan::setInterfaceList([] { return kioskAt("127.0.0.23"); });
+  const NetworkInterfaces interfaces([] { return kioskAt("127.0.0.23"); });
 
-  HostScan scan(clock);
+  HostScan scan(interfaces, clock);
   QSignalSpy found(&scan, &HostScan::hostFound);
   QSignalSpy finished(&scan, &HostScan::finished);
   QVERIFY(scan.start(first.port()));
@@ -268,9 +266,9 @@ void LanScanTest::newScanDropsLateAnswersOfTheEarlierOne() {
   Listener& onSecondPort = *second;
   QVERIFY(onSecondPort.ok());
   QVERIFY(onFirstPort.port() != onSecondPort.port());
-  HostScan::setInterfaceList([] { return kioskAt("127.0.0.23"); });
+  const NetworkInterfaces interfaces([] { return kioskAt("127.0.0.23"); });
 
-  HostScan scan(clock);
+  HostScan scan(interfaces, clock);
   QSignalSpy finished(&scan, &HostScan::finished);
   QVERIFY(scan.start(onFirstPort.port()));
   // Every answer of the first scan arrives only after this point.
@@ -295,8 +293,8 @@ void LanScanTest::noScan_data() {
 void LanScanTest::noScan() {
   QFETCH(QList<QList<QHostAddress>>, interfaces);
   TestClock clock;
-  HostScan::setInterfaceList([interfaces] { return interfaces; });
-  HostScan scan(clock);
+  const NetworkInterfaces given([interfaces] { return interfaces; });
+  HostScan scan(given, clock);
   QSignalSpy found(&scan, &HostScan::hostFound);
   QVERIFY(!scan.start(HostScan::kLocalServerPort));
   QVERIFY(!scan.running());
@@ -311,11 +309,11 @@ void LanScanTest::reportsAfterOwnerIsGoneAreIgnored() {
   TestClock clock;
   Listener listening(kFirstHost, 0);
   QVERIFY(listening.ok());
-  HostScan::setInterfaceList([] { return kioskAt("127.0.0.23"); });
+  const NetworkInterfaces interfaces([] { return kioskAt("127.0.0.23"); });
 
   int found = 0;
   auto owner = std::make_unique<QObject>();
-  auto* scan = new HostScan(clock, owner.get());
+  auto* scan = new HostScan(interfaces, clock, owner.get());
   QObject::connect(scan, &HostScan::hostFound, [&found] { ++found; });
   QVERIFY(scan->start(listening.port()));
   owner.reset();  // the page goes while every attempt is still open

@@ -31,9 +31,9 @@ class LogHelperTest : public QObject {
 };
 
 void LogHelperTest::initTestCase() {
-  SpUtil::useStoreFile(dir_.filePath("settings.json"));
-  SpUtil::getInstance();
-  net_ = std::make_unique<NetworkRoot>();
+  KioskRoot::Options options;
+  options.settingsFile = dir_.filePath("settings.json");
+  net_ = std::make_unique<NetworkRoot>(options);
 }
 
 // Every post runs to its end before the next case, so none is cut off at exit.

@@ -25,10 +25,10 @@
 
 namespace {
 
-// A device of the given system with a fixed host name and identifier.
+// A device of the chosen system with a fixed host name and identifier.
 class TestDevice : public DeviceInfo {
  public:
-  explicit TestDevice(System system) : system_(system) {}
+  void setSystem(System system) { system_ = system; }
   System system() const override { return system_; }
   QString hostName() const override { return QStringLiteral("KIOSK-HOST-7"); }
   QCoro::Task<QString> deviceIdentifier() const override {
@@ -36,7 +36,7 @@ class TestDevice : public DeviceInfo {
   }
 
  private:
-  System system_;
+  System system_ = System::Windows;
 };
 
 // The Windows user interface with a taskbar whose windows exist as asked, recording messages.
@@ -52,6 +52,13 @@ class TestUser32 : public User32 {
   bool withButton = true;
   bool keyboardOpen = false;
   std::vector<Message> messages;
+
+  // A taskbar with its button, the keyboard closed, no messages yet.
+  void reset() {
+    withButton = true;
+    keyboardOpen = false;
+    messages.clear();
+  }
 
   Handle findWindow(std::u16string_view name) override {
     if (name == u"Shell_TrayWnd") return 10;
@@ -81,12 +88,16 @@ class LoginPageTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
+  void initTestCase() {
+    QCOMPARE(fx_.prepare(), QString());
+    fx_.options().device = &device_;
+    fx_.options().user32 = &user32_;
+    fx_.options().keyboardPanel = &keyboard_;
+  }
   void init() {
-    DeviceInfo::install(std::make_unique<TestDevice>(DeviceInfo::System::Windows));
-    auto user32 = std::make_unique<TestUser32>();
-    user32_ = user32.get();
-    User32::install(std::move(user32));
+    device_.setSystem(DeviceInfo::System::Windows);
+    user32_.reset();
+    keyboard_.take();
     // A fresh cloud for each test.
     cloudServer_ = std::make_unique<FakeCloudApi>(testHost(64), 5010);
     fx_.attach(cloud().server());
@@ -96,8 +107,6 @@ class LoginPageTest : public QObject {
   }
   void cleanup() {
     fx_.dropShell();
-    DeviceInfo::install(nullptr);
-    User32::install(nullptr);
     cloudServer_.reset();
   }
 
@@ -149,7 +158,9 @@ class LoginPageTest : public QObject {
 
   ShellFixture fx_{63};
   std::unique_ptr<FakeCloudApi> cloudServer_;
-  TestUser32* user32_ = nullptr;
+  TestDevice device_;
+  TestUser32 user32_;
+  TouchKeyboardLog keyboard_;
 };
 
 void LoginPageTest::startSettlesTheDeviceId_data() {
@@ -171,7 +182,7 @@ void LoginPageTest::startSettlesTheDeviceId() {
   QFETCH(DeviceInfo::System, system);
   QFETCH(QString, deviceId);
   QFETCH(QString, deviceName);
-  DeviceInfo::install(std::make_unique<TestDevice>(system));
+  device_.setSystem(system);
   LoginPage* page = openLogIn();
   QVERIFY(page);
   // Settled as the screen starts, before any log-in.
@@ -442,17 +453,17 @@ void LoginPageTest::fieldTapShowsTheTouchKeyboard() {
   QFETCH(DeviceInfo::System, system);
   QFETCH(int, clicks);
   QFETCH(QStringList, panel);
-  TouchKeyboardLog keyboard;
-  DeviceInfo::install(std::make_unique<TestDevice>(system));
+  TouchKeyboardLog& keyboard = keyboard_;
+  device_.setSystem(system);
   LoginPage* page = openLogIn();
   QVERIFY(page);
   QCOMPARE(keyboard.take(), QStringList());
   fx_.tap(page->userNameField()->edit());
-  QCOMPARE(int(user32_->messages.size()), clicks);
+  QCOMPARE(int(user32_.messages.size()), clicks);
   QCOMPARE(keyboard.take(), panel);
   QVERIFY(page->userNameField()->edit()->hasFocus());
   fx_.tap(page->passwordField()->edit());
-  QCOMPARE(int(user32_->messages.size()), 2 * clicks);
+  QCOMPARE(int(user32_.messages.size()), 2 * clicks);
   QCOMPARE(keyboard.take(), panel);
   QVERIFY(page->passwordField()->edit()->hasFocus());
   QCOMPARE(page->passwordField()->edit()->echoMode(), QLineEdit::Password);
@@ -460,11 +471,12 @@ void LoginPageTest::fieldTapShowsTheTouchKeyboard() {
 
 void LoginPageTest::touchKeyboardControl() {
   // Shown: a click on the taskbar button, down then up, at (1, 1); also when already open.
-  user32_->keyboardOpen = true;
-  WindowsOSK::show();
-  QCOMPARE(user32_->messages.size(), std::size_t(2));
-  const auto& down = user32_->messages[0];
-  const auto& up = user32_->messages[1];
+  const WindowsOSK keyboard(user32_);
+  user32_.keyboardOpen = true;
+  keyboard.show();
+  QCOMPARE(user32_.messages.size(), std::size_t(2));
+  const auto& down = user32_.messages[0];
+  const auto& up = user32_.messages[1];
   QVERIFY(down.posted && up.posted);
   QCOMPARE(down.window, User32::Handle(30));
   QCOMPARE(down.message, std::uint32_t(0x0201));
@@ -472,18 +484,18 @@ void LoginPageTest::touchKeyboardControl() {
   QCOMPARE(down.wParam, std::uintptr_t(1));
   QCOMPARE(up.lParam, std::intptr_t(65537));
   // Closed: the system command to the keyboard's window, sent and waited for.
-  WindowsOSK::close();
-  QCOMPARE(user32_->messages.size(), std::size_t(3));
-  QVERIFY(!user32_->messages[2].posted);
-  QCOMPARE(user32_->messages[2].window, User32::Handle(40));
-  QCOMPARE(user32_->messages[2].message, std::uint32_t(0x0112));
-  QCOMPARE(user32_->messages[2].wParam, std::uintptr_t(0xF060));
+  keyboard.close();
+  QCOMPARE(user32_.messages.size(), std::size_t(3));
+  QVERIFY(!user32_.messages[2].posted);
+  QCOMPARE(user32_.messages[2].window, User32::Handle(40));
+  QCOMPARE(user32_.messages[2].message, std::uint32_t(0x0112));
+  QCOMPARE(user32_.messages[2].wParam, std::uintptr_t(0xF060));
   // Nothing to close, no button on the taskbar: nothing happens.
-  user32_->keyboardOpen = false;
-  user32_->withButton = false;
-  WindowsOSK::close();
-  WindowsOSK::show();
-  QCOMPARE(user32_->messages.size(), std::size_t(3));
+  user32_.keyboardOpen = false;
+  user32_.withButton = false;
+  keyboard.close();
+  keyboard.show();
+  QCOMPARE(user32_.messages.size(), std::size_t(3));
 }
 
 QTEST_MAIN(LoginPageTest)

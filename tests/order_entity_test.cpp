@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "coro_test.h"
@@ -14,6 +15,7 @@
 #include "model/left_menu_entity.h"
 #include "model/tip_selection.h"
 #include "record_families.h"
+#include "route/kiosk_root.h"
 #include "services/kiosk_origin.h"
 #include "services/sp_util.h"
 #include "test_clock.h"
@@ -68,13 +70,16 @@ class OrderEntityTest : public QObject {
   void loadSettings(const QString& file, const std::map<std::string, std::string>& values);
 
   QTemporaryDir dir_;
+  std::optional<KioskRoot> root_;  // on the settings file loaded last
   TestClock clock_{QDateTime(QDate(2026, 3, 4), QTime(12, 0))};
 };
 
 void OrderEntityTest::loadSettings(const QString& file,
                                    const std::map<std::string, std::string>& values) {
-  SpUtil::unload();
-  SpUtil::useStoreFile(dir_.filePath(file));
+  root_.reset();  // the old table goes before the new one loads
+  KioskRoot::Options options;
+  options.settingsFile = dir_.filePath(file);
+  root_.emplace(options);
   QVERIFY(runTask(SpUtil::getInstance()));
   for (const auto& [key, value] : values) QVERIFY(SpUtil::putString(key, value).value_or(false));
 }
@@ -84,7 +89,7 @@ void OrderEntityTest::initTestCase() {
   loadSettings("settings.json", {{"companyId", "C1"}, {"branchId", "B7"}, {"terminalName", "K2"}});
 }
 
-void OrderEntityTest::cleanupTestCase() { SpUtil::unload(); }
+void OrderEntityTest::cleanupTestCase() { root_.reset(); }
 
 // A take-out order made on the kiosk with one line carrying a tax, a promotion and a combo item
 // with a modifier, after the local server answered 57.

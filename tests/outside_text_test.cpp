@@ -93,7 +93,7 @@ void OutsideTextTest::cloudRefusalsArePlain() {
   TempSettings settings;
   TestClock clock;
   FakeCloudApi cloud(testHost(122), 5014);
-  NetworkRoot net;
+  NetworkRoot net(settings.options());
   net.attach(cloud.server());
   SpUtil::putString("cloudApiServer", cloud.baseUrl().toString().toStdString());
   const FakeReply refusal = FakeReply::json({{"code", 7}, {"message", message.toStdString()}});

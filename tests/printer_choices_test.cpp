@@ -221,7 +221,7 @@ void PrinterChoicesTest::systemPrinters() {
 
 void PrinterChoicesTest::downloadFromTheLocalServer() {
   FakeLocalServer local(testHost(kHost));
-  NetworkRoot net;
+  NetworkRoot net(settings_->options());
   net.attach(local.server());
   local.setStore(storeWithPrinters());
   SpUtil::putString(SettingsKeys::branchId, "B 1/2");

@@ -33,13 +33,12 @@ class QuietLogTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QCOMPARE(fx_.prepare(), QString());
-    User32::install(std::make_unique<OpenKeyboard>());
+    fx_.options().user32 = &user32_;
   }
   void cleanup() {
     QLoggingCategory::setFilterRules(QString());
     fx_.dropShell();
   }
-  void cleanupTestCase() { User32::install(nullptr); }
 
   void normalUseIsQuiet() {
     LogCapture log;
@@ -73,10 +72,12 @@ class QuietLogTest : public QObject {
     fx_.tap(fx_.find("toGoTile"));
     QCOMPARE(fx_.shell()->currentRoute(), QString("/menu"));
     QVERIFY(fx_.settleOn("MenuPage"));
-    WindowsOSK::show();
-    WindowsOSK::close();
+    const WindowsOSK keyboard(fx_.root().user32());
+    keyboard.show();
+    keyboard.close();
   }
 
+  OpenKeyboard user32_;
   ShellFixture fx_{78};
 };
 

@@ -29,6 +29,14 @@ class FakeUsbPrinter final : public UsbPrinter {
   std::vector<std::pair<int, int>> connects;
   std::vector<QByteArray> writes;
 
+  // Attached and working, nothing asked yet.
+  void reset() {
+    attached = true;
+    failWrites = false;
+    connects.clear();
+    writes.clear();
+  }
+
   bool connect(int vendorId, int productId) override {
     connects.emplace_back(vendorId, productId);
     return attached;
@@ -66,7 +74,6 @@ class ReceiptPrintingTest : public QObject {
   void initTestCase();
   void init();
   void cleanup();
-  void cleanupTestCase();
 
   void receiptBeforeAnyPaymentSendsNothing();
   void toPdfPrinter_data();
@@ -99,7 +106,7 @@ class ReceiptPrintingTest : public QObject {
   QTemporaryDir dir_;
   TestClock clock_;
   std::unique_ptr<ServerRoads> roads_;
-  FakeUsbPrinter* usb_ = nullptr;
+  FakeUsbPrinter usb_;
   RecordingNotifier notifier_;
   std::vector<QString> printerNames_;
   QString pdfPath_;
@@ -113,7 +120,7 @@ class ReceiptPrintingTest : public QObject {
 void ReceiptPrintingTest::initTestCase() {
   QVERIFY(dir_.isValid());
   configureKiosk(dir_);
-  printer_ = std::make_unique<ReceiptPrinter>(apiClient(), notifier_,
+  printer_ = std::make_unique<ReceiptPrinter>(usb_, apiClient(), notifier_,
                                               [this](const QImage& image, const QString& name) {
                                                 printerNames_.push_back(name);
                                                 return SystemPrinter::writePdf(image, pdfPath_);
@@ -121,18 +128,13 @@ void ReceiptPrintingTest::initTestCase() {
   checkout_ = std::make_unique<CheckoutService>(CartProvider::instance(), *printer_, apiClient(),
                                                 UnbookedJournal::instance(),
                                                 TranslationService::instance(), clock_);
-  UserNotifier::install(&notifier_);
   pdfPath_ = dir_.filePath(QStringLiteral("receipt.pdf"));
 }
-
-void ReceiptPrintingTest::cleanupTestCase() { UserNotifier::install(nullptr); }
 
 void ReceiptPrintingTest::init() {
   roads_ = std::make_unique<ServerRoads>(74, 75);
   roads_->configure();
-  auto usb = std::make_unique<FakeUsbPrinter>();
-  usb_ = usb.get();
-  UsbPrinter::install(std::move(usb));
+  usb_.reset();
   notifier_.toasts.clear();
   printerNames_.clear();
   QFile::remove(pdfPath_);
@@ -213,7 +215,7 @@ void ReceiptPrintingTest::toUsbPrinter() {
   SpUtil::putString("androidPrinter", kUsbPrinter);
   QVERIFY(print(receipt));
 
-  QCOMPARE(usb_->connects, (std::vector<std::pair<int, int>>{{1208, 514}}));
+  QCOMPARE(usb_.connects, (std::vector<std::pair<int, int>>{{1208, 514}}));
   QCOMPARE(roads_->print.printed().size(), std::size_t(1));
   const QImage image = QImage::fromData(roads_->print.printed().front().png);
   QCOMPARE(image.width(), 576);
@@ -228,12 +230,12 @@ void ReceiptPrintingTest::toUsbPrinter() {
                                    11)));
   QVERIFY(expected.size() > EscPos::kChunkSize);  // more than one chunk
   QByteArray written;
-  for (std::size_t i = 0; i < usb_->writes.size(); ++i) {
-    if (i + 1 < usb_->writes.size()) QCOMPARE(int(usb_->writes[i].size()), EscPos::kChunkSize);
-    QVERIFY(!usb_->writes[i].isEmpty() && usb_->writes[i].size() <= EscPos::kChunkSize);
-    written += usb_->writes[i];
+  for (std::size_t i = 0; i < usb_.writes.size(); ++i) {
+    if (i + 1 < usb_.writes.size()) QCOMPARE(int(usb_.writes[i].size()), EscPos::kChunkSize);
+    QVERIFY(!usb_.writes[i].isEmpty() && usb_.writes[i].size() <= EscPos::kChunkSize);
+    written += usb_.writes[i];
   }
-  QCOMPARE(int(usb_->writes.size()),
+  QCOMPARE(int(usb_.writes.size()),
            int((expected.size() + EscPos::kChunkSize - 1) / EscPos::kChunkSize));
   QVERIFY(written == expected);
   QVERIFY(printerNames_.empty());
@@ -267,12 +269,12 @@ void ReceiptPrintingTest::usbProblems() {
   const auto order = cart().order();
   const auto dto = checkout().invoiceDto();
   SpUtil::putString("androidPrinter", setting.toStdString());
-  usb_->attached = attached;
-  usb_->failWrites = failWrites;
+  usb_.attached = attached;
+  usb_.failWrites = failWrites;
   QVERIFY(print(true));
 
-  QCOMPARE(int(usb_->connects.size()), connects);
-  QVERIFY(usb_->writes.empty());
+  QCOMPARE(int(usb_.connects.size()), connects);
+  QVERIFY(usb_.writes.empty());
   QVERIFY(printerNames_.empty());
   QCOMPARE(notifier_.toasts.size(), std::size_t(toast ? 1 : 0));
   if (toast) {
@@ -285,14 +287,14 @@ void ReceiptPrintingTest::usbProblems() {
   QCOMPARE(cart().order(), order);
   QCOMPARE(checkout().invoiceDto(), dto);
   SpUtil::putString("androidPrinter", kUsbPrinter);
-  usb_->attached = true;
-  usb_->failWrites = false;
+  usb_.attached = true;
+  usb_.failWrites = false;
   QVERIFY(print(true));
-  QVERIFY(!usb_->writes.empty());
+  QVERIFY(!usb_.writes.empty());
 }
 
 void ReceiptPrintingTest::missingSystemPrinter() {
-  ReceiptPrinter systemPrinters(apiClient(), notifier_);  // the system's own printers
+  ReceiptPrinter systemPrinters(usb_, apiClient(), notifier_);  // the system's own printers
   SpUtil::putString("printerName", "No Such Printer");
   TaskRun run(completed(systemPrinters.printOrderReceipt(cart().order(), cart().printerId())));
   QVERIFY(run.wait());
@@ -315,7 +317,7 @@ void ReceiptPrintingTest::printServerFailure() {
   SpUtil::putString("androidPrinter", kUsbPrinter);
   QVERIFY(print(false));
   QCOMPARE(roads_->print.requests().size(), std::size_t(1));
-  QVERIFY(usb_->connects.empty());
+  QVERIFY(usb_.connects.empty());
   QVERIFY(printerNames_.empty());
   QVERIFY(notifier_.toasts.empty());
 }

@@ -10,6 +10,7 @@
 
 #include "log_capture.h"
 #include "platform/key_value_store.h"
+#include "route/kiosk_root.h"
 #include "server_roads_fixture.h"
 #include "services/card_sale.h"
 #include "services/settings_keys.h"
@@ -753,8 +754,8 @@ void RoadFaultsTest::invoiceAnswerNotUtf8() {
   QFETCH(QString, orderNo);
   // The next row starts from the settings file, whatever this one left in memory.
   const auto reload = qScopeGuard([] {
-    SpUtil::unload();
-    SpUtil::getInstance();
+    KeyValueStore& table = KioskRoot::current().settingsTable();
+    table = KeyValueStore(table.path());
   });
   const auto paid = runTask(checkout().doCCPayment());
   QVERIFY(paid && paid->success);

@@ -31,6 +31,7 @@
 #include "pages/option_page.h"
 #include "pages/qrcode_payment_page.h"
 #include "pages/view_order_page.h"
+#include "platform/network_interfaces.h"
 #include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
@@ -219,7 +220,7 @@ class ScreenshotsTest : public QObject {
     }));
     save("settings_terminal", suffix);
     fx_.dropShell();
-    HostScan::setInterfaceList({});
+    fx_.options().interfaces = nullptr;
 
     // The branch choice of an account without branches: the way back to the log-in.
     fx_.useEmptyKiosk();
@@ -302,7 +303,7 @@ class ScreenshotsTest : public QObject {
     QCOMPARE(servers->boxText(), fx_.hostText());
     save("settings_terminal_stored", suffix);
     fx_.dropShell();
-    HostScan::setInterfaceList({});
+    fx_.options().interfaces = nullptr;
     SpUtil::putString("ccTerminalType", "pax");
   }
 
@@ -817,8 +818,7 @@ class ScreenshotsTest : public QObject {
   // The attract screen of a set-up kiosk with card payment on, in the language asked for; the
   // LAN scan sweeps the loopback network, where it finds the fake local server.
   bool staffAttractScreen(QSize window, const QString& locale, const char* terminalType) {
-    HostScan::setInterfaceList(
-        [this] { return QList<QList<QHostAddress>>{{QHostAddress(fx_.hostText())}}; });
+    fx_.options().interfaces = &localServerNetwork_;
     SpUtil::putBool("acceptCreditCardPayment", true);
     fx_.useSetUpKiosk();
     SpUtil::putString("ccTerminalType", terminalType);
@@ -914,6 +914,9 @@ class ScreenshotsTest : public QObject {
     QVERIFY2(image.save(path, "PNG", kPngQuality), qPrintable(path));
   }
 
+  // The kiosk on the fake local server's network: the LAN scan sweeps the loopback network.
+  const NetworkInterfaces localServerNetwork_{
+      [this] { return NetworkInterfaces::List{{QHostAddress(fx_.hostText())}}; }};
   CheckoutShell fx_{62};
   QString dir_;
   QSize window_;

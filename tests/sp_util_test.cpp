@@ -4,9 +4,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "model/left_menu_entity.h"
 #include "platform/key_value_store.h"
+#include "route/kiosk_root.h"
 
 class SpUtilTest : public QObject {
   Q_OBJECT
@@ -29,40 +31,45 @@ class SpUtilTest : public QObject {
 
  private:
   QString path() const { return dir_->filePath("config/settings.json"); }
+  // The table of path() loaded on a root of its own, as the kiosk's start loads it.
+  void load();
   std::unique_ptr<QTemporaryDir> dir_;
+  std::optional<KioskRoot> root_;
 };
 
-void SpUtilTest::init() {
-  dir_ = std::make_unique<QTemporaryDir>();
-  SpUtil::unload();
-  SpUtil::useStoreFile(path());
-}
+void SpUtilTest::init() { dir_ = std::make_unique<QTemporaryDir>(); }
 
-void SpUtilTest::cleanup() { SpUtil::unload(); }
+void SpUtilTest::cleanup() { root_.reset(); }
+
+void SpUtilTest::load() {
+  root_.reset();  // the old table goes before the new one loads
+  KioskRoot::Options options;
+  options.settingsFile = path();
+  root_.emplace(options);
+}
 
 void SpUtilTest::readsBeforeLoadingGiveDefaults() {
   QCOMPARE(SpUtil::getString("branchId"), std::string());
   QCOMPARE(SpUtil::getString("terminalModel", "s300"), std::string("s300"));
   QCOMPARE(SpUtil::getBool("CreditCardTestingMode"), false);
   QVERIFY(!SpUtil::putString("branchId", "b1"));  // dropped: nothing is loaded
-  SpUtil::getInstance();
+  load();
   QCOMPARE(SpUtil::getString("branchId"), std::string());
 }
 
 void SpUtilTest::writesAreVisibleAtOnceAndSurviveARestart() {
-  SpUtil::getInstance();
+  load();
   QCOMPARE(SpUtil::getString("terminalModel", "s300"), std::string("s300"));
   QCOMPARE(SpUtil::putString("localServerIP", "127.0.0.1"), std::optional<bool>(true));
   QCOMPARE(SpUtil::getString("localServerIP"), std::string("127.0.0.1"));
   SpUtil::putBool("acceptCreditCardPayment", true);
-  SpUtil::unload();
-  SpUtil::getInstance();
+  load();  // a restart
   QCOMPARE(SpUtil::getString("localServerIP"), std::string("127.0.0.1"));
   QVERIFY(SpUtil::getBool("acceptCreditCardPayment"));
 }
 
 void SpUtilTest::textsAndBooleansStayApart() {
-  SpUtil::getInstance();
+  load();
   SpUtil::putBool("flag", true);
   QCOMPARE(SpUtil::getString("flag", "dflt"), std::string("dflt"));
   SpUtil::putString("flag", "true");
@@ -71,6 +78,7 @@ void SpUtilTest::textsAndBooleansStayApart() {
 }
 
 void SpUtilTest::overlappingLoadsGiveOneInstance() {
+  load();
   auto first = SpUtil::getInstance();
   auto second = SpUtil::getInstance();
   SpUtil* a = nullptr;
@@ -107,7 +115,7 @@ void SpUtilTest::corruptFileIsKeptAsideAndTableStartsEmpty() {
 }
 
 void SpUtilTest::fileIsOwnerOnlyAndNeverHalfWritten() {
-  SpUtil::getInstance();
+  load();
   SpUtil::putString("companyId", "c1");
   const QFileInfo info(path());
   QCOMPARE(info.permissions() &
@@ -134,7 +142,7 @@ void SpUtilTest::textsAreStoredAsValidUtf8_data() {
 void SpUtilTest::textsAreStoredAsValidUtf8() {
   QFETCH(QByteArray, value);
   QFETCH(QString, stored);
-  SpUtil::getInstance();
+  load();
   try {
     QCOMPARE(SpUtil::putString("orderNo", value.toStdString()), std::optional<bool>(true));
   } catch (const std::exception& error) {
@@ -142,20 +150,18 @@ void SpUtilTest::textsAreStoredAsValidUtf8() {
   }
   QCOMPARE(QString::fromStdString(SpUtil::getString("orderNo")), stored);
   QCOMPARE(SpUtil::putString("customerId", "c1"), std::optional<bool>(true));
-  SpUtil::unload();
-  SpUtil::getInstance();
+  load();  // a restart
   QCOMPARE(QString::fromStdString(SpUtil::getString("orderNo")), stored);
   QCOMPARE(SpUtil::getString("customerId"), std::string("c1"));
   // Valid text, other scripts and control characters included, is kept byte for byte.
   const std::string valid = "\xE8\xA8\x82\xE5\x96\xAE 1002\t\x01";
   QCOMPARE(SpUtil::putString("orderNo", valid), std::optional<bool>(true));
-  SpUtil::unload();
-  SpUtil::getInstance();
+  load();  // a restart
   QCOMPARE(SpUtil::getString("orderNo"), valid);
 }
 
 void SpUtilTest::branchObject() {
-  SpUtil::getInstance();
+  load();
   bool called = false;
   auto none = SpUtil::getObj([&](const Json& j) {
     called = true;
@@ -186,7 +192,7 @@ void SpUtilTest::branchObject() {
 }
 
 void SpUtilTest::writesAreAnnounced() {
-  SpUtil::getInstance();
+  load();
   QSignalSpy spy(&SpUtil::notifier(), &SettingsNotifier::changed);
   SpUtil::putString("branchId", "b9");
   QCOMPARE(spy.count(), 1);

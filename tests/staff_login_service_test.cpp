@@ -37,15 +37,16 @@ class StaffLoginServiceTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QVERIFY(dir_.isValid());
-    SpUtil::useStoreFile(dir_.filePath("settings.json"));
-    QVERIFY(runTask(SpUtil::getInstance()));
     LoginDevice::deviceId() = QStringLiteral("KIOSK-HOST-7");
     LoginDevice::deviceName() = QStringLiteral("Windows");
   }
   void init() {
     clock_ = std::make_unique<TestClock>();
     cloud_ = std::make_unique<FakeCloudApi>(testHost(77), 5010);
-    net_ = std::make_unique<NetworkRoot>();
+    KioskRoot::Options options;
+    options.settingsFile = dir_.filePath("settings.json");
+    net_ = std::make_unique<NetworkRoot>(options);
+    QVERIFY(runTask(SpUtil::getInstance()));
     net_->attach(cloud_->server());
     cloud_->setAccount(kUser, kPassword);
     SpUtil::putString("cloudApiServer", cloud_->baseUrl().toString().toStdString());
@@ -259,8 +260,8 @@ void StaffLoginServiceTest::confirmationAnswers() {
   script(FakeCloudApi::Route::Confirm, "api/v1/login/quill-fern/post", fault, slowMs, scripted);
 
   LogCapture log;
-  const auto result =
-      drive(StaffLoginService::confirmBranch(net_->root().api(), "company-1", "branch-2", token), slowMs);
+  const auto result = drive(
+      StaffLoginService::confirmBranch(net_->root().api(), "company-1", "branch-2", token), slowMs);
   QVERIFY(result);
   QCOMPARE(result->outcome, outcome);
   QCOMPARE(result->message, message);
@@ -276,9 +277,9 @@ void StaffLoginServiceTest::confirmationAnswers() {
 void StaffLoginServiceTest::confirmationSendsItsHeadersOnly() {
   const auto login = logIn(kPassword);
   QVERIFY(login && login->data);
-  const auto result = drive(
-      StaffLoginService::confirmBranch(net_->root().api(), "company-1", "branch-1", *login->data->token),
-      0);
+  const auto result = drive(StaffLoginService::confirmBranch(net_->root().api(), "company-1",
+                                                             "branch-1", *login->data->token),
+                            0);
   QVERIFY(result);
   QCOMPARE(result->outcome, Confirm::Accepted);
   const RecordedRequest* sent = last("api/v1/login/quill-fern/post");

@@ -35,8 +35,7 @@ void StaffPasscodeTest::firstValueOpensAndIsStored() {
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string());
   QVERIFY(StaffPasscode::check("2580"));
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string("2580"));
-  SpUtil::unload();  // and it survives a restart
-  SpUtil::getInstance();
+  settings_->restart();  // and it survives a restart
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string("2580"));
 }
 

@@ -71,13 +71,13 @@ class StoreProvidersTest : public QObject {
 
 void StoreProvidersTest::initTestCase() {
   QVERIFY(dir_.isValid());
-  SpUtil::useStoreFile(dir_.filePath("settings.json"));
+  KioskRoot::Options options;
+  options.settingsFile = dir_.filePath("settings.json");
+  net_ = std::make_unique<NetworkRoot>(options);
   QVERIFY(runTask(SpUtil::getInstance()));
-  net_ = std::make_unique<NetworkRoot>();
   net_->attach(server_);
   sample_ = sampleStore();
   QVERIFY(sample_.is_object());
-  UserNotifier::install(&notifier_);
 }
 
 void StoreProvidersTest::init() {
@@ -90,10 +90,7 @@ void StoreProvidersTest::init() {
   notifier_.positions.clear();
 }
 
-void StoreProvidersTest::cleanupTestCase() {
-  net_.reset();
-  UserNotifier::install(nullptr);
-}
+void StoreProvidersTest::cleanupTestCase() { net_.reset(); }
 
 void StoreProvidersTest::storesDownload() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));

@@ -58,7 +58,7 @@ void TerminalRegistrationTest::init() {
   SpUtil::putString(SettingsKeys::deviceId, "KIOSK-PC");
   SpUtil::putString(SettingsKeys::terminalName, kEarlierName);
   local_ = std::make_unique<FakeLocalServer>(testHost(kRegistrationHost));
-  net_ = std::make_unique<NetworkRoot>();
+  net_ = std::make_unique<NetworkRoot>(settings_->options());
   net_->attach(local_->server());
 }
 

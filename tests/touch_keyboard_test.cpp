@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/device_info.h"
+#include "platform/user32.h"
+
 class TouchKeyboardTest : public QObject {
   Q_OBJECT
 
@@ -39,12 +42,16 @@ class TouchKeyboardTest : public QObject {
     QVERIFY(field->hasFocus());
     QInputMethod* method = QGuiApplication::inputMethod();
     QVERIFY(!method->isVisible());
-    TouchKeyboard::show();
+    const DeviceInfo device;
+    const auto user32 = makeSystemUser32();
+    TouchKeyboard::Panel panel;
+    TouchKeyboard keyboard(device, *user32, panel);
+    keyboard.show();
     // Looked at before any event: the offscreen platform hands the focus to each window it
     // shows, the panel's too, and a panel without a focused text field closes.
     QVERIFY2(method->isVisible(), "no panel: are the keyboard's plugin and QML modules there?");
     QVERIFY(method->keyboardRectangle().height() > 0);
-    TouchKeyboard::close();
+    keyboard.close();
     QVERIFY(!method->isVisible());
   }
 };

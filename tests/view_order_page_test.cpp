@@ -37,7 +37,10 @@ class ViewOrderPageTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase() { QCOMPARE(fx_.prepareSetUpKiosk(), QString()); }
+  void initTestCase() {
+    QCOMPARE(fx_.prepareSetUpKiosk(), QString());
+    fx_.options().keyboardPanel = &keyboard_;
+  }
   void init() {
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
@@ -202,7 +205,8 @@ class ViewOrderPageTest : public QObject {
   // The touch keyboard comes up when the note field is tapped and goes when the note is
   // confirmed or the dialog cancelled; opening the dialog or a tap outside it brings none.
   void noteFieldBringsUpTheTouchKeyboard() {
-    TouchKeyboardLog keyboard;
+    TouchKeyboardLog& keyboard = keyboard_;
+    keyboard.take();
     add(103);
     ViewOrderPage* page = open();
     for (const bool confirm : {true, false}) {
@@ -382,6 +386,7 @@ class ViewOrderPageTest : public QObject {
     });
   }
 
+  TouchKeyboardLog keyboard_;
   ShellFixture fx_{151};
   QStringList raised_;
 };

@@ -38,10 +38,11 @@ class NotesPanel : public QWidget {
 
 }  // namespace
 
-NotesDialog::NotesDialog(TranslationService& translations, const QString& text,
-                         std::function<void(const QString&)> onChange,
+NotesDialog::NotesDialog(TouchKeyboard& keyboard, TranslationService& translations,
+                         const QString& text, std::function<void(const QString&)> onChange,
                          std::function<void(const QString&)> onConfirm, QWidget* parent)
     : QWidget(parent),
+      keyboard_(keyboard),
       onChange_(std::move(onChange)),
       onConfirm_(std::move(onConfirm)),
       panel_(new NotesPanel(this)),
@@ -96,13 +97,13 @@ NotesDialog::NotesDialog(TranslationService& translations, const QString& text,
   counter_->setText(counterText());
   connect(field_, &QPlainTextEdit::textChanged, this, &NotesDialog::onTextChanged);
   connect(cancel_, &TapArea::tapped, this, [this] {
-    TouchKeyboard::close();
+    keyboard_.close();
     DialogHelper::close(this, false);
   });
   connect(confirm_, &TapArea::tapped, this, [this] {
     if (onConfirm_) onConfirm_(accepted_);
     onConfirm_ = nullptr;  // once
-    TouchKeyboard::close();
+    keyboard_.close();
     DialogHelper::close(this, true);
   });
 }
@@ -127,6 +128,6 @@ void NotesDialog::onTextChanged() {
 
 bool NotesDialog::eventFilter(QObject* watched, QEvent* event) {
   if (watched == field_->viewport() && event->type() == QEvent::MouseButtonRelease)
-    TouchKeyboard::show();
+    keyboard_.show();
   return QWidget::eventFilter(watched, event);
 }

@@ -7,6 +7,7 @@
 class LabelButton;
 class QLabel;
 class QPlainTextEdit;
+class TouchKeyboard;
 class TranslationService;
 
 // The order review's notes dialog: a panel 816 x 414 design units with the "viewOrder.addNotes"
@@ -18,7 +19,7 @@ class NotesDialog : public QWidget {
  public:
   static constexpr int kMaxLength = 80;
 
-  NotesDialog(TranslationService& translations, const QString& text,
+  NotesDialog(TouchKeyboard& keyboard, TranslationService& translations, const QString& text,
               std::function<void(const QString&)> onChange,
               std::function<void(const QString&)> onConfirm, QWidget* parent = nullptr);
 
@@ -33,6 +34,7 @@ class NotesDialog : public QWidget {
  private:
   void onTextChanged();
 
+  TouchKeyboard& keyboard_;
   std::function<void(const QString&)> onChange_;
   std::function<void(const QString&)> onConfirm_;
   QWidget* panel_;

@@ -2,6 +2,7 @@
 
 #include "components/setting_row.h"
 #include "foundation/clock.h"
+#include "platform/network_interfaces.h"
 #include "services/host_scan.h"
 #include "services/kiosk_services.h"
 #include "services/settings_keys.h"
@@ -41,7 +42,7 @@ SettingPaymentPage::SettingPaymentPage(const KioskServices& services, QWidget* p
       types_(new DropDown),
       models_(new DropDown),
       hosts_(new DropDown),
-      scan_(new HostScan(services.clock, this)) {
+      scan_(new HostScan(services.interfaces, services.clock, this)) {
   accept_->setObjectName(QStringLiteral("acceptCardSwitch"));
   types_->setObjectName(QStringLiteral("terminalTypeDropDown"));
   models_->setObjectName(QStringLiteral("terminalModelDropDown"));

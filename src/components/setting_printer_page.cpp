@@ -17,11 +17,6 @@
 
 namespace {
 
-std::optional<PrinterSources>& replacedSources() {
-  static std::optional<PrinterSources> sources;
-  return sources;
-}
-
 std::vector<DropDown::Entry> entriesOf(const std::vector<PrinterChoice>& choices) {
   std::vector<DropDown::Entry> out;
   for (const PrinterChoice& choice : choices) out.push_back({choice.value, choice.label});
@@ -44,10 +39,6 @@ QString listText(const QString& title, const QStringList& names) {
 
 }  // namespace
 
-void SettingPrinterPage::setSources(std::optional<PrinterSources> sources) {
-  replacedSources() = std::move(sources);
-}
-
 std::vector<PrinterChoice>& SettingPrinterPage::items() {
   static std::vector<PrinterChoice> items;
   return items;
@@ -60,7 +51,7 @@ QString& SettingPrinterPage::shownChoice() {
 
 SettingPrinterPage::SettingPrinterPage(const KioskServices& services, QWidget* parent)
     : Page(services.translations, QStringLiteral("SettingPrinterPage"), parent),
-      choices_(replacedSources().value_or(PrinterSources::system(apiClient()))),
+      choices_(services.printerSources),
       drop_(new DropDown) {
   drop_->setObjectName(QStringLiteral("receiptPrinterDropDown"));
   auto* row = new SettingRow(QStringLiteral("Receipt Printer"), drop_, 322, 42, this);

@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "services/printer_choices.h"
@@ -23,9 +22,6 @@ class SettingPrinterPage : public Page {
   Q_OBJECT
  public:
   explicit SettingPrinterPage(const KioskServices& services, QWidget* parent = nullptr);
-
-  // Replaces the sources of later pages (tests); empty restores the system's.
-  static void setSources(std::optional<PrinterSources> sources);
 
   // The entries and the shown choice, kept for the whole run.
   static std::vector<PrinterChoice>& items();

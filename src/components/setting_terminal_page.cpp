@@ -2,6 +2,7 @@
 
 #include "components/setting_row.h"
 #include "foundation/clock.h"
+#include "platform/network_interfaces.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
 #include "services/kiosk_services.h"
@@ -21,16 +22,11 @@ TerminalSetting& SettingTerminalPage::setting() {
   return setting;
 }
 
-bool& SettingTerminalPage::testingMode() {
-  static bool on = false;
-  return on;
-}
-
 SettingTerminalPage::SettingTerminalPage(const KioskServices& services, QWidget* parent)
     : Page(services.translations, QStringLiteral("SettingTerminalPage"), parent),
       servers_(new DropDown),
       testing_(new ToggleSwitch),
-      scan_(new HostScan(services.clock, this)) {
+      scan_(new HostScan(services.interfaces, services.clock, this)) {
   servers_->setObjectName(QStringLiteral("localServerDropDown"));
   servers_->setShowsUnlistedValue(true);
   testing_->setObjectName(QStringLiteral("testingModeSwitch"));
@@ -68,7 +64,7 @@ SettingTerminalPage::SettingTerminalPage(const KioskServices& services, QWidget*
     rebuild();
   });
   connect(testing_, &ToggleSwitch::clicked, this, [this](bool on) {
-    testingMode() = on;
+    testingMode_ = on;
     rebuild();
     SpUtil::putBool(SettingsKeys::creditCardTestingMode, on);
   });
@@ -82,13 +78,13 @@ SettingTerminalPage::SettingTerminalPage(const KioskServices& services, QWidget*
 
 void SettingTerminalPage::getIp() {
   setting().localServerIp = QString::fromStdString(SpUtil::getString(SettingsKeys::localServerIP));
-  testingMode() = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
+  testingMode_ = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
 }
 
 void SettingTerminalPage::rebuild() {
   servers_->showFoundHosts(scan_->hosts(), scan_->running());
   servers_->setShownValue(setting().localServerIp);
-  testing_->setChecked(testingMode());
+  testing_->setChecked(testingMode_);
 }
 
 QCoro::Task<> SettingTerminalPage::registerTerminal(ApiClient& api) {

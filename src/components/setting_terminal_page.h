@@ -29,7 +29,6 @@ class SettingTerminalPage : public Page {
   explicit SettingTerminalPage(const KioskServices& services, QWidget* parent = nullptr);
 
   static TerminalSetting& setting();
-  static bool& testingMode();
 
   // Registers the kiosk: busy overlay, the request, then the answer's toast. Runs to its end
   // even when the page has gone.
@@ -49,4 +48,5 @@ class SettingTerminalPage : public Page {
   ToggleSwitch* testing_;
   Button* register_;
   HostScan* scan_;
+  bool testingMode_ = false;
 };

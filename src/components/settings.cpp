@@ -145,7 +145,7 @@ void Settings::dropHiddenPages() {
 
 void Settings::select(int index) {
   if (index == kExitIndex) {
-    ProcessExit::exit(0);
+    services_.processExit.exit(0);
     return;
   }
   if (index < 0 || index >= int(pages_.size())) return;

@@ -162,8 +162,8 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
 
 QCoro::Task<bool> CreditCardSignaturePage::askName(std::shared_ptr<OrderEntity> order) {
   QPointer<CreditCardSignaturePage> self(this);
-  TouchKeyboard::show();
-  auto* dialog = new CustomerNameDialog(translations(), std::move(order));
+  services_.keyboard.show();
+  auto* dialog = new CustomerNameDialog(services_.keyboard, translations(), std::move(order));
   nameDialog_ = dialog;
   DialogOptions options;  // not keyed: the idle question does not close it
   options.animation = DialogAnimation::DropIn;

@@ -28,9 +28,10 @@ class FieldFrame : public QWidget {
 
 }  // namespace
 
-CustomerNameDialog::CustomerNameDialog(TranslationService& translations,
+CustomerNameDialog::CustomerNameDialog(TouchKeyboard& keyboard, TranslationService& translations,
                                        std::shared_ptr<OrderEntity> order, QWidget* parent)
     : DialogPanel(translations, QSizeF(640, 0), 20, parent),
+      keyboard_(keyboard),
       translations_(translations),
       order_(std::move(order)),
       prompt_(plainLabel(prompt(), this)),
@@ -85,7 +86,7 @@ void CustomerNameDialog::showEvent(QShowEvent* event) {
 }
 
 bool CustomerNameDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == field_ && event->type() == QEvent::MouseButtonPress) TouchKeyboard::show();
+  if (watched == field_ && event->type() == QEvent::MouseButtonPress) keyboard_.show();
   return DialogPanel::eventFilter(watched, event);
 }
 
@@ -94,7 +95,7 @@ void CustomerNameDialog::_confirmClick() {
   invalid_ = field_->text().isEmpty();
   error_->setText(invalid_ ? translations_.translate(QStringLiteral("enterYourName")) : QString());
   if (invalid_) return;
-  TouchKeyboard::close();
+  keyboard_.close();
   DialogHelper::close(this, true);
 }
 

@@ -7,6 +7,7 @@
 class LabelButton;
 class QLabel;
 class QLineEdit;
+class TouchKeyboard;
 class TranslationService;
 struct OrderEntity;
 
@@ -20,8 +21,8 @@ class CustomerNameDialog : public DialogPanel {
     return QStringLiteral("For better to reach you out. Please enter your name");
   }
 
-  CustomerNameDialog(TranslationService& translations, std::shared_ptr<OrderEntity> order,
-                     QWidget* parent = nullptr);
+  CustomerNameDialog(TouchKeyboard& keyboard, TranslationService& translations,
+                     std::shared_ptr<OrderEntity> order, QWidget* parent = nullptr);
 
   QLineEdit* field() const { return field_; }
   QString errorText() const;
@@ -35,6 +36,7 @@ class CustomerNameDialog : public DialogPanel {
  private:
   void _confirmClick();
 
+  TouchKeyboard& keyboard_;
   TranslationService& translations_;
   std::shared_ptr<OrderEntity> order_;
   QLabel* prompt_;

@@ -94,7 +94,7 @@ LoginPage::LoginPage(const KioskServices& services, QWidget* parent)
                              form_);
   password_->setObjectName(QStringLiteral("passwordField"));
   for (LoginField* field : {userName_, password_}) {
-    connect(field, &LoginField::tapped, this, [] { TouchKeyboard::show(); });
+    connect(field, &LoginField::tapped, this, [this] { services_.keyboard.show(); });
   }
   Button::Options options;
   options.label = QStringLiteral("Log In");
@@ -162,7 +162,7 @@ void LoginPage::relayout() {
 
 QCoro::Task<> LoginPage::initPlatformState() {
   QPointer<LoginPage> self(this);
-  const DeviceInfo& device = DeviceInfo::instance();
+  const DeviceInfo& device = services_.device;
   switch (device.system()) {
     case DeviceInfo::System::Android:
     case DeviceInfo::System::IOS: {

@@ -298,7 +298,7 @@ QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> lin
   options.placement = DialogPlacement::Fill;
   // Typing writes the note into the line at once, without an announcement.
   auto* dialog = new NotesDialog(
-      translations(), notesText_,
+      services_.keyboard, translations(), notesText_,
       [self, line](const QString& text) {
         if (self) self->notesText_ = text;
         line->comment = text.toStdString();

@@ -2,8 +2,6 @@
 
 #include <QSysInfo>
 
-#include "platform/installed_service.h"
-
 DeviceInfo::System DeviceInfo::system() const {
 #if defined(Q_OS_WIN)
   return System::Windows;
@@ -21,14 +19,4 @@ QString DeviceInfo::hostName() const { return QSysInfo::machineHostName(); }
 QCoro::Task<QString> DeviceInfo::deviceIdentifier() const {
   // Neither Android's nor iOS's device services run on the systems this build targets.
   co_return QString();
-}
-
-const DeviceInfo& DeviceInfo::instance() {
-  static const DeviceInfo machine;
-  if (installedService<DeviceInfo>()) return *installedService<DeviceInfo>();
-  return machine;
-}
-
-void DeviceInfo::install(std::unique_ptr<DeviceInfo> info) {
-  installedService<DeviceInfo>() = std::move(info);
 }

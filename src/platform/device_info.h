@@ -3,11 +3,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
-#include <memory>
 
 // What the kiosk asks of the device it runs on: which system it is, its host name and the
-// platform's device identifier (Android and iOS). This machine's own answers are used unless
-// a test installs others.
+// platform's device identifier (Android and iOS). The composition root holds the one in use:
+// this machine's own unless it was given another.
 class DeviceInfo {
  public:
   enum class System { Windows, Android, IOS, Other };
@@ -20,8 +19,6 @@ class DeviceInfo {
   virtual QCoro::Task<QString> deviceIdentifier() const;
 
   static const DeviceInfo& instance();
-  // Replaces the answers (tests); null goes back to the machine's own.
-  static void install(std::unique_ptr<DeviceInfo> info);
 
-  static bool isWindows() { return instance().system() == System::Windows; }
+  bool isWindows() const { return system() == System::Windows; }
 };

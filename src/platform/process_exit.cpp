@@ -2,23 +2,10 @@
 
 #include <QCoreApplication>
 
-namespace {
-std::function<void(int)>& hook() {
-  static std::function<void(int)> replaced;
-  return replaced;
-}
-}  // namespace
-
-namespace ProcessExit {
-
-void exit(int code) {
-  if (hook()) {
-    hook()(code);
+void ProcessExit::exit(int code) const {
+  if (ending_) {
+    ending_(code);
     return;
   }
   QCoreApplication::exit(code);
 }
-
-void setHook(std::function<void(int)> replaced) { hook() = std::move(replaced); }
-
-}  // namespace ProcessExit

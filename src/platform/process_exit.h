@@ -1,13 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
-// Ends the program with an exit code: the event loop stops at once and main returns the code.
-// Tests replace the ending so the process lives on and the code can be checked.
-namespace ProcessExit {
+// Ends the program with an exit code: the event loop stops at once and main returns the code,
+// unless another ending was given (the process then lives on and the code can be checked).
+class ProcessExit {
+ public:
+  using Ending = std::function<void(int code)>;
 
-void exit(int code);
-// Replaces the ending; an empty function restores the real one.
-void setHook(std::function<void(int)> hook);
+  // An empty ending: the real one.
+  explicit ProcessExit(Ending ending = {}) : ending_(std::move(ending)) {}
 
-}  // namespace ProcessExit
+  void exit(int code) const;
+
+  // The composition root's.
+  static ProcessExit& instance();
+
+ private:
+  Ending ending_;
+};

@@ -4,38 +4,30 @@
 #include <QInputMethod>
 
 #include "platform/device_info.h"
-#include "platform/installed_service.h"
-#include "platform/windows_osk.h"
 
 void TouchKeyboard::Panel::show() { QGuiApplication::inputMethod()->show(); }
 
 void TouchKeyboard::Panel::hide() { QGuiApplication::inputMethod()->hide(); }
 
+TouchKeyboard::TouchKeyboard(const DeviceInfo& device, User32& user32, Panel& panel)
+    : device_(device), windows_(user32), panel_(panel) {}
+
 void TouchKeyboard::show() {
-  if (DeviceInfo::isWindows())
-    WindowsOSK::show();
+  if (device_.isWindows())
+    windows_.show();
   else
-    panel().show();
+    panel_.show();
 }
 
 void TouchKeyboard::close() {
-  if (DeviceInfo::isWindows())
-    WindowsOSK::close();
+  if (device_.isWindows())
+    windows_.close();
   else
-    panel().hide();
+    panel_.hide();
 }
 
 void TouchKeyboard::prepareApplication() {
-  if (DeviceInfo::isWindows() || !qEnvironmentVariableIsEmpty("QT_IM_MODULE")) return;
+  // Before the application and the composition root: this machine's own answer.
+  if (DeviceInfo().isWindows() || !qEnvironmentVariableIsEmpty("QT_IM_MODULE")) return;
   qputenv("QT_IM_MODULE", kInputMethod);
-}
-
-TouchKeyboard::Panel& TouchKeyboard::panel() {
-  static Panel machine;
-  if (installedService<Panel>()) return *installedService<Panel>();
-  return machine;
-}
-
-void TouchKeyboard::installPanel(std::unique_ptr<Panel> panel) {
-  installedService<Panel>() = std::move(panel);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
-#include <memory>
+#include "platform/windows_osk.h"
+
+class DeviceInfo;
+class User32;
 
 // The system's touch keyboard for the kiosk's ordinary text fields (the staff log-in, the
 // order note and the customer's name), shown and closed at the same moments on every system.
@@ -9,8 +12,7 @@
 // Neither call reports anything; where there is no keyboard nothing happens.
 class TouchKeyboard {
  public:
-  // The input panel of the platform's input method; the machine's own unless a test installs
-  // another.
+  // The input panel of the platform's input method; this one is the machine's own.
   class Panel {
    public:
     virtual ~Panel() = default;
@@ -19,15 +21,23 @@ class TouchKeyboard {
     virtual void hide();
   };
 
-  static void show();
-  static void close();
+  // The keyboard of device's system: the Windows one through user32, else panel. All three
+  // outlive it.
+  TouchKeyboard(const DeviceInfo& device, User32& user32, Panel& panel);
+
+  void show();
+  void close();
 
   // Chooses Qt Virtual Keyboard as the input method, before the application is made, unless
   // the environment names one already. Nothing on Windows, which has its own keyboard.
   static void prepareApplication();
   static constexpr const char* kInputMethod = "qtvirtualkeyboard";
 
-  static Panel& panel();
-  // Replaces the panel (tests); null goes back to the machine's own.
-  static void installPanel(std::unique_ptr<Panel> panel);
+  // The composition root's keyboard.
+  static TouchKeyboard& instance();
+
+ private:
+  const DeviceInfo& device_;
+  WindowsOSK windows_;
+  Panel& panel_;
 };

@@ -2,8 +2,6 @@
 
 #include <libusb-1.0/libusb.h>
 
-#include "platform/installed_service.h"
-
 namespace {
 
 class LibUsbPrinter final : public UsbPrinter {
@@ -76,13 +74,3 @@ class LibUsbPrinter final : public UsbPrinter {
 }  // namespace
 
 std::unique_ptr<UsbPrinter> makeLibUsbPrinter() { return std::make_unique<LibUsbPrinter>(); }
-
-UsbPrinter& UsbPrinter::instance() {
-  auto& printer = installedService<UsbPrinter>();
-  if (!printer) printer = makeLibUsbPrinter();
-  return *printer;
-}
-
-void UsbPrinter::install(std::unique_ptr<UsbPrinter> printer) {
-  installedService<UsbPrinter>() = std::move(printer);
-}

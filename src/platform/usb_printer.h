@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 #include <stdexcept>
 
@@ -19,9 +18,8 @@ class UsbPrinter {
   // Writes all bytes to the printer; throws Error when the transfer fails.
   virtual void write(const QByteArray& bytes) = 0;
 
-  // The printer layer in use: libusb by default; tests install their own.
+  // The printer layer the composition root holds: libusb unless it was given another.
   static UsbPrinter& instance();
-  static void install(std::unique_ptr<UsbPrinter> printer);
 };
 
 // The libusb implementation: the first bulk OUT endpoint of the printer's first interface.

@@ -1,7 +1,5 @@
 #include "platform/user32.h"
 
-#include "platform/installed_service.h"
-
 namespace {
 
 // A system without the Windows user interface: no window of any class exists, and a message
@@ -20,12 +18,4 @@ class NoWindows final : public User32 {
 
 }  // namespace
 
-User32& User32::instance() {
-  static NoWindows machine;
-  if (installedService<User32>()) return *installedService<User32>();
-  return machine;
-}
-
-void User32::install(std::unique_ptr<User32> library) {
-  installedService<User32>() = std::move(library);
-}
+std::unique_ptr<User32> makeSystemUser32() { return std::make_unique<NoWindows>(); }

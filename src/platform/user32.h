@@ -6,8 +6,8 @@
 
 // Our own layer for the four calls the kiosk makes into the Windows user interface library
 // (user32.dll). Window handles are pointer-sized integers, 0 for none; class names are UTF-16
-// and the window-name argument is always null. The machine's own library is used unless a
-// test installs another.
+// and the window-name argument is always null. The composition root holds the one in use: the
+// machine's own unless it was given another.
 class User32 {
  public:
   using Handle = std::intptr_t;
@@ -26,6 +26,8 @@ class User32 {
                                     std::intptr_t lParam) = 0;
 
   static User32& instance();
-  // Replaces the library (tests); null goes back to the machine's own.
-  static void install(std::unique_ptr<User32> library);
 };
+
+// The machine's own library: on a system without the Windows user interface no window of any
+// class exists and a message reaches nobody.
+std::unique_ptr<User32> makeSystemUser32();

@@ -17,20 +17,18 @@ User32::Handle keyboardButton(User32& user32) {
 
 }  // namespace
 
-void WindowsOSK::show() {
-  User32& user32 = User32::instance();
-  const User32::Handle button = keyboardButton(user32);
+void WindowsOSK::show() const {
+  const User32::Handle button = keyboardButton(user32_);
   if (button == 0) return;
-  const auto down = user32.postMessage(button, kButtonDown, kLeftButton, kPointOneOne);
+  const auto down = user32_.postMessage(button, kButtonDown, kLeftButton, kPointOneOne);
   qCDebug(platformLog, "touch keyboard button down: %d", int(down));
-  const auto up = user32.postMessage(button, kButtonUp, kLeftButton, kPointOneOne);
+  const auto up = user32_.postMessage(button, kButtonUp, kLeftButton, kPointOneOne);
   qCDebug(platformLog, "touch keyboard button up: %d", int(up));
 }
 
-void WindowsOSK::close() {
-  User32& user32 = User32::instance();
-  const User32::Handle keyboard = user32.findWindow(u"IPTip_Main_Window");
+void WindowsOSK::close() const {
+  const User32::Handle keyboard = user32_.findWindow(u"IPTip_Main_Window");
   if (keyboard <= 0) return;
-  const auto result = user32.sendMessage(keyboard, kSysCommand, kClose, 0);
+  const auto result = user32_.sendMessage(keyboard, kSysCommand, kClose, 0);
   qCDebug(platformLog, "touch keyboard close: %lld", static_cast<long long>(result));
 }

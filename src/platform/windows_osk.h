@@ -1,5 +1,7 @@
 #pragma once
 
+class User32;
+
 // The Windows touch keyboard for ordinary text fields, driven by window messages alone: show
 // clicks the taskbar's touch-keyboard button, close sends the keyboard's window a close command.
 // Neither reports anything; a missing window makes it do nothing. Callers use it on Windows only.
@@ -12,6 +14,12 @@ class WindowsOSK {
   static constexpr unsigned kSysCommand = 0x0112;  // WM_SYSCOMMAND
   static constexpr unsigned kClose = 0xF060;       // SC_CLOSE
 
-  static void show();
-  static void close();
+  // Sends its messages through user32, which outlives it.
+  explicit WindowsOSK(User32& user32) : user32_(user32) {}
+
+  void show() const;
+  void close() const;
+
+ private:
+  User32& user32_;
 };

@@ -12,7 +12,6 @@
 #include "services/card_sale.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
-#include "services/notifier.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -27,8 +26,8 @@ QCoro::Task<> AppShell::launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
   AppFonts::install();
+  *root = std::make_unique<KioskRoot>();  // loads the settings table
   co_await SpUtil::getInstance();
-  *root = std::make_unique<KioskRoot>();
   if (!(*root)->translations().start())
     qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   // Approved sales a previous run could not book: their lines go to the local server now.
@@ -61,12 +60,10 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   connect(this, &AppShell::passCodeRequested, this, [this, &services = root.services()] {
     runDetached(this, "passcode dialog", PasscodeDialog::open(services, host_));
   });
-  UserNotifier::install(&root.notifier());
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }
 
 AppShell::~AppShell() {
-  UserNotifier::install(nullptr);
   delete host_;  // before the watchdog it uses
   host_ = nullptr;
 }

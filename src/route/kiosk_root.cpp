@@ -5,8 +5,14 @@
 #include <QNetworkProxy>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "foundation/clock.h"
+#include "platform/device_info.h"
+#include "platform/key_value_store.h"
+#include "platform/network_interfaces.h"
+#include "platform/usb_printer.h"
+#include "platform/user32.h"
 #include "route/toast_notifier.h"
 #include "services/api_client.h"
 #include "services/card_sale.h"
@@ -28,16 +34,13 @@ namespace {
 
 KioskRoot* newest = nullptr;
 KioskRoot* madeOnFirstUse = nullptr;
+// The table of the newest root alive, set before its parts are made.
+KeyValueStore* newestTable = nullptr;
 
-// The settings store on its file, loaded before anything reads it.
-bool loadStore(const QString& file) {
-  if (file.isEmpty()) return false;
-  if (SpUtil::storeFilePath() != file) {
-    SpUtil::unload();
-    SpUtil::useStoreFile(file);
-  }
-  SpUtil::getInstance();
-  return true;
+std::unique_ptr<KeyValueStore> ownTableUnless(const KioskRoot::Options& options) {
+  if (options.settingsTable) return nullptr;
+  return std::make_unique<KeyValueStore>(
+      options.settingsFile.isEmpty() ? KeyValueStore::defaultPath() : options.settingsFile);
 }
 
 std::unique_ptr<QNetworkAccessManager> ownNetworkUnless(QNetworkAccessManager* given) {
@@ -87,6 +90,16 @@ class InstalledClock final : public Clock {
 
 }  // namespace
 
+// The given part, else the one made for the root.
+template <class Part>
+Part& givenOr(Part* given, const std::unique_ptr<Part>& own) {
+  return given ? *given : *own;
+}
+template <class Part, class Make>
+std::unique_ptr<Part> ownUnless(const Part* given, Make make) {
+  return given ? nullptr : make();
+}
+
 // In dependency order: each part is made after what it uses and goes before it.
 struct KioskRoot::Parts {
   explicit Parts(const Options& options)
@@ -94,20 +107,31 @@ struct KioskRoot::Parts {
         clock(options.clock ? *options.clock : installedClock),
         ownNetwork(ownNetworkUnless(options.network)),
         network(options.network ? *options.network : *ownNetwork),
+        device(options.device ? *options.device : ownDevice),
+        ownUser32(ownUnless(options.user32, makeSystemUser32)),
+        user32(givenOr(options.user32, ownUser32)),
+        keyboard(device, user32, options.keyboardPanel ? *options.keyboardPanel : ownPanel),
+        ownUsbPrinter(ownUnless(options.usbPrinter, makeLibUsbPrinter)),
+        usbPrinter(givenOr(options.usbPrinter, ownUsbPrinter)),
+        processExit(options.exitProcess),
+        interfaces(options.interfaces ? *options.interfaces : ownInterfaces),
+        ownNotifier(clock),
+        notifier(options.notifier ? *options.notifier : ownNotifier),
         api(network, clock),
-        storeLoaded(loadStore(options.settingsFile)),
-        notifier(clock),
         journal(api),
         log(api),
         settings(api, notifier),
         cart(clock),
-        printer(api, notifier),
+        printer(usbPrinter, api, notifier),
         checkout(cart, printer, api, journal, translations, clock),
         cardSale(cart, checkout),
         images(network, clock, options.imageCacheDir),
-        services{clock,  api,        translations, notifier, settings, myOrder,  leftMenuSelected,
-                 menu,   selectItem, cart,         printer,  checkout, cardSale, images,
-                 journal} {
+        printerSources(PrinterSources::systemExcept(options.printerSources, api)),
+        services{clock,      api,         translations,     notifier,
+                 settings,   myOrder,     leftMenuSelected, menu,
+                 selectItem, cart,        printer,          checkout,
+                 cardSale,   images,      journal,          device,
+                 keyboard,   processExit, interfaces,       printerSources} {
     if (givenClock) Clock::install(givenClock);
     // A line the local server took is a sign it is back: the journal posts what it keeps.
     QObject::connect(&log, &LogHelper::lineTaken, [this] { journal.localServerAnswered(); });
@@ -121,10 +145,21 @@ struct KioskRoot::Parts {
   Clock& clock;
   std::unique_ptr<QNetworkAccessManager> ownNetwork;
   QNetworkAccessManager& network;
+  DeviceInfo ownDevice;
+  const DeviceInfo& device;
+  std::unique_ptr<User32> ownUser32;
+  User32& user32;
+  TouchKeyboard::Panel ownPanel;
+  TouchKeyboard keyboard;
+  std::unique_ptr<UsbPrinter> ownUsbPrinter;
+  UsbPrinter& usbPrinter;
+  ProcessExit processExit;
+  NetworkInterfaces ownInterfaces;
+  const NetworkInterfaces& interfaces;
+  ToastNotifier ownNotifier;
+  UserNotifier& notifier;
   ApiClient api;
-  bool storeLoaded;
   TranslationService translations;
-  ToastNotifier notifier;
   UnbookedJournal journal;
   LogHelper log;
   SettingsProvider settings;
@@ -137,19 +172,26 @@ struct KioskRoot::Parts {
   CheckoutService checkout;
   CardSale cardSale;
   ImageCache images;
+  PrinterSources printerSources;
   KioskServices services;
 };
 
 KioskRoot::KioskRoot() : KioskRoot(Options()) {}
 
 KioskRoot::KioskRoot(Options options)
-    : parts_(std::make_unique<Parts>(options)), previous_(newest) {
+    : ownTable_(ownTableUnless(options)),
+      table_(options.settingsTable ? *options.settingsTable : *ownTable_),
+      previousTable_(std::exchange(newestTable, &table_)),
+      parts_(std::make_unique<Parts>(options)),
+      previous_(newest) {
   newest = this;
 }
 
 KioskRoot::~KioskRoot() {
   if (newest == this) newest = previous_;
   if (madeOnFirstUse == this) madeOnFirstUse = nullptr;
+  parts_.reset();  // the parts write to this root's table to their end
+  if (newestTable == &table_) newestTable = previousTable_;
 }
 
 KioskRoot& KioskRoot::current() {
@@ -178,6 +220,14 @@ CardSale& KioskRoot::cardSale() const { return parts_->cardSale; }
 ImageCache& KioskRoot::images() const { return parts_->images; }
 UnbookedJournal& KioskRoot::journal() const { return parts_->journal; }
 LogHelper& KioskRoot::log() const { return parts_->log; }
+const DeviceInfo& KioskRoot::device() const { return parts_->device; }
+User32& KioskRoot::user32() const { return parts_->user32; }
+TouchKeyboard& KioskRoot::keyboard() const { return parts_->keyboard; }
+UsbPrinter& KioskRoot::usbPrinter() const { return parts_->usbPrinter; }
+ProcessExit& KioskRoot::processExit() const { return parts_->processExit; }
+KeyValueStore& KioskRoot::settingsTable() const { return table_; }
+const NetworkInterfaces& KioskRoot::interfaces() const { return parts_->interfaces; }
+const PrinterSources& KioskRoot::printerSources() const { return parts_->printerSources; }
 
 // The lookups the screens use until they are handed their services, answered by the newest root.
 ApiClient& apiClient() { return KioskRoot::current().api(); }
@@ -187,6 +237,20 @@ CheckoutService& CheckoutService::instance() { return KioskRoot::current().check
 CardSale& CardSale::instance() { return KioskRoot::current().cardSale(); }
 ImageCache& ImageCache::instance() { return KioskRoot::current().images(); }
 UnbookedJournal& UnbookedJournal::instance() { return KioskRoot::current().journal(); }
+KeyValueStore* SpUtil::prefs() { return newestTable; }
+QCoro::Task<SpUtil*> SpUtil::getInstance() {
+  static SpUtil instance;
+  KioskRoot::current();  // the newest root alive has loaded its table; else one is made
+  co_return &instance;
+}
+UserNotifier& UserNotifier::instance() { return KioskRoot::current().notifier(); }
+const DeviceInfo& DeviceInfo::instance() { return KioskRoot::current().device(); }
+User32& User32::instance() { return KioskRoot::current().user32(); }
+TouchKeyboard& TouchKeyboard::instance() { return KioskRoot::current().keyboard(); }
+UsbPrinter& UsbPrinter::instance() { return KioskRoot::current().usbPrinter(); }
+ProcessExit& ProcessExit::instance() { return KioskRoot::current().processExit(); }
+const NetworkInterfaces& NetworkInterfaces::instance() { return KioskRoot::current().interfaces(); }
+const PrinterSources& PrinterSources::instance() { return KioskRoot::current().printerSources(); }
 QString i18n(const QString& key, const TrArgs& args) {
   return KioskRoot::current().translations().translate(key, args);
 }

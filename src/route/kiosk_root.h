@@ -3,22 +3,31 @@
 #include <QString>
 #include <memory>
 
+#include "platform/process_exit.h"
+#include "platform/touch_keyboard.h"
+#include "services/printer_choices.h"
+
 class ApiClient;
 class CardSale;
 class CartProvider;
 class CheckoutService;
 class Clock;
+class DeviceInfo;
+class KeyValueStore;
 class ImageCache;
 class LeftMenuSelectedProvider;
 class LogHelper;
 class MenuProdiver;
 class MyOrderProvider;
+class NetworkInterfaces;
 class QNetworkAccessManager;
 class ReceiptPrinter;
 class SelectItemProvider;
 class SettingsProvider;
 class TranslationService;
 class UnbookedJournal;
+class UsbPrinter;
+class User32;
 class UserNotifier;
 struct KioskServices;
 
@@ -32,8 +41,19 @@ class KioskRoot {
   struct Options {
     QNetworkAccessManager* network = nullptr;  // nullptr: the root makes a real one
     Clock* clock = nullptr;  // nullptr: the installed clock at each call (Clock::instance())
-    QString settingsFile;    // the settings store's file; empty: the store as it is loaded
-    QString imageCacheDir;   // the picture files; empty: the user's cache folder
+    QString settingsFile;    // the settings table's file; empty: the user's config folder
+    KeyValueStore* settingsTable = nullptr;  // a loaded table to use instead of settingsFile
+    QString imageCacheDir;                   // the picture files; empty: the user's cache folder
+    UserNotifier* notifier = nullptr;        // nullptr: the window's toasts
+
+    // The machine the kiosk runs on; each left out: this machine's own.
+    const DeviceInfo* device = nullptr;
+    User32* user32 = nullptr;                       // the Windows user interface
+    TouchKeyboard::Panel* keyboardPanel = nullptr;  // the input method's panel
+    UsbPrinter* usbPrinter = nullptr;               // libusb
+    ProcessExit::Ending exitProcess;                // the event loop ends with the code
+    const NetworkInterfaces* interfaces = nullptr;  // the system's network interfaces
+    PrinterSources printerSources;  // each left empty: the system's, through the root's client
   };
 
   KioskRoot();  // the real outside world
@@ -66,8 +86,22 @@ class KioskRoot {
   UnbookedJournal& journal() const;
   LogHelper& log() const;
 
+  const DeviceInfo& device() const;
+  User32& user32() const;
+  TouchKeyboard& keyboard() const;
+  UsbPrinter& usbPrinter() const;
+  ProcessExit& processExit() const;
+  // The settings table that SpUtil reads and writes while this is the newest root.
+  KeyValueStore& settingsTable() const;
+  const NetworkInterfaces& interfaces() const;
+  const PrinterSources& printerSources() const;
+
  private:
   struct Parts;
+  // The table first: the parts read it as they are made.
+  std::unique_ptr<KeyValueStore> ownTable_;
+  KeyValueStore& table_;
+  KeyValueStore* previousTable_;
   std::unique_ptr<Parts> parts_;
   KioskRoot* previous_ = nullptr;
 };

@@ -1,39 +1,12 @@
 #include "services/host_scan.h"
 
-#include <QNetworkInterface>
-
 #include "foundation/clock.h"
 #include "platform/lan_scanner.h"
-
-namespace {
-
-HostScan::InterfaceList& replacedList() {
-  static HostScan::InterfaceList list;
-  return list;
-}
-
-}  // namespace
+#include "platform/network_interfaces.h"
 
 int HostScan::cardTerminalPort(std::string_view terminalType) {
   return terminalType == "pax" ? 10009 : 8443;
 }
-
-QList<QList<QHostAddress>> HostScan::systemInterfaces() {
-  QList<QList<QHostAddress>> out;
-  for (const QNetworkInterface& netif : QNetworkInterface::allInterfaces()) {
-    if (netif.flags().testFlag(QNetworkInterface::IsLoopBack)) continue;
-    QList<QHostAddress> addresses;
-    for (const QNetworkAddressEntry& entry : netif.addressEntries()) {
-      const QHostAddress& ip = entry.ip();
-      if (ip.isNull() || ip.isLoopback() || ip.isLinkLocal()) continue;
-      addresses.append(ip);
-    }
-    if (!addresses.isEmpty()) out.append(addresses);
-  }
-  return out;
-}
-
-void HostScan::setInterfaceList(InterfaceList list) { replacedList() = std::move(list); }
 
 QString HostScan::networkPrefix(const QList<QList<QHostAddress>>& interfaces) {
   if (interfaces.isEmpty() || interfaces.first().isEmpty()) return {};
@@ -42,8 +15,11 @@ QString HostScan::networkPrefix(const QList<QList<QHostAddress>>& interfaces) {
   return dot < 0 ? QString() : text.left(dot);
 }
 
-HostScan::HostScan(Clock& clock, QObject* owner)
-    : QObject(owner), clock_(clock), attemptTimeoutMs_(LanScanner::kDefaultAttemptTimeoutMs) {}
+HostScan::HostScan(const NetworkInterfaces& interfaces, Clock& clock, QObject* owner)
+    : QObject(owner),
+      interfaces_(interfaces),
+      clock_(clock),
+      attemptTimeoutMs_(LanScanner::kDefaultAttemptTimeoutMs) {}
 
 HostScan::~HostScan() = default;  // the scanner is a child and goes first with its attempts
 
@@ -60,8 +36,7 @@ void HostScan::drop() {
 bool HostScan::start(int port) {
   drop();
   hosts_.clear();
-  const auto& replaced = replacedList();
-  const QString prefix = networkPrefix(replaced ? replaced() : systemInterfaces());
+  const QString prefix = networkPrefix(interfaces_.list());
   if (prefix.isEmpty()) return false;
 
   auto* scanner = new LanScanner(

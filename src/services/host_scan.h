@@ -6,11 +6,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <string_view>
 
 class Clock;
 class LanScanner;
+class NetworkInterfaces;
 
 // The scan of the settings pages for a device on the shop's network: the kiosk's own /24
 // network, taken from the first address of its first interface, tried on one port; every host
@@ -23,21 +23,13 @@ class HostScan : public QObject {
   // The card terminal's port: 10009 for "pax", 8443 for any other type (none chosen included).
   static int cardTerminalPort(std::string_view terminalType);
 
-  // The system's network interfaces in the system's order, each with its addresses: loopback
-  // and link-local addresses left out, both IP versions kept, interfaces without any address left
-  // out.
-  using InterfaceList = std::function<QList<QList<QHostAddress>>()>;
-  static QList<QList<QHostAddress>> systemInterfaces();
-  // Replaces the interface list for every later scan (tests); an empty function restores the
-  // system's.
-  static void setInterfaceList(InterfaceList list);
-
   // The network prefix of the scan: the first address of the first interface up to its last
   // "."; empty when there is none or it is an IPv6 address.
   static QString networkPrefix(const QList<QList<QHostAddress>>& interfaces);
 
-  // Times the attempts on clock, which outlives the scan.
-  explicit HostScan(Clock& clock, QObject* owner = nullptr);
+  // Scans the network of the first of interfaces and times the attempts on clock; both outlive
+  // the scan.
+  HostScan(const NetworkInterfaces& interfaces, Clock& clock, QObject* owner = nullptr);
   ~HostScan() override;
 
   // Empties the list and starts a scan on port. An earlier scan is abandoned: whatever it
@@ -62,6 +54,7 @@ class HostScan : public QObject {
  private:
   void drop();
 
+  const NetworkInterfaces& interfaces_;
   Clock& clock_;
   QPointer<LanScanner> scanner_;
   QStringList hosts_;

@@ -5,16 +5,21 @@ class CardSale;
 class CartProvider;
 class CheckoutService;
 class Clock;
+class DeviceInfo;
 class ImageCache;
 class LeftMenuSelectedProvider;
 class MenuProdiver;
 class MyOrderProvider;
+class NetworkInterfaces;
+class ProcessExit;
 class ReceiptPrinter;
 class SelectItemProvider;
 class SettingsProvider;
+class TouchKeyboard;
 class TranslationService;
 class UnbookedJournal;
 class UserNotifier;
+struct PrinterSources;
 
 // The services and shared state objects of one kiosk, as the composition root hands them to the
 // screens through the route tables. Each outlives every screen.
@@ -34,4 +39,11 @@ struct KioskServices {
   CardSale& cardSale;
   ImageCache& images;
   UnbookedJournal& journal;
+  // The machine's parts the screens use.
+  const DeviceInfo& device;
+  TouchKeyboard& keyboard;
+  ProcessExit& processExit;
+  const NetworkInterfaces& interfaces;
+  // The settings pages' printer lists.
+  const PrinterSources& printerSources;
 };

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Short messages to the customer (toasts). The shell installs the one that shows them; until
-// then messages go nowhere.
+// Short messages to the customer (toasts). This one sends them nowhere; the composition root
+// holds the one in use.
 class UserNotifier {
  public:
   enum class Position { Top, Center, Bottom };
@@ -18,6 +18,4 @@ class UserNotifier {
   }
 
   static UserNotifier& instance();
-  // Installs a notifier for the rest of the run; nullptr goes back to the silent one.
-  static void install(UserNotifier* notifier);
 };

@@ -28,6 +28,14 @@ PrinterSources PrinterSources::system(ApiClient& api) {
   };
 }
 
+PrinterSources PrinterSources::systemExcept(PrinterSources given, ApiClient& api) {
+  PrinterSources sources = system(api);
+  if (given.storeDownload) sources.storeDownload = std::move(given.storeDownload);
+  if (given.systemPrinters) sources.systemPrinters = std::move(given.systemPrinters);
+  if (given.usbPrinters) sources.usbPrinters = std::move(given.usbPrinters);
+  return sources;
+}
+
 PrinterChoices::PrinterChoices(PrinterSources sources) : sources_(std::move(sources)) {}
 
 bool PrinterChoices::choosesUsbPrinter() {

@@ -23,7 +23,7 @@ struct PrinterChoice {
 
 using KioskPrinterList = std::vector<std::shared_ptr<LeftmanuDataPrinters>>;
 
-// Where the printer page's lists come from; each can be replaced (tests).
+// Where the printer page's lists come from; an empty one gives nothing.
 struct PrinterSources {
   // The menu and store download of the local server; null when there is none to be had.
   std::function<QCoro::Task<std::shared_ptr<LeftMenuData>>()> storeDownload;
@@ -35,6 +35,11 @@ struct PrinterSources {
   // The real ones: the store download through api (which outlives them) on the download road's
   // time-outs, QPrinterInfo, and the libusb listing.
   static PrinterSources system(ApiClient& api);
+  // Each of given's that is set, the real one (through api) for the others.
+  static PrinterSources systemExcept(PrinterSources given, ApiClient& api);
+
+  // The composition root's.
+  static const PrinterSources& instance();
 };
 
 // What the receipt printer page reads and writes: the store's printers marked for the kiosk
@@ -87,7 +92,7 @@ class PrinterChoices {
   // A USB device chosen (Android): "androidPrinter" takes the entry's value.
   static void chooseUsbPrinter(const PrinterChoice& chosen);
 
-  // Pure parts of the load, for the page's tests as much as for the load.
+  // Pure parts of the load.
   static KioskPrinterList kioskPrintersOf(const LeftMenuData& data);
   static std::vector<PrinterChoice> choicesOf(const KioskPrinterList& printers);
   static PrinterChoice usbChoiceOf(const UsbDeviceInfo& device);

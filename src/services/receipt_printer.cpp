@@ -60,8 +60,10 @@ QCoro::Task<std::optional<QString>> renderedImage(ApiClient& api, QString kind, 
 
 }  // namespace
 
-ReceiptPrinter::ReceiptPrinter(ApiClient& api, UserNotifier& notifier, SystemPrintFn systemPrint)
-    : api_(api),
+ReceiptPrinter::ReceiptPrinter(UsbPrinter& usb, ApiClient& api, UserNotifier& notifier,
+                               SystemPrintFn systemPrint)
+    : usb_(usb),
+      api_(api),
       notifier_(notifier),
       systemPrint_(systemPrint ? std::move(systemPrint)
                                : SystemPrintFn(SystemPrinter::printImage)) {}
@@ -119,7 +121,7 @@ QCoro::Task<> ReceiptPrinter::_printToAndroidPrinter(QString base64Image) {
   }
   if (!vendorId || !productId) co_return;
 
-  UsbPrinter& usb = UsbPrinter::instance();
+  UsbPrinter& usb = usb_;
   try {
     if (!usb.connect(*vendorId, *productId)) {
       printerNotFound(notifier_);

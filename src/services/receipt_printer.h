@@ -10,6 +10,7 @@
 
 class ApiClient;
 class QImage;
+class UsbPrinter;
 class UserNotifier;
 struct InvoiceDtoEntity;
 struct OrderEntity;
@@ -24,10 +25,11 @@ class ReceiptPrinter {
   // Where system-printer output goes.
   using SystemPrintFn = std::function<bool(const QImage& image, const QString& printerName)>;
 
-  // Asks the print server through api and tells of a missing USB printer through notifier, both
-  // of which outlive it. Prints to the system printers through SystemPrinter::printImage unless
-  // another print function is given.
-  ReceiptPrinter(ApiClient& api, UserNotifier& notifier, SystemPrintFn systemPrint = {});
+  // Prints to the USB printers through usb, asks the print server through api and tells of a
+  // missing USB printer through notifier, all of which outlive it. Prints to the system printers
+  // through SystemPrinter::printImage unless another print function is given.
+  ReceiptPrinter(UsbPrinter& usb, ApiClient& api, UserNotifier& notifier,
+                 SystemPrintFn systemPrint = {});
 
   // The order slip of the order on the printer of the store's printer list with that id.
   QCoro::Task<> printOrderReceipt(std::shared_ptr<OrderEntity> order, std::string printerId);
@@ -42,6 +44,7 @@ class ReceiptPrinter {
   QCoro::Task<> _printToWindowPrinter(QString base64Image);
   QCoro::Task<> _printToAndroidPrinter(QString base64Image);
 
+  UsbPrinter& usb_;
   ApiClient& api_;
   UserNotifier& notifier_;
   SystemPrintFn systemPrint_;

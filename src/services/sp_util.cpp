@@ -3,32 +3,6 @@
 #include "generated/json/base/json.h"
 #include "platform/key_value_store.h"
 
-namespace {
-struct Store {
-  std::unique_ptr<KeyValueStore> prefs;
-  QString path;
-  bool loaded = false;
-};
-Store& store() {
-  static Store s;
-  return s;
-}
-}  // namespace
-
-QCoro::Task<SpUtil*> SpUtil::getInstance() {
-  static SpUtil instance;
-  Store& s = store();
-  // Loading is one synchronous read on the event loop, so overlapping callers cannot load twice.
-  if (!s.loaded) {
-    s.prefs =
-        std::make_unique<KeyValueStore>(s.path.isEmpty() ? KeyValueStore::defaultPath() : s.path);
-    s.loaded = true;
-  }
-  co_return &instance;
-}
-
-KeyValueStore* SpUtil::prefs() { return store().prefs.get(); }
-
 std::string SpUtil::getString(std::string_view key, std::string_view defValue) {
   if (auto* p = prefs())
     if (auto value = p->text(key)) return *value;
@@ -74,13 +48,7 @@ SettingsNotifier& SpUtil::notifier() {
   return n;
 }
 
-void SpUtil::useStoreFile(QString path) { store().path = std::move(path); }
-
 QString SpUtil::storeFilePath() {
-  return store().path.isEmpty() ? KeyValueStore::defaultPath() : store().path;
-}
-
-void SpUtil::unload() {
-  store().prefs.reset();
-  store().loaded = false;
+  const KeyValueStore* table = prefs();
+  return table ? table->path() : KeyValueStore::defaultPath();
 }

@@ -22,16 +22,18 @@ class SettingsNotifier : public QObject {
   void changed(const QString& key);
 };
 
-// The single door to the settings table. Reads never fail (a missing key, or a read before the
-// table is loaded, gives the default); a write is visible to every later read at once.
+// The single door to the settings table of the newest composition root alive, which loads it as
+// it is made and owns it. Reads never fail (a missing key, or a read while no root is alive,
+// gives the default); a write is visible to every later read at once.
 class SpUtil {
  public:
-  // Loads the table on the first call; later calls complete with the same instance.
+  // Completes with the one instance once the table is loaded: by the newest root alive, else by
+  // the root made on first use. Defined with the root.
   static QCoro::Task<SpUtil*> getInstance();
 
   static std::string getString(std::string_view key, std::string_view defValue = "");
   static bool getBool(std::string_view key);
-  // Absent when the table is not loaded yet (the write is dropped); else whether it was persisted.
+  // Absent while no root is alive (the write is dropped); else whether it was persisted.
   static std::optional<bool> putString(std::string_view key, std::string_view value);
   static std::optional<bool> putBool(std::string_view key, bool value);
 
@@ -52,16 +54,13 @@ class SpUtil {
 
   static SettingsNotifier& notifier();
 
-  // The file that getInstance loads (tests and tools choose their own before loading).
-  static void useStoreFile(QString path);
-  // The settings file: the one chosen with useStoreFile, else the default one.
+  // The file of the table in use; the default one while no root is alive.
   static QString storeFilePath();
-  // Drops the loaded table (tests only).
-  static void unload();
 
  private:
   SpUtil() = default;
   // Calls use with the branch record when there is one.
   static void withObject(const std::function<void(const Json&)>& use);
+  // The newest root's table; null while none is alive. Defined with the root.
   static KeyValueStore* prefs();
 };

@@ -39,13 +39,15 @@ inline void endRequests(FakeNetwork& network, TestClock* clock, int seconds) {
 class NetworkRoot {
  public:
   explicit NetworkRoot(KioskRoot::Options options = {}) : root_(onNetwork(options, network_)) {}
-  // One root for the whole test program, made on first use and kept to its end, as the lookups'
-  // own root would be: what a test case sets up on it (translations, the cart) stays for the
-  // next one.
-  static NetworkRoot& forProgram() {
+  // One root for the whole test program, made on first use (on the settings table of that file)
+  // and kept to its end, as the lookups' own root would be: what a test case sets up on it
+  // (translations, the cart, the settings) stays for the next one.
+  static NetworkRoot& forProgram(const QString& settingsFile = {}) {
     static NetworkRoot* root = nullptr;
     if (!root) {
-      root = new NetworkRoot;
+      KioskRoot::Options options;
+      options.settingsFile = settingsFile;
+      root = new NetworkRoot(options);
       // Goes with the application, before the event machinery its parts run on.
       qAddPostRoutine([] { delete std::exchange(root, nullptr); });
     }

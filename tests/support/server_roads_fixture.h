@@ -106,9 +106,10 @@ struct ServerRoads {
   }
 };
 
-// Settings every road reads, in a store file of its own; then the program's in-process root.
+// The program's in-process root on a settings table in a file of its own, before anything reaches
+// the services; then the settings every road reads.
 inline void configureKiosk(const QTemporaryDir& dir) {
-  SpUtil::useStoreFile(dir.filePath(QStringLiteral("settings.json")));
+  NetworkRoot::forProgram(dir.filePath(QStringLiteral("settings.json")));
   QVERIFY(runTask(SpUtil::getInstance()));
   SpUtil::putString("branchId", "branch-1");
   SpUtil::putString("companyId", "company-1");
@@ -118,8 +119,6 @@ inline void configureKiosk(const QTemporaryDir& dir) {
   SpUtil::putString("TerminalIp", "127.0.0.99");
   SpUtil::putString("terminalModel", "a920");
   SpUtil::putBool("CreditCardTestingMode", false);
-  // The roads' root, with these settings, before anything reaches the services.
-  NetworkRoot::forProgram();
 }
 
 // A new take-out order: a burger (10.00) at 8.3 % tax, so 10.00 + 0.83.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "coro_test.h"
 #include "fakes/fake_images.h"
@@ -28,6 +29,7 @@
 #include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
+#include "temp_settings.h"
 #include "test_clock.h"
 #include "ui/app_fonts.h"
 #include "ui/navigator.h"
@@ -45,7 +47,7 @@ class ShellFixture {
     QStandardPaths::setTestModeEnabled(true);
     AppFonts::install();
     if (!dir_.isValid()) return "no temporary folder";
-    SpUtil::useStoreFile(dir_.filePath("settings.json"));
+    settings_.emplace();
     if (!runTask(SpUtil::getInstance())) return "settings store";
     ImageCache::instance().setDirectory(dir_.filePath("images"));
     TranslationService::instance().loadTables();
@@ -109,7 +111,8 @@ class ShellFixture {
     shell_.reset();  // before the root it runs on
     root_.reset();
     clock_ = std::make_unique<TestClock>();
-    KioskRoot::Options options;
+    KioskRoot::Options options = options_;
+    options.settingsTable = settings_->options().settingsTable;
     options.clock = clock_.get();
     options.network = &network_;
     options.imageCacheDir = dir_.filePath("images");
@@ -193,6 +196,15 @@ class ShellFixture {
     return {};
   }
 
+  // An empty settings table from now on, or the table read again from its file as a restart
+  // reads it; no window may be open.
+  void useFreshSettings() { settings_.emplace(); }
+  void restartSettings() { settings_->restart(); }
+
+  // What the roots of later makeShell calls are given besides the fixture's clock, network and
+  // picture folder: the test's fakes of the machine.
+  KioskRoot::Options& options() { return options_; }
+
   // Serves a fake on the window's network from now on.
   void attach(FakeServer& server) { network_.attach(server); }
   FakeNetwork& network() { return network_; }
@@ -211,6 +223,8 @@ class ShellFixture {
   QHostAddress host_;
   FakeLocalServer server_;
   QTemporaryDir dir_;
+  std::optional<TempSettings> settings_;  // on the root between windows
+  KioskRoot::Options options_;
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<KioskRoot> root_;
   std::unique_ptr<AppShell> shell_;

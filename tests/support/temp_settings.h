@@ -1,22 +1,45 @@
 #pragma once
 
 #include <QTemporaryDir>
+#include <optional>
 
-#include "services/sp_util.h"
+#include "platform/key_value_store.h"
+#include "route/kiosk_root.h"
 
-// A settings table of its own in a temporary folder, loaded at once; dropped with this object.
-// Hold it in a std::optional and emplace() it in init(): the old one goes before the new loads.
+// A settings table of its own in a temporary folder, loaded at once, on a composition root of its
+// own: while that is the newest root alive, SpUtil reads and writes this table. Roots made later
+// share it through options(). Dropped with this object. Hold it in a std::optional and emplace()
+// it in init(): the old one goes before the new loads.
 class TempSettings {
  public:
-  TempSettings() {
-    SpUtil::unload();
-    SpUtil::useStoreFile(dir_.filePath(QStringLiteral("settings.json")));
-    SpUtil::getInstance();
-  }
-  ~TempSettings() { SpUtil::unload(); }
+  TempSettings() { load(); }
   TempSettings(const TempSettings&) = delete;
   TempSettings& operator=(const TempSettings&) = delete;
 
+  // What a later root is given to share the table.
+  KioskRoot::Options options() {
+    KioskRoot::Options options;
+    options.settingsTable = &*table_;
+    return options;
+  }
+  KioskRoot& root() { return *root_; }
+  QString path() const { return dir_.filePath(QStringLiteral("settings.json")); }
+
+  // The table read again from its file, as a restart of the kiosk reads it; no root made on
+  // options() may be alive.
+  void restart() {
+    root_.reset();
+    table_.reset();
+    load();
+  }
+
  private:
+  void load() {
+    table_.emplace(path());
+    root_.emplace(options());
+  }
+
   QTemporaryDir dir_;
+  std::optional<KeyValueStore> table_;
+  std::optional<KioskRoot> root_;
 };

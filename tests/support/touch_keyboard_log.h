@@ -1,33 +1,24 @@
 #pragma once
 
 #include <QStringList>
-#include <memory>
 #include <utility>
 
 #include "platform/touch_keyboard.h"
 
 // What the screens asked of the platform's touch keyboard panel, as "show" and "hide" in order.
-// Takes the panel's place for as long as it lives.
-class TouchKeyboardLog {
+// Given to a root as its panel (KioskRoot::Options::keyboardPanel), for as long as the root lives.
+class TouchKeyboardLog final : public TouchKeyboard::Panel {
  public:
-  TouchKeyboardLog() { TouchKeyboard::installPanel(std::make_unique<Recorder>(calls_)); }
-  ~TouchKeyboardLog() { TouchKeyboard::installPanel(nullptr); }
+  TouchKeyboardLog() = default;
   TouchKeyboardLog(const TouchKeyboardLog&) = delete;
   TouchKeyboardLog& operator=(const TouchKeyboardLog&) = delete;
+
+  void show() override { calls_ << QStringLiteral("show"); }
+  void hide() override { calls_ << QStringLiteral("hide"); }
 
   // The calls since the last take.
   QStringList take() { return std::exchange(calls_, {}); }
 
  private:
-  class Recorder : public TouchKeyboard::Panel {
-   public:
-    explicit Recorder(QStringList& calls) : calls_(calls) {}
-    void show() override { calls_ << QStringLiteral("show"); }
-    void hide() override { calls_ << QStringLiteral("hide"); }
-
-   private:
-    QStringList& calls_;
-  };
-
   QStringList calls_;
 };
