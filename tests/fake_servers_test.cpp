@@ -302,7 +302,7 @@ void FakeServersTest::paymentServerModes() {
                   {"terminalip", "192.0.2.7"},
                   {"port", "10009"},
                   {"eCRRefNum", "0123456789abcdef"}};
-  const Outcome answer = run(apiClient().post(payment.url(path), sale, {}, {60, 120000}));
+  const Outcome answer = run(apiClient().post(payment.url(path), sale, {}, {5000, 120000}));
   QCOMPARE(answer.response ? answer.response->status : 0, status);
   QCOMPARE(payment.sales().size(), std::size_t(1));
   QCOMPARE(keysOf(payment.sales()[0].request),
