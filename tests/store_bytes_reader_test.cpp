@@ -50,13 +50,13 @@ void StoreBytesReaderTest::storesReadAlike() {
                                         : menuStoreText(items, "127.0.0.1");
   const StoreReading library = libraryRead(text);
   QVERIFY2(library.tree, library.error.c_str());
+  const std::string written = library.tree->toJson().dump();
   for (const StoreReading& bytes : {bytesRead(text), bytesReadInPlace(text)}) {
     QVERIFY2(bytes.tree, bytes.error.c_str());
     if (items) QCOMPARE(int(bytes.tree->menuItems->size()), items);
     std::string where;
     QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
-    QCOMPARE(QString::fromStdString(bytes.tree->toJson().dump()),
-             QString::fromStdString(library.tree->toJson().dump()));
+    QVERIFY(bytes.tree->toJson().dump() == written);
   }
 }
 

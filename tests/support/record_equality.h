@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -40,11 +41,24 @@ inline bool sameJson(const Json& a, const Json& b) {
   return a == b;
 }
 
+// Where a comparison stands: a chain of field names and list positions, spelled out only for the
+// first difference (spelling it at every field would cost more than the comparison).
+struct Path {
+  const Path* parent = nullptr;
+  std::string_view key;  // a field's name, or empty for a list position
+  std::size_t index = 0;
+  std::string text() const {
+    if (!parent) return std::string(key);
+    const std::string head = parent->text();
+    return key.empty() ? head + "[" + std::to_string(index) + "]" : head + "." + std::string(key);
+  }
+};
+
 template <class R>
-bool sameRecord(const R& a, const R& b, std::string& where, const std::string& path);
+bool sameRecord(const R& a, const R& b, std::string& where, const Path& path);
 
 template <class M>
-bool sameMember(const M& a, const M& b, std::string& where, const std::string& path) {
+bool sameMember(const M& a, const M& b, std::string& where, const Path& path) {
   if constexpr (std::is_same_v<M, rec::Real>) {
     if (a.has_value() != b.has_value()) return false;
     return !a || std::memcmp(&*a, &*b, sizeof(double)) == 0;
@@ -60,8 +74,7 @@ bool sameMember(const M& a, const M& b, std::string& where, const std::string& p
     if (a.has_value() != b.has_value() || (a && a->size() != b->size())) return false;
     if (a)
       for (std::size_t i = 0; i < a->size(); ++i)
-        if (!sameMember((*a)[i], (*b)[i], where, path + "[" + std::to_string(i) + "]"))
-          return false;
+        if (!sameMember((*a)[i], (*b)[i], where, Path{&path, {}, i})) return false;
     return true;
   } else if constexpr (rec::IsPtr<M>::value) {
     if (bool(a) != bool(b)) return false;
@@ -74,14 +87,14 @@ bool sameMember(const M& a, const M& b, std::string& where, const std::string& p
 }
 
 template <class R>
-bool sameRecord(const R& a, const R& b, std::string& where, const std::string& path) {
+bool sameRecord(const R& a, const R& b, std::string& where, const Path& path) {
   bool same = true;
   rec::fieldsOf<R>.forEach([&](const auto& f) {
     if (!same) return;
-    const std::string at = path + "." + std::string(f.key);
+    const Path at{&path, std::string_view(f.key)};
     if (!sameMember(a.*(f.member), b.*(f.member), where, at)) {
       same = false;
-      if (where.empty()) where = at;
+      if (where.empty()) where = at.text();
     }
   });
   return same;
@@ -94,8 +107,8 @@ template <class R>
 bool sameRecords(const std::shared_ptr<R>& a, const std::shared_ptr<R>& b,
                  std::string* where = nullptr) {
   std::string at;
-  const bool same = bool(a) == bool(b) &&
-                    (!a || recordEquality::sameRecord(*a, *b, at, std::string(R::typeName)));
+  const recordEquality::Path top{nullptr, std::string_view(R::typeName)};
+  const bool same = bool(a) == bool(b) && (!a || recordEquality::sameRecord(*a, *b, at, top));
   if (where) *where = at.empty() && !same ? std::string(R::typeName) : at;
   return same;
 }
