@@ -44,7 +44,7 @@ class ViewOrderPageTest : public QObject {
   void init() {
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
-    handStoreToCart(fx_.store());
+    handStoreToCart(fx_.root().services(), fx_.store());
     cart().initOrder(3);
     SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, false);
     raised_.clear();
@@ -87,10 +87,10 @@ class ViewOrderPageTest : public QObject {
     QCOMPARE(page->countText(), QString("Items in order: 2"));
     QCOMPARE(page->subtotalText(), money(cart().order()->subtotalAmt));
     QVERIFY(!page->taxText().isEmpty());  // the state tax
-    TranslationService::instance().setLocale(u"zh_CH");
+    fx_.root().translations().setLocale(u"zh_CH");
     QCOMPARE(orderLineTexts(fx_.root().myOrder(), *lines[0]).name, QString("经典汉堡 (常规)"));
     QCOMPARE(page->countText(), QString("商品数量：2"));
-    TranslationService::instance().setLocale(u"en_US");
+    fx_.root().translations().setLocale(u"en_US");
   }
 
   void promotionTexts_data() {
@@ -267,7 +267,7 @@ class ViewOrderPageTest : public QObject {
     QFETCH(bool, card);
     QFETCH(QString, route);
     QFETCH(int, filed);
-    SharedState::settings().kioskSetting()->acceptCashPmt = cash;
+    fx_.root().settings().kioskSetting()->acceptCashPmt = cash;
     SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, card);
     add(103);
     ViewOrderPage* page = open();
@@ -325,7 +325,7 @@ class ViewOrderPageTest : public QObject {
   }
 
  private:
-  static CartProvider& cart() { return SharedState::cart(); }
+  CartProvider& cart() const { return fx_.root().cart(); }
 
   ViewOrderPage* open() {
     fx_.navigator()->push(RouteNames::viewOrder);
@@ -336,7 +336,7 @@ class ViewOrderPageTest : public QObject {
   // A line of the item, with a variant and modifiers (id, quantity) when given.
   void add(std::int64_t id, std::int64_t variant = 0,
            std::vector<std::pair<std::int64_t, int>> modifiers = {}) {
-    cart().addItem(storeItem(id));
+    cart().addItem(storeItem(fx_.root().services(), id));
     if (variant)
       for (const auto& group : *cart().variantGroups())
         for (const auto& v : *group->variantList)

@@ -33,8 +33,8 @@ struct KioskServices;
 
 // The composition root: builds the services and the shared state objects once, in the order in
 // which they depend on each other, hands each what it uses, and owns them for the run. The shell
-// builds one at start; the lookups the screens still use (apiClient(), CartProvider::instance(),
-// SharedState, ...) hand out the objects of the newest root that is still alive.
+// builds one at start. While a root is the newest alive, the settings store (SpUtil) reads and
+// writes its settings table.
 class KioskRoot {
  public:
   // The outside world the root runs against.
