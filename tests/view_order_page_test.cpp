@@ -12,7 +12,7 @@
 #include "model/order_entity.h"
 #include "ordering_store.h"
 #include "pages/option_page.h"
-#include "pages/pay_at_cashier.h"
+#include "pages/pay_at_cashier_dialog.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
@@ -40,6 +40,9 @@ class ViewOrderPageTest : public QObject {
   void initTestCase() {
     QCOMPARE(fx_.prepareSetUpKiosk(), QString());
     fx_.options().keyboardPanel = &keyboard_;
+    fx_.options().payAtCashier = [this](QWidget* context, QString seqNum) {
+      return endAtCashier(context, std::move(seqNum));
+    };
   }
   void init() {
     fx_.makeShell();
@@ -50,7 +53,7 @@ class ViewOrderPageTest : public QObject {
     raised_.clear();
   }
   void cleanup() {
-    PayAtCashier::setRaise(nullptr);
+    recordRaises_ = false;
     fx_.server().setRefuseOrders(false);
     fx_.server().setFault(FakeLocalServer::Route::CreateOrder, FakeFault::None);
     fx_.resetStore();
@@ -379,15 +382,20 @@ class ViewOrderPageTest : public QObject {
       if (request.method == "POST" && request.path == "/api/Orders") ++count;
     return count;
   }
-  void installRaise() {
-    PayAtCashier::setRaise([this](QWidget*, QString seqNum) -> QCoro::Task<bool> {
-      raised_ << seqNum;
-      co_return false;
-    });
+  // The windows' end of an order at the cashier: the dialog, or, after installRaise(), only a
+  // note of the order number.
+  QCoro::Task<bool> endAtCashier(QWidget* context, QString seqNum) {
+    if (!recordRaises_)
+      co_return co_await PayAtCashierDialog::raise(fx_.root().services(), context,
+                                                   std::move(seqNum));
+    raised_ << seqNum;
+    co_return false;
   }
+  void installRaise() { recordRaises_ = true; }
 
   TouchKeyboardLog keyboard_;
   ShellFixture fx_{151};
+  bool recordRaises_ = false;
   QStringList raised_;
 };
 

@@ -126,6 +126,7 @@ struct KioskRoot::Parts {
         cardSale(cart, checkout),
         images(network, clock, options.imageCacheDir),
         printerSources(PrinterSources::systemExcept(options.printerSources, api)),
+        payAtCashier(options.payAtCashier),
         services{clock,      api,         translations,     notifier,
                  settings,   myOrder,     leftMenuSelected, menu,
                  selectItem, cart,        printer,          checkout,
@@ -172,6 +173,7 @@ struct KioskRoot::Parts {
   CardSale cardSale;
   ImageCache images;
   PrinterSources printerSources;
+  PayAtCashier::Raise payAtCashier;
   KioskServices services;
 };
 
@@ -227,6 +229,7 @@ ProcessExit& KioskRoot::processExit() const { return parts_->processExit; }
 KeyValueStore& KioskRoot::settingsTable() const { return table_; }
 const NetworkInterfaces& KioskRoot::interfaces() const { return parts_->interfaces; }
 const PrinterSources& KioskRoot::printerSources() const { return parts_->printerSources; }
+const PayAtCashier::Raise& KioskRoot::payAtCashier() const { return parts_->payAtCashier; }
 
 // SpUtil reads and writes the settings table of the newest root alive.
 KeyValueStore* SpUtil::prefs() { return newestTable; }
