@@ -38,7 +38,6 @@
 #include "route/kiosk_root.h"
 #include "services/cart_provider.h"
 #include "services/image_cache.h"
-#include "services/shared_state.h"
 #include "ui/design_scale.h"
 #include "ui/navigator.h"
 #include "widgets/display_item.h"
@@ -53,6 +52,8 @@ std::string largeStoreText(int items) {
   return answerBytes(menuStoreText(items, kHost.toStdString()));
 }
 
+KioskRoot* kiosk = nullptr;  // the services of the screens, made by main
+
 // A window with a navigator showing one menu screen that is handed its download.
 struct Screen {
   Navigator navigator{Clock::instance()};
@@ -62,7 +63,7 @@ struct Screen {
     navigator.resize(1080, 1920);
     DesignScale::setWindowSize(QSizeF(1080, 1920));
     navigator.show();
-    page = new MenuPage(KioskRoot::current().services(), nullptr, false);
+    page = new MenuPage(kiosk->services(), nullptr, false);
     navigator.pushPage(page, Navigator::Transition::None);
     navigator.finishTransition();
     QCoreApplication::processEvents();
@@ -117,8 +118,8 @@ void bytesToFirstFrame(benchmark::State& state) {
   int painted = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    SharedState::cart().clearCart();
-    SharedState::cart().initOrder(3);
+    kiosk->cart().clearCart();
+    kiosk->cart().initOrder(3);
     auto screen = std::make_unique<Screen>();
     state.ResumeTiming();
     const double t0 = cpuSeconds();
@@ -183,8 +184,8 @@ void residentAtMenu(benchmark::State& state) {
   serveImages(items);
   double before = 0, after = 0;
   for (auto _ : state) {
-    SharedState::cart().clearCart();
-    SharedState::cart().initOrder(3);
+    kiosk->cart().clearCart();
+    kiosk->cart().initOrder(3);
     auto screen = std::make_unique<Screen>();
     QCoreApplication::processEvents();
     std::ifstream in(residentStorePath(items), std::ios::binary);
@@ -207,8 +208,8 @@ void residentAtMenu(benchmark::State& state) {
 }
 
 std::unique_ptr<Screen> loadedScreen(int items) {
-  SharedState::cart().clearCart();
-  SharedState::cart().initOrder(3);
+  kiosk->cart().clearCart();
+  kiosk->cart().initOrder(3);
   auto screen = std::make_unique<Screen>();
   screen->page->applyDownload(bytesToRecords(largeStoreText(items)));
   screen->paint();
@@ -235,7 +236,7 @@ void categorySwitch(benchmark::State& state) {
 void tapOnTile(benchmark::State& state) {
   serveImages(int(state.range(0)));
   auto screen = loadedScreen(int(state.range(0)));
-  CartProvider& cart = SharedState::cart();
+  CartProvider& cart = kiosk->cart();
   ItemGridView* grid = screen->page->itemGrid();
   for (int i = 0; i < 50; ++i) cart.addItem(grid->tiles()[i % 3].item);
   screen->paint();
@@ -267,8 +268,10 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QStandardPaths::setTestModeEnabled(true);
   QApplication app(argc, argv);
+  KioskRoot root;
+  kiosk = &root;
   QTemporaryDir dir;
-  ImageCache::instance().setDirectory(dir.filePath("images"));
+  root.images().setDirectory(dir.filePath("images"));
   FakeLocalServer server(QHostAddress(kHost), 5000);
   if (!server.listen()) return 1;
   imageServer = &server;

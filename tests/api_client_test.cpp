@@ -12,6 +12,7 @@
 #include "fakes/fake_server.h"
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
+#include "services/kiosk_services.h"
 #include "socket_root.h"
 #include "test_clock.h"
 
@@ -50,12 +51,12 @@ QUrl targetUrl(Target target) {
 }
 
 // GET, POST (with a JSON body), PUT, and "POST-" for a POST without body.
-QCoro::Task<ApiResponse> request(const QByteArray& method, const QUrl& url,
+QCoro::Task<ApiResponse> request(ApiClient& api, const QByteArray& method, const QUrl& url,
                                  ApiTimeouts timeouts = {}) {
-  if (method == "GET") return apiClient().get(url, {}, timeouts);
-  if (method == "PUT") return apiClient().put(url, Json{{"a", 1}}, {}, timeouts);
-  if (method == "POST-") return apiClient().postWithoutBody(url, {}, timeouts);
-  return apiClient().post(url, Json{{"a", 1}}, {}, timeouts);
+  if (method == "GET") return api.get(url, {}, timeouts);
+  if (method == "PUT") return api.put(url, Json{{"a", 1}}, {}, timeouts);
+  if (method == "POST-") return api.postWithoutBody(url, {}, timeouts);
+  return api.post(url, Json{{"a", 1}}, {}, timeouts);
 }
 
 QByteArray wireMethod(const QByteArray& method) { return method == "POST-" ? "POST" : method; }
@@ -154,9 +155,9 @@ class ApiClientTest : public QObject {
     std::optional<ApiBody> payload;
     if (kind == BodyKind::Json) payload = ApiBody(Json::parse(body.toStdString()));
     if (kind == BodyKind::Text) payload = ApiBody(body);
-    TaskRun run(method == "GET"    ? apiClient().get(url, headers)
-                : method == "POST" ? apiClient().post(url, *payload, headers)
-                                   : apiClient().put(url, *payload, headers));
+    TaskRun run(method == "GET"    ? api().get(url, headers)
+                : method == "POST" ? api().post(url, *payload, headers)
+                                   : api().put(url, *payload, headers));
     QVERIFY(run.wait());
     QVERIFY(run.value());
     QCOMPARE(dumpedBytes(run.value()->data), R"({"ok":true})");
@@ -206,7 +207,7 @@ class ApiClientTest : public QObject {
     reply.contentType = contentType;
     server_->answer("GET", "/answer", reply);
 
-    const auto response = runTask(apiClient().get(at("/answer")));
+    const auto response = runTask(api().get(at("/answer")));
     QVERIFY(response);
     QCOMPARE(response->status, 200);
     QCOMPARE(response->statusText, QString("OK"));
@@ -235,7 +236,7 @@ class ApiClientTest : public QObject {
     QFETCH(int, status);
     server_->answer("POST", "/pay", reply);
 
-    TaskRun run(apiClient().post(at("/pay"), Json{{"amount", 1.5}}));
+    TaskRun run(api().post(at("/pay"), Json{{"amount", 1.5}}));
     QVERIFY(run.wait());
     if (status == 0) {
       QVERIFY(run.value());
@@ -288,7 +289,7 @@ class ApiClientTest : public QObject {
     drop.delayMs = 20;
     server_->answer("POST", "/drop-late", drop);
 
-    TaskRun run(apiClient().post(url, Json{{"a", 1}}, headers));
+    TaskRun run(api().post(url, Json{{"a", 1}}, headers));
     QVERIFY(run.wait());
     const auto* error = run.errorAs<ApiError>();
     QVERIFY(error);
@@ -321,7 +322,7 @@ class ApiClientTest : public QObject {
     } between(&clock);
     QCoreApplication::instance()->installEventFilter(&between);
 
-    TaskRun run(apiClient().get(closed, {}, ApiTimeouts{0, 1000}));
+    TaskRun run(api().get(closed, {}, ApiTimeouts{0, 1000}));
     QVERIFY(run.wait());
     QCoreApplication::instance()->removeEventFilter(&between);
     QVERIFY(between.moved);
@@ -364,8 +365,8 @@ class ApiClientTest : public QObject {
     slow.delayMs = delayMs;
     server_->answer(method, "/slow", slow);
 
-    TaskRun run(method == "GET" ? apiClient().get(at("/slow"), {}, timeouts)
-                                : apiClient().post(at("/slow"), Json{{"a", 1}}, {}, timeouts));
+    TaskRun run(method == "GET" ? api().get(at("/slow"), {}, timeouts)
+                                : api().post(at("/slow"), Json{{"a", 1}}, {}, timeouts));
     QVERIFY(spinUntil([&] { return server_->requests().size() == 1; }));
     // The body is sent once only the receive time-out and the server's delay wait.
     QVERIFY(spinUntil([&] { return network().sending() == 0 && clock.pending() == 2; }));
@@ -394,7 +395,7 @@ class ApiClientTest : public QObject {
     std::vector<std::unique_ptr<TaskRun<ApiResponse>>> runs;
     for (int delay : delays)
       runs.push_back(std::make_unique<TaskRun<ApiResponse>>(
-          apiClient().get(at(QString("/slow/%1").arg(delay)), {}, {0, 1000})));
+          api().get(at(QString("/slow/%1").arg(delay)), {}, {0, 1000})));
     QCOMPARE(network().openReplies(), 4);
     QVERIFY(spinUntil([&] { return server_->requests().size() == delays.size(); }));
     QVERIFY(runs[3]->wait());
@@ -423,7 +424,7 @@ class ApiClientTest : public QObject {
       return FakeReply::redirect(at(QString("/hop/%1").arg(left - 1)));
     });
 
-    TaskRun run(apiClient().get(at(QString("/hop/%1").arg(hops))));
+    TaskRun run(api().get(at(QString("/hop/%1").arg(hops))));
     QVERIFY(run.wait());
     if (arrives) {
       QVERIFY(run.value());
@@ -483,7 +484,7 @@ class ApiClientTest : public QObject {
         server->answer(verb, "/moved", FakeReply::json({{"arrived", true}}));
     }
 
-    TaskRun run(request(method, at("/from")));
+    TaskRun run(request(api(), method, at("/from")));
     QVERIFY(run.wait());
     if (follows) {
       QVERIFY(run.value());
@@ -528,7 +529,7 @@ class ApiClientTest : public QObject {
     QUrl url = at("/silent");
     url.setQuery("token=secret-1");
 
-    TaskRun run(request(method, url, timeouts));
+    TaskRun run(request(api(), method, url, timeouts));
     QVERIFY(spinUntil([&] {
       return server_->requests().size() == 1 && network().sending() == 0 && clock.pending() == 1;
     }));
@@ -567,7 +568,7 @@ class ApiClientTest : public QObject {
     TestClock clock;
     server_->answer(wireMethod(method), "/drip", FakeReply::endless(1000));
 
-    TaskRun run(request(method, at("/drip"), timeouts));
+    TaskRun run(request(api(), method, at("/drip"), timeouts));
     int movedMs = 0;
     while (!run.done() && movedMs <= endsAtMs) {
       // The socket's bytes get a moment of real time before the clock moves.
@@ -618,7 +619,7 @@ class ApiClientTest : public QObject {
     ApiTimeouts timeouts;
     timeouts.maxBodyBytes = maxBodyBytes;
 
-    TaskRun run(request(method, at("/big"), timeouts));
+    TaskRun run(request(api(), method, at("/big"), timeouts));
     QVERIFY(run.wait());
     QCOMPARE(server_->requests().size(), 1u);
     if (!refused) {
@@ -644,7 +645,7 @@ class ApiClientTest : public QObject {
     QUrl url = at("/upload");
     url.setPort(stalled.serverPort());
     const ApiTimeouts timeouts{2000, 500};
-    TaskRun run(apiClient().post(url, ApiBody::text(QByteArray(64 << 20, 'x')), {}, timeouts));
+    TaskRun run(api().post(url, ApiBody::text(QByteArray(64 << 20, 'x')), {}, timeouts));
     QVERIFY(spinUntil([&] { return clock.pending() == 1; }));
     QVERIFY(!spinUntil([&] { return run.done(); }, 200));
     clock.advance(std::max(timeouts.sendMs, timeouts.receiveMs));
@@ -673,7 +674,7 @@ class ApiClientTest : public QObject {
     QFETCH(QByteArray, method);
     QFETCH(FakeReply, reply);
     server_->answer(method, "/half", reply);
-    TaskRun run(request(method, at("/half")));
+    TaskRun run(request(api(), method, at("/half")));
     QVERIFY(run.wait());
     const auto* error = run.errorAs<ApiError>();
     QVERIFY2(error, "a half answer succeeded");
@@ -708,7 +709,7 @@ class ApiClientTest : public QObject {
     QFETCH(FakeReply, reply);
     QFETCH(bool, decoded);
     server_->answer(method, "/deep", reply);
-    TaskRun run(request(method, at("/deep")));
+    TaskRun run(request(api(), method, at("/deep")));
     QVERIFY(run.wait());
     QCOMPARE(bool(run.value()), reply.status == 200);
     const std::optional<ApiResponse> answer = answerOf(run);
@@ -724,7 +725,7 @@ class ApiClientTest : public QObject {
   }
 
   void deepBodyRefused() {
-    TaskRun run(apiClient().post(at("/deep"), ApiBody::json(nestedLists(300000))));
+    TaskRun run(api().post(at("/deep"), ApiBody::json(nestedLists(300000))));
     QVERIFY(run.wait());
     const auto* error = run.errorAs<ApiError>();
     QVERIFY(error);
@@ -734,7 +735,7 @@ class ApiClientTest : public QObject {
 
     // At the bound it goes out.
     server_->answer("POST", "/deep", FakeReply::json(true));
-    QVERIFY(runTask(apiClient().post(at("/deep"), ApiBody::json(nestedLists(128)))));
+    QVERIFY(runTask(api().post(at("/deep"), ApiBody::json(nestedLists(128)))));
     QCOMPARE(server_->requests().front().body.count('['), 128);
   }
 
@@ -770,7 +771,7 @@ class ApiClientTest : public QObject {
     QFETCH(QString, what);
     QFETCH(QString, forLog);
     server_->answer("GET", "/fail", FakeReply::text("secret-answer-body", 500));
-    TaskRun run(apiClient().get(url));
+    TaskRun run(api().get(url));
     QVERIFY(run.wait());
     const auto* error = run.errorAs<ApiError>();
     QVERIFY(error);
@@ -783,15 +784,15 @@ class ApiClientTest : public QObject {
   }
 
   void callerMayGoAway() {
-    QCOMPARE(&apiClient(), &apiClient());
+    QCOMPARE(&api(), &sockets_->root().services().api);
     TestClock clock;
     FakeReply slow = FakeReply::json({{"late", true}});
     slow.delayMs = 100;
     server_->answer("GET", "/slow", slow);
     server_->answer("POST", "/slow", slow);
 
-    { auto dropped = apiClient().get(at("/slow"), {}, {0, 50}); }
-    { auto dropped = apiClient().post(at("/slow"), "x"); }
+    { auto dropped = api().get(at("/slow"), {}, {0, 50}); }
+    { auto dropped = api().post(at("/slow"), "x"); }
     QCOMPARE(network().openReplies(), 2);
     QVERIFY(spinUntil([&] { return server_->requests().size() == 2; }));
     clock.advance(100);
@@ -806,8 +807,8 @@ class ApiClientTest : public QObject {
     server_->answer("GET", "/api/datas", FakeReply::text("exact"));
     QSignalSpy received(server_.get(), &FakeServer::requestReceived);
 
-    const auto text = [](const QString& path) -> QString {
-      const auto response = runTask(apiClient().get(at(path)));
+    const auto text = [this](const QString& path) -> QString {
+      const auto response = runTask(api().get(at(path)));
       return response ? QString::fromStdString(response->data.get<std::string>()) : "failed";
     };
     QCOMPARE(text("/seq"), QString("one"));
@@ -819,7 +820,7 @@ class ApiClientTest : public QObject {
     QCOMPARE(received.count(), 6);
 
     std::exception_ptr failure;
-    QVERIFY(!runTask(apiClient().get(at("/api")), &failure));
+    QVERIFY(!runTask(api().get(at("/api")), &failure));
     try {
       std::rethrow_exception(failure);
     } catch (const ApiError& error) {
@@ -834,6 +835,7 @@ class ApiClientTest : public QObject {
 
  private:
   ObservedNetwork& network() { return sockets_->network(); }
+  ApiClient& api() { return sockets_->root().api(); }
 
   std::unique_ptr<SocketRoot> sockets_;
   std::unique_ptr<FakeServer> server_;

@@ -185,20 +185,20 @@ class AppShellTest : public QObject {
     QCOMPARE(invitation->text(), QString("Tap to Order"));
 
     fx_.tap(fx_.find("chinese"));
-    QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));
+    QCOMPARE(fx_.root().translations().currentLocale(), QString("zh_CH"));
     QCOMPARE(page->languageIndex(), 1);
     QCOMPARE(invitation->text(), QString("点击开始点餐"));
-    QVERIFY(!CartProvider::instance().order());  // a language tap starts nothing
+    QVERIFY(!fx_.root().cart().order());  // a language tap starts nothing
 
     // Chinese stays through a return to the start, where English is highlighted again.
     fx_.navigator()->pushNamedAndRemoveAll("/");
     QVERIFY(fx_.settleOn("StartPage"));
     page = qobject_cast<StartPage*>(fx_.navigator()->currentPage());
     QCOMPARE(page->languageIndex(), 0);
-    QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));
+    QCOMPARE(fx_.root().translations().currentLocale(), QString("zh_CH"));
 
     fx_.tap(fx_.find("english"));
-    QCOMPARE(TranslationService::instance().currentLocale(), QString("en_US"));
+    QCOMPARE(fx_.root().translations().currentLocale(), QString("en_US"));
     QCOMPARE(fx_.find("tapArea")->findChild<QLabel*>()->text(), QString("Tap to Order"));
   }
 
@@ -254,25 +254,25 @@ class AppShellTest : public QObject {
     fx_.tap(fx_.find(where));  // a double tap opens one screen
     QCOMPARE(opened(routes), QStringList{target});
     QCOMPARE(fx_.shell()->currentRoute(), target);
-    const auto& order = CartProvider::instance().order();
+    const auto& order = fx_.root().cart().order();
     QVERIFY(order);
     QCOMPARE(int(order->orderTypeID.value_or(0)), 3);
     // The menu or the loyalty screen opens on the order just started, and the order stays.
     QVERIFY(fx_.settleOn(target == "/joinLoyalty" ? "JoinLoyaltyPage" : "MenuPage"));
-    QVERIFY(CartProvider::instance().order());
+    QVERIFY(fx_.root().cart().order());
   }
 
   void startTapWithoutSettingsAsksForNetwork() {
     fx_.useSetUpKiosk(false);  // no store download: no kiosk settings
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
-    QVERIFY(!SharedState::settings().kioskSetting());
+    QVERIFY(!fx_.root().settings().kioskSetting());
     QSignalSpy routes(fx_.navigator(), &Navigator::routeOpened);
     fx_.tap(fx_.find("tapArea"));
     QVERIFY(ToastService::isToastShowing());
     QCOMPARE(ToastService::toastText(), QString("Please check your network."));
     QCOMPARE(routes.count(), 0);
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!fx_.root().cart().order());
   }
 
   void eatInOrTakeOut_data() {
@@ -296,13 +296,13 @@ class AppShellTest : public QObject {
     fx_.tap(fx_.find("tapArea"));
     QVERIFY(fx_.settleOn("HomePage"));
     QCOMPARE(fx_.shell()->currentRoute(), QString("/home"));
-    QVERIFY(!CartProvider::instance().order());  // the choice starts the order
+    QVERIFY(!fx_.root().cart().order());  // the choice starts the order
     QCOMPARE(fx_.navigator()->depth(), 2);
 
     QSignalSpy routes(fx_.navigator(), &Navigator::routeOpened);
     fx_.tap(fx_.find(tile));
     QCOMPARE(opened(routes), QStringList{target});
-    const auto& order = CartProvider::instance().order();
+    const auto& order = fx_.root().cart().order();
     QVERIFY(order);
     QCOMPARE(int(order->orderTypeID.value_or(0)), orderType);
   }
@@ -313,7 +313,7 @@ class AppShellTest : public QObject {
     QVERIFY(fx_.startOnAttractScreen());
     fx_.tap(fx_.find("tapArea"));
     QVERIFY(fx_.settleOn("HomePage"));
-    TranslationService::instance().setLocale(u"zh_CH");
+    fx_.root().translations().setLocale(u"zh_CH");
     QCOMPARE(fx_.find("backButton")->findChild<QLabel*>()->text(), QString("返回"));
     const int before = fx_.storeRequests();
     fx_.tap(fx_.find("backButton"));
@@ -322,8 +322,8 @@ class AppShellTest : public QObject {
     QVERIFY(fx_.settleOn("StartPage"));
     QCOMPARE(fx_.storeRequests(), before + 1);
     QCOMPARE(fx_.navigator()->depth(), 1);
-    QVERIFY(!CartProvider::instance().order());
-    QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));  // kept
+    QVERIFY(!fx_.root().cart().order());
+    QCOMPARE(fx_.root().translations().currentLocale(), QString("zh_CH"));  // kept
   }
 
   // The store answers while the check still slides in, or only after it is in: either way the

@@ -57,7 +57,7 @@ class CardCashRoadsTest : public QObject {
   void cardsSwitchedOff();
 
  private:
-  static CartProvider& cart() { return CartProvider::instance(); }
+  CartProvider& cart() const { return fx_.root().cart(); }
   double total() const { return cart().order() ? cart().order()->totalAmt.value_or(0) : 0; }
   double tip() const { return cart().order() ? cart().order()->tipsAmt.value_or(0) : 0; }
   QString seqNum() const {
@@ -104,7 +104,8 @@ class CardCashRoadsTest : public QObject {
   // The warning of a failed sale, closed; then "try again".
   void acknowledgeFailure(const QString& messageKey) {
     QVERIFY(fx_.until([&] { return fx_.topDialog<CardWarningDialog>() != nullptr; }));
-    QCOMPARE(fx_.topDialog<CardWarningDialog>()->message(), i18n(messageKey));
+    QCOMPARE(fx_.topDialog<CardWarningDialog>()->message(),
+             fx_.root().translations().translate(messageKey));
     fx_.tapNamed("cardWarningOk");
     QVERIFY(fx_.until([&] { return fx_.openDialogs() == 0; }));
     fx_.tapNamed("tryAgainButton");

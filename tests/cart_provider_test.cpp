@@ -64,8 +64,7 @@ struct CartStore {
 };
 
 // The cart with the store's lookups, a new take-out order and no selections.
-CartProvider& freshCart(const CartStore& store) {
-  CartProvider& cart = CartProvider::instance();
+CartProvider& freshCart(CartProvider& cart, const CartStore& store) {
   cart.setTaxes(store.taxes);
   cart.setPromotions({});
   cart.setModificationGroups(
@@ -91,7 +90,7 @@ class CartProviderTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
-  void oneInstance();
+  void readsTheSettings();
   void announcements_data();
   void announcements();
   void addItem();
@@ -115,6 +114,8 @@ class CartProviderTest : public QObject {
   void groupsLinkTheirItems();
 
  private:
+  CartProvider& rootCart() { return settings_->root().cart(); }
+
   std::optional<TempSettings> settings_;
   TestClock clock_;
 };
@@ -129,12 +130,11 @@ void CartProviderTest::initTestCase() {
   SpUtil::putString("printerId", "printer-1");
 }
 
-void CartProviderTest::oneInstance() {
-  QCOMPARE(&CartProvider::instance(), &CartProvider::instance());
-  QCOMPARE(CartProvider::instance().branchId(), std::string("branch-1"));
-  QCOMPARE(CartProvider::instance().companyId(), std::string("company-1"));
-  QCOMPARE(CartProvider::instance().posId(), std::string("kiosk-1"));
-  QCOMPARE(CartProvider::instance().printerId(), std::string("printer-1"));
+void CartProviderTest::readsTheSettings() {
+  QCOMPARE(rootCart().branchId(), std::string("branch-1"));
+  QCOMPARE(rootCart().companyId(), std::string("company-1"));
+  QCOMPARE(rootCart().posId(), std::string("kiosk-1"));
+  QCOMPARE(rootCart().printerId(), std::string("printer-1"));
 }
 
 void CartProviderTest::announcements_data() {
@@ -170,7 +170,7 @@ void CartProviderTest::announcements() {
   QFETCH(QString, operation);
   QFETCH(int, count);
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   auto line = cart.addItem(store.burger());
   cart.addModifier(store.option(0), true);
   cart.addComboItem(*store.sameSection->items->at(0), *store.sameSection);
@@ -216,7 +216,7 @@ void CartProviderTest::announcements() {
 
 void CartProviderTest::addItem() {
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   auto burger = store.burger();
   QSignalSpy spy(&cart, &CartProvider::changed);
   auto line = cart.addItem(burger);
@@ -245,7 +245,7 @@ void CartProviderTest::addItem() {
 
 void CartProviderTest::initOrderStartsEmpty() {
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   cart.addItem(store.burger());
   const auto first = cart.order();
   QSignalSpy spy(&cart, &CartProvider::changed);
@@ -274,7 +274,7 @@ void CartProviderTest::quantityBelowOne() {
   QFETCH(int, nowSelected);
   CartStore store;
   store.taxes.clear();
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   std::vector<std::shared_ptr<OrderDetailsList>> lines;
   for (int i = 0; i < 4; ++i) lines.push_back(cart.addItem(store.burger(101 + i, 1.0 + i)));
   if (removedFirst) {
@@ -301,7 +301,7 @@ void CartProviderTest::quantityBelowOne() {
 
 void CartProviderTest::lastLineToZero() {
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   cart.addItem(store.burger());
   cart.setItemQty(0);
   QVERIFY(!cart.selectedOrderDetail());
@@ -317,7 +317,7 @@ void CartProviderTest::lastLineToZero() {
 
 void CartProviderTest::removeThenAdd() {
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   auto first = cart.addItem(store.burger(101));
   cart.addItem(store.burger(102));
   cart.setSelectedOrderDetail(first);
@@ -348,7 +348,7 @@ void CartProviderTest::optionChosenAgain() {
   QFETCH(bool, full);
   QFETCH(int, qty);
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   auto line = cart.addItem(store.burger());
   if (full) cart.addModifier(store.option(1), allowSameOption);
   cart.addModifier(store.option(option), allowSameOption);
@@ -367,7 +367,7 @@ void CartProviderTest::optionChosenAgain() {
 
 void CartProviderTest::requestTwice() {
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   auto line = cart.addItem(store.burger());
   QVERIFY(cart.addRequestModifier(store.request()));
   QCOMPARE(line->modifierList->size(), std::size_t(1));
@@ -378,7 +378,7 @@ void CartProviderTest::requestTwice() {
 
 void CartProviderTest::minusWithoutEntry() {
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   auto line = cart.addItem(store.burger());
   cart.addModifier(store.option(0), true);
   QVERIFY(cart.selectedModifierDetail());
@@ -402,7 +402,7 @@ void CartProviderTest::comboChosenAgain() {
   QFETCH(bool, allowSameOption);
   QFETCH(int, qty);
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   const auto section = allowSameOption ? store.sameSection : store.section;
   auto line = cart.addItem(store.burger());
   QVERIFY(cart.addComboItem(*section->items->at(0), *section));
@@ -418,7 +418,7 @@ void CartProviderTest::comboChosenAgain() {
 
 void CartProviderTest::comboModifiersAndRemoval() {
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   auto line = cart.addItem(store.burger());
   QVERIFY(cart.addComboItem(*store.sameSection->items->at(0), *store.sameSection));
   auto combo = cart.selectedComboItemDetail();
@@ -466,7 +466,7 @@ void CartProviderTest::tips() {
   QFETCH(int, index);
   QFETCH(double, total);
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   cart.addItem(store.burger());
   cart.selectTip({.percentage = 10.0, .amount = 1.0, .index = 3});
   if (operation == "select")
@@ -489,7 +489,7 @@ void CartProviderTest::tips() {
 // A new order starts with no tip selected.
 void CartProviderTest::clearCartResetsTip() {
   CartStore store;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   cart.addItem(store.burger());
   cart.selectTip({.percentage = 15.0, .amount = 0.83, .index = 1});
   QSignalSpy spy(&cart, &CartProvider::changed);
@@ -508,7 +508,7 @@ void CartProviderTest::clearCartResetsTip() {
 
 // A branch chosen after the cart was made reaches the cart's copies.
 void CartProviderTest::settingCopiesFollowWrites() {
-  CartProvider& cart = CartProvider::instance();
+  CartProvider& cart = rootCart();
   SpUtil::putString("branchId", "branch-2");
   SpUtil::putString("companyId", "company-2");
   SpUtil::putString("deviceId", "kiosk-2");
@@ -527,7 +527,7 @@ void CartProviderTest::settingCopiesFollowWrites() {
 void CartProviderTest::inclusiveStoreFirstLine() {
   CartStore store;
   store.taxes = {storeTax(1, 8.25, true)};
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   auto line = cart.addItem(menuItemOf({.price = 10.0, .taxIds = {1}}));
   QCOMPARE_EXACT(*line->taxAmt, 0.762);
   QVERIFY(cart.order()->taxInclusive);
@@ -538,7 +538,7 @@ void CartProviderTest::inclusiveStoreFirstLine() {
 void CartProviderTest::groupsLinkTheirItems() {
   CartStore store;
   auto old = store.options;
-  CartProvider& cart = freshCart(store);
+  CartProvider& cart = freshCart(rootCart(), store);
   QCOMPARE(store.option(0)->modifierGroup.lock(), old);
   auto fresh = modificationGroupOf(10, 2, {{.id = 1}}, 1);
   fresh->modifierItems->front()->modifierGroup.reset();

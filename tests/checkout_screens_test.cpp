@@ -104,7 +104,7 @@ class CheckoutScreensTest : public QObject {
   void slowSaleArmsTheWatchdog();
 
  private:
-  CartProvider& cart() { return CartProvider::instance(); }
+  CartProvider& cart() { return fx_.root().cart(); }
 
   // The attract screen (it loads the store settings), then a priced order in the cart and the
   // payment method screen opened on top.
@@ -113,7 +113,7 @@ class CheckoutScreensTest : public QObject {
     // The tip presets come with the menu download, which is not on this road.
     auto tips = std::make_shared<LeftMenuDataTipsSetting>();
     tips->fromJson(fx_.store()["tipsSetting"]);
-    SharedState::settings().setTipsSetting(tips);
+    fx_.root().settings().setTipsSetting(tips);
     cart().setTaxes(std::vector<std::shared_ptr<LeftmanuDataTaxes>>{storeTax(1, 8.3, false)});
     cart().setPromotions({});
     cart().initOrder(3);
@@ -217,7 +217,8 @@ void CheckoutScreensTest::cardDeclinedThenRetried() {
   toCardProcessing();
   auto* page = qobject_cast<CreditCardProcessingPage*>(fx_.navigator()->currentPage());
   QVERIFY(fx_.until([&] { return fx_.topDialog<CardWarningDialog>() != nullptr; }));
-  QCOMPARE(fx_.topDialog<CardWarningDialog>()->message(), i18n(messageKey));
+  QCOMPARE(fx_.topDialog<CardWarningDialog>()->message(),
+           fx_.root().translations().translate(messageKey));
   QCOMPARE(page->failCount(), 1);
   QVERIFY(!page->isProcessing());
   QVERIFY(fx_.dialogs()->hasKeyedDialog());
@@ -423,7 +424,7 @@ void CheckoutScreensTest::emptyPadBooksNothing() {
   toCardProcessing();
   QVERIFY(fx_.onPage("CreditCardSignaturePage"));
   fx_.tapNamed("confirmPayButton");
-  QCOMPARE(ToastService::toastText(), i18n("signature.signName"));
+  QCOMPARE(ToastService::toastText(), fx_.root().translations().translate("signature.signName"));
   QVERIFY(fx_.named("confirmPayButton")->isVisible());
   fx_.sign();
   fx_.tapNamed("clearButton");
@@ -460,7 +461,7 @@ void CheckoutScreensTest::nameDialogAsksAndWrites() {
   dialog->field()->clear();
   QCOMPARE(cart().order()->customerName.value_or("x"), std::string());
   fx_.tapNamed("nameConfirm");
-  QCOMPARE(dialog->errorText(), i18n("enterYourName"));
+  QCOMPARE(dialog->errorText(), fx_.root().translations().translate("enterYourName"));
   QVERIFY(fx_.topDialog<CustomerNameDialog>());
   QCOMPARE(keyboard.take(), QStringList());
   QTest::keyClicks(dialog->field(), "Alice");

@@ -77,6 +77,8 @@ class FakeServersTest : public QObject {
   void storePicturesOnLoopback();
 
  private:
+  ApiClient& api() { return sockets_.root().api(); }
+
   SocketRoot sockets_;  // the kiosk's client over real sockets
 };
 
@@ -85,36 +87,34 @@ void FakeServersTest::localServerStoreOrdersAndInvoices() {
   QVERIFY2(local.listen(), qPrintable(local.errorString()));
   QVERIFY(local.loadStoreFile(QStringLiteral(KIOSK_TEST_DATA "/sample_store.json")));
 
-  const Outcome store = run(apiClient().get(local.url("/api/datas/quillfern/branch-1"),
-                                            {{"company_id", "company-1"}, {"pos_id", "PC-1"}}));
+  const Outcome store = run(api().get(local.url("/api/datas/quillfern/branch-1"),
+                                      {{"company_id", "company-1"}, {"pos_id", "PC-1"}}));
   QVERIFY(store.response && !store.error);
   QCOMPARE(j(store.response->data), j(sampleStore()));
   QCOMPARE(local.requests().back().header("company_id"), QByteArray("company-1"));
   QCOMPARE(local.requests().back().header("pos_id"), QByteArray("PC-1"));
 
   // Creation counts up; an update answers the order's own number and keeps the latest body.
-  QCOMPARE(j(run(apiClient().post(local.url("/api/Orders"), order("a"))).response->data),
-           j(Json(1001)));
-  QCOMPARE(j(run(apiClient().post(local.url("/api/Orders"), order("b"))).response->data),
-           j(Json(1002)));
+  QCOMPARE(j(run(api().post(local.url("/api/Orders"), order("a"))).response->data), j(Json(1001)));
+  QCOMPARE(j(run(api().post(local.url("/api/Orders"), order("b"))).response->data), j(Json(1002)));
   Json changed = order("a", "1001");
   changed["totalAmt"] = 12.5;
-  const Outcome update = run(
-      apiClient().put(local.url("/api/Orders/a"), changed, {{"company_id", "c"}, {"pos_id", "p"}}));
+  const Outcome update =
+      run(api().put(local.url("/api/Orders/a"), changed, {{"company_id", "c"}, {"pos_id", "p"}}));
   QCOMPARE(j(update.response->data), j(Json(1001)));
   QCOMPARE(j(local.orders().at("a")["totalAmt"]), j(Json(12.5)));
   QCOMPARE(local.requests().back().method, QByteArray("PUT"));
-  QCOMPARE(run(apiClient().put(local.url("/api/Orders/zzz"), order("zzz"))).response->status, 404);
+  QCOMPARE(run(api().put(local.url("/api/Orders/zzz"), order("zzz"))).response->status, 404);
 
   // The invoice answers the order number as a bare number.
   Json invoice{{"isNewOrder", false},
                {"order", order("a", "1001")},
                {"invoices", Json::array({{{"id", "i1"}, {"orderSeqNum", 1001}}})}};
-  const Outcome posted = run(apiClient().post(local.url("/api/invoices"), invoice));
+  const Outcome posted = run(api().post(local.url("/api/invoices"), invoice));
   QCOMPARE(posted.response->status, 200);
   QCOMPARE(posted.response->raw, QByteArray("1001"));
   QCOMPARE(local.invoices().size(), std::size_t(1));
-  QCOMPARE(run(apiClient().post(local.url("/api/invoices"), Json::object())).response->status, 400);
+  QCOMPARE(run(api().post(local.url("/api/invoices"), Json::object())).response->status, 400);
 }
 
 void FakeServersTest::localServerTerminalAndLog() {
@@ -122,19 +122,19 @@ void FakeServersTest::localServerTerminalAndLog() {
   QVERIFY(local.listen());
   QUrl terminal = local.url("/api/Data/terminal");
   terminal.setQuery(QStringLiteral("computer_name=PC-7"));
-  const Outcome named = run(apiClient().get(terminal));
+  const Outcome named = run(api().get(terminal));
   QCOMPARE(named.response->status, 200);
   QCOMPARE(named.response->raw, QByteArray("KIOSK-1"));
   QVERIFY(named.response->contentType.startsWith("text/plain"));
   QCOMPARE(local.requests().back().query.queryItemValue("computer_name"), QStringLiteral("PC-7"));
 
   local.setTerminalName(QStringLiteral("Front kiosk"), true);
-  QCOMPARE(j(run(apiClient().get(terminal)).response->data), j(Json("Front kiosk")));
+  QCOMPARE(j(run(api().get(terminal)).response->data), j(Json("Front kiosk")));
   terminal.setQuery(QStringLiteral("computer_name="));
-  QCOMPARE(run(apiClient().get(terminal)).response->status, 404);
+  QCOMPARE(run(api().get(terminal)).response->status, 404);
 
-  run(apiClient().post(local.url("/api/log/info"), Json("start new order click")));
-  run(apiClient().post(local.url("/api/log/error"), Json{{"statusID", 5}}));
+  run(api().post(local.url("/api/log/info"), Json("start new order click")));
+  run(api().post(local.url("/api/log/error"), Json{{"statusID", 5}}));
   QCOMPARE(local.logLines().size(), std::size_t(2));
   QCOMPARE(local.logLines()[0].level, QStringLiteral("info"));
   QCOMPARE(j(local.logLines()[0].message), j(Json("start new order click")));
@@ -158,23 +158,21 @@ void FakeServersTest::localServerFaults() {
   QVERIFY(local.listen());
 
   local.setRefuseOrders(true);
-  QCOMPARE(j(run(apiClient().post(local.url("/api/Orders"), order("r"))).response->data),
-           j(Json(0)));
+  QCOMPARE(j(run(api().post(local.url("/api/Orders"), order("r"))).response->data), j(Json(0)));
   QVERIFY(local.orders().empty());
   local.setRefuseOrders(false);
 
   local.setFault(FakeLocalServer::Route::CreateOrder, fault);
-  const Outcome created = run(apiClient().post(local.url("/api/Orders"), order("x")));
+  const Outcome created = run(api().post(local.url("/api/Orders"), order("x")));
   QCOMPARE(created.response ? created.response->status : 0, status);
   if (status == 200) QVERIFY(!created.response->data.is_number());
   if (fault == FakeFault::HalfBody) QVERIFY(created.error == ApiError::Kind::Connection);
   QVERIFY(local.orders().empty());  // a failed creation files nothing
   // Other routes are untouched.
-  QCOMPARE(run(apiClient().get(local.url("/api/datas/quillfern/b"))).response->status, 200);
+  QCOMPARE(run(api().get(local.url("/api/datas/quillfern/b"))).response->status, 200);
 
   local.setFaultEverywhere(FakeFault::None);
-  QCOMPARE(j(run(apiClient().post(local.url("/api/Orders"), order("x"))).response->data),
-           j(Json(1001)));
+  QCOMPARE(j(run(api().post(local.url("/api/Orders"), order("x"))).response->data), j(Json(1001)));
 }
 
 void FakeServersTest::localServerSlowAnswersOnTheClock() {
@@ -183,7 +181,7 @@ void FakeServersTest::localServerSlowAnswersOnTheClock() {
   QVERIFY(local.listen());
   local.setFault(FakeLocalServer::Route::Store, FakeFault::Slow);
   local.setSlowDelayMs(5000);
-  TaskRun<ApiResponse> request(apiClient().get(local.url("/api/datas/quillfern/b")));
+  TaskRun<ApiResponse> request(api().get(local.url("/api/datas/quillfern/b")));
   QVERIFY(spinUntil([&] { return local.requests().size() == 1 && clock.pending() > 0; }));
   clock.advance(4999);
   QVERIFY(!spinUntil([&] { return request.done(); }, 50));
@@ -198,7 +196,7 @@ void FakeServersTest::localServerSilentUntilTheTimeOut() {
   QVERIFY(local.listen());
   local.setFault(FakeLocalServer::Route::Store, FakeFault::Silent);
   TaskRun<ApiResponse> request(
-      apiClient().get(local.url("/api/datas/quillfern/b"), {}, ApiTimeouts::download));
+      api().get(local.url("/api/datas/quillfern/b"), {}, ApiTimeouts::download));
   QVERIFY(spinUntil([&] { return local.requests().size() == 1 && clock.pending() == 1; }));
   clock.advance(ApiTimeouts::download.receiveMs - 1);
   QVERIFY(!spinUntil([&] { return request.done(); }, 50));
@@ -207,7 +205,7 @@ void FakeServersTest::localServerSilentUntilTheTimeOut() {
   const auto* error = request.errorAs<ApiError>();
   QVERIFY(error && error->kind() == ApiError::Kind::Timeout);
   // Only that route is silent.
-  QCOMPARE(run(apiClient().post(local.url("/api/Orders"), order("s"))).response->status, 200);
+  QCOMPARE(run(api().post(local.url("/api/Orders"), order("s"))).response->status, 200);
 }
 
 void FakeServersTest::printServerAnswersBase64Png_data() {
@@ -230,7 +228,7 @@ void FakeServersTest::printServerAnswersBase64Png() {
   QFETCH(QByteArray, body);
   FakePrintServer print(testHost(52), 0);
   QVERIFY(print.listen());
-  const Outcome answer = run(apiClient().post(print.url(path), ApiBody::text(body)));
+  const Outcome answer = run(api().post(print.url(path), ApiBody::text(body)));
   QVERIFY(answer.response && !answer.error);
   const Json& envelope = answer.response->data;
   QCOMPARE(keysOf(envelope), (std::vector<std::string>{"code", "message", "data"}));
@@ -254,18 +252,18 @@ void FakeServersTest::printServerRefusals() {
   const QUrl order = print.url("/api/print/order/image");
   // The invoice path needs "Invoice": an order slip body prints nothing there.
   const Json slip{{"PrinterID", "p1"}, {"order", {{"seqNum", "1"}}}};
-  const Outcome wrong = run(apiClient().post(print.url("/api/print/invoice/image"), slip));
+  const Outcome wrong = run(api().post(print.url("/api/print/invoice/image"), slip));
   QCOMPARE(j(wrong.response->data["code"]), j(Json(1)));
   QVERIFY(wrong.response->data["data"].is_null());
 
   print.setKnownPrinters({QStringLiteral("p9")});
-  const Outcome unknown = run(apiClient().post(order, slip));
+  const Outcome unknown = run(api().post(order, slip));
   QCOMPARE(j(unknown.response->data["code"]), j(Json(2)));
   QVERIFY(unknown.response->data["data"].is_null());
   QVERIFY(print.printed().empty());
 
   print.setFault(FakePrintServer::Route::Order, FakeFault::ServerError);
-  QCOMPARE(run(apiClient().post(order, slip)).response->status, 500);
+  QCOMPARE(run(api().post(order, slip)).response->status, 500);
 }
 
 void FakeServersTest::paymentServerModes_data() {
@@ -302,7 +300,7 @@ void FakeServersTest::paymentServerModes() {
                   {"terminalip", "192.0.2.7"},
                   {"port", "10009"},
                   {"eCRRefNum", "0123456789abcdef"}};
-  const Outcome answer = run(apiClient().post(payment.url(path), sale, {}, {5000, 120000}));
+  const Outcome answer = run(api().post(payment.url(path), sale, {}, {5000, 120000}));
   QCOMPARE(answer.response ? answer.response->status : 0, status);
   QCOMPARE(payment.sales().size(), std::size_t(1));
   QCOMPARE(keysOf(payment.sales()[0].request),
@@ -330,7 +328,7 @@ void FakeServersTest::paymentServerSlowSaleOutlastsTheKiosk() {
   payment.setModes({FakePaymentServer::Mode::Slow, FakePaymentServer::Mode::Approve});
   const Json sale{
       {"tip", 0.0}, {"amount", 5.0}, {"terminalip", "t"}, {"port", "8443"}, {"eCRRefNum", "r"}};
-  TaskRun<ApiResponse> slow(apiClient().post(payment.url("/api/pax/pay"), sale, {}, {60, 120000}));
+  TaskRun<ApiResponse> slow(api().post(payment.url("/api/pax/pay"), sale, {}, {60, 120000}));
   QVERIFY(spinUntil([&] { return payment.sales().size() == 1; }));
   // The fake's delay and the kiosk's receive time-out.
   QVERIFY(spinUntil([&] { return sockets_.network().sending() == 0 && clock.pending() == 2; }));
@@ -339,7 +337,7 @@ void FakeServersTest::paymentServerSlowSaleOutlastsTheKiosk() {
   const auto* error = slow.errorAs<ApiError>();
   QVERIFY(error && error->kind() == ApiError::Kind::Timeout);
   // The next sale goes through at once.
-  const Outcome next = run(apiClient().post(payment.url("/api/pax/pay"), sale));
+  const Outcome next = run(api().post(payment.url("/api/pax/pay"), sale));
   QCOMPARE(j(next.response->data["statusID"]), j(Json(5)));
 }
 
@@ -372,7 +370,7 @@ void FakeServersTest::qrProxyModes() {
       {"barcode", "2800123"},  {"currency", "USD"},  {"localTime", "2026-03-04T12:00:00.000"},
       {"note", nullptr},       {"orderId", nullptr}, {"total", 12.5},
       {"merchant", "branch-1"}};
-  const Outcome paid = run(apiClient().post(base.resolved(QUrl("pay")), pay));
+  const Outcome paid = run(api().post(base.resolved(QUrl("pay")), pay));
   QCOMPARE(paid.response->status, 200);
   const Json& answer = paid.response->data;
   QCOMPARE(keysOf(answer),
@@ -393,16 +391,15 @@ void FakeServersTest::qrProxyModes() {
                      {"transactionId", answer["transaction_id"]},
                      {"merchant", "branch-1"}};
   for (int i = 1; i < codes.size(); ++i) {
-    const Outcome polled = run(apiClient().post(base.resolved(QUrl("inquiry")), inquiry));
+    const Outcome polled = run(api().post(base.resolved(QUrl("inquiry")), inquiry));
     QCOMPARE(codeOf(polled.response->data), codes[i]);
     QCOMPARE(j(polled.response->data["transaction_id"]), j(answer["transaction_id"]));
   }
   // Another merchant does not see the transaction.
   Json stranger = inquiry;
   stranger["merchant"] = "branch-9";
-  QCOMPARE(
-      j(run(apiClient().post(base.resolved(QUrl("inquiry")), stranger)).response->data["code"]),
-      j(Json("01")));
+  QCOMPARE(j(run(api().post(base.resolved(QUrl("inquiry")), stranger)).response->data["code"]),
+           j(Json("01")));
 }
 
 void FakeServersTest::qrProxyCancel() {
@@ -413,31 +410,30 @@ void FakeServersTest::qrProxyCancel() {
   const Json pay{{"barcode", "28"}, {"currency", "USD"},  {"localTime", nullptr},
                  {"note", nullptr}, {"orderId", nullptr}, {"total", 3.0},
                  {"merchant", "m"}};
-  const Json first = run(apiClient().post(qr.baseUrl().resolved(QUrl("pay")), pay)).response->data;
+  const Json first = run(api().post(qr.baseUrl().resolved(QUrl("pay")), pay)).response->data;
   const Json cancel{{"localTime", nullptr},
                     {"note", nullptr},
                     {"transactionId", first["transaction_id"]},
                     {"merchant", "m"}};
   const Json cancelled =
-      run(apiClient().post(qr.baseUrl().resolved(QUrl("cancel")), cancel)).response->data;
+      run(api().post(qr.baseUrl().resolved(QUrl("cancel")), cancel)).response->data;
   QCOMPARE(j(cancelled["result"]), j(Json("cancelled")));
   QVERIFY(cancelled["error_message"].is_string());
-  QCOMPARE(j(run(apiClient().post(qr.baseUrl().resolved(QUrl("inquiry")), cancel))
-                 .response->data["result"]),
-           j(Json("cancelled")));
+  QCOMPARE(
+      j(run(api().post(qr.baseUrl().resolved(QUrl("inquiry")), cancel)).response->data["result"]),
+      j(Json("cancelled")));
 
   qr.setMode(FakeQrProxy::Mode::Success);
-  const Json second = run(apiClient().post(qr.baseUrl().resolved(QUrl("pay")), pay)).response->data;
+  const Json second = run(api().post(qr.baseUrl().resolved(QUrl("pay")), pay)).response->data;
   Json late = cancel;
   late["transactionId"] = second["transaction_id"];
-  QCOMPARE(
-      j(run(apiClient().post(qr.baseUrl().resolved(QUrl("cancel")), late)).response->data["code"]),
-      j(Json("03")));  // a paid transaction stays paid
+  QCOMPARE(j(run(api().post(qr.baseUrl().resolved(QUrl("cancel")), late)).response->data["code"]),
+           j(Json("03")));  // a paid transaction stays paid
   QCOMPARE(qr.transactions().at(second["transaction_id"].get<std::string>()).state,
            FakeQrProxy::State::Paid);
 
   qr.setMode(FakeQrProxy::Mode::ServerError);
-  QCOMPARE(run(apiClient().post(qr.baseUrl().resolved(QUrl("pay")), pay)).response->status, 500);
+  QCOMPARE(run(api().post(qr.baseUrl().resolved(QUrl("pay")), pay)).response->status, 500);
 }
 
 void FakeServersTest::messagingService() {
@@ -447,7 +443,7 @@ void FakeServersTest::messagingService() {
                      {"to", "jane@example.com"},
                      {"message", "Thank you for visiting Downtown \n \n Order# 1001"},
                      {"subject", " Sales receipt"}};
-  const Outcome sent = run(apiClient().post(messaging.url(), receipt));
+  const Outcome sent = run(api().post(messaging.url(), receipt));
   QCOMPARE(sent.response->status, 200);
   QCOMPARE(messaging.sent().size(), std::size_t(1));
   QCOMPARE(messaging.sent()[0].to, QStringLiteral("jane@example.com"));
@@ -457,9 +453,9 @@ void FakeServersTest::messagingService() {
 
   Json fax = receipt;
   fax["type"] = "fax";
-  QCOMPARE(run(apiClient().post(messaging.url(), fax)).response->status, 400);
+  QCOMPARE(run(api().post(messaging.url(), fax)).response->status, 400);
   messaging.setFault(FakeFault::Drop);
-  QCOMPARE(run(apiClient().post(messaging.url(), receipt)).error, ApiError::Kind::Connection);
+  QCOMPARE(run(api().post(messaging.url(), receipt)).error, ApiError::Kind::Connection);
   QCOMPARE(messaging.sent().size(), std::size_t(1));
 }
 
@@ -472,13 +468,13 @@ void FakeServersTest::cloudLogInAndBranch() {
   const ApiHeaders device{
       {"device_type", "quillfernkiosk"}, {"device_id", "PC-1"}, {"device_name", "Windows"}};
 
-  const Outcome refused = run(
-      apiClient().post(pre, Json{{"UserName", "staff@example.com"}, {"Passcode", "nope"}}, device));
+  const Outcome refused =
+      run(api().post(pre, Json{{"UserName", "staff@example.com"}, {"Passcode", "nope"}}, device));
   QCOMPARE(j(refused.response->data["code"]), j(Json(1)));
   QVERIFY(refused.response->data["message"].is_string());
 
-  const Outcome login = run(apiClient().post(
-      pre, Json{{"UserName", "staff@example.com"}, {"Passcode", "pw-123"}}, device));
+  const Outcome login =
+      run(api().post(pre, Json{{"UserName", "staff@example.com"}, {"Passcode", "pw-123"}}, device));
   const Json& data = login.response->data["data"];
   QCOMPARE(j(login.response->data["code"]), j(Json(0)));
   QCOMPARE(keysOf(data), (std::vector<std::string>{"companyID", "availableBranches", "token"}));
@@ -497,7 +493,7 @@ void FakeServersTest::cloudLogInAndBranch() {
                              {"device_id", "PC-1"},
                              {"device_name", "Windows"},
                              {"Authorization", QByteArray::fromStdString("Bearer " + token)}};
-    return run(apiClient().post(post, ApiBody::text({}), headers)).response->data;
+    return run(api().post(post, ApiBody::text({}), headers)).response->data;
   };
   const std::string token = data["token"].get<std::string>();
   const std::string id = branch["id"].get<std::string>();
@@ -516,7 +512,7 @@ void FakeServersTest::cloudLoyalty() {
   auto lookup = [&](const char* phone, QByteArray company = "company-1") {
     QUrl url = cloud.baseUrl().resolved(QUrl("api/v1/customers/quill-fern"));
     url.setQuery(QStringLiteral("phoneNumber=") + QLatin1String(phone));
-    return run(apiClient().get(url, {{"company_id", company}})).response->data;
+    return run(api().get(url, {{"company_id", company}})).response->data;
   };
   const Json found = lookup("5550101234");
   QCOMPARE(j(found["code"]), j(Json(0)));
@@ -533,18 +529,17 @@ void FakeServersTest::cloudLoyalty() {
                   {"LName", "Lee"},           {"Email", "sam@example.com"}, {"Phone", "5550109999"},
                   {"enableReward", true}};
   const ApiHeaders kiosk{{"device_type", "QuillFern"}};
-  const Json joined = run(apiClient().post(registerUrl, join, kiosk)).response->data;
+  const Json joined = run(api().post(registerUrl, join, kiosk)).response->data;
   QCOMPARE(j(joined["code"]), j(Json(0)));
   for (const char* key : {"customerID", "fName", "lName", "phone", "email"})
     QVERIFY2(joined["data"][key].is_string(), key);
   QCOMPARE(j(lookup("5550109999")["data"]["data"]["id"]), j(joined["data"]["customerID"]));
-  QCOMPARE(j(run(apiClient().post(registerUrl, join, kiosk)).response->data["code"]), j(Json(4)));
+  QCOMPARE(j(run(api().post(registerUrl, join, kiosk)).response->data["code"]), j(Json(4)));
   Json nameless = join;
   nameless["FName"] = "";
   nameless["Phone"] = "5550108888";
-  QCOMPARE(j(run(apiClient().post(registerUrl, nameless, kiosk)).response->data["code"]),
-           j(Json(2)));
-  QCOMPARE(j(run(apiClient().post(registerUrl, join)).response->data["code"]), j(Json(3)));
+  QCOMPARE(j(run(api().post(registerUrl, nameless, kiosk)).response->data["code"]), j(Json(2)));
+  QCOMPARE(j(run(api().post(registerUrl, join)).response->data["code"]), j(Json(3)));
 }
 
 // The demo serves every picture address of the store that points at the loopback host.
@@ -561,7 +556,7 @@ void FakeServersTest::storePicturesOnLoopback() {
   QVERIFY(local.listen());
   local.serveImage(QStringLiteral("/images/item-101.png"),
                    pngBytes(placeholderImage("item", {48, 32}, colourFor("item"))));
-  const Outcome picture = run(apiClient().get(local.url("/images/item-101.png")));
+  const Outcome picture = run(api().get(local.url("/images/item-101.png")));
   QCOMPARE(picture.response->contentType, QByteArray("image/png"));
   QImage image;
   QVERIFY(image.loadFromData(picture.response->raw, "PNG"));

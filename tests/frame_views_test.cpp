@@ -56,10 +56,10 @@ class FrameViewsTest : public QObject {
   void totalBarText() {
     QFETCH(double, amount);
     QFETCH(QString, money);
-    TopTotalView bar(TranslationService::instance(), amount);
-    QCOMPARE(bar.text(), i18n("total") + money);
+    TopTotalView bar(fx_.root().translations(), amount);
+    QCOMPARE(bar.text(), fx_.root().translations().translate("total") + money);
     bar.setAmount(amount + 1);
-    QVERIFY(bar.text() != i18n("total") + money);
+    QVERIFY(bar.text() != fx_.root().translations().translate("total") + money);
   }
 
   void newOrderQuestion_data() {
@@ -72,13 +72,13 @@ class FrameViewsTest : public QObject {
     QFETCH(QString, answer);
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
-    CartProvider& cart = SharedState::cart();
+    CartProvider& cart = fx_.root().cart();
     cart.initOrder(5);
     TipSelection tip;
     tip.index = 2;
     tip.amount = 1.5;
     cart.setSelectedTip(tip);
-    TranslationService::instance().setLocale(u"zh_CH");
+    fx_.root().translations().setLocale(u"zh_CH");
     auto* page = new Page(fx_.root().translations(), QStringLiteral("CheckoutLikePage"));
     auto* button = new NewOrderButton(fx_.root().cart(), fx_.root().translations(), page);
     (new ScaledColumn(page))->addWidget(button);
@@ -92,7 +92,7 @@ class FrameViewsTest : public QObject {
       QVERIFY(!cart.order());
       QCOMPARE(cart.selectedTip().index, -1);
       QVERIFY(!cart.selectedTip().amount);
-      QCOMPARE(TranslationService::instance().currentLocale(), QString("en_US"));
+      QCOMPARE(fx_.root().translations().currentLocale(), QString("en_US"));
       QVERIFY(spinUntil([&] {
         for (const auto& line : fx_.server().logLines())
           if (line.message == Json("start new order click")) return true;
@@ -103,8 +103,8 @@ class FrameViewsTest : public QObject {
       QCOMPARE(cart.selectedTip().index, 2);
       QCOMPARE(fx_.navigator()->currentPage(), page);
       QCOMPARE(fx_.server().logLines().size(), logsBefore);
-      QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));
-      TranslationService::instance().setLocale(u"en_US");
+      QCOMPARE(fx_.root().translations().currentLocale(), QString("zh_CH"));
+      fx_.root().translations().setLocale(u"en_US");
     }
   }
 
@@ -123,7 +123,7 @@ class FrameViewsTest : public QObject {
                          .arg(fx_.hostText())
                          .arg(i + 1)
                          .toStdString());
-    SharedState::settings().setBottomAdImageUrls(urls);
+    fx_.root().settings().setBottomAdImageUrls(urls);
     BottomAd banner(fx_.root().services());
     banner.resize(540, 150);
     banner.show();

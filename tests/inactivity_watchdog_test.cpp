@@ -41,7 +41,7 @@ class InactivityWatchdogTest : public QObject {
     startOrderOnChoiceScreen();
     DialogLayer* dialogs = fx_.shell()->dialogs();
     InactivityWatchdog* watchdog = fx_.shell()->watchdog();
-    CartProvider::instance().setSelectedTip(TipSelection{std::nullopt, 2.0, 1});
+    fx_.root().cart().setSelectedTip(TipSelection{std::nullopt, 2.0, 1});
     // A screen's keyed dialog is open when the time runs out.
     TaskRun<QVariant> keyed(dialogs->show(new QLabel("remove?"), keyedOptions()));
 
@@ -54,7 +54,7 @@ class InactivityWatchdogTest : public QObject {
     QCOMPARE(keyed.value()->toBool(), false);
     QCOMPARE(dialogs->topContent(), watchdog->idleDialog());
     QCOMPARE(fx_.find<QLabel>("idleQuestion")->text(), QString("您还在吗？"));
-    QVERIFY(CartProvider::instance().order());
+    QVERIFY(fx_.root().cart().order());
 
     const std::size_t logs = fx_.server().logLines().size();
     QSignalSpy reset(watchdog, &InactivityWatchdog::resetFinished);
@@ -63,10 +63,10 @@ class InactivityWatchdogTest : public QObject {
     QVERIFY(!watchdog->isAsking());
     QVERIFY(!watchdog->isArmed());
     QCOMPARE(fx_.shell()->currentRoute(), QString("/"));
-    QCOMPARE(TranslationService::instance().currentLocale(), QString("en_US"));
-    QVERIFY(!CartProvider::instance().order());
-    QCOMPARE(CartProvider::instance().selectedTip().index, -1);
-    QVERIFY(!CartProvider::instance().selectedTip().amount);
+    QCOMPARE(fx_.root().translations().currentLocale(), QString("en_US"));
+    QVERIFY(!fx_.root().cart().order());
+    QCOMPARE(fx_.root().cart().selectedTip().index, -1);
+    QVERIFY(!fx_.root().cart().selectedTip().amount);
     QVERIFY(fx_.settleOn("StartPage"));
     QCOMPARE(fx_.navigator()->depth(), 1);
     QVERIFY(spinUntil([&] { return fx_.server().logLines().size() > logs; }));
@@ -120,10 +120,10 @@ class InactivityWatchdogTest : public QObject {
     fx_.tap(fx_.find("idleYes"));
     QVERIFY(!watchdog->isAsking());
     fx_.clock().advance(1000 + 1000);
-    QVERIFY(CartProvider::instance().order());
+    QVERIFY(fx_.root().cart().order());
     QCOMPARE(fx_.shell()->currentRoute(), QString("/home"));
     QCOMPARE(fx_.navigator()->currentPage()->objectName(), QString("HomePage"));
-    QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));
+    QCOMPARE(fx_.root().translations().currentLocale(), QString("zh_CH"));
     // The next question comes 60 s after the last touch, the "yes".
     fx_.clock().advance(kIdle - 2000 - 1);
     QVERIFY(!watchdog->isAsking());
@@ -143,7 +143,7 @@ class InactivityWatchdogTest : public QObject {
     fx_.clock().advance(kAsk - 3000);
     QVERIFY(!watchdog->isAsking());
     QVERIFY(!watchdog->isArmed());  // the reset cancelled the new timer
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!fx_.root().cart().order());
     QCOMPARE(fx_.shell()->currentRoute(), QString("/"));
   }
 
@@ -184,7 +184,7 @@ class InactivityWatchdogTest : public QObject {
     QCOMPARE(log.of(QtWarningMsg, "kiosk").size(), kind == 2 || kind == 3 ? 1 : 0);
     QCOMPARE(calls, kind == 4 ? 0 : 1);
     QCOMPARE(reset.count(), 1);
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!fx_.root().cart().order());
     QCOMPARE(fx_.shell()->currentRoute(), QString("/"));
     QVERIFY(!watchdog->isArmed());
   }
@@ -197,13 +197,13 @@ class InactivityWatchdogTest : public QObject {
     fx_.clock().advance(kIdle + kAsk);
     QCOMPARE(calls, 1);
     QVERIFY(watchdog->isResetting());
-    QVERIFY(CartProvider::instance().order());  // the signature screen stays meanwhile
+    QVERIFY(fx_.root().cart().order());  // the signature screen stays meanwhile
     QCOMPARE(fx_.shell()->currentRoute(), QString("/ccSignature"));
     fx_.tap(fx_.find("english"));  // a touch while booking: the reset cancels it
     fx_.clock().advance(5000);
     QVERIFY(!watchdog->isResetting());
     QVERIFY(!watchdog->isArmed());
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!fx_.root().cart().order());
     QCOMPARE(fx_.shell()->currentRoute(), QString("/"));
   }
 
@@ -216,7 +216,7 @@ class InactivityWatchdogTest : public QObject {
     const QString pageName = QStringLiteral("CreditCardSignaturePage");
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
-    CartProvider::instance().initOrder(3);
+    fx_.root().cart().initOrder(3);
     InactivityWatchdog* watchdog = fx_.shell()->watchdog();
     fx_.navigator()->push(exempt);
     QVERIFY(spinUntil([&] {
@@ -238,7 +238,7 @@ class InactivityWatchdogTest : public QObject {
     fx_.clock().advance(kAsk);
     QVERIFY(reset.count() == 1 || spinUntil([&] { return reset.count() == 1; }));
     QVERIFY(fx_.settleOn("StartPage"));
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!fx_.root().cart().order());
     // Unarmed after the reset, as after any.
     QVERIFY(!watchdog->isArmed());
   }
@@ -258,7 +258,7 @@ class InactivityWatchdogTest : public QObject {
     fx_.tap(fx_.find("chinese"));
     fx_.tap(fx_.find("tapArea"));
     QVERIFY(fx_.settleOn("HomePage"));
-    CartProvider::instance().initOrder(5);
+    fx_.root().cart().initOrder(5);
     QCOMPARE(fx_.shell()->currentRoute(), QString("/home"));
   }
 
@@ -266,7 +266,7 @@ class InactivityWatchdogTest : public QObject {
   void onSignatureWithOrder() {
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
-    CartProvider::instance().initOrder(3);
+    fx_.root().cart().initOrder(3);
     fx_.navigator()->push("/ccSignature");
     QVERIFY(fx_.settleOn("CreditCardSignaturePage"));
     fx_.tap(fx_.navigator()->currentPage(), QPoint(5, 5));

@@ -63,8 +63,8 @@ class JoinLoyaltyPageTest : public QObject {
     }
     QVERIFY(fx_.settleOn("JoinLoyaltyPage"));
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::joinLoyalty);
-    QVERIFY(CartProvider::instance().order());
-    QCOMPARE(*CartProvider::instance().order()->orderTypeID, orderType);
+    QVERIFY(fx_.root().cart().order());
+    QCOMPARE(*fx_.root().cart().order()->orderTypeID, orderType);
     auto* page = loyaltyPage();
     QCOMPARE(page->formMode(), _AuthFormMode::CreateAccount);
     QVERIFY(page->bottomAdSlot()->isVisible());
@@ -143,7 +143,7 @@ class JoinLoyaltyPageTest : public QObject {
     QCOMPARE(lookups[0].query.queryItemValue("phoneNumber"), QString("4155550123"));
     QCOMPARE(QString::fromStdString(header(lookups[0], "company_id")), QString("company-1"));
 
-    const auto& order = CartProvider::instance().order();
+    const auto& order = fx_.root().cart().order();
     QVERIFY(order);
     QCOMPARE(order->customerName.value_or(""), std::string("Alice Wong"));
     QCOMPARE(order->customerPhone.value_or(""), std::string("4155550123"));
@@ -194,7 +194,7 @@ class JoinLoyaltyPageTest : public QObject {
     const int sent = requests("/quill-fern").size();
     QVERIFY(sent == 1 || (sent == 2 && FakeFault(fault) == FakeFault::Drop));
     QCOMPARE(requests("/quill-fern")[0].query.queryItemValue("phoneNumber"), phone);
-    QVERIFY(!CartProvider::instance().order()->customerID);
+    QVERIFY(!fx_.root().cart().order()->customerID);
     QCOMPARE(SpUtil::getString("customerId"), std::string());
     // The screen stays usable: a second try goes out.
     cloud().setFault(FakeCloudApi::Route::Lookup, FakeFault::None);
@@ -249,7 +249,7 @@ class JoinLoyaltyPageTest : public QObject {
     QVERIFY(body.at("Phone") == Json("4155551234"));
     QVERIFY(body.at("enableReward") == Json(true));
 
-    const auto& order = CartProvider::instance().order();
+    const auto& order = fx_.root().cart().order();
     QCOMPARE(order->customerName.value_or(""), std::string("BO LI-WANG"));
     QCOMPARE(order->customerPhone.value_or(""), std::string("415-555-1234"));
     QCOMPARE(order->customerEmail.value_or(""), std::string("member901@example.com"));
@@ -300,7 +300,7 @@ class JoinLoyaltyPageTest : public QObject {
     QTRY_VERIFY(ToastService::isToastShowing());
     QCOMPARE(ToastService::toastText(), QString("Phone number already registered"));
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::joinLoyalty);
-    QVERIFY(!CartProvider::instance().order()->customerID);
+    QVERIFY(!fx_.root().cart().order()->customerID);
   }
 
   void doubleTapActsOnce_data() {
@@ -349,8 +349,8 @@ class JoinLoyaltyPageTest : public QObject {
     fx_.clock().advance(2500);
     QTest::qWait(200);
     QCOMPARE(fx_.navigator()->depth(), depth);
-    QVERIFY(!CartProvider::instance().order()->customerID);
-    QVERIFY(!CartProvider::instance().order()->customerPhone);
+    QVERIFY(!fx_.root().cart().order()->customerID);
+    QVERIFY(!fx_.root().cart().order()->customerPhone);
   }
 
   void answerAfterBackIsDropped() {
@@ -369,7 +369,7 @@ class JoinLoyaltyPageTest : public QObject {
     fx_.tap(fx_.find("firstNameFieldBox"));
     fx_.tap(fx_.find("skipButton"));
     QTRY_COMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
-    QVERIFY(!CartProvider::instance().order()->customerName);
+    QVERIFY(!fx_.root().cart().order()->customerName);
     QVERIFY(requests("/customers/").isEmpty());
   }
 

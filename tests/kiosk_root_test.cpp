@@ -23,7 +23,6 @@
 #include "services/kiosk_services.h"
 #include "services/log_helper.h"
 #include "services/notifier.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -154,32 +153,34 @@ class KioskRootTest : public QObject {
     QVERIFY(services.printerSources.usbPrinters);
   }
 
-  void lookupsAnswerWithNewestRoot() {
+  void currentIsTheNewestRoot() {
     KioskRoot outer;
     {
       KioskRoot inner;
       QCOMPARE(&KioskRoot::current(), &inner);
-      QCOMPARE(&apiClient(), &inner.api());
-      QCOMPARE(&CartProvider::instance(), &inner.cart());
-      QCOMPARE(&SharedState::cart(), &inner.cart());
-      QCOMPARE(&SharedState::settings(), &inner.settings());
-      QCOMPARE(&SharedState::myOrder(), &inner.myOrder());
-      QCOMPARE(&CheckoutService::instance(), &inner.checkout());
-      QCOMPARE(&CardSale::instance(), &inner.cardSale());
-      QCOMPARE(&ImageCache::instance(), &inner.images());
-      QCOMPARE(&UnbookedJournal::instance(), &inner.journal());
-      QCOMPARE(&TranslationService::instance(), &inner.translations());
-      QCOMPARE(&UserNotifier::instance(), &inner.notifier());
-      QCOMPARE(&DeviceInfo::instance(), &inner.device());
-      QCOMPARE(&User32::instance(), &inner.user32());
-      QCOMPARE(&TouchKeyboard::instance(), &inner.keyboard());
-      QCOMPARE(&UsbPrinter::instance(), &inner.usbPrinter());
-      QCOMPARE(&ProcessExit::instance(), &inner.processExit());
-      QCOMPARE(&NetworkInterfaces::instance(), &inner.interfaces());
-      QCOMPARE(&PrinterSources::instance(), &inner.printerSources());
+      // The bundle the screens receive holds the root's own parts.
+      const KioskServices& services = inner.services();
+      QCOMPARE(&services.api, &inner.api());
+      QCOMPARE(&services.cart, &inner.cart());
+      QCOMPARE(&services.settings, &inner.settings());
+      QCOMPARE(&services.myOrder, &inner.myOrder());
+      QCOMPARE(&services.leftMenuSelected, &inner.leftMenuSelected());
+      QCOMPARE(&services.menu, &inner.menu());
+      QCOMPARE(&services.selectItem, &inner.selectItem());
+      QCOMPARE(&services.checkout, &inner.checkout());
+      QCOMPARE(&services.cardSale, &inner.cardSale());
+      QCOMPARE(&services.images, &inner.images());
+      QCOMPARE(&services.journal, &inner.journal());
+      QCOMPARE(&services.translations, &inner.translations());
+      QCOMPARE(&services.notifier, &inner.notifier());
+      QCOMPARE(&services.printer, &inner.printer());
+      QCOMPARE(&services.device, &inner.device());
+      QCOMPARE(&services.keyboard, &inner.keyboard());
+      QCOMPARE(&services.processExit, &inner.processExit());
+      QCOMPARE(&services.interfaces, &inner.interfaces());
+      QCOMPARE(&services.printerSources, &inner.printerSources());
     }
     QCOMPARE(&KioskRoot::current(), &outer);
-    QCOMPARE(&CartProvider::instance(), &outer.cart());
   }
 };
 

@@ -88,9 +88,10 @@ class MenuPageTest : public QObject {
     QVERIFY(fx_.settleOn("MenuPage"));
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
     QVERIFY(spinUntil([&] { return !menu()->isLoading(); }));
-    QCOMPARE(SharedState::cart().order()->orderTypeID, orderType);
+    QCOMPARE(fx_.root().cart().order()->orderTypeID, orderType);
     QCOMPARE(menu()->footer()->orderText()->text(),
-             i18n("menu.yourOrder") + " - " + i18n(QStringLiteral("menu.%1").arg(orderType)));
+             fx_.root().translations().translate("menu.yourOrder") + " - " +
+                 fx_.root().translations().translate(QStringLiteral("menu.%1").arg(orderType)));
   }
 
   void menuKeepsTheKiosksRecordsSorted() {
@@ -106,10 +107,10 @@ class MenuPageTest : public QObject {
     QCOMPARE(menu()->itemGrid()->title(), QString("Burgers"));
     QCOMPARE(itemIds(menu()->itemGrid()), (std::vector<std::int64_t>{101, 102, 103}));
     // The cart's current menu is the first offered one by orderIndex.
-    QVERIFY(SharedState::cart().menu());
-    QCOMPARE(SharedState::cart().menu()->id, catalogue.menus.front()->id);
-    QVERIFY(SharedState::cart().taxes() && SharedState::cart().taxes()->size() == 2);
-    QCOMPARE(SharedState::cart().promotions().size(), std::size_t(5));
+    QVERIFY(fx_.root().cart().menu());
+    QCOMPARE(fx_.root().cart().menu()->id, catalogue.menus.front()->id);
+    QVERIFY(fx_.root().cart().taxes() && fx_.root().cart().taxes()->size() == 2);
+    QCOMPARE(fx_.root().cart().promotions().size(), std::size_t(5));
   }
 
   void handOversOfTheStorePart() {
@@ -119,9 +120,9 @@ class MenuPageTest : public QObject {
     QVERIFY(logo.endsWith("/images/logo.png"));  // backslash turned into "/"
     QCOMPARE(QString::fromStdString(SpUtil::getString("logoUrl")), logo);
     QVERIFY(QString::fromStdString(SpUtil::getString("branch")).contains("\"branch-1\""));
-    QCOMPARE(SharedState::myOrder().menuItems().size(), fx_.store()["menuItems"].size());
-    QCOMPARE(SharedState::myOrder().images().size(), fx_.store()["images"].size());
-    QVERIFY(SharedState::settings().tipsSetting());
+    QCOMPARE(fx_.root().myOrder().menuItems().size(), fx_.store()["menuItems"].size());
+    QCOMPARE(fx_.root().myOrder().images().size(), fx_.store()["images"].size());
+    QVERIFY(fx_.root().settings().tipsSetting());
     // The last staff record named "Quill fern" creates the order.
     std::optional<std::int64_t> last;
     const Json store = fx_.store();
@@ -129,7 +130,7 @@ class MenuPageTest : public QObject {
       if (staff.value("nickName", std::string()) == "Quill fern")
         last = staff["id"].get<std::int64_t>();
     QVERIFY(last);
-    QCOMPARE(SharedState::cart().order()->createdBy, last);
+    QCOMPARE(fx_.root().cart().order()->createdBy, last);
   }
 
   void theLastQuillFernStaffCreatesTheOrder() {
@@ -151,7 +152,7 @@ class MenuPageTest : public QObject {
     }
     fx_.setStore(store);
     openMenu(fx_);
-    QCOMPARE(SharedState::cart().order()->createdBy, std::optional<std::int64_t>(9001));
+    QCOMPARE(fx_.root().cart().order()->createdBy, std::optional<std::int64_t>(9001));
   }
 
   void companyWithoutLogoKeepsTheStoredAddress() {
@@ -170,7 +171,7 @@ class MenuPageTest : public QObject {
     fx_.tap(list->grid()->viewport(), list->grid()->cellRect(1).center());
     QCOMPARE(menu()->selectedIndex(), 1);
     QCOMPARE(list->selected(), 1);
-    QCOMPARE(SharedState::leftMenuSelected().index(), std::optional<int>(1));
+    QCOMPARE(fx_.root().leftMenuSelected().index(), std::optional<int>(1));
     QCOMPARE(menu()->itemGrid()->title(), QString("Sides"));
     QCOMPARE(itemIds(menu()->itemGrid()), (std::vector<std::int64_t>{111}));  // 112 not for us
   }
@@ -178,7 +179,7 @@ class MenuPageTest : public QObject {
   void aNewMenuStartsOnItsFirstCategory() {
     openMenu(fx_);
     menu()->_categoryOnChanged(2);
-    SharedState::leftMenuSelected().setIndex(2);
+    fx_.root().leftMenuSelected().setIndex(2);
     fx_.navigator()->push(RouteNames::menu);
     QVERIFY(spinUntil([&] { return menu() && !menu()->isLoading(); }));
     QCOMPARE(menu()->selectedIndex(), 0);
@@ -214,18 +215,21 @@ class MenuPageTest : public QObject {
     const int veggie = tileOf(grid, 103);
     QCOMPARE(grid->badgeCount(veggie), 0);
     QVERIFY(!menu()->footer()->viewOrderButton()->isEnabled());
-    QCOMPARE(menu()->footer()->countText()->text(), i18n("menu.emptyCart"));
+    QCOMPARE(menu()->footer()->countText()->text(),
+             fx_.root().translations().translate("menu.emptyCart"));
     tapTile(veggie);
     QCOMPARE(grid->badgeCount(veggie), 1);
     QVERIFY(menu()->footer()->viewOrderButton()->isEnabled());
-    QCOMPARE(menu()->footer()->countText()->text(), "1" + i18n("menu.itemInCart"));
+    QCOMPARE(menu()->footer()->countText()->text(),
+             "1" + fx_.root().translations().translate("menu.itemInCart"));
     QCOMPARE(menu()->footer()->subtotalText()->text(),
-             i18n("menu.subTotal") +
-                 QString::fromStdString(moneyText(*SharedState::cart().order()->subtotalAmt)));
+             fx_.root().translations().translate("menu.subTotal") +
+                 QString::fromStdString(moneyText(*fx_.root().cart().order()->subtotalAmt)));
     tapTile(veggie);
     QCOMPARE(grid->badgeCount(veggie), 2);
-    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(2));
-    QCOMPARE(menu()->footer()->countText()->text(), "2" + i18n("menu.itemInCart"));
+    QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(2));
+    QCOMPARE(menu()->footer()->countText()->text(),
+             "2" + fx_.root().translations().translate("menu.itemInCart"));
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);  // no wizard
   }
 
@@ -257,7 +261,7 @@ class MenuPageTest : public QObject {
     const QPoint at = DisplayItem::cardRect(grid->tileRect(veggie)).center();
     QTest::mouseDClick(fx_.shell()->windowHandle(), Qt::LeftButton, {},
                        grid->grid()->viewport()->mapTo(fx_.shell(), at));
-    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+    QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(1));
     QCOMPARE(grid->badgeCount(veggie), 1);
   }
 
@@ -266,7 +270,7 @@ class MenuPageTest : public QObject {
     ItemGridView* grid = menu()->itemGrid();
     const int veggie = tileOf(grid, 103);
     fx_.tap(grid->grid()->viewport(), DisplayItem::priceRect(grid->tileRect(veggie)).center());
-    QVERIFY(SharedState::cart().cartLines().empty());
+    QVERIFY(fx_.root().cart().cartLines().empty());
   }
 
   // The badge lies over the card's corner and takes no taps; the card beside it still does.
@@ -282,13 +286,13 @@ class MenuPageTest : public QObject {
     for (const QPoint at :
          {badge.center(), badge.topLeft() + QPoint(2, 2), badge.bottomRight() - QPoint(2, 2)}) {
       fx_.tap(grid->grid()->viewport(), at);
-      QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+      QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(1));
     }
     QCOMPARE(grid->badgeCount(veggie), 1);
     const QPoint beside = badge.bottomLeft() + QPoint(-4, 4);
     QVERIFY(DisplayItem::cardRect(cell).contains(beside));
     fx_.tap(grid->grid()->viewport(), beside);
-    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(2));
+    QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(2));
   }
 
   void aTileWithOptionsOpensTheWizard_data() {
@@ -309,13 +313,13 @@ class MenuPageTest : public QObject {
     MenuPage* page = menu();
     tapTile(tile);
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::option);
-    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
-    QCOMPARE(SharedState::cart().selectedOrderDetail()->menuItemID, item);
-    QCOMPARE(SharedState::cart().selectedMenuItem()->id, item);
+    QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(1));
+    QCOMPARE(fx_.root().cart().selectedOrderDetail()->menuItemID, item);
+    QCOMPARE(fx_.root().cart().selectedMenuItem()->id, item);
     // A second tap reaching the covered menu adds nothing more.
     fx_.navigator()->finishTransition();
     QMetaObject::invokeMethod(page->itemGrid(), "tileTapped", Q_ARG(int, tile));
-    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
+    QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(1));
   }
 
   void itemWithoutImageShowsTheLogo_data() {
@@ -335,8 +339,8 @@ class MenuPageTest : public QObject {
   }
 
   void picturesLoadAndComeFromDiskOnTheSecondOpen() {
-    ImageCache::instance().clearMemory();
-    QDir(ImageCache::instance().directory()).removeRecursively();
+    fx_.root().images().clearMemory();
+    QDir(fx_.root().images().directory()).removeRecursively();
     openMenu(fx_);
     ItemGridView* grid = menu()->itemGrid();
     QVERIFY(spinUntil([&] { return grid->pictureLoads() >= 3; }));
@@ -349,7 +353,7 @@ class MenuPageTest : public QObject {
     const int first = imageRequests();
     QVERIFY(first >= 2);  // two pictures and the logo (maybe already cached by the start)
     fx_.dropShell();
-    ImageCache::instance().clearMemory();
+    fx_.root().images().clearMemory();
     openMenu(fx_);
     QVERIFY(spinUntil([&] { return menu()->itemGrid()->pictureLoads() >= 3; }));
     QCOMPARE(imageRequests(), 0);  // all from the disk cache
@@ -384,7 +388,7 @@ class MenuPageTest : public QObject {
     store.erase("branches");
     fx_.setStore(store);
     openMenu(fx_);
-    QVERIFY(!SharedState::cart().menu());
+    QVERIFY(!fx_.root().cart().menu());
     QCOMPARE(menu()->categoryList()->categories().back().name, QString("Burgers"));
     for (const auto& category : menu()->catalogue().categories)
       for (const auto& item : menu()->catalogue().itemsOf(*category)) QVERIFY(item->id != 103);
@@ -395,8 +399,8 @@ class MenuPageTest : public QObject {
     QVERIFY(menu()->itemGrid()->tiles()[cheese].imageUrl.isEmpty());
     menu()->grab();
     tapTile(cheese);
-    QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
-    QVERIFY(!SharedState::cart().cartLines().front()->menuGroupId);
+    QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(1));
+    QVERIFY(!fx_.root().cart().cartLines().front()->menuGroupId);
   }
 
   void failedOrEmptyDownloadShowsTheEmptyMenu_data() {
@@ -421,7 +425,7 @@ class MenuPageTest : public QObject {
       fx_.setStore(Json::object());
     }
     fx_.makeShell();
-    SharedState::cart().initOrder(3);
+    fx_.root().cart().initOrder(3);
     fx_.navigator()->push(RouteNames::menu);
     QVERIFY(fx_.settleOn("MenuPage"));
     QVERIFY(spinUntil([&] { return !menu()->isLoading(); }));
@@ -429,20 +433,21 @@ class MenuPageTest : public QObject {
     QVERIFY(menu()->itemGrid()->isHidden());
     auto* empty = fx_.find<QLabel>("menuEmpty");
     QVERIFY(empty->isVisible());
-    QCOMPARE(empty->text(), i18n("menu.noMenu"));
+    QCOMPARE(empty->text(), fx_.root().translations().translate("menu.noMenu"));
     QCOMPARE(ToastService::isToastShowing() &&
                  ToastService::toastText() == QStringLiteral("Please set local server first."),
              toast);
     // The footer and its buttons still work.
-    QCOMPARE(menu()->footer()->countText()->text(), i18n("menu.emptyCart"));
+    QCOMPARE(menu()->footer()->countText()->text(),
+             fx_.root().translations().translate("menu.emptyCart"));
   }
 
   void downloadEndingAfterTheScreenClosedTouchesNothing() {
     fx_.server().setSlowDelayMs(500);
     fx_.server().setFault(FakeLocalServer::Route::Store, FakeFault::Slow);
     fx_.makeShell();
-    SharedState::cart().initOrder(3);
-    SharedState::cart().setMenu(nullptr);
+    fx_.root().cart().initOrder(3);
+    fx_.root().cart().setMenu(nullptr);
     SpUtil::putString("logoUrl", "kept");
     fx_.navigator()->push(RouteNames::menu);
     QVERIFY(fx_.settleOn("MenuPage"));
@@ -451,9 +456,9 @@ class MenuPageTest : public QObject {
     QVERIFY(fx_.settleOn("HomePage"));
     fx_.clock().advance(600);
     spinUntil([] { return false; }, 300);
-    QVERIFY(!SharedState::cart().menu());
+    QVERIFY(!fx_.root().cart().menu());
     QCOMPARE(SpUtil::getString("logoUrl"), std::string("kept"));
-    QVERIFY(SharedState::myOrder().menuItems().empty());
+    QVERIFY(fx_.root().myOrder().menuItems().empty());
   }
 
   void orderClearedUnderTheMenuDrawsAnEmptyCart() {
@@ -462,14 +467,17 @@ class MenuPageTest : public QObject {
     const int veggie = tileOf(grid, 103);
     tapTile(veggie);
     QCOMPARE(grid->badgeCount(veggie), 1);
-    SharedState::cart().clearCart();  // as the inactivity watchdog does
+    fx_.root().cart().clearCart();  // as the inactivity watchdog does
     QCOMPARE(grid->badgeCount(veggie), 0);
-    QCOMPARE(menu()->footer()->countText()->text(), i18n("menu.emptyCart"));
-    QCOMPARE(menu()->footer()->orderText()->text(), i18n("menu.yourOrder"));
-    QCOMPARE(menu()->footer()->subtotalText()->text(), i18n("menu.subTotal") + "$0.00");
+    QCOMPARE(menu()->footer()->countText()->text(),
+             fx_.root().translations().translate("menu.emptyCart"));
+    QCOMPARE(menu()->footer()->orderText()->text(),
+             fx_.root().translations().translate("menu.yourOrder"));
+    QCOMPARE(menu()->footer()->subtotalText()->text(),
+             fx_.root().translations().translate("menu.subTotal") + "$0.00");
     QVERIFY(!menu()->footer()->viewOrderButton()->isEnabled());
     tapTile(veggie);  // no order: nothing is added, nothing breaks
-    QVERIFY(SharedState::cart().cartLines().empty());
+    QVERIFY(fx_.root().cart().cartLines().empty());
     fx_.tap(menu()->footer()->viewOrderButton());
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
     menu()->grab();  // paints in the cleared state
@@ -491,19 +499,19 @@ class MenuPageTest : public QObject {
   void cancelQuestion() {
     QFETCH(QString, answer);
     openMenu(fx_);
-    TranslationService::instance().setLocale(u"zh_CH");
+    fx_.root().translations().setLocale(u"zh_CH");
     tapTile(tileOf(menu()->itemGrid(), 103));
     fx_.tap(menu()->footer()->cancelButton());
     QVERIFY(answerQuestion(fx_, answer));
     if (answer == "yesButton") {
       QVERIFY(fx_.settleOn("StartPage"));
-      QVERIFY(!SharedState::cart().order());
-      QCOMPARE(TranslationService::instance().currentLocale(), QString("en_US"));
+      QVERIFY(!fx_.root().cart().order());
+      QCOMPARE(fx_.root().translations().currentLocale(), QString("en_US"));
     } else {
       QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
-      QCOMPARE(SharedState::cart().cartLines().size(), std::size_t(1));
-      QCOMPARE(TranslationService::instance().currentLocale(), QString("zh_CH"));
-      TranslationService::instance().setLocale(u"en_US");
+      QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(1));
+      QCOMPARE(fx_.root().translations().currentLocale(), QString("zh_CH"));
+      fx_.root().translations().setLocale(u"en_US");
     }
   }
 

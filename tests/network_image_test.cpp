@@ -9,10 +9,12 @@
 #include <QTest>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "coro_test.h"
 #include "fakes/fake_server.h"
 #include "loopback.h"
+#include "route/kiosk_root.h"
 #include "services/image_cache.h"
 #include "test_clock.h"
 
@@ -74,6 +76,7 @@ class NetworkImageTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
+    root_.emplace();
     server_ = std::make_unique<FakeServer>(host, 0);
     QVERIFY2(server_->listen(), qPrintable(server_->errorString()));
     kPort = server_->port();
@@ -81,9 +84,9 @@ class NetworkImageTest : public QObject {
   void init() {
     server_->reset();
     cacheDir_ = std::make_unique<QTemporaryDir>();
-    ImageCache::instance().setDirectory(cacheDir_->path() + "/images");
-    ImageCache::instance().setLimits(ImageLimits{});
-    ImageCache::instance().clearMemory();
+    images().setDirectory(cacheDir_->path() + "/images");
+    images().setLimits(ImageLimits{});
+    images().clearMemory();
   }
 
   void refusesWhatIsNoImage_data() {
@@ -106,12 +109,12 @@ class NetworkImageTest : public QObject {
     QFETCH(QString, path);
     QFETCH(FakeReply, reply);
     server_->answer("GET", path, reply);
-    NetworkImage view(ImageCache::instance());
+    NetworkImage view(images());
     QCOMPARE(show(view, at(path).toString()), NetworkImage::State::Failed);
     QVERIFY(view.image().isNull());
     QVERIFY(!server_->requests().empty());  // a dropped GET may be retried once by Qt
-    QVERIFY(!QFile::exists(ImageCache::instance().diskPath(at(path))));  // nothing cached
-    view.grab();                                                         // draws the placeholder
+    QVERIFY(!QFile::exists(images().diskPath(at(path))));  // nothing cached
+    view.grab();                                           // draws the placeholder
   }
 
   void fetchesOnlyHttpAndHttps_data() {
@@ -124,7 +127,7 @@ class NetworkImageTest : public QObject {
   }
   void fetchesOnlyHttpAndHttps() {
     QFETCH(QString, url);
-    NetworkImage view(ImageCache::instance());
+    NetworkImage view(images());
     QCOMPARE(show(view, url), NetworkImage::State::Failed);
     QVERIFY(server_->requests().empty());
   }
@@ -132,9 +135,9 @@ class NetworkImageTest : public QObject {
   void refusesBodiesOverTheByteLimit() {
     const QByteArray big = png(64, 64, true);
     QVERIFY(big.size() > 4096);
-    ImageCache::instance().setLimits(ImageLimits{4096, 4096, 4096});
+    images().setLimits(ImageLimits{4096, 4096, 4096});
     server_->answer("GET", "/big.png", image(big));
-    NetworkImage view(ImageCache::instance());
+    NetworkImage view(images());
     QCOMPARE(show(view, at("/big.png").toString()), NetworkImage::State::Failed);
   }
 
@@ -163,7 +166,7 @@ class NetworkImageTest : public QObject {
     QFETCH(int, endsAtMs);
     TestClock clock;
     server_->answer("GET", "/faulty.png", reply);
-    NetworkImage view(ImageCache::instance());
+    NetworkImage view(images());
     view.setUrl(at("/faulty.png"));
     QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
     int movedMs = 0;
@@ -178,7 +181,7 @@ class NetworkImageTest : public QObject {
     QCOMPARE(view.state(), NetworkImage::State::Failed);
     QCOMPARE(movedMs, endsAtMs);
     QVERIFY(view.image().isNull());
-    QVERIFY(!QFile::exists(ImageCache::instance().diskPath(at("/faulty.png"))));
+    QVERIFY(!QFile::exists(images().diskPath(at("/faulty.png"))));
   }
 
   // Connections held by silent images are given up at the time-out: a good image asked for
@@ -189,13 +192,13 @@ class NetworkImageTest : public QObject {
     server_->answer("GET", "/good.png", image(png(8, 8)));
     std::vector<std::unique_ptr<NetworkImage>> silent;
     for (int i = 0; i < 6; ++i) {
-      silent.push_back(std::make_unique<NetworkImage>(ImageCache::instance()));
+      silent.push_back(std::make_unique<NetworkImage>(images()));
       silent.back()->setUrl(at(QString("/silent/%1.png").arg(i)));
     }
     QVERIFY(spinUntil([this] { return server_->requests().size() == 6; }));
     const int idleMs = ImageLimits{}.idleMs;
     clock.advance(idleMs / 2);
-    NetworkImage good(ImageCache::instance());
+    NetworkImage good(images());
     good.setUrl(at("/good.png"));
     const auto goodDone = [&good] { return good.state() != NetworkImage::State::Loading; };
     QVERIFY(!spinUntil(goodDone, 100));  // waits for a connection
@@ -225,7 +228,7 @@ class NetworkImageTest : public QObject {
     server_->on("GET", "/large/*", [](const RecordedRequest&) { return image(large); });
     std::vector<std::unique_ptr<NetworkImage>> tiles;
     for (int i = 0; i < views; ++i) {
-      tiles.push_back(std::make_unique<NetworkImage>(ImageCache::instance()));
+      tiles.push_back(std::make_unique<NetworkImage>(images()));
       if (shown.isValid()) tiles.back()->resize(shown);
       tiles.back()->setUrl(at(QString("/large/%1.png").arg(i)));
     }
@@ -249,8 +252,8 @@ class NetworkImageTest : public QObject {
     server_->answer("GET", "/banner.png", image(png(40, 30)));
     // Backslashes in a server's address count as "/".
     const QString written = at("/banner.png").toString().replace("/banner.png", "\\banner.png");
-    NetworkImage first(ImageCache::instance());
-    NetworkImage second(ImageCache::instance());
+    NetworkImage first(images());
+    NetworkImage second(images());
     first.setUrl(written);
     second.setUrl(at("/banner.png"));
     spinUntil([&] {
@@ -260,12 +263,12 @@ class NetworkImageTest : public QObject {
     QCOMPARE(first.state(), NetworkImage::State::Loaded);
     QCOMPARE(second.image().size(), QSize(40, 30));
     QCOMPARE(server_->requests().size(), std::size_t(1));
-    QVERIFY(QFile::exists(ImageCache::instance().diskPath(at("/banner.png"))));
+    QVERIFY(QFile::exists(images().diskPath(at("/banner.png"))));
 
     // From the disk when memory is cleared and the server has nothing any more.
     server_->reset();
-    ImageCache::instance().clearMemory();
-    NetworkImage third(ImageCache::instance());
+    images().clearMemory();
+    NetworkImage third(images());
     QCOMPARE(show(third, at("/banner.png").toString()), NetworkImage::State::Loaded);
     QVERIFY(server_->requests().empty());
   }
@@ -286,12 +289,12 @@ class NetworkImageTest : public QObject {
     FakeReply slow = image(png(8, 8));
     slow.delayMs = 5000;
     server_->answer("GET", "/slow.png", slow);
-    auto view = std::make_unique<NetworkImage>(ImageCache::instance());
+    auto view = std::make_unique<NetworkImage>(images());
     view->setUrl(at("/slow.png"));
     QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
     view.reset();
     if (turnBetween) QCoreApplication::processEvents();
-    NetworkImage later(ImageCache::instance());
+    NetworkImage later(images());
     later.setUrl(at("/slow.png"));
     QVERIFY(spinUntil([&] { return server_->requests().size() == std::size_t(requests); }));
     clock.advance(5000);
@@ -301,6 +304,9 @@ class NetworkImageTest : public QObject {
   }
 
  private:
+  ImageCache& images() { return root_->images(); }
+
+  std::optional<KioskRoot> root_;  // the real network; made once the paths are the test's
   std::unique_ptr<FakeServer> server_;
   std::unique_ptr<QTemporaryDir> cacheDir_;
 };

@@ -10,6 +10,7 @@
 #include "model/left_menu_entity.h"
 #include "model/order_entity.h"
 #include "order_test_store.h"
+#include "route/kiosk_root.h"
 #include "services/translation_service.h"
 
 namespace {
@@ -42,8 +43,8 @@ class OptionListTextTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    TranslationService::instance().loadTables();
-    TranslationService::instance().setLocale(u"en_US");
+    root_.translations().loadTables();
+    root_.translations().setLocale(u"en_US");
   }
 
   void shortList_data() {
@@ -127,9 +128,9 @@ class OptionListTextTest : public QObject {
              (QStringList{"Toppings: Cheese* 3, Bacon crispy", "Sauces: Ketchup"}));
     // The pane sorted the line's entries by group.
     QCOMPARE((*line.modifierList)[0]->modifierItemID, std::optional<std::int64_t>(11));
-    TranslationService::instance().setLocale(u"zh_CH");
+    root_.translations().setLocale(u"zh_CH");
     QCOMPARE(OptionText::lineModifiers(line), QString("zh-Cheese* 3, zh-Bacon crispy, zh-Ketchup"));
-    TranslationService::instance().setLocale(u"en_US");
+    root_.translations().setLocale(u"en_US");
     OrderDetailsList empty;
     QCOMPARE(OptionText::lineModifiers(empty), QString());
     QVERIFY(OptionText::modifierGroupLines(empty).isEmpty());
@@ -183,7 +184,7 @@ class OptionListTextTest : public QObject {
                                                            {"minSelections", min},
                                                            {"maxSelections", max},
                                                            {"nameList", names("Toppings")}});
-    QCOMPARE(OptionText::modifierHeader(TranslationService::instance(), *group), expected);
+    QCOMPARE(OptionText::modifierHeader(root_.translations(), *group), expected);
     QCOMPARE(OptionText::requirementKey(group->minSelections), requirement);
   }
 
@@ -203,8 +204,11 @@ class OptionListTextTest : public QObject {
     QFETCH(QString, expected);
     auto section = recordOf<ComboSection>(
         {{"id", "s"}, {"sectionName", "Drinks"}, {"minSelections", min}, {"maxSelections", max}});
-    QCOMPARE(ComboSectionView::headerText(TranslationService::instance(), *section), expected);
+    QCOMPARE(ComboSectionView::headerText(root_.translations(), *section), expected);
   }
+
+ private:
+  KioskRoot root_;  // its translations are the texts'
 };
 
 QTEST_GUILESS_MAIN(OptionListTextTest)

@@ -28,7 +28,7 @@ class OptionPageTest : public QObject {
   void init() {
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
-    handStoreToCart(fx_.store());
+    handStoreToCart(fx_.root().services(), fx_.store());
     cart().initOrder(3);
   }
   void cleanup() {
@@ -140,7 +140,7 @@ class OptionPageTest : public QObject {
         group["minSelections"] = 2;
         group["maxSelections"] = 2;
       }
-    handStoreToCart(store);
+    handStoreToCart(fx_.root().services(), store);
     OptionPage* page = open(111);
     QVERIFY(page);
     tap(page->nextButton());
@@ -176,7 +176,7 @@ class OptionPageTest : public QObject {
             section["minSelections"] = 2;
             section["maxSelections"] = 2;
           }
-    handStoreToCart(store);
+    handStoreToCart(fx_.root().services(), store);
     OptionPage* page = open(131);
     QVERIFY(page);
     tap(page->nextButton());
@@ -317,7 +317,7 @@ class OptionPageTest : public QObject {
     Json store = fx_.store();
     for (auto& item : store["menuItems"])
       if (item["id"] == 131) item["comboSections"][0]["items"][0]["menuItemId"] = 999;
-    handStoreToCart(store);
+    handStoreToCart(fx_.root().services(), store);
     OptionPage* page = open(131);
     QVERIFY(!fx_.find("comboTile_sec-main_999"));
     QVERIFY(!fx_.find("comboTile_sec-main_101"));
@@ -445,11 +445,11 @@ class OptionPageTest : public QObject {
   }
 
  private:
-  static CartProvider& cart() { return SharedState::cart(); }
+  CartProvider& cart() const { return fx_.root().cart(); }
 
   // Adds the item to the cart and opens the wizard for its line, as the item tile does.
   OptionPage* open(std::int64_t id, bool isEdit = false) {
-    const auto item = storeItem(id);
+    const auto item = storeItem(fx_.root().services(), id);
     if (!item) return nullptr;
     cart().addItem(item);
     auto* page = new OptionPage(fx_.root().services(), item, isEdit);

@@ -42,8 +42,8 @@ class OrderSubmissionTest : public QObject {
   void receiptWithoutBranchSendsNothing();
 
  private:
-  CartProvider& cart() { return CartProvider::instance(); }
-  CheckoutService& checkout() { return CheckoutService::instance(); }
+  CartProvider& cart() { return roadsRoot().cart(); }
+  CheckoutService& checkout() { return roadsRoot().checkout(); }
   // A filed order with an approved card sale.
   void paidByCard();
   std::vector<RecordedRequest> invoicePosts() const {

@@ -110,10 +110,10 @@ class OrderingRoadsTest : public QObject {
       }
     }
     QCOMPARE(fx_.navigator()->currentPage()->objectName(), QString("MenuPage"));
-    const auto& order = SharedState::cart().order();
+    const auto& order = fx_.root().cart().order();
     QVERIFY(order);
-    QCOMPARE(int(SharedState::cart().cartLines().size()), 1);
-    const auto line = SharedState::cart().cartLines().front();
+    QCOMPARE(int(fx_.root().cart().cartLines().size()), 1);
+    const auto line = fx_.root().cart().cartLines().front();
     QCOMPARE(line->menuItemID, std::optional<std::int64_t>(item));
     QCOMPARE(int(line->modifierList ? line->modifierList->size() : 0), modifiers);
     QCOMPARE(int(line->comboDetailsList ? line->comboDetailsList->size() : 0), comboLines);

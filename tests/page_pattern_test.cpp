@@ -105,17 +105,17 @@ class PagePatternTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     AppFonts::install();
-    TranslationService::instance().loadTables();
+    root_.translations().loadTables();
   }
   void init() {
     clock_ = std::make_unique<TestClock>();
-    TranslationService::instance().setLocale(u"en_US");
+    root_.translations().setLocale(u"en_US");
   }
   void cleanup() {
     ToastService::dismiss();
     host_.reset();
     flushDeletes();
-    TranslationService::instance().setLocale(u"en_US");
+    root_.translations().setLocale(u"en_US");
     DesignScale::setWindowSize(QSizeF(540, 960));
     clock_.reset();
   }
@@ -136,11 +136,11 @@ class PagePatternTest : public QObject {
     QCOMPARE(page->label()->text(), QString("Back"));
 
     // A language change: texts only.
-    TranslationService::instance().setLocale(u"zh_CH");
+    root_.translations().setLocale(u"zh_CH");
     QCOMPARE(page->retranslations, 2);
     QCOMPARE(page->relayouts, 1);
     QCOMPARE(page->label()->text(), QString("返回"));
-    TranslationService::instance().setLocale(u"zh_CH");  // no change, nothing to do
+    root_.translations().setLocale(u"zh_CH");  // no change, nothing to do
     QCOMPARE(page->retranslations, 2);
 
     // A window resize changes the page's size and the scale: one relayout.
@@ -377,12 +377,13 @@ class PagePatternTest : public QObject {
     QFETCH(QString, key);
     QFETCH(QString, text);
     QFETCH(int, position);
-    TranslationService::instance().setLocale(locale);
+    root_.translations().setLocale(locale);
     makeHost(window);
     QVERIFY(QTest::qWaitForWindowExposed(host_.get()));
     if (!key.isEmpty())
-      text = i18n(key, {{QStringLiteral("min"), QStringLiteral("1")},
-                        {QStringLiteral("name"), QStringLiteral("Main")}});
+      text =
+          root_.translations().translate(key, {{QStringLiteral("min"), QStringLiteral("1")},
+                                               {QStringLiteral("name"), QStringLiteral("Main")}});
     QVERIFY(!text.contains(QLatin1Char('{')));
     ToastService::show(text, {ToastPosition(position)});
     QWidget* overlay = ToastService::overlayWidget();
@@ -468,7 +469,7 @@ class PagePatternTest : public QObject {
     host_->show();
   }
 
-  KioskRoot root_;  // its translations are the pages' (and the lookup's)
+  KioskRoot root_;  // its translations are the pages'
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<ScreenHost> host_;
 };

@@ -18,7 +18,7 @@ namespace {
 const QString kCode = QStringLiteral("288800001111222233");
 
 QString cardText(const char* key) {
-  return TranslationService::instance().translate(QString::fromLatin1(key));
+  return roadsRoot().translations().translate(QString::fromLatin1(key));
 }
 
 // Every key anywhere in a JSON value.
@@ -68,8 +68,8 @@ class PaymentRoadsTest : public QObject {
   void logsCarryNoSecrets();
 
  private:
-  CartProvider& cart() { return CartProvider::instance(); }
-  CheckoutService& checkout() { return CheckoutService::instance(); }
+  CartProvider& cart() { return roadsRoot().cart(); }
+  CheckoutService& checkout() { return roadsRoot().checkout(); }
 
   QTemporaryDir dir_;
   TestClock clock_;
@@ -80,8 +80,8 @@ class PaymentRoadsTest : public QObject {
 void PaymentRoadsTest::initTestCase() {
   QVERIFY(dir_.isValid());
   configureKiosk(dir_);
-  QVERIFY(TranslationService::instance().loadTables());
-  TranslationService::instance().setLocale(u"en_US");
+  QVERIFY(roadsRoot().translations().loadTables());
+  roadsRoot().translations().setLocale(u"en_US");
   QVERIFY(cardText("ccProcessing.ccCancelled") != QLatin1String("ccProcessing.ccCancelled"));
 }
 

@@ -11,7 +11,6 @@
 #include "services/card_sale.h"
 #include "services/card_signature_session.h"
 #include "services/qr_payment_session.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 
 Q_DECLARE_METATYPE(QrcPaymentStatus)
@@ -35,17 +34,17 @@ class PaymentSessionsTest : public QObject {
   void initTestCase() {
     QVERIFY(dir_.isValid());
     configureKiosk(dir_);
-    QVERIFY(TranslationService::instance().loadTables());
+    QVERIFY(roadsRoot().translations().loadTables());
   }
   void init() {
     roads_ = std::make_unique<ServerRoads>(202, 203);
     roads_->configure();
-    TranslationService::instance().setLocale(u"en_US");
+    roadsRoot().translations().setLocale(u"en_US");
     freshOrder();
   }
   void cleanup() {
     roads_->settle();
-    CartProvider::instance().clearCart();
+    roadsRoot().cart().clearCart();
     roads_->settle();
     roads_.reset();
   }
@@ -128,8 +127,8 @@ class PaymentSessionsTest : public QObject {
   void qrIdleGivesUp() {
     const auto session = startQr();
     QSignalSpy timedOut(session.get(), &QrPaymentSession::timedOut);
-    CartProvider::instance().setSelectedTip(TipSelection{15.0, 1.5, 1});
-    TranslationService::instance().setLocale(u"zh_CH");
+    roadsRoot().cart().setSelectedTip(TipSelection{15.0, 1.5, 1});
+    roadsRoot().translations().setLocale(u"zh_CH");
     clock_.advance(QrPaymentSession::kIdleMs - 1);
     QVERIFY(!session->showCountdown());
     clock_.advance(1);
@@ -143,9 +142,9 @@ class PaymentSessionsTest : public QObject {
     QCOMPARE(timedOut.count(), 0);
     clock_.advance(QrPaymentSession::kTickMs);
     QCOMPARE(timedOut.count(), 1);
-    QVERIFY(!CartProvider::instance().order());
-    QCOMPARE(CartProvider::instance().selectedTip().index, -1);
-    QCOMPARE(TranslationService::instance().currentLocale(), QStringLiteral("en_US"));
+    QVERIFY(!roadsRoot().cart().order());
+    QCOMPARE(roadsRoot().cart().selectedTip().index, -1);
+    QCOMPARE(roadsRoot().translations().currentLocale(), QStringLiteral("en_US"));
   }
 
   // The cancel is due 15 s after the scan and offered once the transaction is known.
@@ -166,8 +165,8 @@ class PaymentSessionsTest : public QObject {
   // The card sale's attempts in one visit: two warnings, then the cashier with the number.
   void cardAttempts() {
     roads_->payment.setMode(FakePaymentServer::Mode::Decline);
-    CardPaymentSession session(CardSale::instance(), CartProvider::instance(),
-                               TranslationService::instance());
+    CardPaymentSession session(roadsRoot().cardSale(), roadsRoot().cart(),
+                               roadsRoot().translations());
     QSignalSpy failed(&session, &CardPaymentSession::failed);
     QSignalSpy gaveUp(&session, &CardPaymentSession::gaveUp);
     QVERIFY(session.isProcessing());
@@ -182,7 +181,7 @@ class PaymentSessionsTest : public QObject {
     QCOMPARE(failed.count(), 2);
     QCOMPARE(session.failCount(), 5);
     QCOMPARE(gaveUp.front().front().toString(),
-             QString::fromStdString(*CartProvider::instance().order()->seqNum));
+             QString::fromStdString(*roadsRoot().cart().order()->seqNum));
     QCOMPARE(int(roads_->payment.sales().size()), 3);
   }
 
@@ -195,14 +194,14 @@ class PaymentSessionsTest : public QObject {
   void cardApproval() {
     QFETCH(bool, orderLeft);
     roads_->payment.setMode(FakePaymentServer::Mode::Approve);
-    CardPaymentSession session(CardSale::instance(), CartProvider::instance(),
-                               TranslationService::instance());
+    CardPaymentSession session(roadsRoot().cardSale(), roadsRoot().cart(),
+                               roadsRoot().translations());
     QSignalSpy approved(&session, &CardPaymentSession::approved);
     QSignalSpy failed(&session, &CardPaymentSession::failed);
     session.start();
     session.start();  // once per visit
     if (orderLeft) {
-      CartProvider::instance().clearCart();
+      roadsRoot().cart().clearCart();
       freshOrder();
     }
     QVERIFY(drive([&] { return !session.isProcessing(); }));
@@ -227,11 +226,11 @@ class PaymentSessionsTest : public QObject {
     QFETCH(CardSignatureSession::Outcome, outcome);
     QFETCH(QString, signature);
     roads_->payment.setMode(FakePaymentServer::Mode::Approve);
-    const auto sale = runTask(CardSale::instance().attempt());
+    const auto sale = runTask(roadsRoot().cardSale().attempt());
     QVERIFY(sale && sale->success);
-    if (bookedElsewhere) QCOMPARE(runTask(CardSale::instance().book(std::string())), true);
-    CardSignatureSession session(CardSale::instance(), CartProvider::instance(),
-                                 SharedState::settings());
+    if (bookedElsewhere) QCOMPARE(runTask(roadsRoot().cardSale().book(std::string())), true);
+    CardSignatureSession session(roadsRoot().cardSale(), roadsRoot().cart(),
+                                 roadsRoot().settings());
     QSignalSpy submitting(&session, &CardSignatureSession::submittingChanged);
     int asked = 0;
     TaskRun run(session.confirm(
@@ -250,7 +249,7 @@ class PaymentSessionsTest : public QObject {
     QVERIFY(submitting.count() >= 1);
     // A booked sale: a second confirm books nothing more.
     if (outcome == CardSignatureSession::Outcome::Booked) {
-      QCOMPARE(CartProvider::instance().selectedTip().index, -1);
+      QCOMPARE(roadsRoot().cart().selectedTip().index, -1);
       TaskRun again(session.confirm(true, {}, [] { return std::string("AGAIN"); }));
       QVERIFY(drive([&] { return again.done(); }));
       QCOMPARE(*again.value(), CardSignatureSession::Outcome::Dropped);
@@ -261,9 +260,8 @@ class PaymentSessionsTest : public QObject {
  private:
   // A QR payment session on the cart's order, started: the order is being filed.
   std::unique_ptr<QrPaymentSession> startQr() {
-    auto session =
-        std::make_unique<QrPaymentSession>(CheckoutService::instance(), CartProvider::instance(),
-                                           TranslationService::instance(), clock_);
+    auto session = std::make_unique<QrPaymentSession>(roadsRoot().checkout(), roadsRoot().cart(),
+                                                      roadsRoot().translations(), clock_);
     session->start();
     return session;
   }

@@ -233,7 +233,7 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
   QCOMPARE(download->url.path(QUrl::FullyEncoded),
            QStringLiteral("/api/datas/quillfern/B%201%2F2"));
 
-  const auto result = load(PrinterChoices(PrinterSources::system(apiClient())));
+  const auto result = load(PrinterChoices(PrinterSources::system(net.root().api())));
   QCOMPARE(result.outcome, Outcome::Loaded);
   QCOMPARE(result.shownChoice, QStringLiteral("p1"));
   QCOMPARE(int(local.requests().size()), 1);
@@ -247,7 +247,8 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
   SpUtil::putString(SettingsKeys::printerId, "");
   for (FakeFault fault : {FakeFault::Garbage, FakeFault::ServerError, FakeFault::Drop}) {
     local.setFault(FakeLocalServer::Route::Store, fault);
-    QCOMPARE(load(PrinterChoices(PrinterSources::system(apiClient()))).outcome, Outcome::Failed);
+    QCOMPARE(load(PrinterChoices(PrinterSources::system(net.root().api()))).outcome,
+             Outcome::Failed);
     QCOMPARE(stored(SettingsKeys::printerId), std::string());
   }
   QVERIFY(net.requestsEnded());
@@ -255,7 +256,7 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
 
 void PrinterChoicesTest::systemSourcesAnswer() {
   // The real listings run on this machine without failing, whatever is attached.
-  const PrinterSources sources = PrinterSources::system(apiClient());
+  const PrinterSources sources = PrinterSources::system(settings_->root().api());
   for (const QString& name : sources.systemPrinters()) QVERIFY(!name.isEmpty());
   for (const UsbDeviceInfo& device : sources.usbPrinters()) QVERIFY(device.vendorId >= 0);
 }

@@ -58,7 +58,7 @@ class QrLoyaltyRoadsTest : public QObject {
   void loyaltyRoads();
 
  private:
-  static CartProvider& cart() { return CartProvider::instance(); }
+  CartProvider& cart() const { return fx_.root().cart(); }
   double total() const { return cart().order() ? cart().order()->totalAmt.value_or(0) : 0; }
   QString seqNum() const {
     return cart().order() ? QString::fromStdString(cart().order()->seqNum.value_or("")) : QString();
@@ -245,13 +245,13 @@ void QrLoyaltyRoadsTest::noScanReturnsToTheStart() {
   if (QTest::currentTestFailed()) return;
   toQrPayment();
   if (QTest::currentTestFailed()) return;
-  TranslationService::instance().setLocale(u"zh_CH");
+  fx_.root().translations().setLocale(u"zh_CH");
   QVERIFY(fx_.until([&] { return qrPage() && qrPage()->showCountdown(); }, 1000, 40));
   QCOMPARE(fx_.text("qrCountdown"), QStringLiteral("60"));
   QVERIFY(fx_.until([&] { return fx_.navigator()->currentRouteName() == RouteNames::start; }, 1000,
                     80));
   fx_.expectStartWithNothingOpen();
-  QCOMPARE(TranslationService::instance().currentLocale(), QStringLiteral("en_US"));
+  QCOMPARE(fx_.root().translations().currentLocale(), QStringLiteral("en_US"));
   // The log line is posted without waiting: it may arrive after the start screen shows.
   QVERIFY(fx_.until([&] { return fx_.logCount("inactivity at: qrcode payment screen") == 1; }));
   QCOMPARE(fx_.routesPassed(),

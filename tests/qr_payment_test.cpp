@@ -240,7 +240,7 @@ class QrPaymentTest : public QObject {
         },
         2000, 50));
     QCOMPARE(fx_.text("payAtCashierTitle"), QStringLiteral("Payment Failed"));
-    const QString seqNum = QString::fromStdString(*CartProvider::instance().order()->seqNum);
+    const QString seqNum = QString::fromStdString(*fx_.root().cart().order()->seqNum);
     QVERIFY(seqNum != "0");
     QCOMPARE(fx_.text("payAtCashierNumber"), "# " + seqNum);
     QVERIFY(fx_.drive([&] {
@@ -258,7 +258,7 @@ class QrPaymentTest : public QObject {
           return fx_.openDialogs() == 0;
         },
         2000, 50));
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!fx_.root().cart().order());
     QCOMPARE(fx_.payRequests(), 1);
     QCOMPARE(fx_.orderPosts(), 1);
     QCOMPARE(CheckoutShell::count(fx_.print().requests(), "POST", "/api/print/order/image"), 1);
@@ -279,8 +279,8 @@ class QrPaymentTest : public QObject {
 
   // Nobody scans: 30 s, then 60 to 0 that a touch puts back, then the start in English, no order.
   void noScanReturnsToTheStart() {
-    TranslationService::instance().setLocale(u"zh_CH");
-    CartProvider::instance().setSelectedTip(TipSelection{15.0, 1.5, 1});
+    fx_.root().translations().setLocale(u"zh_CH");
+    fx_.root().cart().setSelectedTip(TipSelection{15.0, 1.5, 1});
     fx_.clock().advance(20000);
     fx_.tap(page_);  // a touch in the first 30 s does not lengthen the wait
     fx_.clock().advance(10000);
@@ -299,9 +299,9 @@ class QrPaymentTest : public QObject {
     fx_.clock().advance(1000);
     QVERIFY(fx_.settleOn("StartPage"));
     QVERIFY(spinUntil([&] { return fx_.openDialogs() == 0; }));
-    QVERIFY(!CartProvider::instance().order());
-    QCOMPARE(CartProvider::instance().selectedTip().index, -1);
-    QCOMPARE(TranslationService::instance().currentLocale(), QStringLiteral("en_US"));
+    QVERIFY(!fx_.root().cart().order());
+    QCOMPARE(fx_.root().cart().selectedTip().index, -1);
+    QCOMPARE(fx_.root().translations().currentLocale(), QStringLiteral("en_US"));
     QCOMPARE(fx_.payRequests(), 0);
     QVERIFY(spinUntil([&] {
       return fx_.allLogText().find("inactivity at: qrcode payment screen") != std::string::npos;
@@ -388,7 +388,7 @@ class QrPaymentTest : public QObject {
     QVERIFY(watchdog->isAsking());
     fx_.clock().advance(InactivityWatchdog::kDialogMs + 100);
     QVERIFY(fx_.settleOn("StartPage"));
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!fx_.root().cart().order());
     QCOMPARE(fx_.invoicePosts(), 1);
   }
 

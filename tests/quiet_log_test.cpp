@@ -43,7 +43,7 @@ class QuietLogTest : public QObject {
   void normalUseIsQuiet() {
     LogCapture log;
     walk();
-    QVERIFY(CartProvider::instance().order());
+    QVERIFY(fx_.root().cart().order());
     QCOMPARE(log.of(QtDebugMsg), QStringList());
     QCOMPARE(log.of(QtInfoMsg), QStringList());
     QCOMPARE(log.of(QtWarningMsg), QStringList());

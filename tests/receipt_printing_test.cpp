@@ -87,7 +87,7 @@ class ReceiptPrintingTest : public QObject {
   void printServerFailure();
 
  private:
-  CartProvider& cart() { return CartProvider::instance(); }
+  CartProvider& cart() { return roadsRoot().cart(); }
   // The cart's checkout printing through this test's printer.
   CheckoutService& checkout() { return *checkout_; }
   bool print(bool receipt) {
@@ -120,14 +120,14 @@ class ReceiptPrintingTest : public QObject {
 void ReceiptPrintingTest::initTestCase() {
   QVERIFY(dir_.isValid());
   configureKiosk(dir_);
-  printer_ = std::make_unique<ReceiptPrinter>(usb_, apiClient(), notifier_,
+  printer_ = std::make_unique<ReceiptPrinter>(usb_, roadsRoot().api(), notifier_,
                                               [this](const QImage& image, const QString& name) {
                                                 printerNames_.push_back(name);
                                                 return SystemPrinter::writePdf(image, pdfPath_);
                                               });
-  checkout_ = std::make_unique<CheckoutService>(CartProvider::instance(), *printer_, apiClient(),
-                                                UnbookedJournal::instance(),
-                                                TranslationService::instance(), clock_);
+  checkout_ =
+      std::make_unique<CheckoutService>(roadsRoot().cart(), *printer_, roadsRoot().api(),
+                                        roadsRoot().journal(), roadsRoot().translations(), clock_);
   pdfPath_ = dir_.filePath(QStringLiteral("receipt.pdf"));
 }
 
@@ -294,7 +294,7 @@ void ReceiptPrintingTest::usbProblems() {
 }
 
 void ReceiptPrintingTest::missingSystemPrinter() {
-  ReceiptPrinter systemPrinters(usb_, apiClient(), notifier_);  // the system's own printers
+  ReceiptPrinter systemPrinters(usb_, roadsRoot().api(), notifier_);  // the system's own printers
   SpUtil::putString("printerName", "No Such Printer");
   TaskRun run(completed(systemPrinters.printOrderReceipt(cart().order(), cart().printerId())));
   QVERIFY(run.wait());

@@ -177,9 +177,9 @@ class ReceiptRoadsTest : public QObject {
     QFETCH(QString, masked);
     QFETCH(QString, sent);
     QFETCH(bool, retype);
-    payByQr([] {
+    payByQr([this] {
       // As the loyalty sign-in leaves the order, the phone written with brackets.
-      auto order = CartProvider::instance().order();
+      auto order = fx_.root().cart().order();
       order->customerPhone = "(415) 555-0123";
       order->customerEmail = "alice.wong@example.com";
     });
@@ -232,8 +232,8 @@ class ReceiptRoadsTest : public QObject {
   // Payment at the cashier: one order slip as the screen opens, the total and the number.
   void cashCompletion() {
     fx_.makeCheckout();
-    TranslationService::instance().setLocale(u"zh_CH");
-    QVERIFY(runTask(CheckoutService::instance().doCashPayment()));
+    fx_.root().translations().setLocale(u"zh_CH");
+    QVERIFY(runTask(fx_.root().checkout().doCashPayment()));
     QVERIFY(fx_.open(RouteNames::cashPaymentComplete, "CashPaymentCompletePage"));
     QCOMPARE(fx_.text("orderNumber"), seqNum());
     QVERIFY(seqNum() != "0");
@@ -242,8 +242,8 @@ class ReceiptRoadsTest : public QObject {
       return CheckoutShell::count(fx_.print().requests(), "POST", "/api/print/order/image") == 1;
     }));
     // Redraws print nothing more.
-    TranslationService::instance().setLocale(u"en_US");
-    TranslationService::instance().setLocale(u"zh_CH");
+    fx_.root().translations().setLocale(u"en_US");
+    fx_.root().translations().setLocale(u"zh_CH");
     fx_.shell()->resize(600, 1000);
     QCoreApplication::processEvents();
     done();
@@ -260,13 +260,13 @@ class ReceiptRoadsTest : public QObject {
     QVERIFY(fx_.shell()->watchdog()->isAsking());
     fx_.clock().advance(10200);
     QVERIFY(fx_.settleOn("StartPage"));
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!fx_.root().cart().order());
   }
 
  private:
   // The number the local server gave the cart's order.
-  static QString seqNum() {
-    const auto& order = CartProvider::instance().order();
+  QString seqNum() const {
+    const auto& order = fx_.root().cart().order();
     return order ? QString::fromStdString(order->seqNum.value_or("")) : QString();
   }
   // The QR road to the receipt choice; `before` changes the order before the payment.
@@ -286,10 +286,10 @@ class ReceiptRoadsTest : public QObject {
   }
   // "done" on a completion screen: the start in English with an empty cart.
   void done() {
-    TranslationService::instance().setLocale(u"zh_CH");
+    fx_.root().translations().setLocale(u"zh_CH");
     fx_.tap(fx_.find("doneButton"));
-    QCOMPARE(TranslationService::instance().currentLocale(), QStringLiteral("en_US"));
-    QVERIFY(!CartProvider::instance().order());
+    QCOMPARE(fx_.root().translations().currentLocale(), QStringLiteral("en_US"));
+    QVERIFY(!fx_.root().cart().order());
     QVERIFY(fx_.settleOn("StartPage"));
     QCOMPARE(fx_.navigator()->depth(), 1);
     QCOMPARE(fx_.openDialogs(), 0);

@@ -86,42 +86,42 @@ QCoro::Task<bool> RequestBoundsTest::start(Road road) {
   using Loyalty = LoyaltyService::Result::Outcome;
   switch (road) {
     case Road::LogIn:
-      co_return (co_await StaffLoginService::logIn(apiClient(), "staff", "secret")).outcome ==
+      co_return (co_await StaffLoginService::logIn(roadsRoot().api(), "staff", "secret")).outcome ==
           LogIn::Accepted;
     case Road::Branch:
-      co_return (
-          co_await StaffLoginService::confirmBranch(apiClient(), "company-1", "branch-1", "t"))
+      co_return (co_await StaffLoginService::confirmBranch(roadsRoot().api(), "company-1",
+                                                           "branch-1", "t"))
               .outcome == Confirm::Accepted;
     case Road::LoyaltySignIn:
-      co_return (co_await LoyaltyService::signIn(apiClient(), "5550100")).outcome !=
+      co_return (co_await LoyaltyService::signIn(roadsRoot().api(), "5550100")).outcome !=
           Loyalty::Failed;
     case Road::LoyaltyJoin: {
       // A named value: GCC 12 frees a temporary argument of a co_awaited call too early.
       LoyaltyService::Registration registration{"Ann", "Lee", "ann@example.com", "5550100"};
-      co_return (co_await LoyaltyService::join(apiClient(), std::move(registration))).outcome !=
-          Loyalty::Failed;
+      co_return (co_await LoyaltyService::join(roadsRoot().api(), std::move(registration)))
+              .outcome != Loyalty::Failed;
     }
     case Road::Registration:
-      co_return (co_await TerminalRegistration::run(apiClient())).outcome !=
+      co_return (co_await TerminalRegistration::run(roadsRoot().api())).outcome !=
           TerminalRegistration::Outcome::Failed;
     case Road::StartUpDownload: {
-      SettingsProvider settings(apiClient(), UserNotifier::instance());
+      SettingsProvider settings(roadsRoot().api(), roadsRoot().notifier());
       co_await settings.setSetting();
       co_return settings.kioskSetting() != nullptr;
     }
     case Road::MenuDownload:
-      co_return co_await MenuDownload::fetch(apiClient()) != nullptr;
+      co_return co_await MenuDownload::fetch(roadsRoot().api()) != nullptr;
     case Road::CashFiling:
-      co_return co_await CheckoutService::instance().doCashPayment();
+      co_return co_await roadsRoot().checkout().doCashPayment();
     case Road::QrPay:
       try {
-        co_await CitconPaymentProvider::pay(apiClient(), CitconRequest{});
+        co_await CitconPaymentProvider::pay(roadsRoot().api(), CitconRequest{});
         co_return true;
       } catch (const std::exception&) {
         co_return false;
       }
     case Road::CardSale:
-      co_return (co_await CheckoutService::instance().doCCPayment()).success;
+      co_return (co_await roadsRoot().checkout().doCCPayment()).success;
   }
   co_return false;
 }

@@ -91,8 +91,8 @@ class RoadFaultsTest : public QObject {
   void invoiceAnswerNotUtf8();
 
  private:
-  CartProvider& cart() { return CartProvider::instance(); }
-  CheckoutService& checkout() { return CheckoutService::instance(); }
+  CartProvider& cart() { return roadsRoot().cart(); }
+  CheckoutService& checkout() { return roadsRoot().checkout(); }
   std::vector<RecordedRequest> posts(const FakeServer& server, const QString& path) const {
     return ServerRoads::to(server.requests(), "POST", path);
   }
@@ -536,14 +536,14 @@ void RoadFaultsTest::unbookedSaleJournal() {
   // The server is back.
   roads_->local.setFaultEverywhere(FakeFault::None);
   if (atStart)
-    UnbookedJournal::instance().start();
+    roadsRoot().journal().start();
   else
     QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
   QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
   QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
   // Taken once: later answers post nothing more.
   QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
-  UnbookedJournal::instance().start();
+  roadsRoot().journal().start();
   roads_->settle();
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
   std::string line;
@@ -572,12 +572,12 @@ void RoadFaultsTest::cardSaleWithoutTerminalType() {
   QFETCH(QString, model);
   SpUtil::putString("ccTerminalType", type.toStdString());
   SpUtil::putString("terminalModel", model.toStdString());
-  TaskRun run(CardSale::instance().attempt());
+  TaskRun run(roadsRoot().cardSale().attempt());
   QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value());
   QVERIFY(!run.value()->success);
   QCOMPARE(run.value()->message.value_or(QString()),
-           TranslationService::instance().translate(QStringLiteral("ccProcessing.somthingWrong")));
+           roadsRoot().translations().translate(QStringLiteral("ccProcessing.somthingWrong")));
   QVERIFY(roads_->payment.server().requests().empty());
   QVERIFY(posts(roads_->local.server(), "/api/Orders").empty());
   QVERIFY(roads_->waitForLog("payment API: no card terminal type set"));
@@ -609,7 +609,7 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   QFETCH(bool, newOrder);
   QFile::remove(UnbookedJournal::path());
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
-  const auto paid = runTask(CardSale::instance().attempt());
+  const auto paid = runTask(roadsRoot().cardSale().attempt());
   QVERIFY(paid && paid->success);
   const std::string seqNum = cart().order()->seqNum.value_or("");
   QVERIFY(seqNum != "0");
@@ -725,7 +725,7 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
   QVERIFY2(line.find(invoiceId) != std::string::npos, line.c_str());
   if (!logDown) QVERIFY(roads_->waitForLog(staffLine.toStdString()));
   // Taken: nothing more is posted at the next answer or start.
-  UnbookedJournal::instance().start();
+  roadsRoot().journal().start();
   roads_->settle();
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
 }
@@ -754,7 +754,7 @@ void RoadFaultsTest::invoiceAnswerNotUtf8() {
   QFETCH(QString, orderNo);
   // The next row starts from the settings file, whatever this one left in memory.
   const auto reload = qScopeGuard([] {
-    KeyValueStore& table = KioskRoot::current().settingsTable();
+    KeyValueStore& table = roadsRoot().settingsTable();
     table = KeyValueStore(table.path());
   });
   const auto paid = runTask(checkout().doCCPayment());

@@ -38,7 +38,6 @@
 #include "services/host_scan.h"
 #include "services/printer_choices.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/staff_passcode.h"
 #include "shell_fixture.h"
 #include "ui/centred_column.h"
@@ -113,7 +112,7 @@ class ScreenshotsTest : public QObject {
 
     // The start-up check's spinner.
     fx_.makeShell(window);
-    TranslationService::instance().setLocale(locale);
+    fx_.root().translations().setLocale(locale);
     fx_.shell()->start();
     QVERIFY(qobject_cast<Home*>(fx_.navigator()->currentPage()));
     save("home_check", suffix);
@@ -139,7 +138,7 @@ class ScreenshotsTest : public QObject {
     store["quillFernSetting"]["kioskADImagesList"] = Json::array();
     fx_.setStore(store);
     fx_.makeShell(window);
-    TranslationService::instance().setLocale(locale);
+    fx_.root().translations().setLocale(locale);
     QVERIFY(fx_.startOnAttractScreen());
     auto* logo = fx_.find<NetworkImage>("companyLogo");
     QVERIFY(spinUntil([&] { return logo->state() == NetworkImage::State::Loaded; }));
@@ -316,16 +315,17 @@ class ScreenshotsTest : public QObject {
     const QString suffix = suffixOf(locale, window);
     fx_.makeShell(window);
     QVERIFY(fx_.startOnAttractScreen());
-    TranslationService::instance().setLocale(locale);
-    handStoreToCart(fx_.store());
-    CartProvider& cart = SharedState::cart();
+    fx_.root().translations().setLocale(locale);
+    handStoreToCart(fx_.root().services(), fx_.store());
+    CartProvider& cart = fx_.root().cart();
     cart.initOrder(5);
     const auto openWizard = [&](std::int64_t id) {
       // Closed screens go first, so names find the controls in sight.
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      cart.addItem(storeItem(id));
+      cart.addItem(storeItem(fx_.root().services(), id));
       fx_.navigator()->push(RouteNames::option, RouteTable::pageArgument(new OptionPage(
-                                                    fx_.root().services(), storeItem(id), false)));
+                                                    fx_.root().services(),
+                                                    storeItem(fx_.root().services(), id), false)));
       return fx_.settleOn("OptionPage");
     };
     const auto waitImages = [&] {
@@ -392,7 +392,7 @@ class ScreenshotsTest : public QObject {
     QVERIFY(fx_.settleOn("StartPage"));
 
     // The order review with a note, then its dialogs.
-    cart.addItem(storeItem(103));
+    cart.addItem(storeItem(fx_.root().services(), 103));
     cart.addNote("No tomato, please");
     cart.addQty();
     fx_.navigator()->push(RouteNames::viewOrder);
@@ -414,7 +414,7 @@ class ScreenshotsTest : public QObject {
     save("view_order_delete", suffix);
     fx_.tap(fx_.find<ConfirmDialog>("confirmDialog")->no());
     settleDialog();
-    TranslationService::instance().setLocale(u"en_US");
+    fx_.root().translations().setLocale(u"en_US");
   }
 
   // The on-screen keyboard (shift off and on) and the number pad on their panels, full width.
@@ -422,7 +422,7 @@ class ScreenshotsTest : public QObject {
   void inputControls() {
     QFETCH(QString, locale);
     QFETCH(QSize, window);
-    TranslationService::instance().setLocale(locale);
+    fx_.root().translations().setLocale(locale);
     DesignScale::setWindowSize(QSizeF(window));
     const QString suffix = suffixOf(locale, window);
     const int panelHeight = DesignScale::px(400);
@@ -464,7 +464,7 @@ class ScreenshotsTest : public QObject {
     const QString suffix = suffixOf(locale, window);
     fx_.setKioskFlags(false, true);
     fx_.makeShell(window);
-    TranslationService::instance().setLocale(locale);
+    fx_.root().translations().setLocale(locale);
     QVERIFY(fx_.startOnAttractScreen());
     fx_.tap(fx_.find("tapArea"));
     QVERIFY(fx_.settleOn("JoinLoyaltyPage"));
@@ -499,12 +499,12 @@ class ScreenshotsTest : public QObject {
     SpUtil::putBool("CreditCardTestingMode", false);
     fx_.makeShell(window);
     QVERIFY(fx_.startOnAttractScreen());
-    TranslationService::instance().setLocale(locale);
+    fx_.root().translations().setLocale(locale);
     // The tip presets come with the menu download, which is not on this road.
     auto tips = std::make_shared<LeftMenuDataTipsSetting>();
     tips->fromJson(fx_.store()["tipsSetting"]);
-    SharedState::settings().setTipsSetting(tips);
-    CartProvider& cart = CartProvider::instance();
+    fx_.root().settings().setTipsSetting(tips);
+    CartProvider& cart = fx_.root().cart();
     cart.setTaxes(std::vector<std::shared_ptr<LeftmanuDataTaxes>>{storeTax(1, 8.3, false)});
     cart.setPromotions({});
     cart.initOrder(3);
@@ -591,8 +591,8 @@ class ScreenshotsTest : public QObject {
     const auto openMenu = [&] {
       fx_.makeShell(window);
       QVERIFY(fx_.startOnAttractScreen());
-      TranslationService::instance().setLocale(locale);
-      SharedState::cart().initOrder(5);
+      fx_.root().translations().setLocale(locale);
+      fx_.root().cart().initOrder(5);
       fx_.navigator()->push(RouteNames::menu);
       QVERIFY(fx_.settleOn("MenuPage"));
     };
@@ -707,7 +707,7 @@ class ScreenshotsTest : public QObject {
     QVERIFY(fx_.settleOn("StartPage"));
     QVERIFY(dialogsClosed());
     fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
-    TranslationService::instance().setLocale(u"en_US");
+    fx_.root().translations().setLocale(u"en_US");
     fx_.dropShell();
   }
 
@@ -720,9 +720,9 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    QRcodePaymentPage* page = openQrPayment(window, locale, [] {
+    QRcodePaymentPage* page = openQrPayment(window, locale, [this] {
       // As a loyalty sign-in leaves the order.
-      const auto& order = CartProvider::instance().order();
+      const auto& order = fx_.root().cart().order();
       order->customerName = "Alice Wong";
       order->customerPhone = "4155550123";
       order->customerEmail = "alice.wong@example.com";
@@ -794,8 +794,10 @@ class ScreenshotsTest : public QObject {
       QString text;
       ToastPosition position;
     } toasts[] = {
-        {"toast_centre", i18n("option.mustSelect", {{"min", "1"}}), ToastPosition::Center},
-        {"toast_top", i18n("JoinLoyalty.checkNetwork"), ToastPosition::Top},
+        {"toast_centre", fx_.root().translations().translate("option.mustSelect", {{"min", "1"}}),
+         ToastPosition::Center},
+        {"toast_top", fx_.root().translations().translate("JoinLoyalty.checkNetwork"),
+         ToastPosition::Top},
         {"toast_long",
          locale == "en_US" ? QStringLiteral("The account is locked. ").repeated(6)
                            : QStringLiteral("账户已被锁定，请联系管理员。").repeated(4),
@@ -823,7 +825,7 @@ class ScreenshotsTest : public QObject {
     fx_.useSetUpKiosk();
     SpUtil::putString("ccTerminalType", terminalType);
     fx_.makeShell(window);
-    TranslationService::instance().setLocale(locale);
+    fx_.root().translations().setLocale(locale);
     if (!fx_.startOnAttractScreen()) return false;
     if (locale != "en_US") fx_.tap(fx_.find("chinese"));
     return true;
@@ -834,7 +836,7 @@ class ScreenshotsTest : public QObject {
                                    const std::function<void()>& before = {}) {
     fx_.useCheckoutKiosk();
     fx_.makeCheckout(window);
-    TranslationService::instance().setLocale(locale);
+    fx_.root().translations().setLocale(locale);
     if (before) before();
     if (!fx_.open(RouteNames::qrcodePay, "QRcodePaymentPage")) return nullptr;
     if (!spinUntil([&] { return fx_.orderPosts() == 1 && fx_.network().openReplies() == 0; }))

@@ -94,7 +94,7 @@ void StoreProvidersTest::cleanupTestCase() { net_.reset(); }
 
 void StoreProvidersTest::storesDownload() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider(apiClient(), notifier_);
+  SettingsProvider provider(net_->root().api(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(notifier_.toasts.isEmpty());
 
@@ -136,7 +136,7 @@ void StoreProvidersTest::failureKeepsWhatWasStored_data() {
 void StoreProvidersTest::failureKeepsWhatWasStored() {
   QFETCH(QString, failure);
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider(apiClient(), notifier_);
+  SettingsProvider provider(net_->root().api(), notifier_);
   QVERIFY(loaded(provider));
   const auto setting = provider.kioskSetting();
   const auto top = provider.topAdImageUrls();
@@ -170,7 +170,7 @@ void StoreProvidersTest::failureKeepsWhatWasStored() {
 
 void StoreProvidersTest::downloadWithoutKioskSettings() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider(apiClient(), notifier_);
+  SettingsProvider provider(net_->root().api(), notifier_);
   QVERIFY(loaded(provider));
   const auto top = provider.topAdImageUrls();
   Json without = sample_;
@@ -186,7 +186,7 @@ void StoreProvidersTest::downloadWithoutKioskSettings() {
 // A company image that the download does not carry means no logo; the rest is still stored.
 void StoreProvidersTest::missingLogoImageMeansNoLogo() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider(apiClient(), notifier_);
+  SettingsProvider provider(net_->root().api(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(!provider.companyLogoUrl().empty());
   Json changed = sample_;
@@ -205,7 +205,7 @@ void StoreProvidersTest::missingLogoImageMeansNoLogo() {
 }
 
 void StoreProvidersTest::companyWithoutImageKeepsLogo() {
-  SettingsProvider provider(apiClient(), notifier_);
+  SettingsProvider provider(net_->root().api(), notifier_);
   provider.setCompanyLogoUrl("http://127.0.0.40/old.png");
   Json changed = sample_;
   changed["company"].erase("imageID");
@@ -222,7 +222,7 @@ void StoreProvidersTest::bannersAlternate() {
   images.insert(images.begin() + 2, Json{{"url", "attract"}, {"type", 1}});
   changed["quillFernSetting"]["kioskADImagesList"] = images;
   server_.answer("GET", kStorePath, FakeReply::json(changed));
-  SettingsProvider provider(apiClient(), notifier_);
+  SettingsProvider provider(net_->root().api(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(notifier_.toasts.isEmpty());
   QCOMPARE(provider.topAdImageUrls(), (std::vector<std::string>{"b1", "b3", "b5"}));
@@ -246,7 +246,7 @@ void StoreProvidersTest::tipPresets() {
   QFETCH(double, tax);
   QFETCH(bool, beforeTax);
   QFETCH(QString, presets);
-  SettingsProvider provider(apiClient(), notifier_);
+  SettingsProvider provider(net_->root().api(), notifier_);
   QVERIFY(provider.getTipsSetting(OrderEntity()).empty());  // before any menu download
   provider.setTipsSetting(recordOf<LeftMenuDataTipsSetting>({{"isTipBeforeTax", beforeTax},
                                                              {"tip1Perc", 10.0},
@@ -308,7 +308,7 @@ void StoreProvidersTest::downloadAnnounces() {
   if (answer == "array") body = Json::array({sample_});
   if (answer == "kind") body["quillFernSetting"]["kioskADImagesList"] = "none";
   server_.answer("GET", kStorePath, FakeReply::json(body, answer == "status" ? 500 : 200));
-  SettingsProvider provider(apiClient(), notifier_);
+  SettingsProvider provider(net_->root().api(), notifier_);
   QSignalSpy spy(&provider, &SettingsProvider::changed);
   QVERIFY(loaded(provider));
   QCOMPARE(spy.count(), announcements);
@@ -316,7 +316,7 @@ void StoreProvidersTest::downloadAnnounces() {
 }
 
 void StoreProvidersTest::settersAnnounce() {
-  SettingsProvider settings(apiClient(), notifier_);
+  SettingsProvider settings(net_->root().api(), notifier_);
   QSignalSpy settingsSpy(&settings, &SettingsProvider::changed);
   settings.setTipsSetting(recordOf<LeftMenuDataTipsSetting>({{"tipsThreshold", 15.0}}));
   QCOMPARE(settingsSpy.count(), 1);

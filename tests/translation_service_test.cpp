@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "route/kiosk_root.h"
 #include "services/asset_paths.h"
 #include "services/name_helper.h"
 
@@ -194,10 +195,12 @@ void TranslationServiceTest::loadsBothTables() {
   QVERIFY(located.loadTables());
   QCOMPARE(located.keys("zh_CH"), service.keys("zh_CH"));
 
-  // The shared service behind i18n().
-  QVERIFY(TranslationService::instance().loadTables(kTables));
-  TranslationService::instance().setLocale(u"en_US");
-  QCOMPARE(i18n("viewOrder.itemInOrder", {{"count", "3"}}), QStringLiteral("Items in order: 3"));
+  // The composition root's service, which the screens are handed.
+  KioskRoot root;
+  QVERIFY(root.translations().loadTables(kTables));
+  root.translations().setLocale(u"en_US");
+  QCOMPARE(root.translations().translate("viewOrder.itemInOrder", {{"count", "3"}}),
+           QStringLiteral("Items in order: 3"));
 }
 
 void TranslationServiceTest::dottedKeys_data() {

@@ -12,7 +12,7 @@
 #include "model/order_entity.h"
 #include "ordering_store.h"
 #include "pages/option_page.h"
-#include "pages/pay_at_cashier.h"
+#include "pages/pay_at_cashier_dialog.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
@@ -40,17 +40,20 @@ class ViewOrderPageTest : public QObject {
   void initTestCase() {
     QCOMPARE(fx_.prepareSetUpKiosk(), QString());
     fx_.options().keyboardPanel = &keyboard_;
+    fx_.options().payAtCashier = [this](QWidget* context, QString seqNum) {
+      return endAtCashier(context, std::move(seqNum));
+    };
   }
   void init() {
     fx_.makeShell();
     QVERIFY(fx_.startOnAttractScreen());
-    handStoreToCart(fx_.store());
+    handStoreToCart(fx_.root().services(), fx_.store());
     cart().initOrder(3);
     SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, false);
     raised_.clear();
   }
   void cleanup() {
-    PayAtCashier::setRaise(nullptr);
+    recordRaises_ = false;
     fx_.server().setRefuseOrders(false);
     fx_.server().setFault(FakeLocalServer::Route::CreateOrder, FakeFault::None);
     fx_.resetStore();
@@ -87,10 +90,10 @@ class ViewOrderPageTest : public QObject {
     QCOMPARE(page->countText(), QString("Items in order: 2"));
     QCOMPARE(page->subtotalText(), money(cart().order()->subtotalAmt));
     QVERIFY(!page->taxText().isEmpty());  // the state tax
-    TranslationService::instance().setLocale(u"zh_CH");
+    fx_.root().translations().setLocale(u"zh_CH");
     QCOMPARE(orderLineTexts(fx_.root().myOrder(), *lines[0]).name, QString("经典汉堡 (常规)"));
     QCOMPARE(page->countText(), QString("商品数量：2"));
-    TranslationService::instance().setLocale(u"en_US");
+    fx_.root().translations().setLocale(u"en_US");
   }
 
   void promotionTexts_data() {
@@ -267,7 +270,7 @@ class ViewOrderPageTest : public QObject {
     QFETCH(bool, card);
     QFETCH(QString, route);
     QFETCH(int, filed);
-    SharedState::settings().kioskSetting()->acceptCashPmt = cash;
+    fx_.root().settings().kioskSetting()->acceptCashPmt = cash;
     SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, card);
     add(103);
     ViewOrderPage* page = open();
@@ -325,7 +328,7 @@ class ViewOrderPageTest : public QObject {
   }
 
  private:
-  static CartProvider& cart() { return SharedState::cart(); }
+  CartProvider& cart() const { return fx_.root().cart(); }
 
   ViewOrderPage* open() {
     fx_.navigator()->push(RouteNames::viewOrder);
@@ -336,7 +339,7 @@ class ViewOrderPageTest : public QObject {
   // A line of the item, with a variant and modifiers (id, quantity) when given.
   void add(std::int64_t id, std::int64_t variant = 0,
            std::vector<std::pair<std::int64_t, int>> modifiers = {}) {
-    cart().addItem(storeItem(id));
+    cart().addItem(storeItem(fx_.root().services(), id));
     if (variant)
       for (const auto& group : *cart().variantGroups())
         for (const auto& v : *group->variantList)
@@ -379,15 +382,20 @@ class ViewOrderPageTest : public QObject {
       if (request.method == "POST" && request.path == "/api/Orders") ++count;
     return count;
   }
-  void installRaise() {
-    PayAtCashier::setRaise([this](QWidget*, QString seqNum) -> QCoro::Task<bool> {
-      raised_ << seqNum;
-      co_return false;
-    });
+  // The windows' end of an order at the cashier: the dialog, or, after installRaise(), only a
+  // note of the order number.
+  QCoro::Task<bool> endAtCashier(QWidget* context, QString seqNum) {
+    if (!recordRaises_)
+      co_return co_await PayAtCashierDialog::raise(fx_.root().services(), context,
+                                                   std::move(seqNum));
+    raised_ << seqNum;
+    co_return false;
   }
+  void installRaise() { recordRaises_ = true; }
 
   TouchKeyboardLog keyboard_;
   ShellFixture fx_{151};
+  bool recordRaises_ = false;
   QStringList raised_;
 };
 

@@ -1,7 +1,6 @@
 #include "pages/checkout_frame.h"
 
 #include "components/ad_banner.h"
-#include "services/shared_state.h"
 #include "services/translation_service.h"
 #include "ui/scaled_layout.h"
 #include "widgets/new_order_button.h"

@@ -73,9 +73,11 @@ QLabel* footerLabel(QWidget* parent, const QString& name, Qt::Alignment alignmen
 
 }  // namespace
 
-ViewOrderPage::ViewOrderPage(const KioskServices& services, QWidget* parent)
+ViewOrderPage::ViewOrderPage(const KioskServices& services, const PayAtCashier::Raise& payAtCashier,
+                             QWidget* parent)
     : Page(services.translations, QStringLiteral("ViewOrderPage"), parent),
       services_(services),
+      payAtCashier_(payAtCashier),
       topAd_(new QWidget(this)),
       title_(plainLabel(QString(), LabelStyle{50, QFont::Bold, AppTheme::primary, Qt::AlignCenter},
                         this)),
@@ -359,7 +361,7 @@ QCoro::Task<> ViewOrderPage::_checkOutClick() {
     checkingOut_ = false;
     co_return;
   }
-  co_await PayAtCashier::raise(services_, this,
+  co_await PayAtCashier::raise(services_, payAtCashier_, this,
                                QString::fromStdString(order->seqNum.value_or("0")));
   if (self) self->checkingOut_ = false;
 }

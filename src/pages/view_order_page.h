@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "components/order_line_tile.h"
+#include "pages/pay_at_cashier.h"
 #include "ui/page.h"
 
 class LabelButton;
@@ -29,7 +30,10 @@ class ViewOrderPage : public Page {
  public:
   using Control = OrderLineDelegate::Control;
 
-  explicit ViewOrderPage(const KioskServices& services, QWidget* parent = nullptr);
+  // payAtCashier: the end of an order that could not be filed (empty: the dialog); it outlives
+  // the page.
+  ViewOrderPage(const KioskServices& services, const PayAtCashier::Raise& payAtCashier,
+                QWidget* parent = nullptr);
   ~ViewOrderPage() override;
 
   ListView* list() const { return list_; }
@@ -68,6 +72,7 @@ class ViewOrderPage : public Page {
   QCoro::Task<> _checkOutClick();
 
   const KioskServices& services_;
+  const PayAtCashier::Raise& payAtCashier_;
   QWidget* topAd_;
   QLabel* title_;
   ListView* list_;

@@ -18,7 +18,5 @@ class DeviceInfo {
   // The platform's identifier of the device; empty where the system has none to give.
   virtual QCoro::Task<QString> deviceIdentifier() const;
 
-  static const DeviceInfo& instance();
-
   bool isWindows() const { return system() == System::Windows; }
 };

@@ -17,9 +17,6 @@ class NetworkInterfaces {
   List list() const;
   static List system();
 
-  // The composition root's.
-  static const NetworkInterfaces& instance();
-
  private:
   std::function<List()> source_;
 };

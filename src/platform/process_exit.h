@@ -14,9 +14,6 @@ class ProcessExit {
 
   void exit(int code) const;
 
-  // The composition root's.
-  static ProcessExit& instance();
-
  private:
   Ending ending_;
 };

@@ -33,9 +33,6 @@ class TouchKeyboard {
   static void prepareApplication();
   static constexpr const char* kInputMethod = "qtvirtualkeyboard";
 
-  // The composition root's keyboard.
-  static TouchKeyboard& instance();
-
  private:
   const DeviceInfo& device_;
   WindowsOSK windows_;

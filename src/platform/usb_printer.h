@@ -17,9 +17,6 @@ class UsbPrinter {
   virtual bool connect(int vendorId, int productId) = 0;
   // Writes all bytes to the printer; throws Error when the transfer fails.
   virtual void write(const QByteArray& bytes) = 0;
-
-  // The printer layer the composition root holds: libusb unless it was given another.
-  static UsbPrinter& instance();
 };
 
 // The libusb implementation: the first bulk OUT endpoint of the printer's first interface.

@@ -24,8 +24,6 @@ class User32 {
   // Delivers the message and waits until the window has handled it.
   virtual std::intptr_t sendMessage(Handle window, std::uint32_t message, std::uintptr_t wParam,
                                     std::intptr_t lParam) = 0;
-
-  static User32& instance();
 };
 
 // The machine's own library: on a system without the Windows user interface no window of any

@@ -25,7 +25,6 @@
 #include "services/my_order_provider.h"
 #include "services/receipt_printer.h"
 #include "services/settings_provider.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -127,6 +126,7 @@ struct KioskRoot::Parts {
         cardSale(cart, checkout),
         images(network, clock, options.imageCacheDir),
         printerSources(PrinterSources::systemExcept(options.printerSources, api)),
+        payAtCashier(options.payAtCashier),
         services{clock,      api,         translations,     notifier,
                  settings,   myOrder,     leftMenuSelected, menu,
                  selectItem, cart,        printer,          checkout,
@@ -173,6 +173,7 @@ struct KioskRoot::Parts {
   CardSale cardSale;
   ImageCache images;
   PrinterSources printerSources;
+  PayAtCashier::Raise payAtCashier;
   KioskServices services;
 };
 
@@ -228,38 +229,12 @@ ProcessExit& KioskRoot::processExit() const { return parts_->processExit; }
 KeyValueStore& KioskRoot::settingsTable() const { return table_; }
 const NetworkInterfaces& KioskRoot::interfaces() const { return parts_->interfaces; }
 const PrinterSources& KioskRoot::printerSources() const { return parts_->printerSources; }
+const PayAtCashier::Raise& KioskRoot::payAtCashier() const { return parts_->payAtCashier; }
 
-// The lookups the screens use until they are handed their services, answered by the newest root.
-ApiClient& apiClient() { return KioskRoot::current().api(); }
-TranslationService& TranslationService::instance() { return KioskRoot::current().translations(); }
-CartProvider& CartProvider::instance() { return KioskRoot::current().cart(); }
-CheckoutService& CheckoutService::instance() { return KioskRoot::current().checkout(); }
-CardSale& CardSale::instance() { return KioskRoot::current().cardSale(); }
-ImageCache& ImageCache::instance() { return KioskRoot::current().images(); }
-UnbookedJournal& UnbookedJournal::instance() { return KioskRoot::current().journal(); }
+// SpUtil reads and writes the settings table of the newest root alive.
 KeyValueStore* SpUtil::prefs() { return newestTable; }
 QCoro::Task<SpUtil*> SpUtil::getInstance() {
   static SpUtil instance;
   KioskRoot::current();  // the newest root alive has loaded its table; else one is made
   co_return &instance;
 }
-UserNotifier& UserNotifier::instance() { return KioskRoot::current().notifier(); }
-const DeviceInfo& DeviceInfo::instance() { return KioskRoot::current().device(); }
-User32& User32::instance() { return KioskRoot::current().user32(); }
-TouchKeyboard& TouchKeyboard::instance() { return KioskRoot::current().keyboard(); }
-UsbPrinter& UsbPrinter::instance() { return KioskRoot::current().usbPrinter(); }
-ProcessExit& ProcessExit::instance() { return KioskRoot::current().processExit(); }
-const NetworkInterfaces& NetworkInterfaces::instance() { return KioskRoot::current().interfaces(); }
-const PrinterSources& PrinterSources::instance() { return KioskRoot::current().printerSources(); }
-QString i18n(const QString& key, const TrArgs& args) {
-  return KioskRoot::current().translations().translate(key, args);
-}
-
-MyOrderProvider& SharedState::myOrder() { return KioskRoot::current().myOrder(); }
-SettingsProvider& SharedState::settings() { return KioskRoot::current().settings(); }
-CartProvider& SharedState::cart() { return KioskRoot::current().cart(); }
-LeftMenuSelectedProvider& SharedState::leftMenuSelected() {
-  return KioskRoot::current().leftMenuSelected();
-}
-MenuProdiver& SharedState::menu() { return KioskRoot::current().menu(); }
-SelectItemProvider& SharedState::selectItem() { return KioskRoot::current().selectItem(); }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <memory>
 
+#include "pages/pay_at_cashier.h"
 #include "platform/process_exit.h"
 #include "platform/touch_keyboard.h"
 #include "services/printer_choices.h"
@@ -33,8 +34,8 @@ struct KioskServices;
 
 // The composition root: builds the services and the shared state objects once, in the order in
 // which they depend on each other, hands each what it uses, and owns them for the run. The shell
-// builds one at start; the lookups the screens still use (apiClient(), CartProvider::instance(),
-// SharedState, ...) hand out the objects of the newest root that is still alive.
+// builds one at start. While a root is the newest alive, the settings store (SpUtil) reads and
+// writes its settings table.
 class KioskRoot {
  public:
   // The outside world the root runs against.
@@ -54,6 +55,8 @@ class KioskRoot {
     ProcessExit::Ending exitProcess;                // the event loop ends with the code
     const NetworkInterfaces* interfaces = nullptr;  // the system's network interfaces
     PrinterSources printerSources;  // each left empty: the system's, through the root's client
+    // The end of an order the review could not file; empty: the pay-at-cashier dialog.
+    PayAtCashier::Raise payAtCashier;
   };
 
   KioskRoot();  // the real outside world
@@ -95,6 +98,7 @@ class KioskRoot {
   KeyValueStore& settingsTable() const;
   const NetworkInterfaces& interfaces() const;
   const PrinterSources& printerSources() const;
+  const PayAtCashier::Raise& payAtCashier() const;
 
  private:
   struct Parts;

@@ -54,7 +54,10 @@ RouteTable Routes::generator(KioskRoot& root) {
   // The option wizard and the combo item screen are built by their callers.
   table.add(RouteNames::option, RouteTable::argumentPage());
   table.add(RouteNames::comboOption, RouteTable::argumentPage());
-  table.add(RouteNames::viewOrder, make<ViewOrderPage>(services));
+  table.add(RouteNames::viewOrder,
+            [&services, &payAtCashier = root.payAtCashier()](const QVariant&) -> QWidget* {
+              return new ViewOrderPage(services, payAtCashier);
+            });
   table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>(services));
   // Checkout: "/tipInput" takes the payment type text ("creditCard" or "qrcode").
   table.add(RouteNames::paymentMethod, make<PaymentMethodPage>(services));

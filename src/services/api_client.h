@@ -128,6 +128,3 @@ class ApiClient : public QObject {
   QNetworkAccessManager& manager_;
   Clock& clock_;
 };
-
-// The newest composition root's client (for the screens until they are handed theirs).
-ApiClient& apiClient();

@@ -25,9 +25,6 @@ class CardSale : public QObject {
  public:
   CardSale(CartProvider& cart, CheckoutService& checkout, QObject* parent = nullptr);
 
-  // The composition root's card sale.
-  static CardSale& instance();
-
   // One sale attempt for the cart's order (the checkout's doCCPayment). When the terminal
   // approves after the cart has moved on (the customer started a new order, or the order was
   // dropped), the approval is logged for staff with the order and the redacted transaction.

@@ -45,9 +45,6 @@ class CartProvider : public QObject {
   // orders and lines are stamped and priced at the clock's present moment; the clock outlives it.
   explicit CartProvider(Clock& clock);
 
-  // The newest composition root's cart (for the screens until they are handed theirs).
-  static CartProvider& instance();
-
   // ---- store lookups, handed over after each menu download (no announcement) --------------
   const List<LeftmanuDataTaxes>& taxes() const { return taxes_; }
   void setTaxes(List<LeftmanuDataTaxes> taxes) { taxes_ = std::move(taxes); }

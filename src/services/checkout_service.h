@@ -41,9 +41,6 @@ class CheckoutService {
   CheckoutService(const CheckoutService&) = delete;
   CheckoutService& operator=(const CheckoutService&) = delete;
 
-  // The newest composition root's checkout (for the screens until they are handed theirs).
-  static CheckoutService& instance();
-
   // ---- payment roads (checkout_card.cpp, checkout_qr.cpp, checkout_service.cpp) -----------
   // Each files the order first: created while its seqNum is "0", updated afterwards.
   // The card sale; success keeps the transaction until the customer has signed.

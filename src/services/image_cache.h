@@ -42,9 +42,6 @@ class ImageCache : public QObject {
   // No one picture takes more than this share of the budget.
   static constexpr qint64 kPictureBudgetBytes = kDecodedBudgetBytes / 4;
 
-  // The newest composition root's cache (for the screens until they are handed theirs).
-  static ImageCache& instance();
-
   // Downloads through network and times on clock, both of which outlive the cache; keeps its
   // files in directory (the user's cache folder when empty).
   ImageCache(QNetworkAccessManager& network, Clock& clock, QString directory = {},

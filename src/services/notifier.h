@@ -16,6 +16,4 @@ class UserNotifier {
     (void)position;
     (void)durationMs;
   }
-
-  static UserNotifier& instance();
 };

@@ -37,9 +37,6 @@ struct PrinterSources {
   static PrinterSources system(ApiClient& api);
   // Each of given's that is set, the real one (through api) for the others.
   static PrinterSources systemExcept(PrinterSources given, ApiClient& api);
-
-  // The composition root's.
-  static const PrinterSources& instance();
 };
 
 // What the receipt printer page reads and writes: the store's printers marked for the kiosk

@@ -20,9 +20,6 @@ class TranslationService : public QObject {
  public:
   explicit TranslationService(QObject* parent = nullptr);
 
-  // The newest composition root's service (for the screens until they are handed theirs).
-  static TranslationService& instance();
-
   // "en_US", "zh_CH", in this order.
   static const QStringList& supportedLocales();
   // "en_US".
@@ -68,7 +65,3 @@ class TranslationService : public QObject {
   QHash<QString, Table> tables_;
   QString current_;
 };
-
-// The text of a key in the interface's language: TranslationService::instance().translate (for
-// the screens until they are handed their translations).
-QString i18n(const QString& key, const TrArgs& args = {});

@@ -25,9 +25,6 @@ class UnbookedJournal {
   UnbookedJournal(const UnbookedJournal&) = delete;
   UnbookedJournal& operator=(const UnbookedJournal&) = delete;
 
-  // The newest composition root's journal (for the screens until they are handed theirs).
-  static UnbookedJournal& instance();
-
   // The file: "unbooked_sales.json" in the settings file's folder.
   static QString path();
   // The entries on disk, oldest first; empty when there is no file. A file that cannot be read

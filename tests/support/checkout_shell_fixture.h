@@ -54,7 +54,7 @@ class CheckoutShell : public ShellFixture {
   void makeCheckout(QSize size = QSize(540, 960)) {
     makeShell(size);
     resetFakes();
-    CartProvider& cart = CartProvider::instance();
+    CartProvider& cart = root().cart();
     cart.setTaxes(std::vector<std::shared_ptr<LeftmanuDataTaxes>>{storeTax(1, 8.3)});
     cart.setPromotions({});
     cart.initOrder(3);

@@ -28,7 +28,7 @@ inline bool spinUntil(const std::function<bool()>& done, int limitMs = kSpinLimi
 }
 
 // Starts a task at once and keeps its outcome: the value or the exception.
-//   TaskRun run(apiClient().get(url));
+//   TaskRun run(api.get(url));
 //   clock.advance(1000);
 //   QVERIFY(run.wait());
 //   auto* error = run.errorAs<ApiError>();

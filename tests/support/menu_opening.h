@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "pages/menu_page.h"
-#include "services/shared_state.h"
+#include "services/cart_provider.h"
 #include "shell_fixture.h"
 #include "ui/route_names.h"
 
@@ -13,7 +13,7 @@
 inline void openMenu(ShellFixture& fx) {
   fx.makeShell();
   QVERIFY(fx.startOnAttractScreen());
-  SharedState::cart().initOrder(3);
+  fx.root().cart().initOrder(3);
   fx.navigator()->push(RouteNames::menu);
   QVERIFY(fx.settleOn("MenuPage"));
   QVERIFY(spinUntil([&] {

@@ -40,7 +40,7 @@ class NetworkRoot {
  public:
   explicit NetworkRoot(KioskRoot::Options options = {}) : root_(onNetwork(options, network_)) {}
   // One root for the whole test program, made on first use (on the settings table of that file)
-  // and kept to its end, as the lookups' own root would be: what a test case sets up on it
+  // and kept to its end, as a kiosk keeps its root: what a test case sets up on it
   // (translations, the cart, the settings) stays for the next one.
   static NetworkRoot& forProgram(const QString& settingsFile = {}) {
     static NetworkRoot* root = nullptr;

@@ -8,26 +8,27 @@
 #include "generated/json/base/json.h"
 #include "model/left_menu_entity.h"
 #include "services/cart_provider.h"
+#include "services/kiosk_services.h"
 #include "services/my_order_provider.h"
-#include "services/shared_state.h"
 
-inline std::shared_ptr<LeftMenuData> handStoreToCart(const Json& store) {
+inline std::shared_ptr<LeftMenuData> handStoreToCart(const KioskServices& services,
+                                                     const Json& store) {
   auto data = std::make_shared<LeftMenuData>();
   data->fromJson(store);
-  CartProvider& cart = SharedState::cart();
+  CartProvider& cart = services.cart;
   cart.setVariantGroups(data->variantGroups);
   cart.setModificationGroups(data->modificationGroups);
   cart.setTaxes(data->taxes);
   cart.setPromotions(data->promotions.value_or(decltype(data->promotions)::value_type{}));
-  SharedState::myOrder().setMenuItems(
-      data->menuItems.value_or(decltype(data->menuItems)::value_type{}));
-  SharedState::myOrder().setImages(data->images.value_or(decltype(data->images)::value_type{}));
+  services.myOrder.setMenuItems(data->menuItems.value_or(decltype(data->menuItems)::value_type{}));
+  services.myOrder.setImages(data->images.value_or(decltype(data->images)::value_type{}));
   return data;
 }
 
 // The store's menu item with the id, or nullptr.
-inline std::shared_ptr<LeftmanuDatamanuItems> storeItem(std::int64_t id) {
-  for (const auto& item : SharedState::myOrder().menuItems())
+inline std::shared_ptr<LeftmanuDatamanuItems> storeItem(const KioskServices& services,
+                                                        std::int64_t id) {
+  for (const auto& item : services.myOrder.menuItems())
     if (item && item->id == id) return item;
   return nullptr;
 }

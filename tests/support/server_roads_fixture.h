@@ -29,8 +29,12 @@
 #include "services/sp_util.h"
 #include "test_clock.h"
 
+// The program's in-process root, which the roads run on.
+inline KioskRoot& roadsRoot() { return NetworkRoot::forProgram().root(); }
+
 // The roads run on the program's in-process root (NetworkRoot::forProgram()), made with the first
 // fixture, after the test's settings; each fixture serves its fakes there while it lives.
+
 struct ServerRoads {
   NetworkRoot& net = NetworkRoot::forProgram();
   FakeLocalServer local;
@@ -123,7 +127,7 @@ inline void configureKiosk(const QTemporaryDir& dir) {
 
 // A new take-out order: a burger (10.00) at 8.3 % tax, so 10.00 + 0.83.
 inline std::shared_ptr<OrderEntity> freshOrder(bool inclusiveTax = false) {
-  CartProvider& cart = CartProvider::instance();
+  CartProvider& cart = roadsRoot().cart();
   cart.setTaxes(std::vector<std::shared_ptr<LeftmanuDataTaxes>>{storeTax(1, 8.3, inclusiveTax)});
   cart.setPromotions({});
   cart.initOrder(3);

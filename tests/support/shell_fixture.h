@@ -26,7 +26,6 @@
 #include "sample_store.h"
 #include "services/cart_provider.h"
 #include "services/image_cache.h"
-#include "services/shared_state.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "temp_settings.h"
@@ -49,8 +48,8 @@ class ShellFixture {
     if (!dir_.isValid()) return "no temporary folder";
     settings_.emplace();
     if (!runTask(SpUtil::getInstance())) return "settings store";
-    ImageCache::instance().setDirectory(dir_.filePath("images"));
-    TranslationService::instance().loadTables();
+    settings_->root().images().setDirectory(dir_.filePath("images"));
+    settings_->root().translations().loadTables();
     network_.attach(server_.server());
     resetStore();
     return {};
@@ -128,7 +127,7 @@ class ShellFixture {
   void dropShell() {
     // The cart drops its order here, not in the next test: a card sale left approved is booked
     // as the cart drops it, and that post belongs to this test.
-    CartProvider::instance().clearCart();
+    root().cart().clearCart();
     // Lets fire-and-forget posts (the remote log) finish before the next test or the exit.
     network_.settle();
     ToastService::dismiss();
@@ -213,7 +212,8 @@ class ShellFixture {
   AppShell* shell() const { return shell_.get(); }
   Navigator* navigator() const { return shell_->navigator(); }
   TestClock& clock() { return *clock_; }
-  KioskRoot& root() { return *root_; }
+  // The window's root; while no window is open, the settings table's.
+  KioskRoot& root() const { return root_ ? *root_ : settings_->root(); }
   FakeLocalServer& server() { return server_; }
   QString tempPath(const QString& name) const { return dir_.filePath(name); }
 
@@ -223,7 +223,7 @@ class ShellFixture {
   QHostAddress host_;
   FakeLocalServer server_;
   QTemporaryDir dir_;
-  std::optional<TempSettings> settings_;  // on the root between windows
+  mutable std::optional<TempSettings> settings_;  // its root is the one between windows
   KioskRoot::Options options_;
   std::unique_ptr<TestClock> clock_;
   std::unique_ptr<KioskRoot> root_;

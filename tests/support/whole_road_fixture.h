@@ -103,9 +103,9 @@ class WholeRoadFixture : public CheckoutShell {
   }
   // An item without options: one line more in the cart, still on the menu.
   void addPlainItem(std::int64_t id) {
-    const std::size_t lines = CartProvider::instance().cartLines().size();
+    const std::size_t lines = root().cart().cartLines().size();
     tapItem(id);
-    QCOMPARE(CartProvider::instance().cartLines().size(), lines + 1);
+    QCOMPARE(root().cart().cartLines().size(), lines + 1);
     QCOMPARE(navigator()->currentRouteName(), RouteNames::menu);
   }
   // An item with options through the option wizard with its first choices: "next" on each page
@@ -235,7 +235,7 @@ class WholeRoadFixture : public CheckoutShell {
   int orderCreations() { return orderPosts(); }
   // Updates of the cart's order.
   int orderUpdates() {
-    const auto& order = CartProvider::instance().order();
+    const auto& order = root().cart().order();
     const QString id = order ? QString::fromStdString(order->id.value_or("")) : QString();
     return int(localRequests("PUT", "/api/Orders/" + id).size());
   }
@@ -284,7 +284,7 @@ class WholeRoadFixture : public CheckoutShell {
       const QString name = navigator()->currentRouteName();
       return name == RouteNames::start || name == QLatin1String("/");
     }));
-    QVERIFY(!CartProvider::instance().order());
+    QVERIFY(!root().cart().order());
     QVERIFY(until([&] {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       return dialogs()->count() == 0;
