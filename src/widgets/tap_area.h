@@ -10,11 +10,10 @@ class ClockTimer;
 // make up the target inside it (they should let the mouse through), or paint a face in a
 // subclass. A tap is a press and a release inside it; it emits clicked() and tapped().
 //
-// Held down with repeating on, it repeats clicked() on the kiosk's Clock (the one it is given, else
-// the installed one): first after the
-// repeat delay, then every repeat interval, and once more on the release, as QAbstractButton's
-// own auto-repeat does. QAbstractButton::setAutoRepeat must not be used: its timer would run
-// outside the Clock.
+// Held down with repeating on, it repeats clicked() on the kiosk's Clock (the one it is given,
+// else the installed one): first after the repeat delay, then every repeat interval, and once
+// more on the release, as QAbstractButton's own auto-repeat does. QAbstractButton::setAutoRepeat
+// must not be used: its timer would run outside the Clock.
 class TapArea : public QAbstractButton {
   Q_OBJECT
  public:
