@@ -281,7 +281,7 @@ class PagePatternTest : public QObject {
     QFETCH(bool, repeating);
     QFETCH(int, holdMs);
     QFETCH(int, clicks);
-    TapArea area;
+    TapArea area(*clock_);
     area.setRepeating(repeating, 300, 100);
     area.resize(100, 100);
     area.show();

@@ -92,12 +92,12 @@ void ClockTimer::start() {
 }
 
 void ClockTimer::stop() {
-  if (id_ != 0) clock().cancel(id_);
+  if (id_ != 0) clock_.cancel(id_);
   id_ = 0;
 }
 
 void ClockTimer::arm() {
-  id_ = clock().schedule(interval_, this, [this] {
+  id_ = clock_.schedule(interval_, this, [this] {
     id_ = 0;
     if (!singleShot_) arm();
     Q_EMIT timeout();

@@ -48,9 +48,7 @@ class SystemClock final : public Clock {
 class ClockTimer : public QObject {
   Q_OBJECT
  public:
-  ClockTimer(Clock& clock, QObject* parent) : QObject(parent), clock_(&clock) {}
-  // On the installed clock (for the screens until they give each timer its clock).
-  explicit ClockTimer(QObject* parent = nullptr) : QObject(parent) {}
+  ClockTimer(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
   ~ClockTimer() override { stop(); }
 
   void setInterval(int ms) { interval_ = ms; }
@@ -70,9 +68,8 @@ class ClockTimer : public QObject {
 
  private:
   void arm();
-  Clock& clock() const { return clock_ ? *clock_ : Clock::instance(); }
 
-  Clock* clock_ = nullptr;
+  Clock& clock_;
   int interval_ = 0;
   bool singleShot_ = false;
   Clock::TimerId id_ = 0;
