@@ -81,8 +81,8 @@ class KioskRootTest : public QObject {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     TestClock given;
-    FakeNetwork network;
-    FakeServer local(testHost(201), 5000);
+    FakeNetwork network(given);
+    FakeServer local(given, testHost(201), 5000);
     network.attach(local);
     local.answer("POST", "/api/log/info", FakeReply::json(true));
     local.answer("POST", "/api/Orders", FakeReply::silence());
