@@ -61,6 +61,12 @@ QCoro::Task<> Clock::sleep(int ms) {
   if (dropped) throw SleepDropped();
 }
 
+SystemClock::~SystemClock() {
+  // A sleeper woken by a dropped timer may set another on the way out.
+  while (!timers_.empty())
+    for (auto& [id, timer] : std::exchange(timers_, {})) delete timer.data();
+}
+
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
 Clock::TimerId SystemClock::schedule(int ms, QObject* context, std::function<void()> fn) {

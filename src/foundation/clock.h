@@ -10,8 +10,8 @@
 #include <functional>
 #include <unordered_map>
 
-// The one source of time and timers. Production runs on Qt timers; tests install a
-// virtual clock and move time forward without waiting.
+// The one source of time and timers, handed to whatever keeps time. Production runs on Qt timers;
+// tests hand in a virtual clock and move time forward without waiting.
 class Clock {
  public:
   using TimerId = std::uint64_t;
@@ -35,6 +35,12 @@ class Clock {
 
 class SystemClock final : public Clock {
  public:
+  SystemClock() = default;
+  SystemClock(const SystemClock&) = delete;
+  SystemClock& operator=(const SystemClock&) = delete;
+  // The timers still pending go with it, unfired.
+  ~SystemClock() override;
+
   QDateTime now() const override;
   TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
   void cancel(TimerId id) override;

@@ -2,11 +2,7 @@
 
 #include <utility>
 
-TestClock::TestClock(QDateTime start) : start_(start), now_(std::move(start)) {
-  Clock::install(this);
-}
-
-TestClock::~TestClock() { Clock::install(nullptr); }
+TestClock::TestClock(QDateTime start) : start_(start), now_(std::move(start)) {}
 
 void TestClock::restart() {
   // A sleeper woken by a dropped timer may set another on the way out.

@@ -5,12 +5,11 @@
 
 #include "foundation/clock.h"
 
-// Virtual time for tests: nothing fires until advance() moves the clock past it.
-// Installs itself on construction and restores the system clock when destroyed.
+// Virtual time for tests: nothing fires until advance() moves the clock past it. Handed to what
+// the test makes, as the kiosk's clock. Destroyed or restarted, it drops its timers unfired.
 class TestClock final : public Clock {
  public:
   explicit TestClock(QDateTime start = QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
-  ~TestClock() override;
   TestClock(const TestClock&) = delete;
   TestClock& operator=(const TestClock&) = delete;
 
