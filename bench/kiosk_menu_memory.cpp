@@ -25,6 +25,7 @@
 
 #include "fakes/fake_images.h"
 #include "fakes/fake_local_server.h"
+#include "foundation/clock.h"
 #include "generated/json/base/json.h"
 #include "large_stores.h"
 #include "pages/home_page.h"
@@ -49,11 +50,12 @@ int serveStore(int items, int out) {
   char name[] = "kiosk_menu_memory_server";
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
+  SystemClock clock;
   std::unique_ptr<FakeLocalServer> server;
   QString host;
   for (int last = 150; last < 250 && !server; ++last) {
     host = QStringLiteral("127.0.0.%1").arg(last);
-    server = std::make_unique<FakeLocalServer>(QHostAddress(host), 5000);
+    server = std::make_unique<FakeLocalServer>(clock, QHostAddress(host), 5000);
     if (!server->listen()) server.reset();
   }
   if (!server) return 1;

@@ -56,7 +56,7 @@ KioskRoot* kiosk = nullptr;  // the services of the screens, made by main
 
 // A window with a navigator showing one menu screen that is handed its download.
 struct Screen {
-  Navigator navigator{Clock::instance()};
+  Navigator navigator{kiosk->clock()};
   MenuPage* page = nullptr;
 
   Screen() {
@@ -272,7 +272,7 @@ int main(int argc, char** argv) {
   kiosk = &root;
   QTemporaryDir dir;
   root.images().setDirectory(dir.filePath("images"));
-  FakeLocalServer server(QHostAddress(kHost), 5000);
+  FakeLocalServer server(root.clock(), QHostAddress(kHost), 5000);
   if (!server.listen()) return 1;
   imageServer = &server;
   benchmark::Initialize(&argc, argv);

@@ -700,7 +700,7 @@ void AdminSettingsTest::terminalRegistrationAnswers() {
 }
 
 void AdminSettingsTest::registrationGoesToTheChosenServer() {
-  FakeLocalServer other(testHost(kOtherServer), 5000);
+  FakeLocalServer other(fx_.clock(), testHost(kOtherServer), 5000);
   QVERIFY(listenOnFreeHost(other.server(), 8));  // the scan finds it on a socket
   fx_.attach(other.server());                    // the registration reaches it in-process
   const QString otherHost = other.server().address().toString();

@@ -90,14 +90,14 @@ class ApiClientTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    sockets_ = std::make_unique<SocketRoot>();
-    server_ = std::make_unique<FakeServer>(host, 0);
+    sockets_ = std::make_unique<SocketRoot>(clock_);
+    server_ = std::make_unique<FakeServer>(clock_, host, 0);
     QVERIFY2(server_->listen(), qPrintable(server_->errorString()));
     kPort = server_->port();
-    otherHost_ = std::make_unique<FakeServer>(testHost(6), kPort);
+    otherHost_ = std::make_unique<FakeServer>(clock_, testHost(6), kPort);
     QVERIFY2(listenOnFreeHost(*otherHost_), qPrintable(otherHost_->errorString()));
     otherHost = otherHost_->address();
-    otherPort_ = std::make_unique<FakeServer>(host, 0);
+    otherPort_ = std::make_unique<FakeServer>(clock_, host, 0);
     QVERIFY2(otherPort_->listen(), qPrintable(otherPort_->errorString()));
     kOtherPort = otherPort_->port();
     QTcpServer closed;
@@ -105,6 +105,7 @@ class ApiClientTest : public QObject {
     kClosedPort = closed.serverPort();
   }
   void init() {
+    clock_.restart();
     server_->reset();
     otherHost_->reset();
     otherPort_->reset();
@@ -290,6 +291,10 @@ class ApiClientTest : public QObject {
     server_->answer("POST", "/drop-late", drop);
 
     TaskRun run(api().post(url, Json{{"a", 1}}, headers));
+    if (reachesServer) {  // the late drop waits on the clock
+      QVERIFY(spinUntil([&] { return run.done() || !server_->requests().empty(); }));
+      clock_.advance(drop.delayMs);
+    }
     QVERIFY(run.wait());
     const auto* error = run.errorAs<ApiError>();
     QVERIFY(error);
@@ -302,7 +307,7 @@ class ApiClientTest : public QObject {
   // later, leaves the failure to end the request: aborting it would report a second error.
   void timeoutAfterFailureKeepsTheFailure() {
     QTest::failOnWarning(QRegularExpression("must only be called once"));
-    TestClock clock;
+    TestClock& clock = clock_;
     QUrl closed = at("/x");
     closed.setPort(kClosedPort);
     // Moves the clock past the time-out just before the failed reply's next event.
@@ -360,7 +365,7 @@ class ApiClientTest : public QObject {
     QFETCH(int, delayMs);
     QFETCH(ApiTimeouts, timeouts);
     QFETCH(bool, timesOut);
-    TestClock clock;
+    TestClock& clock = clock_;
     FakeReply slow = FakeReply::json({{"done", true}});
     slow.delayMs = delayMs;
     server_->answer(method, "/slow", slow);
@@ -385,7 +390,7 @@ class ApiClientTest : public QObject {
   }
 
   void overlappingRequests() {
-    TestClock clock;
+    TestClock& clock = clock_;
     server_->on("GET", "/slow/*", [](const RecordedRequest& request) {
       FakeReply reply = FakeReply::json({{"path", request.path.toStdString()}});
       reply.delayMs = request.path.section('/', -1).toInt();
@@ -524,7 +529,7 @@ class ApiClientTest : public QObject {
     QFETCH(QByteArray, method);
     QFETCH(ApiTimeouts, timeouts);
     QFETCH(int, expiresMs);
-    TestClock clock;
+    TestClock& clock = clock_;
     server_->answer(wireMethod(method), "/silent", FakeReply::silence());
     QUrl url = at("/silent");
     url.setQuery("token=secret-1");
@@ -565,7 +570,7 @@ class ApiClientTest : public QObject {
     QFETCH(QByteArray, method);
     QFETCH(ApiTimeouts, timeouts);
     QFETCH(int, endsAtMs);
-    TestClock clock;
+    TestClock& clock = clock_;
     server_->answer(wireMethod(method), "/drip", FakeReply::endless(1000));
 
     TaskRun run(request(api(), method, at("/drip"), timeouts));
@@ -614,7 +619,6 @@ class ApiClientTest : public QObject {
     QFETCH(FakeReply, reply);
     QFETCH(qint64, maxBodyBytes);
     QFETCH(bool, refused);
-    TestClock clock;  // nothing here waits on a time-out
     server_->answer(wireMethod(method), "/big", reply);
     ApiTimeouts timeouts;
     timeouts.maxBodyBytes = maxBodyBytes;
@@ -639,7 +643,7 @@ class ApiClientTest : public QObject {
 
   // A server that never reads: the upload stalls in the buffers, and a time-out ends it.
   void stalledUploadTimesOut() {
-    TestClock clock;
+    TestClock& clock = clock_;
     FakeStalledServer stalled;
     QVERIFY(stalled.listen(host, 0));
     QUrl url = at("/upload");
@@ -785,7 +789,7 @@ class ApiClientTest : public QObject {
 
   void callerMayGoAway() {
     QCOMPARE(&api(), &sockets_->root().services().api);
-    TestClock clock;
+    TestClock& clock = clock_;
     FakeReply slow = FakeReply::json({{"late", true}});
     slow.delayMs = 100;
     server_->answer("GET", "/slow", slow);
@@ -828,7 +832,7 @@ class ApiClientTest : public QObject {
       QCOMPARE(dumpedBytes(error.response()->data["path"]), R"("/api")");
     }
 
-    FakeServer second(host, kPort);
+    FakeServer second(clock_, host, kPort);
     QVERIFY(!second.listen());
     QVERIFY(second.errorString().contains(host.toString()));
   }
@@ -837,6 +841,7 @@ class ApiClientTest : public QObject {
   ObservedNetwork& network() { return sockets_->network(); }
   ApiClient& api() { return sockets_->root().api(); }
 
+  TestClock clock_;  // the kiosk's and the servers', fresh for each test
   std::unique_ptr<SocketRoot> sockets_;
   std::unique_ptr<FakeServer> server_;
   std::unique_ptr<FakeServer> otherHost_;

@@ -116,13 +116,13 @@ class CartProviderTest : public QObject {
  private:
   CartProvider& rootCart() { return settings_->root().cart(); }
 
+  TestClock clock_;  // the root's
   std::optional<TempSettings> settings_;
-  TestClock clock_;
 };
 
 void CartProviderTest::initTestCase() {
   QLoggingCategory::setFilterRules(QStringLiteral("kiosk.cart.debug=false"));
-  settings_.emplace();
+  settings_.emplace(clock_);
   QVERIFY(runTask(SpUtil::getInstance()));
   SpUtil::putString("branchId", "branch-1");
   SpUtil::putString("companyId", "company-1");

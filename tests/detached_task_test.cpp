@@ -20,9 +20,9 @@ enum class Ending { Returns, Throws, ThrowsApiError, ThrowsOther, ThrowsAtOnce }
 constexpr const char* kSecret = "4111 1111 1111 1111";
 
 // Waits 1 s on the clock (except ThrowsAtOnce), then ends as asked; *finished once past the wait.
-QCoro::Task<> work(Ending ending, bool* finished) {
+QCoro::Task<> work(Clock& clock, Ending ending, bool* finished) {
   if (ending == Ending::ThrowsAtOnce) throw std::runtime_error(kSecret);
-  co_await Clock::instance().sleep(1000);
+  co_await clock.sleep(1000);
   *finished = true;
   switch (ending) {
     case Ending::Throws:
@@ -37,8 +37,8 @@ QCoro::Task<> work(Ending ending, bool* finished) {
   }
 }
 
-QCoro::Task<int> value(bool* finished) {
-  co_await Clock::instance().sleep(1000);
+QCoro::Task<int> value(Clock& clock, bool* finished) {
+  co_await clock.sleep(1000);
   *finished = true;
   co_return 7;
 }
@@ -82,8 +82,8 @@ class DetachedTaskTest : public QObject {
     bool finished = false;
     int thens = 0;
     LogCapture log;
-    runDetached(owner == 0 ? nullptr : holder.get(), "sample work", work(ending, &finished),
-                [&thens] { ++thens; });
+    runDetached(owner == 0 ? nullptr : holder.get(), "sample work",
+                work(*clock_, ending, &finished), [&thens] { ++thens; });
     if (owner == 2) holder.reset();
     QCOMPARE(thens, ending == Ending::ThrowsAtOnce && thenRuns ? 1 : 0);  // not before the end
     clock_->advance(1000);
@@ -100,7 +100,7 @@ class DetachedTaskTest : public QObject {
     QObject owner;
     bool finished = false;
     int thens = 0;
-    runDetached(&owner, "sample value", value(&finished), [&thens] { ++thens; });
+    runDetached(&owner, "sample value", value(*clock_, &finished), [&thens] { ++thens; });
     clock_->advance(1000);
     QVERIFY(finished);
     QCOMPARE(thens, 1);
@@ -109,7 +109,7 @@ class DetachedTaskTest : public QObject {
   void failingFollowUpIsLogged() {
     LogCapture log;
     bool finished = false;
-    runDetached(nullptr, "sample work", work(Ending::Returns, &finished),
+    runDetached(nullptr, "sample work", work(*clock_, Ending::Returns, &finished),
                 [] { throw std::runtime_error(kSecret); });
     clock_->advance(1000);
     QVERIFY(finished);

@@ -204,6 +204,7 @@ class FakeNetworkTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
+  void init() { clock_.restart(); }
   void answersAsOverASocket_data();
   void answersAsOverASocket();
   void answersOnlyFromTheEventLoop();
@@ -211,15 +212,16 @@ class FakeNetworkTest : public QObject {
   void refusesAnAddressLeftBehind();
 
  private:
+  TestClock clock_;  // the servers', the networks' and each test's, fresh for each
   std::unique_ptr<FakeServer> socketServer_;
   std::unique_ptr<FakeServer> inProcess_;
 };
 
 void FakeNetworkTest::initTestCase() {
-  socketServer_ = std::make_unique<FakeServer>(kNetworkTestHost, 0);
+  socketServer_ = std::make_unique<FakeServer>(clock_, kNetworkTestHost, 0);
   QVERIFY2(socketServer_->listen(), qPrintable(socketServer_->errorString()));
   // The same address, without a socket: the recorded Host headers agree.
-  inProcess_ = std::make_unique<FakeServer>(kNetworkTestHost, socketServer_->port());
+  inProcess_ = std::make_unique<FakeServer>(clock_, kNetworkTestHost, socketServer_->port());
 }
 
 void FakeNetworkTest::answersAsOverASocket_data() {
@@ -284,7 +286,7 @@ void FakeNetworkTest::answersAsOverASocket_data() {
 
 void FakeNetworkTest::answersAsOverASocket() {
   QFETCH(NetCase, c);
-  TestClock clock;
+  TestClock& clock = clock_;
 
   QNetworkAccessManager qtNetwork;
   qtNetwork.setProxy(QNetworkProxy::NoProxy);
@@ -295,14 +297,14 @@ void FakeNetworkTest::answersAsOverASocket() {
   } else {
     QTcpServer gone;  // an address that was free a moment ago
     QVERIFY(gone.listen(kNetworkTestHost, 0));
-    FakeServer absent(kNetworkTestHost, gone.serverPort());
+    FakeServer absent(clock, kNetworkTestHost, gone.serverPort());
     gone.close();
     overSocket = netExchange(qtNetwork, absent, c, clock,
                              [](const auto&) { QCoreApplication::processEvents(); });
   }
 
-  FakeNetwork network;
-  FakeServer absent(kNetworkTestHost, 1);
+  FakeNetwork network(clock);
+  FakeServer absent(clock, kNetworkTestHost, 1);
   FakeServer& server = c.served ? *inProcess_ : absent;
   if (c.served) network.attach(server);
   const NetOutcome inProcess =
@@ -334,7 +336,7 @@ void FakeNetworkTest::answersAsOverASocket() {
 // Not a signal comes inside the call that starts a request, so a caller connects afterwards, and
 // the answer takes a turn of its own, so a request is seen in flight.
 void FakeNetworkTest::answersOnlyFromTheEventLoop() {
-  FakeNetwork network;
+  FakeNetwork network(clock_);
   network.attach(*inProcess_);
   inProcess_->reset();
   inProcess_->answer("GET", "/now", FakeReply::json({{"ok", true}}));
@@ -355,8 +357,8 @@ void FakeNetworkTest::answersOnlyFromTheEventLoop() {
 
 // Open replies and silent connections are known without a socket; an abort ends both.
 void FakeNetworkTest::countsOpenReplies() {
-  TestClock clock;
-  FakeNetwork network;
+  TestClock& clock = clock_;
+  FakeNetwork network(clock);
   network.attach(*inProcess_);
   inProcess_->reset();
   inProcess_->answer("GET", "/quiet", FakeReply::silence());
@@ -384,10 +386,10 @@ void FakeNetworkTest::countsOpenReplies() {
 
 // A server gone (or detached) leaves its address refusing, as a closed port does.
 void FakeNetworkTest::refusesAnAddressLeftBehind() {
-  FakeNetwork network;
+  FakeNetwork network(clock_);
   QUrl url;
   {
-    FakeServer server(testHost(9), 5000);
+    FakeServer server(clock_, testHost(9), 5000);
     network.attach(server);
     url = server.url("/x");
   }
@@ -395,7 +397,7 @@ void FakeNetworkTest::refusesAnAddressLeftBehind() {
   QVERIFY(network.settle());
   QCOMPARE(reply->error(), QNetworkReply::ConnectionRefusedError);
 
-  FakeServer second(testHost(9), 5000);
+  FakeServer second(clock_, testHost(9), 5000);
   network.attach(second);
   network.detach(second);
   std::unique_ptr<QNetworkReply> again(network.get(QNetworkRequest(url)));

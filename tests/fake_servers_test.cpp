@@ -56,6 +56,7 @@ class FakeServersTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void init() { clock_.restart(); }
   void localServerStoreOrdersAndInvoices();
   void localServerTerminalAndLog();
   void localServerFaults_data();
@@ -79,11 +80,12 @@ class FakeServersTest : public QObject {
  private:
   ApiClient& api() { return sockets_.root().api(); }
 
-  SocketRoot sockets_;  // the kiosk's client over real sockets
+  TestClock clock_;             // the kiosk's and the fakes', fresh for each test
+  SocketRoot sockets_{clock_};  // the kiosk's client over real sockets
 };
 
 void FakeServersTest::localServerStoreOrdersAndInvoices() {
-  FakeLocalServer local(testHost(50), 0);
+  FakeLocalServer local(clock_, testHost(50), 0);
   QVERIFY2(local.listen(), qPrintable(local.errorString()));
   QVERIFY(local.loadStoreFile(QStringLiteral(KIOSK_TEST_DATA "/sample_store.json")));
 
@@ -118,7 +120,7 @@ void FakeServersTest::localServerStoreOrdersAndInvoices() {
 }
 
 void FakeServersTest::localServerTerminalAndLog() {
-  FakeLocalServer local(testHost(50), 0);
+  FakeLocalServer local(clock_, testHost(50), 0);
   QVERIFY(local.listen());
   QUrl terminal = local.url("/api/Data/terminal");
   terminal.setQuery(QStringLiteral("computer_name=PC-7"));
@@ -154,7 +156,7 @@ void FakeServersTest::localServerFaults_data() {
 void FakeServersTest::localServerFaults() {
   QFETCH(FakeFault, fault);
   QFETCH(int, status);
-  FakeLocalServer local(testHost(51), 0);
+  FakeLocalServer local(clock_, testHost(51), 0);
   QVERIFY(local.listen());
 
   local.setRefuseOrders(true);
@@ -176,8 +178,8 @@ void FakeServersTest::localServerFaults() {
 }
 
 void FakeServersTest::localServerSlowAnswersOnTheClock() {
-  TestClock clock;
-  FakeLocalServer local(testHost(51), 0);
+  TestClock& clock = clock_;
+  FakeLocalServer local(clock_, testHost(51), 0);
   QVERIFY(local.listen());
   local.setFault(FakeLocalServer::Route::Store, FakeFault::Slow);
   local.setSlowDelayMs(5000);
@@ -191,8 +193,8 @@ void FakeServersTest::localServerSlowAnswersOnTheClock() {
 }
 
 void FakeServersTest::localServerSilentUntilTheTimeOut() {
-  TestClock clock;
-  FakeLocalServer local(testHost(51), 0);
+  TestClock& clock = clock_;
+  FakeLocalServer local(clock_, testHost(51), 0);
   QVERIFY(local.listen());
   local.setFault(FakeLocalServer::Route::Store, FakeFault::Silent);
   TaskRun<ApiResponse> request(
@@ -226,7 +228,7 @@ void FakeServersTest::printServerAnswersBase64Png_data() {
 void FakeServersTest::printServerAnswersBase64Png() {
   QFETCH(QString, path);
   QFETCH(QByteArray, body);
-  FakePrintServer print(testHost(52), 0);
+  FakePrintServer print(clock_, testHost(52), 0);
   QVERIFY(print.listen());
   const Outcome answer = run(api().post(print.url(path), ApiBody::text(body)));
   QVERIFY(answer.response && !answer.error);
@@ -247,7 +249,7 @@ void FakeServersTest::printServerAnswersBase64Png() {
 }
 
 void FakeServersTest::printServerRefusals() {
-  FakePrintServer print(testHost(52), 0);
+  FakePrintServer print(clock_, testHost(52), 0);
   QVERIFY(print.listen());
   const QUrl order = print.url("/api/print/order/image");
   // The invoice path needs "Invoice": an order slip body prints nothing there.
@@ -292,7 +294,7 @@ void FakeServersTest::paymentServerModes() {
   QFETCH(FakePaymentServer::Mode, mode);
   QFETCH(int, status);
   QFETCH(QString, message);
-  FakePaymentServer payment(testHost(53), 0);
+  FakePaymentServer payment(clock_, testHost(53), 0);
   QVERIFY(payment.listen());
   payment.setMode(mode);
   const Json sale{{"tip", 1.5},
@@ -322,8 +324,8 @@ void FakeServersTest::paymentServerModes() {
 }
 
 void FakeServersTest::paymentServerSlowSaleOutlastsTheKiosk() {
-  TestClock clock;
-  FakePaymentServer payment(testHost(53), 0);
+  TestClock& clock = clock_;
+  FakePaymentServer payment(clock_, testHost(53), 0);
   QVERIFY(payment.listen());
   payment.setModes({FakePaymentServer::Mode::Slow, FakePaymentServer::Mode::Approve});
   const Json sale{
@@ -362,7 +364,7 @@ void FakeServersTest::qrProxyModes_data() {
 void FakeServersTest::qrProxyModes() {
   QFETCH(FakeQrProxy::Mode, mode);
   QFETCH(QStringList, codes);
-  FakeQrProxy qr(testHost(54), 0);
+  FakeQrProxy qr(clock_, testHost(54), 0);
   QVERIFY(qr.listen());
   qr.setMode(mode);
   const QUrl base = qr.baseUrl();
@@ -403,7 +405,7 @@ void FakeServersTest::qrProxyModes() {
 }
 
 void FakeServersTest::qrProxyCancel() {
-  FakeQrProxy qr(testHost(54), 0, QStringLiteral("/payment/citcon"));
+  FakeQrProxy qr(clock_, testHost(54), 0, QStringLiteral("/payment/citcon"));
   QVERIFY(qr.listen());
   QCOMPARE(qr.baseUrl().path(), QStringLiteral("/payment/citcon/"));
   qr.setMode(FakeQrProxy::Mode::PendingForever);
@@ -437,7 +439,7 @@ void FakeServersTest::qrProxyCancel() {
 }
 
 void FakeServersTest::messagingService() {
-  FakeMessagingService messaging(testHost(55), 0);
+  FakeMessagingService messaging(clock_, testHost(55), 0);
   QVERIFY(messaging.listen());
   const Json receipt{{"type", "email"},
                      {"to", "jane@example.com"},
@@ -460,7 +462,7 @@ void FakeServersTest::messagingService() {
 }
 
 void FakeServersTest::cloudLogInAndBranch() {
-  FakeCloudApi cloud(testHost(56), 0);
+  FakeCloudApi cloud(clock_, testHost(56), 0);
   QVERIFY(cloud.listen());
   cloud.useStore(sampleStore());
   cloud.setAccount(QStringLiteral("staff@example.com"), QStringLiteral("pw-123"));
@@ -506,7 +508,7 @@ void FakeServersTest::cloudLogInAndBranch() {
 }
 
 void FakeServersTest::cloudLoyalty() {
-  FakeCloudApi cloud(testHost(57), 0);
+  FakeCloudApi cloud(clock_, testHost(57), 0);
   QVERIFY(cloud.listen());
   cloud.addMember({"cust-7", "Jane", "Doe", "jane@example.com", "5550101234", "branch-1"});
   auto lookup = [&](const char* phone, QByteArray company = "company-1") {
@@ -552,7 +554,7 @@ void FakeServersTest::storePicturesOnLoopback() {
     QVERIFY(std::find(urls.begin() + i + 1, urls.end(), urls[i]) == urls.end());  // no repeats
   QVERIFY(httpUrlsOnHost(Json{{"a", "http://example.com/x.png"}, {"b", 5}}, "127.0.0.1").empty());
 
-  FakeLocalServer local(testHost(58), 0);
+  FakeLocalServer local(clock_, testHost(58), 0);
   QVERIFY(local.listen());
   local.serveImage(QStringLiteral("/images/item-101.png"),
                    pngBytes(placeholderImage("item", {48, 32}, colourFor("item"))));

@@ -30,7 +30,7 @@ class FirstStartTest : public QObject {
  private Q_SLOTS:
   void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
   void init() {
-    cloud_ = std::make_unique<FakeCloudApi>(testHost(kCloudHost), 5010);
+    cloud_ = std::make_unique<FakeCloudApi>(fx_.clock(), testHost(kCloudHost), 5010);
     fx_.attach(cloud_->server());
     SpUtil::putString("cloudApiServer", cloud_->baseUrl().toString().toStdString());
     fx_.useEmptyKiosk();

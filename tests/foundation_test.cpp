@@ -13,6 +13,7 @@
 #include "services/name_helper.h"
 #include "services/sp_util.h"
 #include "temp_settings.h"
+#include "test_clock.h"
 
 namespace {
 struct NameEntry {
@@ -60,10 +61,11 @@ class FoundationTest : public QObject {
   void jsonTextStopsAtTheDepthBound();
 
  private:
+  TestClock clock_;  // the settings root's
   std::optional<TempSettings> settings_;
 };
 
-void FoundationTest::initTestCase() { settings_.emplace(); }
+void FoundationTest::initTestCase() { settings_.emplace(clock_); }
 
 void FoundationTest::cleanup() {
   AppLanguage::set("en");

@@ -22,9 +22,9 @@ QCoro::Task<bool> fail() {
   throw std::runtime_error("local server unreachable");
   co_return false;
 }
-QCoro::Task<bool> slowBooking(int* calls) {
+QCoro::Task<bool> slowBooking(Clock& clock, int* calls) {
   ++*calls;
-  co_await Clock::instance().sleep(5000);
+  co_await clock.sleep(5000);
   co_return true;
 }
 }  // namespace
@@ -193,7 +193,7 @@ class InactivityWatchdogTest : public QObject {
     int calls = 0;
     onSignatureWithOrder();
     InactivityWatchdog* watchdog = fx_.shell()->watchdog();
-    watchdog->setSignatureBooking([&calls] { return slowBooking(&calls); });
+    watchdog->setSignatureBooking([this, &calls] { return slowBooking(fx_.clock(), &calls); });
     fx_.clock().advance(kIdle + kAsk);
     QCOMPARE(calls, 1);
     QVERIFY(watchdog->isResetting());

@@ -21,8 +21,11 @@
 
 namespace {
 
+// The test's clock: the records are made at its moment.
+const TestClock testClock(QDateTime(QDate(2026, 3, 4), QTime(12, 0, 5, 250)));
+
 // Where the records are made: company "c1", branch "b1", at the test clock's moment.
-OrderOrigin origin() { return {"c1", "b1", "T1", Clock::instance().now()}; }
+OrderOrigin origin() { return {"c1", "b1", "T1", testClock.now()}; }
 
 bool isNewId(const rec::Text& id) {
   static const QRegularExpression hex32(QStringLiteral("^[0-9a-f]{32}$"));
@@ -124,9 +127,6 @@ class InvoicePaymentTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void initTestCase();
-  void cleanupTestCase();
-
   void invoiceIsBuiltFromTheOrder();
   void removedLinesAreLeftOut();
   void sequenceNumberMustBeAnInteger_data();
@@ -142,16 +142,7 @@ class InvoicePaymentTest : public QObject {
   void paidInvoiceTakesNoSecondPayment();
   void entityOfThePost();
   void redactedForLogCarriesNoSecrets();
-
- private:
-  std::unique_ptr<TestClock> clock_;
 };
-
-void InvoicePaymentTest::initTestCase() {
-  clock_ = std::make_unique<TestClock>(QDateTime(QDate(2026, 3, 4), QTime(12, 0, 5, 250)));
-}
-
-void InvoicePaymentTest::cleanupTestCase() { clock_.reset(); }
 
 void InvoicePaymentTest::invoiceIsBuiltFromTheOrder() {
   auto order = makeOrder(20.0, 1.6, 3.0);
@@ -163,7 +154,7 @@ void InvoicePaymentTest::invoiceIsBuiltFromTheOrder() {
   QCOMPARE(*invoice->companyID, std::string("c1"));
   QCOMPARE(*invoice->branchID, std::string("b1"));
   QCOMPARE(*invoice->status, InvoiceDtoInvoice::kOpen);
-  QCOMPARE(*invoice->invoiceTime, localTimeText(clock_->now()));
+  QCOMPARE(*invoice->invoiceTime, localTimeText(testClock.now()));
   QCOMPARE(*invoice->orderSeqNum, 57);
   QCOMPARE(*invoice->invoiceNum, std::string("57"));
   QCOMPARE(*invoice->orderID, *order->id);

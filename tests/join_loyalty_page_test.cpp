@@ -25,7 +25,7 @@ class JoinLoyaltyPageTest : public QObject {
  private Q_SLOTS:
   void initTestCase() { QCOMPARE(fx_.prepare(), QString()); }
   void init() {
-    cloudServer_ = std::make_unique<FakeCloudApi>(testHost(131), 5010);
+    cloudServer_ = std::make_unique<FakeCloudApi>(fx_.clock(), testHost(131), 5010);
     fx_.attach(cloud().server());
     cloud().setSlowDelayMs(2000);
     cloud().addMember({"cust-77", "Alice", "Wong", "alice.wong@example.com", "4155550123", "b"});

@@ -62,7 +62,7 @@ class KioskRootTest : public QObject {
     options.imageCacheDir = dir.filePath("images");
     KioskRoot root(options);
     QCOMPARE(&root.network(), &network);
-    QCOMPARE(&Clock::instance(), static_cast<Clock*>(&clock));
+    QCOMPARE(&root.clock(), static_cast<Clock*>(&clock));
     QCOMPARE(SpUtil::storeFilePath(), dir.filePath("settings.json"));
     QCOMPARE(root.images().directory(), dir.filePath("images"));
 
@@ -75,14 +75,13 @@ class KioskRootTest : public QObject {
     QVERIFY(picture.wait());
   }
 
-  // The services are handed the root's clock and network: they keep to them when a test installs
-  // another clock afterwards.
+  // The services are handed the root's clock and network.
   void servicesAreHandedTheGivenWorld() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     TestClock given;
-    FakeNetwork network;
-    FakeServer local(testHost(201), 5000);
+    FakeNetwork network(given);
+    FakeServer local(given, testHost(201), 5000);
     network.attach(local);
     local.answer("POST", "/api/log/info", FakeReply::json(true));
     local.answer("POST", "/api/Orders", FakeReply::silence());
@@ -92,7 +91,6 @@ class KioskRootTest : public QObject {
     options.settingsFile = dir.filePath("settings.json");
     KioskRoot root(options);
     SpUtil::putString("localServerIP", "127.0.0.201");
-    const TestClock installed(given.now().addDays(400));
 
     QCOMPARE(root.cart().pricing().now, given.now());
     LogHelper::logInfo("handed over");
@@ -151,6 +149,8 @@ class KioskRootTest : public QObject {
     // The sources not given are the system's.
     QVERIFY(services.printerSources.storeDownload);
     QVERIFY(services.printerSources.usbPrinters);
+    // No clock given: one of the root's own, on the system's time.
+    QVERIFY(dynamic_cast<SystemClock*>(&services.clock));
   }
 
   void currentIsTheNewestRoot() {

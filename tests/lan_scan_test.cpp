@@ -27,8 +27,11 @@ QString dotted(int host) { return testHost(host).toString(); }
 
 QList<QList<QHostAddress>> kioskAt(const char* address) { return {{QHostAddress(address)}}; }
 
-void onClock(int ms, QObject* context, std::function<void()> fn) {
-  Clock::instance().schedule(ms, context, std::move(fn));
+// The scanner's timers on the test's clock.
+LanScanner::Schedule onClock(Clock& clock) {
+  return [&clock](int ms, QObject* context, std::function<void()> fn) {
+    clock.schedule(ms, context, std::move(fn));
+  };
 }
 
 // A server on 127.0.0.host that accepts and remembers whether a byte ever arrived.
@@ -129,7 +132,7 @@ void LanScanTest::scannerReportsEveryHostOnceAndClosesAccepted() {
   Listener listening(kFirstHost, 0);
   QVERIFY(listening.ok());
 
-  LanScanner scanner(onClock);
+  LanScanner scanner(onClock(clock));
   std::vector<Report> reports;
   QObject::connect(&scanner, &LanScanner::reported, [&](const QString& address, bool accepted) {
     reports.push_back({address, accepted});
@@ -172,7 +175,7 @@ void LanScanTest::scannerRefusesWithoutSending() {
   QFETCH(QString, prefix);
   QFETCH(int, port);
   TestClock clock;
-  LanScanner scanner(onClock);
+  LanScanner scanner(onClock(clock));
   QSignalSpy reported(&scanner, &LanScanner::reported);
   QVERIFY(!scanner.scan(prefix, port));
   QCOMPARE(scanner.pending(), 0);
@@ -200,7 +203,7 @@ void LanScanTest::silentHostEndsAtItsTimeoutOnTheClock() {
     connected += socket->state() == QAbstractSocket::ConnectedState ? 1 : 0;
   if (connected == int(filling.size())) QSKIP("the kernel answers every handshake here");
 
-  LanScanner scanner(onClock);
+  LanScanner scanner(onClock(clock));
   scanner.setAttemptTimeoutMs(3000);
   std::vector<Report> reports;
   QObject::connect(&scanner, &LanScanner::reported, [&](const QString& address, bool accepted) {

@@ -19,6 +19,7 @@ class LogHelperTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase();
+  void init() { clock_.restart(); }
   void cleanup();
   void textGoesAsJsonStringAndRecordAsObject();
   void followsTheCurrentLocalServer();
@@ -27,20 +28,21 @@ class LogHelperTest : public QObject {
 
  private:
   QTemporaryDir dir_;
+  TestClock clock_;  // the root's and the fakes', fresh for each test
   std::unique_ptr<NetworkRoot> net_;
 };
 
 void LogHelperTest::initTestCase() {
   KioskRoot::Options options;
   options.settingsFile = dir_.filePath("settings.json");
-  net_ = std::make_unique<NetworkRoot>(options);
+  net_ = std::make_unique<NetworkRoot>(clock_, options);
 }
 
 // Every post runs to its end before the next case, so none is cut off at exit.
 void LogHelperTest::cleanup() { QVERIFY(net_->requestsEnded()); }
 
 void LogHelperTest::textGoesAsJsonStringAndRecordAsObject() {
-  FakeServer server(testHost(3), 5000);
+  FakeServer server(clock_, testHost(3), 5000);
   net_->attach(server);
   server.answer("POST", "/api/log/info", FakeReply::json(true));
   server.answer("POST", "/api/log/error", FakeReply::json(true));
@@ -60,8 +62,8 @@ void LogHelperTest::textGoesAsJsonStringAndRecordAsObject() {
 }
 
 void LogHelperTest::followsTheCurrentLocalServer() {
-  FakeServer first(testHost(3), 5000);
-  FakeServer second(testHost(4), 5000);
+  FakeServer first(clock_, testHost(3), 5000);
+  FakeServer second(clock_, testHost(4), 5000);
   net_->attach(first);
   net_->attach(second);
   SpUtil::putString("localServerIP", "127.0.0.3");
@@ -78,7 +80,7 @@ void LogHelperTest::unreachableServerLeavesNoTrace() {
   SpUtil::putString("localServerIP", "");
   LogHelper::logError("no host at all");
   // Returns at once and nothing escapes; give the failed posts time to finish.
-  FakeServer marker(testHost(5), 5000);
+  FakeServer marker(clock_, testHost(5), 5000);
   net_->attach(marker);
   SpUtil::putString("localServerIP", "127.0.0.5");
   LogHelper::logInfo("after");
@@ -88,8 +90,8 @@ void LogHelperTest::unreachableServerLeavesNoTrace() {
 // Posts to a server that accepts and never answers end with the short log time-out, so they
 // never pile up.
 void LogHelperTest::silentServerPostsEndSoon() {
-  TestClock clock;
-  FakeServer server(testHost(3), 5000);
+  TestClock& clock = clock_;
+  FakeServer server(clock, testHost(3), 5000);
   net_->attach(server);
   server.answer("POST", "/api/log/info", FakeReply::silence());
   SpUtil::putString("localServerIP", "127.0.0.3");

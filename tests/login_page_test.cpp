@@ -99,7 +99,7 @@ class LoginPageTest : public QObject {
     user32_.reset();
     keyboard_.take();
     // A fresh cloud for each test.
-    cloudServer_ = std::make_unique<FakeCloudApi>(testHost(64), 5010);
+    cloudServer_ = std::make_unique<FakeCloudApi>(fx_.clock(), testHost(64), 5010);
     fx_.attach(cloud().server());
     SpUtil::putString("cloudApiServer", cloud().baseUrl().toString().toStdString());
     fx_.useEmptyKiosk();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+#include "clocked_root.h"
 #include "coro_test.h"
 #include "fakes/fake_server.h"
 #include "loopback.h"
@@ -76,12 +77,13 @@ class NetworkImageTest : public QObject {
  private Q_SLOTS:
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
-    root_.emplace();
-    server_ = std::make_unique<FakeServer>(host, 0);
+    root_.emplace(onClock(clock_));
+    server_ = std::make_unique<FakeServer>(clock_, host, 0);
     QVERIFY2(server_->listen(), qPrintable(server_->errorString()));
     kPort = server_->port();
   }
   void init() {
+    clock_.restart();
     server_->reset();
     cacheDir_ = std::make_unique<QTemporaryDir>();
     images().setDirectory(cacheDir_->path() + "/images");
@@ -164,7 +166,7 @@ class NetworkImageTest : public QObject {
   void faultyDownloadsEndInThePlaceholder() {
     QFETCH(FakeReply, reply);
     QFETCH(int, endsAtMs);
-    TestClock clock;
+    TestClock& clock = clock_;
     server_->answer("GET", "/faulty.png", reply);
     NetworkImage view(images());
     view.setUrl(at("/faulty.png"));
@@ -187,7 +189,7 @@ class NetworkImageTest : public QObject {
   // Connections held by silent images are given up at the time-out: a good image asked for
   // after them (Qt opens six connections a host) still arrives.
   void silentImagesFreeTheirConnections() {
-    TestClock clock;
+    TestClock& clock = clock_;
     server_->on("GET", "/silent/*", [](const RecordedRequest&) { return FakeReply::silence(); });
     server_->answer("GET", "/good.png", image(png(8, 8)));
     std::vector<std::unique_ptr<NetworkImage>> silent;
@@ -285,7 +287,7 @@ class NetworkImageTest : public QObject {
   void viewGoneBeforeTheAnswerIsSafe() {
     QFETCH(bool, turnBetween);
     QFETCH(int, requests);
-    TestClock clock;
+    TestClock& clock = clock_;
     FakeReply slow = image(png(8, 8));
     slow.delayMs = 5000;
     server_->answer("GET", "/slow.png", slow);
@@ -306,6 +308,7 @@ class NetworkImageTest : public QObject {
  private:
   ImageCache& images() { return root_->images(); }
 
+  TestClock clock_;                // the root's and the server's, fresh for each test
   std::optional<KioskRoot> root_;  // the real network; made once the paths are the test's
   std::unique_ptr<FakeServer> server_;
   std::unique_ptr<QTemporaryDir> cacheDir_;

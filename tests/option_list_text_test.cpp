@@ -6,12 +6,14 @@
 
 #include <QTest>
 
+#include "clocked_root.h"
 #include "components/combo_section_view.h"
 #include "model/left_menu_entity.h"
 #include "model/order_entity.h"
 #include "order_test_store.h"
 #include "route/kiosk_root.h"
 #include "services/translation_service.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -208,7 +210,8 @@ class OptionListTextTest : public QObject {
   }
 
  private:
-  KioskRoot root_;  // its translations are the texts'
+  TestClock clock_;                  // the root's
+  KioskRoot root_{onClock(clock_)};  // its translations are the texts'
 };
 
 QTEST_GUILESS_MAIN(OptionListTextTest)

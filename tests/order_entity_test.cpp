@@ -70,8 +70,8 @@ class OrderEntityTest : public QObject {
   void loadSettings(const QString& file, const std::map<std::string, std::string>& values);
 
   QTemporaryDir dir_;
-  std::optional<KioskRoot> root_;  // on the settings file loaded last
-  TestClock clock_{QDateTime(QDate(2026, 3, 4), QTime(12, 0))};
+  TestClock clock_{QDateTime(QDate(2026, 3, 4), QTime(12, 0))};  // the root's
+  std::optional<KioskRoot> root_;                                // on the settings file loaded last
 };
 
 void OrderEntityTest::loadSettings(const QString& file,
@@ -79,6 +79,7 @@ void OrderEntityTest::loadSettings(const QString& file,
   root_.reset();  // the old table goes before the new one loads
   KioskRoot::Options options;
   options.settingsFile = dir_.filePath(file);
+  options.clock = &clock_;
   root_.emplace(options);
   QVERIFY(runTask(SpUtil::getInstance()));
   for (const auto& [key, value] : values) QVERIFY(SpUtil::putString(key, value).value_or(false));

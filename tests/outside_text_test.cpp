@@ -90,10 +90,10 @@ void OutsideTextTest::cloudRefusalsArePlain() {
   QFETCH(CloudRoad, road);
   QFETCH(QString, message);
   QFETCH(QString, shown);
-  TempSettings settings;
   TestClock clock;
-  FakeCloudApi cloud(testHost(122), 5014);
-  NetworkRoot net(settings.options());
+  TempSettings settings(clock);
+  FakeCloudApi cloud(clock, testHost(122), 5014);
+  NetworkRoot net(clock, settings.options());
   net.attach(cloud.server());
   SpUtil::putString("cloudApiServer", cloud.baseUrl().toString().toStdString());
   const FakeReply refusal = FakeReply::json({{"code", 7}, {"message", message.toStdString()}});

@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 
+#include "clocked_root.h"
 #include "coro_test.h"
 #include "route/kiosk_root.h"
 #include "services/translation_service.h"
@@ -107,17 +108,14 @@ class PagePatternTest : public QObject {
     AppFonts::install();
     root_.translations().loadTables();
   }
-  void init() {
-    clock_ = std::make_unique<TestClock>();
-    root_.translations().setLocale(u"en_US");
-  }
+  void init() { root_.translations().setLocale(u"en_US"); }
   void cleanup() {
     ToastService::dismiss();
     host_.reset();
     flushDeletes();
     root_.translations().setLocale(u"en_US");
     DesignScale::setWindowSize(QSizeF(540, 960));
-    clock_.reset();
+    clock_.restart();  // a fresh clock for the next test
   }
 
   void pageRetranslatesAndRelaysOutOncePerChange() {
@@ -281,18 +279,18 @@ class PagePatternTest : public QObject {
     QFETCH(bool, repeating);
     QFETCH(int, holdMs);
     QFETCH(int, clicks);
-    TapArea area;
+    TapArea area(clock_);
     area.setRepeating(repeating, 300, 100);
     area.resize(100, 100);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     QSignalSpy spy(&area, &TapArea::tapped);
     QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(50, 50));
-    clock_->advance(holdMs);
+    clock_.advance(holdMs);
     QCOMPARE(spy.size(), clicks - 1);
     QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(50, 50));
     QCOMPARE(spy.size(), clicks);
-    clock_->advance(2000);  // released: no more repeats
+    clock_.advance(2000);  // released: no more repeats
     QCOMPARE(spy.size(), clicks);
   }
 
@@ -464,13 +462,13 @@ class PagePatternTest : public QObject {
 
  private:
   void makeHost(QSize size) {
-    host_ = std::make_unique<ScreenHost>(*clock_, countingRoutes(root_.translations()));
+    host_ = std::make_unique<ScreenHost>(clock_, countingRoutes(root_.translations()));
     host_->resize(size);
     host_->show();
   }
 
-  KioskRoot root_;  // its translations are the pages'
-  std::unique_ptr<TestClock> clock_;
+  TestClock clock_;                  // the root's and the screens'
+  KioskRoot root_{onClock(clock_)};  // its translations are the pages'
   std::unique_ptr<ScreenHost> host_;
 };
 

@@ -72,7 +72,7 @@ class PaymentRoadsTest : public QObject {
   CheckoutService& checkout() { return roadsRoot().checkout(); }
 
   QTemporaryDir dir_;
-  TestClock clock_;
+  TestClock& clock_ = NetworkRoot::programClock();  // the clock the roads run on
   std::unique_ptr<ServerRoads> roads_;
   std::vector<FakeLocalServer::LogLine> allLogs_;
 };

@@ -284,7 +284,7 @@ class PaymentSessionsTest : public QObject {
   }
 
   QTemporaryDir dir_;
-  TestClock clock_;
+  TestClock& clock_ = NetworkRoot::programClock();  // the clock the roads run on
   std::unique_ptr<ServerRoads> roads_;
 };
 

@@ -18,6 +18,7 @@
 #include "services/sp_util.h"
 #include "services/store_download.h"
 #include "temp_settings.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -74,15 +75,19 @@ class PrinterChoicesTest : public QObject {
   PrinterChoices withStore(std::shared_ptr<LeftMenuData> data, int* asked = nullptr);
   PrinterChoices::KioskLoad load(const PrinterChoices& choices);
 
+  TestClock clock_;  // the roots' and the fakes'
   std::optional<TempSettings> settings_;
 };
 
 void PrinterChoicesTest::init() {
-  settings_.emplace();
+  settings_.emplace(clock_);
   SpUtil::putString(SettingsKeys::localServerIP, testHost(kHost).toString().toStdString());
 }
 
-void PrinterChoicesTest::cleanup() { settings_.reset(); }
+void PrinterChoicesTest::cleanup() {
+  settings_.reset();
+  clock_.restart();
+}
 
 PrinterChoices PrinterChoicesTest::withStore(std::shared_ptr<LeftMenuData> data, int* asked) {
   PrinterSources sources;
@@ -220,8 +225,8 @@ void PrinterChoicesTest::systemPrinters() {
 }
 
 void PrinterChoicesTest::downloadFromTheLocalServer() {
-  FakeLocalServer local(testHost(kHost));
-  NetworkRoot net(settings_->options());
+  FakeLocalServer local(clock_, testHost(kHost));
+  NetworkRoot net(clock_, settings_->options());
   net.attach(local.server());
   local.setStore(storeWithPrinters());
   SpUtil::putString(SettingsKeys::branchId, "B 1/2");

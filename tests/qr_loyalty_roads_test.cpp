@@ -130,7 +130,7 @@ class QrLoyaltyRoadsTest : public QObject {
   }
 
   WholeRoadFixture fx_{185};
-  FakeCloudApi cloud_{testHost(185), 5010};
+  FakeCloudApi cloud_{fx_.clock(), testHost(185), 5010};
 };
 
 void QrLoyaltyRoadsTest::qrRoads_data() {

@@ -104,7 +104,7 @@ class ReceiptPrintingTest : public QObject {
   }
 
   QTemporaryDir dir_;
-  TestClock clock_;
+  TestClock& clock_ = NetworkRoot::programClock();  // the clock the roads run on
   std::unique_ptr<ServerRoads> roads_;
   FakeUsbPrinter usb_;
   RecordingNotifier notifier_;

@@ -55,7 +55,7 @@ class RequestBoundsTest : public QObject {
   void fault(Road road, FakeFault fault);
 
   QTemporaryDir dir_;
-  TestClock clock_;
+  TestClock& clock_ = NetworkRoot::programClock();  // the clock the roads run on
   std::unique_ptr<ServerRoads> roads_;
   std::unique_ptr<FakeCloudApi> cloud_;
 };
@@ -67,7 +67,7 @@ void RequestBoundsTest::initTestCase() {
 
 void RequestBoundsTest::init() {
   roads_ = std::make_unique<ServerRoads>(200, 201);
-  cloud_ = std::make_unique<FakeCloudApi>(testHost(121), 5013);
+  cloud_ = std::make_unique<FakeCloudApi>(clock_, testHost(121), 5013);
   roads_->attach(cloud_->server());
   roads_->configure();
   SpUtil::putString("cloudApiServer", cloud_->baseUrl().toString().toStdString());

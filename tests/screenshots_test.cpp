@@ -435,7 +435,7 @@ class ScreenshotsTest : public QObject {
       panel.setPalette(palette);
       auto* layout = new QVBoxLayout(&panel);
       layout->setContentsMargins(0, 0, 0, 0);
-      auto* keyboard = new VirtualKeyboard(Clock::instance(), {}, &panel);
+      auto* keyboard = new VirtualKeyboard(fx_.clock(), {}, &panel);
       layout->addWidget(keyboard, 0, Qt::AlignTop);
       panel.resize(window.width(), panelHeight);
       panel.show();
@@ -489,7 +489,8 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    FakePaymentServer terminal(QHostAddress(fx_.hostText()), 5002);  // beside the local server
+    // Beside the local server.
+    FakePaymentServer terminal(fx_.clock(), QHostAddress(fx_.hostText()), 5002);
     fx_.attach(terminal.server());
     terminal.setModes({FakePaymentServer::Mode::Decline, FakePaymentServer::Mode::Slow});
     terminal.setSlowDelayMs(2000);

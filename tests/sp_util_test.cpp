@@ -9,6 +9,7 @@
 #include "model/left_menu_entity.h"
 #include "platform/key_value_store.h"
 #include "route/kiosk_root.h"
+#include "test_clock.h"
 
 class SpUtilTest : public QObject {
   Q_OBJECT
@@ -34,6 +35,7 @@ class SpUtilTest : public QObject {
   // The table of path() loaded on a root of its own, as the kiosk's start loads it.
   void load();
   std::unique_ptr<QTemporaryDir> dir_;
+  TestClock clock_;  // the roots'
   std::optional<KioskRoot> root_;
 };
 
@@ -45,6 +47,7 @@ void SpUtilTest::load() {
   root_.reset();  // the old table goes before the new one loads
   KioskRoot::Options options;
   options.settingsFile = path();
+  options.clock = &clock_;
   root_.emplace(options);
 }
 

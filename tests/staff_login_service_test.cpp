@@ -42,10 +42,10 @@ class StaffLoginServiceTest : public QObject {
   }
   void init() {
     clock_ = std::make_unique<TestClock>();
-    cloud_ = std::make_unique<FakeCloudApi>(testHost(77), 5010);
+    cloud_ = std::make_unique<FakeCloudApi>(*clock_, testHost(77), 5010);
     KioskRoot::Options options;
     options.settingsFile = dir_.filePath("settings.json");
-    net_ = std::make_unique<NetworkRoot>(options);
+    net_ = std::make_unique<NetworkRoot>(*clock_, options);
     QVERIFY(runTask(SpUtil::getInstance()));
     net_->attach(cloud_->server());
     cloud_->setAccount(kUser, kPassword);

@@ -9,6 +9,7 @@
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "temp_settings.h"
+#include "test_clock.h"
 
 class StaffPasscodeTest : public QObject {
   Q_OBJECT
@@ -26,10 +27,11 @@ class StaffPasscodeTest : public QObject {
   void sameText();
 
  private:
+  TestClock clock_;  // the settings root's
   std::optional<TempSettings> settings_;
 };
 
-void StaffPasscodeTest::init() { settings_.emplace(); }
+void StaffPasscodeTest::init() { settings_.emplace(clock_); }
 
 void StaffPasscodeTest::firstValueOpensAndIsStored() {
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string());

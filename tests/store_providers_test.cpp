@@ -14,6 +14,7 @@
 #include "services/notifier.h"
 #include "services/settings_provider.h"
 #include "services/sp_util.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ class StoreProvidersTest : public QObject {
   bool loaded(SettingsProvider& provider) { return runTask(load(provider)).value_or(false); }
 
   QTemporaryDir dir_;
-  FakeServer server_{testHost(kHost), 5000};
+  TestClock clock_;  // the root's and the server's
+  FakeServer server_{clock_, testHost(kHost), 5000};
   std::unique_ptr<NetworkRoot> net_;
   RecordingNotifier notifier_;
   Json sample_;
@@ -73,7 +75,7 @@ void StoreProvidersTest::initTestCase() {
   QVERIFY(dir_.isValid());
   KioskRoot::Options options;
   options.settingsFile = dir_.filePath("settings.json");
-  net_ = std::make_unique<NetworkRoot>(options);
+  net_ = std::make_unique<NetworkRoot>(clock_, options);
   QVERIFY(runTask(SpUtil::getInstance()));
   net_->attach(server_);
   sample_ = sampleStore();

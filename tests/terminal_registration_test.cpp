@@ -46,19 +46,20 @@ class TerminalRegistrationTest : public QObject {
  private:
   TerminalRegistration registerNow();
 
+  TestClock clock_;  // the roots' and the fake's, fresh for each test
   std::optional<TempSettings> settings_;
   std::unique_ptr<FakeLocalServer> local_;
   std::unique_ptr<NetworkRoot> net_;
 };
 
 void TerminalRegistrationTest::init() {
-  settings_.emplace();
+  settings_.emplace(clock_);
   SpUtil::putString(SettingsKeys::localServerIP,
                     testHost(kRegistrationHost).toString().toStdString());
   SpUtil::putString(SettingsKeys::deviceId, "KIOSK-PC");
   SpUtil::putString(SettingsKeys::terminalName, kEarlierName);
-  local_ = std::make_unique<FakeLocalServer>(testHost(kRegistrationHost));
-  net_ = std::make_unique<NetworkRoot>(settings_->options());
+  local_ = std::make_unique<FakeLocalServer>(clock_, testHost(kRegistrationHost));
+  net_ = std::make_unique<NetworkRoot>(clock_, settings_->options());
   net_->attach(local_->server());
 }
 
@@ -67,6 +68,7 @@ void TerminalRegistrationTest::cleanup() {
   net_.reset();
   local_.reset();
   settings_.reset();
+  clock_.restart();
 }
 
 TerminalRegistration TerminalRegistrationTest::registerNow() {
@@ -203,7 +205,7 @@ void TerminalRegistrationTest::deviceIdIsOneQueryValue() {
 }
 
 void TerminalRegistrationTest::silentServerTimesOutOnTheClock() {
-  TestClock clock;
+  TestClock& clock = clock_;
   local_->setFault(FakeLocalServer::Route::Terminal, FakeFault::Slow);
   local_->setSlowDelayMs(10 * 60 * 1000);
   TaskRun<TerminalRegistration> run(TerminalRegistration::run(net_->root().api()));

@@ -8,9 +8,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "clocked_root.h"
 #include "route/kiosk_root.h"
 #include "services/asset_paths.h"
 #include "services/name_helper.h"
+#include "test_clock.h"
 
 namespace {
 
@@ -196,7 +198,8 @@ void TranslationServiceTest::loadsBothTables() {
   QCOMPARE(located.keys("zh_CH"), service.keys("zh_CH"));
 
   // The composition root's service, which the screens are handed.
-  KioskRoot root;
+  TestClock clock;
+  KioskRoot root(onClock(clock));
   QVERIFY(root.translations().loadTables(kTables));
   root.translations().setLocale(u"en_US");
   QCOMPARE(root.translations().translate("viewOrder.itemInOrder", {{"count", "3"}}),

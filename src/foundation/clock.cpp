@@ -61,6 +61,12 @@ QCoro::Task<> Clock::sleep(int ms) {
   if (dropped) throw SleepDropped();
 }
 
+SystemClock::~SystemClock() {
+  // A sleeper woken by a dropped timer may set another on the way out.
+  while (!timers_.empty())
+    for (auto& [id, timer] : std::exchange(timers_, {})) delete timer.data();
+}
+
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
 Clock::TimerId SystemClock::schedule(int ms, QObject* context, std::function<void()> fn) {
@@ -92,12 +98,12 @@ void ClockTimer::start() {
 }
 
 void ClockTimer::stop() {
-  if (id_ != 0) clock().cancel(id_);
+  if (id_ != 0) clock_.cancel(id_);
   id_ = 0;
 }
 
 void ClockTimer::arm() {
-  id_ = clock().schedule(interval_, this, [this] {
+  id_ = clock_.schedule(interval_, this, [this] {
     id_ = 0;
     if (!singleShot_) arm();
     Q_EMIT timeout();

@@ -10,8 +10,8 @@
 #include <functional>
 #include <unordered_map>
 
-// The one source of time and timers. Production runs on Qt timers; tests install a
-// virtual clock and move time forward without waiting.
+// The one source of time and timers, handed to whatever keeps time. Production runs on Qt timers;
+// tests hand in a virtual clock and move time forward without waiting.
 class Clock {
  public:
   using TimerId = std::uint64_t;
@@ -35,6 +35,12 @@ class Clock {
 
 class SystemClock final : public Clock {
  public:
+  SystemClock() = default;
+  SystemClock(const SystemClock&) = delete;
+  SystemClock& operator=(const SystemClock&) = delete;
+  // The timers still pending go with it, unfired.
+  ~SystemClock() override;
+
   QDateTime now() const override;
   TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
   void cancel(TimerId id) override;
@@ -48,9 +54,7 @@ class SystemClock final : public Clock {
 class ClockTimer : public QObject {
   Q_OBJECT
  public:
-  ClockTimer(Clock& clock, QObject* parent) : QObject(parent), clock_(&clock) {}
-  // On the installed clock (for the screens until they give each timer its clock).
-  explicit ClockTimer(QObject* parent = nullptr) : QObject(parent) {}
+  ClockTimer(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
   ~ClockTimer() override { stop(); }
 
   void setInterval(int ms) { interval_ = ms; }
@@ -70,9 +74,8 @@ class ClockTimer : public QObject {
 
  private:
   void arm();
-  Clock& clock() const { return clock_ ? *clock_ : Clock::instance(); }
 
-  Clock* clock_ = nullptr;
+  Clock& clock_;
   int interval_ = 0;
   bool singleShot_ = false;
   Clock::TimerId id_ = 0;

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
-#include <functional>
-#include <unordered_map>
+#include <memory>
 #include <utility>
 
 #include "foundation/clock.h"
@@ -50,43 +49,6 @@ std::unique_ptr<QNetworkAccessManager> ownNetworkUnless(QNetworkAccessManager* g
   return network;
 }
 
-// The clock of a root given none: the installed one at each call (the system clock, or the one a
-// test has installed meanwhile). A timer stays with the clock it was set on; cancelled after
-// another clock was installed, it is left to its own clock, which may be gone.
-class InstalledClock final : public Clock {
- public:
-  QDateTime now() const override { return Clock::instance().now(); }
-
-  TimerId schedule(int ms, QObject* context, std::function<void()> fn) override {
-    Clock& on = Clock::instance();
-    const TimerId id = next_++;
-    const std::weak_ptr<Timers> timers = timers_;
-    const TimerId inner = on.schedule(ms, context, [timers, id, fn = std::move(fn)] {
-      if (const auto alive = timers.lock()) alive->erase(id);
-      fn();
-    });
-    timers_->emplace(id, Timer{&on, inner});
-    return id;
-  }
-
-  void cancel(TimerId id) override {
-    const auto it = timers_->find(id);
-    if (it == timers_->end()) return;
-    const Timer timer = it->second;
-    timers_->erase(it);
-    if (timer.clock == &Clock::instance()) timer.clock->cancel(timer.inner);
-  }
-
- private:
-  struct Timer {
-    Clock* clock;
-    TimerId inner;
-  };
-  using Timers = std::unordered_map<TimerId, Timer>;
-  std::shared_ptr<Timers> timers_ = std::make_shared<Timers>();
-  TimerId next_ = 1;
-};
-
 }  // namespace
 
 // The given part, else the one made for the root.
@@ -102,8 +64,8 @@ std::unique_ptr<Part> ownUnless(const Part* given, Make make) {
 // In dependency order: each part is made after what it uses and goes before it.
 struct KioskRoot::Parts {
   explicit Parts(const Options& options)
-      : givenClock(options.clock),
-        clock(options.clock ? *options.clock : installedClock),
+      : ownClock(ownUnless(options.clock, [] { return std::make_unique<SystemClock>(); })),
+        clock(givenOr(options.clock, ownClock)),
         ownNetwork(ownNetworkUnless(options.network)),
         network(options.network ? *options.network : *ownNetwork),
         device(options.device ? *options.device : ownDevice),
@@ -132,16 +94,11 @@ struct KioskRoot::Parts {
                  selectItem, cart,        printer,          checkout,
                  cardSale,   images,      journal,          device,
                  keyboard,   processExit, interfaces,       printerSources} {
-    if (givenClock) Clock::install(givenClock);
     // A line the local server took is a sign it is back: the journal posts what it keeps.
     QObject::connect(&log, &LogHelper::lineTaken, [this] { journal.localServerAnswered(); });
   }
-  ~Parts() {
-    if (givenClock && &Clock::instance() == givenClock) Clock::install(nullptr);
-  }
 
-  Clock* givenClock;
-  InstalledClock installedClock;
+  std::unique_ptr<Clock> ownClock;
   Clock& clock;
   std::unique_ptr<QNetworkAccessManager> ownNetwork;
   QNetworkAccessManager& network;

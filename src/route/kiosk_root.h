@@ -41,8 +41,8 @@ class KioskRoot {
   // The outside world the root runs against.
   struct Options {
     QNetworkAccessManager* network = nullptr;  // nullptr: the root makes a real one
-    Clock* clock = nullptr;  // nullptr: the installed clock at each call (Clock::instance())
-    QString settingsFile;    // the settings table's file; empty: the user's config folder
+    Clock* clock = nullptr;                    // nullptr: a system clock of the root's own
+    QString settingsFile;  // the settings table's file; empty: the user's config folder
     KeyValueStore* settingsTable = nullptr;  // a loaded table to use instead of settingsFile
     QString imageCacheDir;                   // the picture files; empty: the user's cache folder
     UserNotifier* notifier = nullptr;        // nullptr: the window's toasts

@@ -10,21 +10,23 @@ class ClockTimer;
 // make up the target inside it (they should let the mouse through), or paint a face in a
 // subclass. A tap is a press and a release inside it; it emits clicked() and tapped().
 //
-// Held down with repeating on, it repeats clicked() on the kiosk's Clock (the one it is given,
-// else the installed one): first after the repeat delay, then every repeat interval, and once
-// more on the release, as QAbstractButton's own auto-repeat does. QAbstractButton::setAutoRepeat
-// must not be used: its timer would run outside the Clock.
+// Made with a Clock it can repeat: held down with repeating on, it repeats clicked() on that
+// clock, first after the repeat delay, then every repeat interval, and once more on the release,
+// as QAbstractButton's own auto-repeat does. Made without one it holds no timer and cannot repeat.
+// QAbstractButton::setAutoRepeat must not be used: its timer would run outside the Clock.
 class TapArea : public QAbstractButton {
   Q_OBJECT
  public:
   static constexpr int kRepeatDelayMs = 300;
   static constexpr int kRepeatIntervalMs = 100;
 
+  // Cannot repeat.
   explicit TapArea(QWidget* parent = nullptr);
-  // Repeats on clock.
+  // Can repeat, on clock.
   explicit TapArea(Clock& clock, QWidget* parent = nullptr);
   ~TapArea() override;
 
+  // Only for a TapArea made with a clock.
   void setRepeating(bool on, int delayMs = kRepeatDelayMs, int intervalMs = kRepeatIntervalMs);
   bool isRepeating() const { return repeating_; }
 
@@ -41,7 +43,7 @@ class TapArea : public QAbstractButton {
   TapArea(ClockTimer* repeat, QWidget* parent);
   void onRepeat();
 
-  ClockTimer* repeat_;
+  ClockTimer* repeat_;  // nullptr without a clock
   bool repeating_ = false;
   int repeatDelayMs_ = kRepeatDelayMs;
   int repeatIntervalMs_ = kRepeatIntervalMs;

@@ -29,9 +29,9 @@ class CheckoutShell : public ShellFixture {
  public:
   explicit CheckoutShell(int hostNumber)
       : ShellFixture(hostNumber),
-        print_(testHost(hostNumber), 5001),
-        qr_(testHost(hostNumber), 5012),
-        messaging_(testHost(hostNumber), 5011) {}
+        print_(clock(), testHost(hostNumber), 5001),
+        qr_(clock(), testHost(hostNumber), 5012),
+        messaging_(clock(), testHost(hostNumber), 5011) {}
 
   QString prepare() override {
     if (QString why = ShellFixture::prepare(); !why.isEmpty()) return why;

@@ -7,7 +7,6 @@
 #include "coro_test.h"
 #include "fakes/fake_network.h"
 #include "fakes/fake_server.h"
-#include "foundation/clock.h"
 #include "route/kiosk_root.h"
 #include "test_clock.h"
 
@@ -34,24 +33,31 @@ inline void endRequests(FakeNetwork& network, TestClock* clock, int seconds) {
 }
 
 // A composition root whose network is in-process: the fakes attached to it answer the kiosk's
-// requests without a socket, on the kiosk clock (the test's clock). For the tests of services and
-// roads that run without a window.
+// requests without a socket, on the kiosk clock (the test's clock, which the root, its network
+// and the fakes are all given). For the tests of services and roads that run without a window.
 class NetworkRoot {
  public:
-  explicit NetworkRoot(KioskRoot::Options options = {}) : root_(onNetwork(options, network_)) {}
+  explicit NetworkRoot(TestClock& clock, KioskRoot::Options options = {})
+      : clock_(clock), network_(clock), root_(onNetwork(options, network_, clock)) {}
   // One root for the whole test program, made on first use (on the settings table of that file)
   // and kept to its end, as a kiosk keeps its root: what a test case sets up on it
-  // (translations, the cart, the settings) stays for the next one.
+  // (translations, the cart, the settings) stays for the next one. It runs on programClock().
   static NetworkRoot& forProgram(const QString& settingsFile = {}) {
     static NetworkRoot* root = nullptr;
     if (!root) {
       KioskRoot::Options options;
       options.settingsFile = settingsFile;
-      root = new NetworkRoot(options);
+      root = new NetworkRoot(programClock(), options);
       // Goes with the application, before the event machinery its parts run on.
       qAddPostRoutine([] { delete std::exchange(root, nullptr); });
     }
     return *root;
+  }
+  // The clock of the program's root, for the whole run: the one its tests move, and the one their
+  // fakes are given.
+  static TestClock& programClock() {
+    static TestClock clock;
+    return clock;
   }
   ~NetworkRoot() { endRequests(); }
   NetworkRoot(const NetworkRoot&) = delete;
@@ -63,17 +69,21 @@ class NetworkRoot {
   // that does not wait on the clock has arrived.
   bool settle(const std::function<bool()>& done = {}) { return network_.settle(done); }
   bool requestsEnded(int limitMs = kSpinLimitMs) { return ::requestsEnded(network_, limitMs); }
-  void endRequests() { ::endRequests(network_, dynamic_cast<TestClock*>(&Clock::instance()), 200); }
+  void endRequests() { ::endRequests(network_, &clock_, 200); }
 
+  TestClock& clock() { return clock_; }
   FakeNetwork& network() { return network_; }
   KioskRoot& root() { return root_; }
 
  private:
-  static KioskRoot::Options onNetwork(KioskRoot::Options options, FakeNetwork& network) {
+  static KioskRoot::Options onNetwork(KioskRoot::Options options, FakeNetwork& network,
+                                      TestClock& clock) {
     options.network = &network;
+    options.clock = &clock;
     return options;
   }
 
+  TestClock& clock_;
   FakeNetwork network_;
   KioskRoot root_;
 };

@@ -33,7 +33,8 @@
 inline KioskRoot& roadsRoot() { return NetworkRoot::forProgram().root(); }
 
 // The roads run on the program's in-process root (NetworkRoot::forProgram()), made with the first
-// fixture, after the test's settings; each fixture serves its fakes there while it lives.
+// fixture, after the test's settings; each fixture serves its fakes there while it lives, on the
+// root's clock (NetworkRoot::programClock()).
 
 struct ServerRoads {
   NetworkRoot& net = NetworkRoot::forProgram();
@@ -44,11 +45,11 @@ struct ServerRoads {
   FakeMessagingService messaging;
 
   ServerRoads(int localHost, int outsideHost)
-      : local(testHost(localHost), 5000),
-        print(testHost(localHost), 5001),
-        payment(testHost(localHost), 5002),
-        qr(testHost(outsideHost), 5012),
-        messaging(testHost(outsideHost), 5011) {
+      : local(net.clock(), testHost(localHost), 5000),
+        print(net.clock(), testHost(localHost), 5001),
+        payment(net.clock(), testHost(localHost), 5002),
+        qr(net.clock(), testHost(outsideHost), 5012),
+        messaging(net.clock(), testHost(outsideHost), 5011) {
     for (FakeServer* server :
          {&local.server(), &print.server(), &payment.server(), &qr.server(), &messaging.server()})
       net.attach(*server);
@@ -57,6 +58,7 @@ struct ServerRoads {
   ~ServerRoads() { net.endRequests(); }
 
   void attach(FakeServer& server) { net.attach(server); }
+  TestClock& clock() { return net.clock(); }
   FakeNetwork& network() { return net.network(); }
   bool settle(const std::function<bool()>& done = {}) { return net.settle(done); }
   bool requestsEnded(int limitMs = kSpinLimitMs) { return net.requestsEnded(limitMs); }

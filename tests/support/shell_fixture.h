@@ -3,8 +3,8 @@
 // A kiosk window on the offscreen platform against a fake local server that serves the sample
 // store (its addresses moved to the fake's own address) and its pictures, on the test clock. The
 // window's network is in-process (FakeNetwork): no socket is opened, and the one test clock
-// governs time-outs and answers. Each test file names its own 127.0.0.N, so that the addresses it
-// prints are its own.
+// (the fixture's, handed to the roots, the network and the fakes) governs time-outs and answers.
+// Each test file names its own 127.0.0.N, so that the addresses it prints are its own.
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -36,7 +36,8 @@
 
 class ShellFixture {
  public:
-  explicit ShellFixture(int hostNumber) : host_(testHost(hostNumber)), server_(host_, 5000) {}
+  explicit ShellFixture(int hostNumber)
+      : network_(clock_), host_(testHost(hostNumber)), server_(clock_, host_, 5000) {}
 
   virtual ~ShellFixture() = default;
 
@@ -46,7 +47,7 @@ class ShellFixture {
     QStandardPaths::setTestModeEnabled(true);
     AppFonts::install();
     if (!dir_.isValid()) return "no temporary folder";
-    settings_.emplace();
+    settings_.emplace(clock_);
     if (!runTask(SpUtil::getInstance())) return "settings store";
     settings_->root().images().setDirectory(dir_.filePath("images"));
     settings_->root().translations().loadTables();
@@ -105,14 +106,15 @@ class ShellFixture {
       SpUtil::putString(key, "");
   }
 
-  // A fresh composition root and window on the test clock; the first route is not opened yet.
+  // A fresh composition root and window on the test clock, restarted as new; the first route is
+  // not opened yet.
   void makeShell(QSize size = QSize(540, 960)) {
     shell_.reset();  // before the root it runs on
     root_.reset();
-    clock_ = std::make_unique<TestClock>();
+    clock_.restart();
     KioskRoot::Options options = options_;
     options.settingsTable = settings_->options().settingsTable;
-    options.clock = clock_.get();
+    options.clock = &clock_;
     options.network = &network_;
     options.imageCacheDir = dir_.filePath("images");
     root_ = std::make_unique<KioskRoot>(options);
@@ -140,11 +142,11 @@ class ShellFixture {
       return !root_ || root_->images().running() == 0;
     });
     root_.reset();
-    clock_.reset();
+    clock_.restart();  // what the window left on it goes with it
   }
   // A request still in flight (to a fake that stays silent) ends by its time-out on the clock,
   // so that none outlives its test or reaches the exit.
-  void endRequests() { ::endRequests(network_, clock_.get(), 130); }
+  void endRequests() { ::endRequests(network_, &clock_, 130); }
   // Processes the events until no request waits for a turn of the event loop: what the fakes
   // answer without the clock has arrived.
   bool settle(const std::function<bool()>& done = {}) { return network_.settle(done); }
@@ -197,7 +199,7 @@ class ShellFixture {
 
   // An empty settings table from now on, or the table read again from its file as a restart
   // reads it; no window may be open.
-  void useFreshSettings() { settings_.emplace(); }
+  void useFreshSettings() { settings_.emplace(clock_); }
   void restartSettings() { settings_->restart(); }
 
   // What the roots of later makeShell calls are given besides the fixture's clock, network and
@@ -211,13 +213,14 @@ class ShellFixture {
   QString hostText() const { return host_.toString(); }
   AppShell* shell() const { return shell_.get(); }
   Navigator* navigator() const { return shell_->navigator(); }
-  TestClock& clock() { return *clock_; }
+  TestClock& clock() { return clock_; }
   // The window's root; while no window is open, the settings table's.
   KioskRoot& root() const { return root_ ? *root_ : settings_->root(); }
   FakeLocalServer& server() { return server_; }
   QString tempPath(const QString& name) const { return dir_.filePath(name); }
 
  private:
+  TestClock clock_;  // first: everything below runs on it
   FakeNetwork network_;
   std::map<QString, QByteArray> pictures_;  // the store's pictures by path, as served
   QHostAddress host_;
@@ -225,7 +228,6 @@ class ShellFixture {
   QTemporaryDir dir_;
   mutable std::optional<TempSettings> settings_;  // its root is the one between windows
   KioskRoot::Options options_;
-  std::unique_ptr<TestClock> clock_;
   std::unique_ptr<KioskRoot> root_;
   std::unique_ptr<AppShell> shell_;
 };

@@ -3,23 +3,25 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "foundation/clock.h"
 #include "platform/key_value_store.h"
 #include "route/kiosk_root.h"
 
 // A settings table of its own in a temporary folder, loaded at once, on a composition root of its
-// own: while that is the newest root alive, SpUtil reads and writes this table. Roots made later
-// share it through options(). Dropped with this object. Hold it in a std::optional and emplace()
-// it in init(): the old one goes before the new loads.
+// own on the test's clock: while that is the newest root alive, SpUtil reads and writes this
+// table. Roots made later share it (and the clock) through options(). Dropped with this object.
+// Hold it in a std::optional and emplace() it in init(): the old one goes before the new loads.
 class TempSettings {
  public:
-  TempSettings() { load(); }
+  explicit TempSettings(Clock& clock) : clock_(clock) { load(); }
   TempSettings(const TempSettings&) = delete;
   TempSettings& operator=(const TempSettings&) = delete;
 
-  // What a later root is given to share the table.
+  // What a later root is given to share the table and the clock.
   KioskRoot::Options options() {
     KioskRoot::Options options;
     options.settingsTable = &*table_;
+    options.clock = &clock_;
     return options;
   }
   KioskRoot& root() { return *root_; }
@@ -39,6 +41,7 @@ class TempSettings {
     root_.emplace(options());
   }
 
+  Clock& clock_;
   QTemporaryDir dir_;
   std::optional<KeyValueStore> table_;
   std::optional<KioskRoot> root_;

@@ -1,8 +1,14 @@
 #include "test_clock.h"
 
-TestClock::TestClock(QDateTime start) : now_(std::move(start)) { Clock::install(this); }
+#include <utility>
 
-TestClock::~TestClock() { Clock::install(nullptr); }
+TestClock::TestClock(QDateTime start) : start_(start), now_(std::move(start)) {}
+
+void TestClock::restart() {
+  // A sleeper woken by a dropped timer may set another on the way out.
+  while (!timers_.empty()) std::exchange(timers_, {}).clear();
+  now_ = start_;
+}
 
 Clock::TimerId TestClock::schedule(int ms, QObject* context, std::function<void()> fn) {
   const TimerId id = next_++;

@@ -5,12 +5,13 @@
 
 #include "foundation/clock.h"
 
-// Virtual time for tests: nothing fires until advance() moves the clock past it.
-// Installs itself on construction and restores the system clock when destroyed.
+// Virtual time for tests: nothing fires until advance() moves the clock past it. Handed to what
+// the test makes, as the kiosk's clock. Destroyed or restarted, it drops its timers unfired.
 class TestClock final : public Clock {
  public:
   explicit TestClock(QDateTime start = QDateTime(QDate(2026, 3, 4), QTime(12, 0)));
-  ~TestClock() override;
+  TestClock(const TestClock&) = delete;
+  TestClock& operator=(const TestClock&) = delete;
 
   QDateTime now() const override { return now_; }
   TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
@@ -20,6 +21,9 @@ class TestClock final : public Clock {
   void advance(qint64 ms);
   void setNow(const QDateTime& now) { now_ = now; }
   int pending() const { return int(timers_.size()); }
+  // As a new clock: back at its start, with nothing pending (for a clock that outlives what
+  // each test makes on it). Its timer ids go on counting: an old one cancels nothing new.
+  void restart();
 
  private:
   struct Entry {
@@ -27,6 +31,7 @@ class TestClock final : public Clock {
     bool guarded;
     std::function<void()> fn;
   };
+  QDateTime start_;
   QDateTime now_;
   TimerId next_ = 1;
   std::map<std::pair<qint64, TimerId>, Entry> timers_;  // (due ms since epoch, id)

@@ -28,7 +28,7 @@ class WholeRoadFixture : public CheckoutShell {
   using PaymentMode = FakePaymentServer::Mode;
 
   explicit WholeRoadFixture(int hostNumber)
-      : CheckoutShell(hostNumber), payment_(testHost(hostNumber), 5002) {}
+      : CheckoutShell(hostNumber), payment_(clock(), testHost(hostNumber), 5002) {}
 
   QString prepare() override {
     if (QString why = CheckoutShell::prepare(); !why.isEmpty()) return why;

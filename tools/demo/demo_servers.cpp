@@ -19,6 +19,7 @@
 #include "fakes/fake_payment_server.h"
 #include "fakes/fake_print_server.h"
 #include "fakes/fake_qr_proxy.h"
+#include "foundation/clock.h"
 
 namespace {
 
@@ -124,12 +125,13 @@ int main(int argc, char** argv) {
   const QString storePath = parser.positionalArguments().value(0, QStringLiteral(KIOSK_DEMO_STORE));
   const QHostAddress host(QHostAddress::LocalHost);
 
-  FakeLocalServer local(host, 5000);
-  FakePrintServer print(host, 5001);
-  FakePaymentServer payment(host, 5002);
-  FakeCloudApi cloud(host, 5010);
-  FakeMessagingService messaging(host, 5011);
-  FakeQrProxy qr(host, 5012);
+  SystemClock clock;
+  FakeLocalServer local(clock, host, 5000);
+  FakePrintServer print(clock, host, 5001);
+  FakePaymentServer payment(clock, host, 5002);
+  FakeCloudApi cloud(clock, host, 5010);
+  FakeMessagingService messaging(clock, host, 5011);
+  FakeQrProxy qr(clock, host, 5012);
 
   QString error;
   if (!local.loadStoreFile(storePath, &error)) {

@@ -20,8 +20,8 @@ std::string header(const RecordedRequest& request, const char* name) {
 
 }  // namespace
 
-FakeCloudApi::FakeCloudApi(QHostAddress address, quint16 port, QString basePath)
-    : server_(std::move(address), port), basePath_(std::move(basePath)) {
+FakeCloudApi::FakeCloudApi(Clock& clock, QHostAddress address, quint16 port, QString basePath)
+    : server_(clock, std::move(address), port), basePath_(std::move(basePath)) {
   if (!basePath_.startsWith(QLatin1Char('/'))) basePath_.prepend(QLatin1Char('/'));
   if (!basePath_.endsWith(QLatin1Char('/'))) basePath_.append(QLatin1Char('/'));
   setBranches(Json::parse(R"([

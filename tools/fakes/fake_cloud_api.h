@@ -30,7 +30,8 @@ class FakeCloudApi {
   };
 
   // basePath: the path of the cloud base address ("/" or e.g. "/cloud/").
-  FakeCloudApi(QHostAddress address, quint16 port, QString basePath = QStringLiteral("/"));
+  FakeCloudApi(Clock& clock, QHostAddress address, quint16 port,
+               QString basePath = QStringLiteral("/"));
 
   bool listen() { return server_.listen(); }
   QString errorString() const { return server_.errorString(); }

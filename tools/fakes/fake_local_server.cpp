@@ -24,8 +24,8 @@ std::string idOf(const Json& order) {
 
 }  // namespace
 
-FakeLocalServer::FakeLocalServer(QHostAddress address, quint16 port)
-    : server_(std::move(address), port) {
+FakeLocalServer::FakeLocalServer(Clock& clock, QHostAddress address, quint16 port)
+    : server_(clock, std::move(address), port) {
   server_.on("GET", QStringLiteral("/api/datas/quillfern/*"),
              [this](const RecordedRequest& r) { return store(r); });
   server_.on("POST", QStringLiteral("/api/Orders"),

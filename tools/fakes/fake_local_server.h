@@ -23,7 +23,7 @@ class FakeLocalServer {
     Json message;   // the posted JSON value; a string when the body was not JSON
   };
 
-  explicit FakeLocalServer(QHostAddress address, quint16 port = 5000);
+  explicit FakeLocalServer(Clock& clock, QHostAddress address, quint16 port = 5000);
 
   bool listen() { return server_.listen(); }
   QString errorString() const { return server_.errorString(); }

@@ -15,8 +15,9 @@ FakeReply refused(const char* message) {
 
 }  // namespace
 
-FakeMessagingService::FakeMessagingService(QHostAddress address, quint16 port, QString path)
-    : server_(std::move(address), port), path_(std::move(path)) {
+FakeMessagingService::FakeMessagingService(Clock& clock, QHostAddress address, quint16 port,
+                                           QString path)
+    : server_(clock, std::move(address), port), path_(std::move(path)) {
   if (!path_.startsWith(QLatin1Char('/'))) path_.prepend(QLatin1Char('/'));
   server_.on("POST", path_, [this](const RecordedRequest& r) { return receive(r); });
 }

@@ -21,7 +21,8 @@ class FakeMessagingService {
   };
 
   // path: the address's path, "/" unless the kiosk is configured otherwise.
-  FakeMessagingService(QHostAddress address, quint16 port, QString path = QStringLiteral("/"));
+  FakeMessagingService(Clock& clock, QHostAddress address, quint16 port,
+                       QString path = QStringLiteral("/"));
 
   bool listen() { return server_.listen(); }
   QString errorString() const { return server_.errorString(); }

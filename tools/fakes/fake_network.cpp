@@ -73,7 +73,7 @@ struct FakeNetwork::Exchange {
   int resends = 0;
 };
 
-FakeNetwork::FakeNetwork(QObject* parent) : ObservedNetwork(parent) {}
+FakeNetwork::FakeNetwork(Clock& clock, QObject* parent) : ObservedNetwork(parent), clock_(clock) {}
 
 void FakeNetwork::attach(FakeServer& server) { servers_[addressKey(server.url())] = &server; }
 
@@ -156,9 +156,8 @@ void FakeNetwork::send(QPointer<FakeNetworkReply> reply, Exchange exchange) {
     return;
   }
   if (answer.delayMs > 0) {
-    Clock::instance().schedule(answer.delayMs, reply, [this, reply, exchange, answer] {
-      deliver(reply, exchange, answer);
-    });
+    clock_.schedule(answer.delayMs, reply,
+                    [this, reply, exchange, answer] { deliver(reply, exchange, answer); });
     return;
   }
   // One more turn of the event loop, as an answer over a socket takes: a caller that processes
@@ -240,8 +239,8 @@ void FakeNetwork::drip(QPointer<FakeNetworkReply> reply, QByteArray body, qsizet
   if (!reply || reply->isFinished() || body.isEmpty()) return;
   reply->more(body.mid(next % body.size(), 1));
   if (!reply || reply->isFinished()) return;
-  Clock::instance().schedule(
-      everyMs, reply, [this, reply, body, next, everyMs] { drip(reply, body, next + 1, everyMs); });
+  clock_.schedule(everyMs, reply,
+                  [this, reply, body, next, everyMs] { drip(reply, body, next + 1, everyMs); });
 }
 
 void FakeNetwork::flood(QPointer<FakeNetworkReply> reply, QByteArray block, qint64 sent) {

@@ -13,6 +13,7 @@
 
 #include "fakes/observed_network.h"
 
+class Clock;
 class FakeNetworkReply;
 class FakeServer;
 struct FakeReply;
@@ -20,14 +21,15 @@ struct FakeReply;
 // The network of the tests, inside the process: a request goes to the FakeServer attached at its
 // scheme, host and port, which records it and answers from its scripts; an address without a
 // server refuses the connection. No socket is opened. Every step runs on the event loop after
-// the call that started the request, and a scripted delay waits on the kiosk clock, so one clock
-// governs time-outs and answers. An endless answer drips on the clock or floods as the event loop
-// turns, until the client gives up. A dropped request is sent once more (unless its body cannot be
-// read again) before it fails, and redirects follow the request's policy, as in Qt's network.
+// the call that started the request, and a scripted delay waits on the clock it is given (the
+// kiosk's), so one clock governs time-outs and answers. An endless answer drips on the clock or
+// floods as the event loop turns, until the client gives up. A dropped request is sent once more
+// (unless its body cannot be read again) before it fails, and redirects follow the request's
+// policy, as in Qt's network.
 class FakeNetwork : public ObservedNetwork {
   Q_OBJECT
  public:
-  explicit FakeNetwork(QObject* parent = nullptr);
+  explicit FakeNetwork(Clock& clock, QObject* parent = nullptr);
 
   // Serves the server's address from now on (a later server on the same address replaces it).
   void attach(FakeServer& server);
@@ -56,6 +58,7 @@ class FakeNetwork : public ObservedNetwork {
   void flood(QPointer<FakeNetworkReply> reply, QByteArray block, qint64 sent);
   FakeServer* serverAt(const QUrl& url) const;
 
+  Clock& clock_;
   std::map<QString, QPointer<FakeServer>> servers_;  // by "scheme://host:port"
   int queued_ = 0;
 };

@@ -16,8 +16,8 @@ double cents(double amount) { return double(qRound64(amount * 100.0)) / 100.0; }
 
 }  // namespace
 
-FakePaymentServer::FakePaymentServer(QHostAddress address, quint16 port)
-    : server_(std::move(address), port) {
+FakePaymentServer::FakePaymentServer(Clock& clock, QHostAddress address, quint16 port)
+    : server_(clock, std::move(address), port) {
   for (const char* path :
        {"/api/pax/pay", "/api/dejavoo/pay", "/api/pax/pay/obsolete", "/api/demo/pay"})
     server_.on("POST", QString::fromLatin1(path),
@@ -31,7 +31,7 @@ Json FakePaymentServer::saleRecord(const Json& request, int statusId) {
   Json record;
   record["message"] = statusId == 5 ? "APPROVED" : "DUPLICATE TRANSACTION";
   record["transactionTime"] =
-      Clock::instance().now().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+      server_.clock().now().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
   record["authCode"] = QStringLiteral("A%1").arg(n, 5, 10, QLatin1Char('0')).toStdString();
   record["ecrRefNum"] = valueOr(request, "eCRRefNum");
   record["transactionNum"] = QString::number(1000 + n).toStdString();

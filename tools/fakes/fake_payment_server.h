@@ -32,7 +32,7 @@ class FakePaymentServer {
     Mode mode;
   };
 
-  explicit FakePaymentServer(QHostAddress address, quint16 port = 5002);
+  explicit FakePaymentServer(Clock& clock, QHostAddress address, quint16 port = 5002);
 
   bool listen() { return server_.listen(); }
   QString errorString() const { return server_.errorString(); }

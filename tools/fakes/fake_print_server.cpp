@@ -97,8 +97,8 @@ QString orderType(const Json& source) {
 
 }  // namespace
 
-FakePrintServer::FakePrintServer(QHostAddress address, quint16 port)
-    : server_(std::move(address), port) {
+FakePrintServer::FakePrintServer(Clock& clock, QHostAddress address, quint16 port)
+    : server_(clock, std::move(address), port) {
   server_.on("POST", QStringLiteral("/api/print/order/image"),
              [this](const RecordedRequest& r) { return print(Route::Order, r); });
   server_.on("POST", QStringLiteral("/api/print/invoice/image"),

@@ -26,7 +26,7 @@ class FakePrintServer {
     QByteArray png;
   };
 
-  explicit FakePrintServer(QHostAddress address, quint16 port = 5001);
+  explicit FakePrintServer(Clock& clock, QHostAddress address, quint16 port = 5001);
 
   bool listen() { return server_.listen(); }
   QString errorString() const { return server_.errorString(); }

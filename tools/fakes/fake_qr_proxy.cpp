@@ -50,8 +50,8 @@ Json stateAnswer(const FakeQrProxy::Transaction& t, const Json& request) {
 
 }  // namespace
 
-FakeQrProxy::FakeQrProxy(QHostAddress address, quint16 port, QString basePath)
-    : server_(std::move(address), port), basePath_(std::move(basePath)) {
+FakeQrProxy::FakeQrProxy(Clock& clock, QHostAddress address, quint16 port, QString basePath)
+    : server_(clock, std::move(address), port), basePath_(std::move(basePath)) {
   while (basePath_.endsWith(QLatin1Char('/'))) basePath_.chop(1);
   server_.on("POST", basePath_ + QStringLiteral("/pay"), [this](const RecordedRequest& r) {
     FakeReply reply = pay(r);

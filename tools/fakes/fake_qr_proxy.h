@@ -46,7 +46,7 @@ class FakeQrProxy {
   };
 
   // basePath: the path the kiosk puts before "/pay" etc. ("" or e.g. "/payment/citcon").
-  FakeQrProxy(QHostAddress address, quint16 port, QString basePath = {});
+  FakeQrProxy(Clock& clock, QHostAddress address, quint16 port, QString basePath = {});
 
   bool listen() { return server_.listen(); }
   QString errorString() const { return server_.errorString(); }

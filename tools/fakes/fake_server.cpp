@@ -159,8 +159,8 @@ FakeReply FakeReply::announcing(qint64 length) {
   return reply;
 }
 
-FakeServer::FakeServer(QHostAddress address, quint16 port, QObject* parent)
-    : QAbstractHttpServer(parent), address_(std::move(address)), port_(port) {}
+FakeServer::FakeServer(Clock& clock, QHostAddress address, quint16 port, QObject* parent)
+    : QAbstractHttpServer(parent), clock_(clock), address_(std::move(address)), port_(port) {}
 
 bool FakeServer::setDown(bool down) {
   down_ = down;
@@ -286,18 +286,20 @@ bool FakeServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* so
     if (target) respond(target, reply);
   };
   if (reply.delayMs > 0)
-    Clock::instance().schedule(reply.delayMs, socket, deliver);
+    clock_.schedule(reply.delayMs, socket, deliver);
   else  // drop after the server is done with this request
     QMetaObject::invokeMethod(socket, deliver, Qt::QueuedConnection);
   return true;
 }
 
-void FakeServer::drip(QPointer<QTcpSocket> socket, QByteArray body, qsizetype next, int everyMs) {
+void FakeServer::drip(Clock& clock, QPointer<QTcpSocket> socket, QByteArray body, qsizetype next,
+                      int everyMs) {
   if (!socket || socket->state() != QAbstractSocket::ConnectedState || body.isEmpty()) return;
   socket->write("1\r\n" + body.mid(next % body.size(), 1) + "\r\n");
   QTcpSocket* owner = socket.data();
-  Clock::instance().schedule(
-      everyMs, owner, [socket, body, next, everyMs] { drip(socket, body, next + 1, everyMs); });
+  clock.schedule(everyMs, owner, [&clock, socket, body, next, everyMs] {
+    drip(clock, socket, body, next + 1, everyMs);
+  });
 }
 
 void FakeServer::flood(QTcpSocket* socket, QByteArray body) {
@@ -358,7 +360,7 @@ void FakeServer::respond(QTcpSocket* socket, const FakeReply& reply) {
     if (reply.flood)
       flood(socket, reply.body);
     else
-      drip(socket, reply.body, 0, reply.dripMs);
+      drip(clock_, socket, reply.body, 0, reply.dripMs);
     return;
   }
   socket->write(head + body);

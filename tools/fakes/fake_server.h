@@ -20,6 +20,7 @@
 
 #include "generated/json/base/json.h"
 
+class Clock;
 class QNetworkReply;
 class QTcpSocket;
 
@@ -80,12 +81,15 @@ Q_DECLARE_METATYPE(FakeReply)
 // An HTTP server on a loopback address that answers from a script and records every request.
 // Used by the tests and by the demo, which runs it for a long time on the system clock. It
 // answers on a socket once it listens, or without one through a FakeNetwork it is attached to.
+// Its delays and drips wait on the clock it is given: the kiosk's.
 class FakeServer : public QAbstractHttpServer {
   Q_OBJECT
  public:
   using Handler = std::function<FakeReply(const RecordedRequest&)>;
 
-  FakeServer(QHostAddress address, quint16 port, QObject* parent = nullptr);
+  FakeServer(Clock& clock, QHostAddress address, quint16 port, QObject* parent = nullptr);
+
+  Clock& clock() const { return clock_; }
 
   // Starts listening; on failure returns false and errorString() says why.
   bool listen();
@@ -143,9 +147,11 @@ class FakeServer : public QAbstractHttpServer {
   std::optional<FakeReply> answerFor(RecordedRequest request);
   void hold(QObject* connection);
   void respond(QTcpSocket* socket, const FakeReply& reply);
-  static void drip(QPointer<QTcpSocket> socket, QByteArray body, qsizetype next, int everyMs);
+  static void drip(Clock& clock, QPointer<QTcpSocket> socket, QByteArray body, qsizetype next,
+                   int everyMs);
   static void flood(QTcpSocket* socket, QByteArray body);
 
+  Clock& clock_;
   QHostAddress address_;
   quint16 port_;
   QString error_;
