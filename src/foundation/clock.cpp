@@ -77,7 +77,8 @@ Clock::TimerId SystemClock::schedule(int ms, QObject* context, std::function<voi
   QPointer<QObject> guard = context;
   const bool guarded = context != nullptr;
   QObject::connect(timer, &QTimer::timeout, [this, id, timer, guard, guarded, fn = std::move(fn)] {
-    timers_.erase(id);
+    // A timer cancelled after its time-out was already on its way does not fire.
+    if (timers_.erase(id) == 0) return;
     timer->deleteLater();
     if (!guarded || guard) fn();
   });
@@ -88,7 +89,10 @@ Clock::TimerId SystemClock::schedule(int ms, QObject* context, std::function<voi
 void SystemClock::cancel(TimerId id) {
   auto it = timers_.find(id);
   if (it == timers_.end()) return;
-  if (it->second) it->second->deleteLater();
+  if (auto* timer = static_cast<QTimer*>(it->second.data())) {
+    timer->stop();
+    timer->deleteLater();
+  }
   timers_.erase(it);
 }
 
