@@ -185,8 +185,8 @@ class AdminSettingsTest : public QObject {
     const int count = dialog.contains("twelve") ? 12 : dialog.contains("none") ? 0 : 3;
     runDetached(fx_.shell(), "branch choice",
                 DialogHelper::show(fx_.navigator()->currentPage(), [this, count] {
-                  return centredColumn(
-                      new Branch(fx_.root().services(), branchList(count), "company-1", "token"));
+                  return centredColumn(new Branch(fx_.root().services(), fx_.root().toasts(),
+                                                  branchList(count), "company-1", "token"));
                 }));
     fx_.clock().advance(500);
     return fx_.find("Branch");
@@ -577,7 +577,7 @@ void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
     QCOMPARE(stored(SettingsKeys::terminalIp), std::string());
   }
   // The local server's stored address shows before its host answered, then as the choice.
-  SettingTerminalPage page(fx_.root().services());
+  SettingTerminalPage page(fx_.root().services(), fx_.root().toasts());
   DropDown* servers = page.serverDropDown();
   QVERIFY(page.scan()->running());
   QCOMPARE(servers->statusText(), QString("searching..."));

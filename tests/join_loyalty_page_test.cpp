@@ -385,7 +385,9 @@ class JoinLoyaltyPageTest : public QObject {
     table.add(RouteNames::home,
               [&services](const QVariant&) -> QWidget* { return new HomePage(services); });
     table.add(RouteNames::joinLoyalty,
-              [&services](const QVariant&) -> QWidget* { return new JoinLoyaltyPage(services); });
+              [&services, &toasts = fx_.root().toasts()](const QVariant&) -> QWidget* {
+                return new JoinLoyaltyPage(services, toasts);
+              });
     table.setFallback([&services](const QVariant&) -> QWidget* { return new Home(services); });
     fx_.navigator()->setRoutes(std::move(table));
   }

@@ -452,7 +452,7 @@ class OptionPageTest : public QObject {
     const auto item = storeItem(fx_.root().services(), id);
     if (!item) return nullptr;
     cart().addItem(item);
-    auto* page = new OptionPage(fx_.root().services(), item, isEdit);
+    auto* page = new OptionPage(fx_.root().services(), fx_.root().toasts(), item, isEdit);
     fx_.navigator()->push(RouteNames::option, RouteTable::pageArgument(page));
     return fx_.settleOn("OptionPage") ? page : nullptr;
   }

@@ -227,10 +227,11 @@ class ScreenshotsTest : public QObject {
     fx_.shell()->start();
     QVERIFY(fx_.settleOn("LoginPage"));
     fx_.clock().advance(3000);
-    runDetached(fx_.shell(), "branch choice",
-                DialogHelper::show(fx_.navigator()->currentPage(), [this] {
-                  return centredColumn(new Branch(fx_.root().services(), {}, "company-1", "token"));
-                }));
+    runDetached(
+        fx_.shell(), "branch choice", DialogHelper::show(fx_.navigator()->currentPage(), [this] {
+          return centredColumn(
+              new Branch(fx_.root().services(), fx_.root().toasts(), {}, "company-1", "token"));
+        }));
     fx_.clock().advance(1000);
     save("branch_empty", suffix);
     // With three branches, and with twelve (the list scrolls).
@@ -240,8 +241,8 @@ class ScreenshotsTest : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       runDetached(fx_.shell(), "branch choice",
                   DialogHelper::show(fx_.navigator()->currentPage(), [this, count] {
-                    return centredColumn(
-                        new Branch(fx_.root().services(), branchList(count), "company-1", "token"));
+                    return centredColumn(new Branch(fx_.root().services(), fx_.root().toasts(),
+                                                    branchList(count), "company-1", "token"));
                   }));
       fx_.clock().advance(1000);
       save(count == 3 ? "branch_choice" : "branch_choice_many", suffix);
@@ -278,7 +279,8 @@ class ScreenshotsTest : public QObject {
                 DialogHelper::show(
                     fx_.navigator()->currentPage(),
                     [this, &settings] {
-                      return centredColumn(settings = new Settings(fx_.root().services(), {}));
+                      return centredColumn(
+                          settings = new Settings(fx_.root().services(), fx_.root().toasts(), {}));
                     },
                     options));
     auto* hosts = fx_.find<DropDown>("terminalIpDropDown");
@@ -324,7 +326,7 @@ class ScreenshotsTest : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       cart.addItem(storeItem(fx_.root().services(), id));
       fx_.navigator()->push(RouteNames::option, RouteTable::pageArgument(new OptionPage(
-                                                    fx_.root().services(),
+                                                    fx_.root().services(), fx_.root().toasts(),
                                                     storeItem(fx_.root().services(), id), false)));
       return fx_.settleOn("OptionPage");
     };

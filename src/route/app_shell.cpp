@@ -57,9 +57,10 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
       connect(start, &StartPage::passCodeRequested, this, &AppShell::passCodeRequested,
               Qt::UniqueConnection);
   });
-  connect(this, &AppShell::passCodeRequested, this, [this, &services = root.services()] {
-    runDetached(this, "passcode dialog", PasscodeDialog::open(services, host_));
-  });
+  connect(this, &AppShell::passCodeRequested, this,
+          [this, &services = root.services(), &toasts = root.toasts()] {
+            runDetached(this, "passcode dialog", PasscodeDialog::open(services, toasts, host_));
+          });
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }
 

@@ -28,6 +28,7 @@
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
+#include "ui/toast_service.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ struct KioskRoot::Parts {
   ProcessExit processExit;
   NetworkInterfaces ownInterfaces;
   const NetworkInterfaces& interfaces;
+  ToastService toasts;
   ToastNotifier ownNotifier;
   UserNotifier& notifier;
   ApiClient api;
@@ -205,6 +207,7 @@ KioskRoot& KioskRoot::current() {
 
 const KioskServices& KioskRoot::services() const { return parts_->services; }
 Clock& KioskRoot::clock() const { return parts_->clock; }
+ToastService& KioskRoot::toasts() const { return parts_->toasts; }
 UserNotifier& KioskRoot::notifier() const { return parts_->notifier; }
 QNetworkAccessManager& KioskRoot::network() const { return parts_->network; }
 ApiClient& KioskRoot::api() const { return parts_->api; }

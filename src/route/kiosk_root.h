@@ -25,6 +25,7 @@ class QNetworkAccessManager;
 class ReceiptPrinter;
 class SelectItemProvider;
 class SettingsProvider;
+class ToastService;
 class TranslationService;
 class UnbookedJournal;
 class UsbPrinter;
@@ -72,6 +73,8 @@ class KioskRoot {
   const KioskServices& services() const;
 
   Clock& clock() const;
+  // The window's toasts and busy overlay; the screens get them beside the services.
+  ToastService& toasts() const;
   UserNotifier& notifier() const;
   QNetworkAccessManager& network() const;
   ApiClient& api() const;
