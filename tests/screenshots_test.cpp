@@ -208,9 +208,9 @@ class ScreenshotsTest : public QObject {
       return drop && !drop->shownLabel().isEmpty();
     }));
     save("settings_printer", suffix);
-    ToastService::show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
+    fx_.root().toasts().show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
     save("settings_toast", suffix);
-    ToastService::dismiss();
+    fx_.root().toasts().dismiss();
     fx_.tap(settings->menuEntry(2));
     fx_.clock().advance(Settings::kSlideMs + 50);
     QVERIFY(spinUntil([&] {
@@ -251,11 +251,11 @@ class ScreenshotsTest : public QObject {
     fx_.clock().advance(1000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The log-in's busy overlay and a toast over the log-in, drawn for staff.
-    ToastService::showBusy(QStringLiteral("loading..."));
+    fx_.root().toasts().showBusy(QStringLiteral("loading..."));
     save("login_busy", suffix);
-    ToastService::show(QString::fromLatin1(Branch::kNetworkFailed), {ToastPosition::Top});
+    fx_.root().toasts().show(QString::fromLatin1(Branch::kNetworkFailed), {ToastPosition::Top});
     save("login_toast", suffix);
-    ToastService::dismiss();
+    fx_.root().toasts().dismiss();
     fx_.useSetUpKiosk();
   }
 
@@ -806,15 +806,15 @@ class ScreenshotsTest : public QObject {
          ToastPosition::Top},
     };
     for (const auto& toast : toasts) {
-      ToastService::show(toast.text, {toast.position});
-      auto* label = ToastService::overlayWidget()->findChild<QLabel*>();
+      fx_.root().toasts().show(toast.text, {toast.position});
+      auto* label = fx_.root().toasts().overlayWidget()->findChild<QLabel*>();
       QVERIFY(label);
       QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
       QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
                qPrintable(QStringLiteral("%1: lines cut").arg(toast.name)));
       save(toast.name, suffix);
     }
-    ToastService::dismiss();
+    fx_.root().toasts().dismiss();
     fx_.dropShell();
   }
 

@@ -44,7 +44,7 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Kiosk"));
   setFillColour(this, Qt::black);
 
-  host_ = new ScreenHost(root.clock(), Routes::generator(root), this);
+  host_ = new ScreenHost(root.clock(), root.toasts(), Routes::generator(root), this);
   host_->navigator()->setRouter(Routes::router(root));
   watchdog_ = new InactivityWatchdog(root.clock(), host_->navigator(), host_->dialogs(),
                                      root.cart(), root.translations(), this);
