@@ -63,7 +63,7 @@ struct Screen {
     navigator.resize(1080, 1920);
     DesignScale::setWindowSize(QSizeF(1080, 1920));
     navigator.show();
-    page = new MenuPage(kiosk->services(), nullptr, false);
+    page = new MenuPage(kiosk->services(), kiosk->toasts(), nullptr, false);
     navigator.pushPage(page, Navigator::Transition::None);
     navigator.finishTransition();
     QCoreApplication::processEvents();

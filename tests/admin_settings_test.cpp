@@ -91,8 +91,8 @@ StaffLook lookOf(QWidget* card, QWidget* window) {
 }
 
 // The overlay's box (toast or busy) that shows.
-QWidget* overlayBox() {
-  QWidget* overlay = ToastService::overlayWidget();
+QWidget* overlayBox(const ToastService& toasts) {
+  QWidget* overlay = toasts.overlayWidget();
   const auto boxes =
       overlay ? overlay->findChildren<QWidget*>(Qt::FindDirectChildrenOnly) : QList<QWidget*>();
   return boxes.isEmpty() ? nullptr : boxes.first();
@@ -165,8 +165,8 @@ class AdminSettingsTest : public QObject {
     fx_.shell()->start();
     if (!fx_.settleOn(login ? "LoginPage" : "StartPage")) return nullptr;
     if (login) {
-      ToastService::showBusy(QStringLiteral("loading..."));
-      return overlayBox();
+      fx_.root().toasts().showBusy(QStringLiteral("loading..."));
+      return overlayBox(fx_.root().toasts());
     }
     if (dialog == "passcode") return openPasscode();
     if (dialog == "permission") {
@@ -179,14 +179,14 @@ class AdminSettingsTest : public QObject {
       const int page = dialog.endsWith("printer") ? 1 : dialog.endsWith("terminal") ? 2 : 0;
       if (!openPage<QWidget>(page)) return nullptr;
       if (!dialog.endsWith("toast")) return fx_.find("Settings");
-      ToastService::show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
-      return overlayBox();
+      fx_.root().toasts().show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
+      return overlayBox(fx_.root().toasts());
     }
     const int count = dialog.contains("twelve") ? 12 : dialog.contains("none") ? 0 : 3;
     runDetached(fx_.shell(), "branch choice",
                 DialogHelper::show(fx_.navigator()->currentPage(), [this, count] {
-                  return centredColumn(
-                      new Branch(fx_.root().services(), branchList(count), "company-1", "token"));
+                  return centredColumn(new Branch(fx_.root().services(), fx_.root().toasts(),
+                                                  branchList(count), "company-1", "token"));
                 }));
     fx_.clock().advance(500);
     return fx_.find("Branch");
@@ -577,7 +577,7 @@ void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
     QCOMPARE(stored(SettingsKeys::terminalIp), std::string());
   }
   // The local server's stored address shows before its host answered, then as the choice.
-  SettingTerminalPage page(fx_.root().services());
+  SettingTerminalPage page(fx_.root().services(), fx_.root().toasts());
   DropDown* servers = page.serverDropDown();
   QVERIFY(page.scan()->running());
   QCOMPARE(servers->statusText(), QString("searching..."));
@@ -622,7 +622,7 @@ void AdminSettingsTest::printerPageWithoutKioskPrinterSaysSo() {
   fx_.clock().advance(500);
   QVERIFY(spinUntil([&] { return dialogCount() == 0; }));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  ToastService::dismiss();
+  fx_.root().toasts().dismiss();
   // The next download has printers, none of them the kiosk's.
   Json store = fx_.store();
   for (Json& printer : store["printers"]) printer["quillFernPrinter"] = false;
@@ -631,8 +631,8 @@ void AdminSettingsTest::printerPageWithoutKioskPrinterSaysSo() {
   page = openPage<SettingPrinterPage>(1);
   QVERIFY(page);
   QVERIFY(spinUntil([&] { return page->loaded(); }));
-  QVERIFY(ToastService::isToastShowing());
-  QCOMPARE(ToastService::toastText(), QString("Quill fern printer not found"));
+  QVERIFY(fx_.root().toasts().isToastShowing());
+  QCOMPARE(fx_.root().toasts().toastText(), QString("Quill fern printer not found"));
   QCOMPARE(stored(SettingsKeys::printerId), std::string("kept"));  // nothing written
   QCOMPARE(entryValues(page->dropDown()), offered);                // the entries as they were
 }
@@ -644,7 +644,7 @@ void AdminSettingsTest::printerPageWithoutLocalServerSendsNothing() {
   QVERIFY(page);
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   QCOMPARE(fx_.storeRequests(), downloads);
-  QVERIFY(!ToastService::isToastShowing());
+  QVERIFY(!fx_.root().toasts().isToastShowing());
 }
 
 void AdminSettingsTest::terminalPageFindsTheListeningServers() {
@@ -685,9 +685,10 @@ void AdminSettingsTest::terminalRegistrationAnswers() {
   auto* page = openPage<SettingTerminalPage>(2);
   QVERIFY(page);
   fx_.tap(page->findChild<QWidget*>("setTerminalButton"));
-  QVERIFY(ToastService::isBusyShowing());
-  QVERIFY(spinUntil([&] { return !ToastService::isBusyShowing(); }));
-  QCOMPARE(ToastService::isToastShowing() ? ToastService::toastText() : QString(), toast);
+  QVERIFY(fx_.root().toasts().isBusyShowing());
+  QVERIFY(spinUntil([&] { return !fx_.root().toasts().isBusyShowing(); }));
+  QCOMPARE(fx_.root().toasts().isToastShowing() ? fx_.root().toasts().toastText() : QString(),
+           toast);
   QCOMPARE(QString::fromStdString(stored(SettingsKeys::terminalName)), name);
   const auto& requests = fx_.server().requests();
   const auto it = std::find_if(requests.begin(), requests.end(), [](const RecordedRequest& r) {
@@ -713,9 +714,9 @@ void AdminSettingsTest::registrationGoesToTheChosenServer() {
   QCOMPARE(stored(SettingsKeys::localServerIP), otherHost.toStdString());
   QCOMPARE(servers->shownLabel(), otherHost);
   fx_.tap(page->findChild<QWidget*>("setTerminalButton"));
-  QVERIFY(spinUntil([&] { return !ToastService::isBusyShowing(); }));
+  QVERIFY(spinUntil([&] { return !fx_.root().toasts().isBusyShowing(); }));
   QCOMPARE(stored(SettingsKeys::terminalName), std::string("Second Kiosk"));
-  QCOMPARE(ToastService::toastText(), QString("Set terminal successful"));
+  QCOMPARE(fx_.root().toasts().toastText(), QString("Set terminal successful"));
 }
 
 void AdminSettingsTest::testingModeIsWrittenAtOnce() {
@@ -779,11 +780,11 @@ void AdminSettingsTest::customerScreensKeepToTheColumn() {
   QVERIFY(fx_.startOnAttractScreen());
   const QRect column(656, 0, 608, 1080);
   QCOMPARE(fx_.navigator()->geometry(), column);
-  ToastService::show(QStringLiteral("Please choose at least 1 for Main."));
-  QVERIFY(column.contains(overlayBox()->geometry()));
-  QCOMPARE(overlayBox()->findChild<QLabel*>()->font().pixelSize(),
+  fx_.root().toasts().show(QStringLiteral("Please choose at least 1 for Main."));
+  QVERIFY(column.contains(overlayBox(fx_.root().toasts())->geometry()));
+  QCOMPARE(overlayBox(fx_.root().toasts())->findChild<QLabel*>()->font().pixelSize(),
            DesignScale::font(30).pixelSize());
-  ToastService::dismiss();
+  fx_.root().toasts().dismiss();
 
   PasscodeDialog* passcode = openPasscode();
   QVERIFY(passcode);

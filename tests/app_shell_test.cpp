@@ -90,8 +90,8 @@ class AppShellTest : public QObject {
       QCOMPARE(request.header("company_id"), QByteArray("company-1"));
       QCOMPARE(request.header("pos_id"), QByteArray("kiosk-test"));
     }
-    QCOMPARE(ToastService::isToastShowing(), !toast.isEmpty());
-    if (!toast.isEmpty()) QCOMPARE(ToastService::toastText(), toast);
+    QCOMPARE(fx_.root().toasts().isToastShowing(), !toast.isEmpty());
+    if (!toast.isEmpty()) QCOMPARE(fx_.root().toasts().toastText(), toast);
   }
 
   void routeTablesResolve() {
@@ -269,8 +269,8 @@ class AppShellTest : public QObject {
     QVERIFY(!fx_.root().settings().kioskSetting());
     QSignalSpy routes(fx_.navigator(), &Navigator::routeOpened);
     fx_.tap(fx_.find("tapArea"));
-    QVERIFY(ToastService::isToastShowing());
-    QCOMPARE(ToastService::toastText(), QString("Please check your network."));
+    QVERIFY(fx_.root().toasts().isToastShowing());
+    QCOMPARE(fx_.root().toasts().toastText(), QString("Please check your network."));
     QCOMPARE(routes.count(), 0);
     QVERIFY(!fx_.root().cart().order());
   }

@@ -424,7 +424,8 @@ void CheckoutScreensTest::emptyPadBooksNothing() {
   toCardProcessing();
   QVERIFY(fx_.onPage("CreditCardSignaturePage"));
   fx_.tapNamed("confirmPayButton");
-  QCOMPARE(ToastService::toastText(), fx_.root().translations().translate("signature.signName"));
+  QCOMPARE(fx_.root().toasts().toastText(),
+           fx_.root().translations().translate("signature.signName"));
   QVERIFY(fx_.named("confirmPayButton")->isVisible());
   fx_.sign();
   fx_.tapNamed("clearButton");

@@ -114,9 +114,9 @@ void FirstStartTest::failedConfirmationSaysSo() {
   QVERIFY(branch);
   cloud_->setFault(FakeCloudApi::Route::Confirm, FakeFault::ServerError);
   tapRow(branch, 0);
-  QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
-  QCOMPARE(ToastService::toastText(), QString("Please check your network."));
-  QCOMPARE(ToastService::toastOptions().position, ToastPosition::Top);
+  QVERIFY(spinUntil([this] { return fx_.root().toasts().isToastShowing(); }));
+  QCOMPARE(fx_.root().toasts().toastText(), QString("Please check your network."));
+  QCOMPARE(fx_.root().toasts().toastOptions().position, ToastPosition::Top);
   QVERIFY(branchDialog());  // still open for another choice
   QVERIFY(SpUtil::getString(SettingsKeys::branchId).empty());
   // Once the cloud answers again, the choice goes through.
@@ -144,8 +144,8 @@ void FirstStartTest::branchChoiceLoadsTheStoreSettings() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   fx_.tap(fx_.find("tapArea"));
   QVERIFY(fx_.settleOn("HomePage"));
-  QVERIFY(!ToastService::isToastShowing() ||
-          ToastService::toastText() != QLatin1String("Please check your network."));
+  QVERIFY(!fx_.root().toasts().isToastShowing() ||
+          fx_.root().toasts().toastText() != QLatin1String("Please check your network."));
   fx_.resetStore();
 }
 
@@ -165,7 +165,7 @@ void FirstStartTest::secretsStayOutOfTheLogAndOffTheScreen() {
   const QString token = QString::fromStdString(cloud_->tokens().back());
   cloud_->setFault(FakeCloudApi::Route::Confirm, FakeFault::Garbage);
   tapRow(branch, 0);
-  QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
+  QVERIFY(spinUntil([this] { return fx_.root().toasts().isToastShowing(); }));
   cloud_->setFault(FakeCloudApi::Route::Confirm, FakeFault::None);
   tapRow(branch, 0);
   QVERIFY(fx_.settleOn("StartPage"));

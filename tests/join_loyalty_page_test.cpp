@@ -185,9 +185,9 @@ class JoinLoyaltyPageTest : public QObject {
     SpUtil::putString("companyId", companyId);
     JoinLoyaltyPage* page = signInWith(phone);
     QVERIFY(page);
-    QTRY_VERIFY(ToastService::isToastShowing());
-    QCOMPARE(ToastService::toastText(), toast);
-    QCOMPARE(ToastService::toastOptions().position, ToastPosition::Top);
+    QTRY_VERIFY(fx_.root().toasts().isToastShowing());
+    QCOMPARE(fx_.root().toasts().toastText(), toast);
+    QCOMPARE(fx_.root().toasts().toastOptions().position, ToastPosition::Top);
     QVERIFY(!page->requestRunning());
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::joinLoyalty);
     // One sign-in; the network layer itself may resend a GET once on a dropped connection.
@@ -297,8 +297,8 @@ class JoinLoyaltyPageTest : public QObject {
   void refusedJoinShowsTheMessage() {
     QVERIFY(fillJoinForm("Alice", "Wong", "4155550123", "a@example.com"));
     fx_.tap(fx_.find("actionButton"));
-    QTRY_VERIFY(ToastService::isToastShowing());
-    QCOMPARE(ToastService::toastText(), QString("Phone number already registered"));
+    QTRY_VERIFY(fx_.root().toasts().isToastShowing());
+    QCOMPARE(fx_.root().toasts().toastText(), QString("Phone number already registered"));
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::joinLoyalty);
     QVERIFY(!fx_.root().cart().order()->customerID);
   }
@@ -385,7 +385,9 @@ class JoinLoyaltyPageTest : public QObject {
     table.add(RouteNames::home,
               [&services](const QVariant&) -> QWidget* { return new HomePage(services); });
     table.add(RouteNames::joinLoyalty,
-              [&services](const QVariant&) -> QWidget* { return new JoinLoyaltyPage(services); });
+              [&services, &toasts = fx_.root().toasts()](const QVariant&) -> QWidget* {
+                return new JoinLoyaltyPage(services, toasts);
+              });
     table.setFallback([&services](const QVariant&) -> QWidget* { return new Home(services); });
     fx_.navigator()->setRoutes(std::move(table));
   }

@@ -28,6 +28,7 @@
 #include "services/unbooked_journal.h"
 #include "test_clock.h"
 #include "touch_keyboard_log.h"
+#include "ui/toast_service.h"
 
 namespace {
 
@@ -151,6 +152,28 @@ class KioskRootTest : public QObject {
     QVERIFY(services.printerSources.usbPrinters);
     // No clock given: one of the root's own, on the system's time.
     QVERIFY(dynamic_cast<SystemClock*>(&services.clock));
+  }
+
+  // Without a window the root's toasts keep what the services show and expire it on the root's
+  // clock.
+  void toastsKeepTheirStateOnTheRootsClock() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TestClock clock;
+    KioskRoot::Options options;
+    options.clock = &clock;
+    options.settingsFile = dir.filePath("settings.json");
+    KioskRoot root(options);
+    root.notifier().toast(QStringLiteral("Please set local server first."),
+                          UserNotifier::Position::Top, 3000);
+    QVERIFY(root.toasts().isToastShowing());
+    QCOMPARE(root.toasts().toastText(), QString("Please set local server first."));
+    QCOMPARE(root.toasts().toastOptions().position, ToastPosition::Top);
+    QVERIFY(!root.toasts().overlayWidget());
+    clock.advance(2999);
+    QVERIFY(root.toasts().isToastShowing());
+    clock.advance(1);
+    QVERIFY(!root.toasts().isToastShowing());
   }
 
   void currentIsTheNewestRoot() {

@@ -205,7 +205,7 @@ void LoginPageTest::emptyFieldsSendNothing() {
   QCOMPARE(page->passwordField()->errorText(), QString());
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   QVERIFY(cloud().requests().empty());
-  QVERIFY(!ToastService::isBusyShowing());
+  QVERIFY(!fx_.root().toasts().isBusyShowing());
 }
 
 void LoginPageTest::refusedOrFailedLogIn_data() {
@@ -241,12 +241,12 @@ void LoginPageTest::refusedOrFailedLogIn() {
   type(page->userNameField(), "staff@example.com");
   type(page->passwordField(), "wrong");
   fx_.tap(fx_.find("logInButton"));
-  QVERIFY(ToastService::isBusyShowing());
-  QCOMPARE(ToastService::busyText(), QString("loading..."));
-  QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
-  QCOMPARE(ToastService::toastText(), toast);
-  QCOMPARE(ToastService::toastOptions().position, ToastPosition::Top);
-  QCOMPARE(ToastService::toastOptions().mask == OverlayMask::Black, blackMask);
+  QVERIFY(fx_.root().toasts().isBusyShowing());
+  QCOMPARE(fx_.root().toasts().busyText(), QString("loading..."));
+  QVERIFY(spinUntil([this] { return fx_.root().toasts().isToastShowing(); }));
+  QCOMPARE(fx_.root().toasts().toastText(), toast);
+  QCOMPARE(fx_.root().toasts().toastOptions().position, ToastPosition::Top);
+  QCOMPARE(fx_.root().toasts().toastOptions().mask == OverlayMask::Black, blackMask);
   // The screen stays as it was and can try again.
   QVERIFY(!branchDialog());
   QCOMPARE(page->userNameField()->text(), QString("staff@example.com"));
@@ -263,7 +263,7 @@ void LoginPageTest::acceptedLogInOpensTheBranchChoice() {
   type(page->passwordField(), "pw");
   fx_.tap(fx_.find("logInButton"));
   QVERIFY(spinUntil([&] { return branchDialog() != nullptr; }));
-  QVERIFY(!ToastService::isBusyShowing());
+  QVERIFY(!fx_.root().toasts().isBusyShowing());
   QCOMPARE(page->userLogin().account.value_or("?"), QString("   "));
   QCOMPARE(page->userLogin().password.value_or("?"), QString("pw"));
 
@@ -352,20 +352,21 @@ void LoginPageTest::refusedBranchKeepsTheDialog() {
   Branch* branch = logInToBranchChoice(page);
   QVERIFY(branch);
   tapRow(branch, 0);
-  QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
-  QCOMPARE(ToastService::toastText(), QString("No more kiosks can be registered for this branch"));
-  QCOMPARE(ToastService::toastOptions().position, ToastPosition::Top);
+  QVERIFY(spinUntil([this] { return fx_.root().toasts().isToastShowing(); }));
+  QCOMPARE(fx_.root().toasts().toastText(),
+           QString("No more kiosks can be registered for this branch"));
+  QCOMPARE(fx_.root().toasts().toastOptions().position, ToastPosition::Top);
   QVERIFY(SpUtil::getString("branchId").empty());
   QVERIFY(SpUtil::getString("companyId").empty());
   QCOMPARE(branchDialog(), branch);
   // A failing server: the network message once its failure arrives, nothing stored, still open
   // for another choice.
   cloud().setFault(FakeCloudApi::Route::Confirm, FakeFault::Drop);
-  ToastService::dismiss();
+  fx_.root().toasts().dismiss();
   tapRow(branch, 1);
   QVERIFY(spinUntil([&] { return cloudRequests("quill-fern/post").size() == 2; }));
-  QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
-  QCOMPARE(ToastService::toastText(), QString::fromLatin1(Branch::kNetworkFailed));
+  QVERIFY(spinUntil([this] { return fx_.root().toasts().isToastShowing(); }));
+  QCOMPARE(fx_.root().toasts().toastText(), QString::fromLatin1(Branch::kNetworkFailed));
   QVERIFY(SpUtil::getString("branchId").empty());
   QCOMPARE(branchDialog(), branch);
   QCOMPARE(fx_.navigator()->currentPage(), page);
@@ -405,14 +406,14 @@ void LoginPageTest::oneRequestAtATime() {
     }
     fx_.clock().advance(3000);
     if (case_ == "refused") {
-      QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
+      QVERIFY(spinUntil([this] { return fx_.root().toasts().isToastShowing(); }));
       QCOMPARE(logIns(), 1);
       // Over: the next tap logs in again.
       cloud().setFault(FakeCloudApi::Route::Login, FakeFault::None);
-      ToastService::dismiss();
+      fx_.root().toasts().dismiss();
       fx_.tap(fx_.find("logInButton"));
       QVERIFY(spinUntil([&] { return logIns() == 2; }));
-      QVERIFY(spinUntil([] { return ToastService::isToastShowing(); }));
+      QVERIFY(spinUntil([this] { return fx_.root().toasts().isToastShowing(); }));
       QVERIFY(!branchDialog());
       return;
     }

@@ -434,9 +434,10 @@ class MenuPageTest : public QObject {
     auto* empty = fx_.find<QLabel>("menuEmpty");
     QVERIFY(empty->isVisible());
     QCOMPARE(empty->text(), fx_.root().translations().translate("menu.noMenu"));
-    QCOMPARE(ToastService::isToastShowing() &&
-                 ToastService::toastText() == QStringLiteral("Please set local server first."),
-             toast);
+    QCOMPARE(
+        fx_.root().toasts().isToastShowing() &&
+            fx_.root().toasts().toastText() == QStringLiteral("Please set local server first."),
+        toast);
     // The footer and its buttons still work.
     QCOMPARE(menu()->footer()->countText()->text(),
              fx_.root().translations().translate("menu.emptyCart"));

@@ -117,8 +117,8 @@ class OptionPageTest : public QObject {
     tap(page->nextButton());
     QCOMPARE(page->currentPage(), 1);
     tap(page->nextButton());
-    QVERIFY(ToastService::isToastShowing());
-    QCOMPARE(ToastService::toastText(), QString("Please choose at least 1 to continue."));
+    QVERIFY(fx_.root().toasts().isToastShowing());
+    QCOMPARE(fx_.root().toasts().toastText(), QString("Please choose at least 1 to continue."));
     QCOMPARE(page->currentPage(), 1);
     // Going back is free; the minimum is asked again only when leaving forward.
     tap(page->backButton());
@@ -146,14 +146,14 @@ class OptionPageTest : public QObject {
     tap(page->nextButton());
     tap(tile("modifierTile_2031"));
     tap(page->nextButton());
-    QVERIFY(ToastService::isToastShowing());
-    QCOMPARE(ToastService::toastText(), QString("Please choose at least 2 to continue."));
+    QVERIFY(fx_.root().toasts().isToastShowing());
+    QCOMPARE(fx_.root().toasts().toastText(), QString("Please choose at least 2 to continue."));
     QCOMPARE(page->currentPage(), 1);
-    ToastService::dismiss();
+    fx_.root().toasts().dismiss();
     tap(tile("modifierTile_2032"));
     QVERIFY(tile("modifierTile_2031")->isChosen() && tile("modifierTile_2032")->isChosen());
     tap(page->nextButton());
-    QVERIFY(!ToastService::isToastShowing());
+    QVERIFY(!fx_.root().toasts().isToastShowing());
     QVERIFY(fx_.settleOn("StartPage"));
     QCOMPARE(cart().cartLines().front()->modifierList->size(), std::size_t(2));
   }
@@ -180,8 +180,8 @@ class OptionPageTest : public QObject {
     OptionPage* page = open(131);
     QVERIFY(page);
     tap(page->nextButton());
-    QVERIFY(ToastService::isToastShowing());
-    QCOMPARE(ToastService::toastText(), toast);
+    QVERIFY(fx_.root().toasts().isToastShowing());
+    QCOMPARE(fx_.root().toasts().toastText(), toast);
     QCOMPARE(page->currentPage(), 0);
   }
 
@@ -194,7 +194,7 @@ class OptionPageTest : public QObject {
     QCOMPARE(page->currentPage(), 0);  // the last page: no move
     tap(onion);
     QVERIFY(!onion->isChosen());
-    QVERIFY(!ToastService::isToastShowing());
+    QVERIFY(!fx_.root().toasts().isToastShowing());
   }
 
   void backOnFirstPage_data() {
@@ -250,7 +250,7 @@ class OptionPageTest : public QObject {
   void comboSectionsAndComboItemScreen() {
     OptionPage* page = open(131);
     tap(page->nextButton());
-    QCOMPARE(ToastService::toastText(), QString("Please choose at least 1 for Main."));
+    QCOMPARE(fx_.root().toasts().toastText(), QString("Please choose at least 1 for Main."));
     QCOMPARE(fx_.find<QLabel>("comboHeader_sec-drink")->text(), QString("Drink (Select 2)"));
     QCOMPARE(fx_.find<QLabel>("comboRequirement_sec-drink")->text(), QString("Optional"));
     QCOMPARE(fx_.find<QLabel>("comboHeader_sec-main")->text(), QString("Main (Select 1)"));
@@ -262,7 +262,7 @@ class OptionPageTest : public QObject {
     QVERIFY(fx_.settleOn("OptionPage"));
     QVERIFY(tile("comboTile_sec-main_102")->isChosen());
     tap(page->nextButton());
-    QCOMPARE(ToastService::toastText(), QString("Please choose at least 1 for Side."));
+    QCOMPARE(fx_.root().toasts().toastText(), QString("Please choose at least 1 for Side."));
     // Sizes: the first is taken; the sauce group's minimum holds the screen.
     tap(tile("comboTile_sec-side_111"));
     QVERIFY(fx_.settleOn("ComboItemOptionPage"));
@@ -270,7 +270,7 @@ class OptionPageTest : public QObject {
     tap(tile("sizeTile_12"));
     QVERIFY(tile("sizeTile_12")->isChosen());
     tap(fx_.find<LabelButton>("confirmButton"));
-    QCOMPARE(ToastService::toastText(), QString("Please choose at least 1 for Sauce."));
+    QCOMPARE(fx_.root().toasts().toastText(), QString("Please choose at least 1 for Sauce."));
     tap(tile("modifierTile_2032"));
     QCOMPARE(tile("modifierTile_2032")->badgeText(), QString("x1"));
     tap(fx_.find<LabelButton>("confirmButton"));
@@ -376,7 +376,7 @@ class OptionPageTest : public QObject {
     fx_.tap(page->backButton());
     QCOMPARE(cheese->count(), 0);
     QCOMPARE(page->currentPage(), 1);
-    QVERIFY(!ToastService::isToastShowing());
+    QVERIFY(!fx_.root().toasts().isToastShowing());
     fx_.clock().advance(150);
     QVERIFY(!slider->isSliding());
     QCOMPARE(slider->position(), 1.0);
@@ -452,7 +452,7 @@ class OptionPageTest : public QObject {
     const auto item = storeItem(fx_.root().services(), id);
     if (!item) return nullptr;
     cart().addItem(item);
-    auto* page = new OptionPage(fx_.root().services(), item, isEdit);
+    auto* page = new OptionPage(fx_.root().services(), fx_.root().toasts(), item, isEdit);
     fx_.navigator()->push(RouteNames::option, RouteTable::pageArgument(page));
     return fx_.settleOn("OptionPage") ? page : nullptr;
   }

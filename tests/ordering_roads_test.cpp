@@ -24,7 +24,7 @@ class OrderingRoadsTest : public QObject {
  private Q_SLOTS:
   void initTestCase() { QCOMPARE(fx_.prepareSetUpKiosk(), QString()); }
   void cleanup() {
-    ToastService::dismiss();
+    fx_.root().toasts().dismiss();
     fx_.resetStore();
     fx_.dropShell();
   }
@@ -98,8 +98,8 @@ class OrderingRoadsTest : public QObject {
         // Closed screens go, so names find the controls in sight.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       } else if (step == "toast") {
-        QVERIFY2(ToastService::isToastShowing(), "no toast");
-        ToastService::dismiss();
+        QVERIFY2(fx_.root().toasts().isToastShowing(), "no toast");
+        fx_.root().toasts().dismiss();
       } else {
         const bool plus = step.startsWith("plus:");
         QWidget* control = fx_.find(plus ? step.mid(5) + "_stepper" : step);

@@ -110,7 +110,7 @@ class PagePatternTest : public QObject {
   }
   void init() { root_.translations().setLocale(u"en_US"); }
   void cleanup() {
-    ToastService::dismiss();
+    root_.toasts().dismiss();
     host_.reset();
     flushDeletes();
     root_.translations().setLocale(u"en_US");
@@ -328,16 +328,16 @@ class PagePatternTest : public QObject {
     const QString forty = QStringLiteral("Please check your network and try again.");
     QCOMPARE(forty.size(), 40);
     for (const QString& text : {QStringLiteral("Please check your network."), forty}) {
-      ToastService::show(text);
-      auto* label = ToastService::overlayWidget()->findChild<QLabel*>();
+      root_.toasts().show(text);
+      auto* label = root_.toasts().overlayWidget()->findChild<QLabel*>();
       QVERIFY(label);
       QVERIFY2(label->height() < 2 * QFontMetrics(label->font()).lineSpacing(),
                qPrintable(QStringLiteral("%1 px high").arg(label->height())));
       QVERIFY(label->parentWidget()->width() <= window.width());
     }
     // A longer text wraps within the window.
-    ToastService::show(forty.repeated(3));
-    auto* box = ToastService::overlayWidget()->findChild<QLabel*>()->parentWidget();
+    root_.toasts().show(forty.repeated(3));
+    auto* box = root_.toasts().overlayWidget()->findChild<QLabel*>()->parentWidget();
     QVERIFY(box->width() <= int(window.width() * 0.8));
   }
 
@@ -383,8 +383,8 @@ class PagePatternTest : public QObject {
           root_.translations().translate(key, {{QStringLiteral("min"), QStringLiteral("1")},
                                                {QStringLiteral("name"), QStringLiteral("Main")}});
     QVERIFY(!text.contains(QLatin1Char('{')));
-    ToastService::show(text, {ToastPosition(position)});
-    QWidget* overlay = ToastService::overlayWidget();
+    root_.toasts().show(text, {ToastPosition(position)});
+    QWidget* overlay = root_.toasts().overlayWidget();
     auto* label = overlay->findChild<QLabel*>();
     QVERIFY(label);
     QWidget* box = label->parentWidget();
@@ -462,13 +462,14 @@ class PagePatternTest : public QObject {
 
  private:
   void makeHost(QSize size) {
-    host_ = std::make_unique<ScreenHost>(clock_, countingRoutes(root_.translations()));
+    host_ =
+        std::make_unique<ScreenHost>(clock_, root_.toasts(), countingRoutes(root_.translations()));
     host_->resize(size);
     host_->show();
   }
 
   TestClock clock_;                  // the root's and the screens'
-  KioskRoot root_{onClock(clock_)};  // its translations are the pages'
+  KioskRoot root_{onClock(clock_)};  // its translations are the pages', its toasts the host's
   std::unique_ptr<ScreenHost> host_;
 };
 

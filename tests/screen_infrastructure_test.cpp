@@ -60,15 +60,17 @@ class ScreenInfrastructureTest : public QObject {
  private Q_SLOTS:
   void init() {
     clock_ = std::make_unique<TestClock>();
-    host_ = std::make_unique<ScreenHost>(*clock_, routes());
+    toasts_ = std::make_unique<ToastService>(*clock_);
+    host_ = std::make_unique<ScreenHost>(*clock_, *toasts_, routes());
     host_->resize(540, 960);
     host_->show();
     QVERIFY(QTest::qWaitForWindowExposed(host_.get()));
   }
   void cleanup() {
-    ToastService::dismiss();
+    toasts_->dismiss();
     host_.reset();
     flushDeletes();
+    toasts_.reset();
     clock_.reset();
   }
 
@@ -382,36 +384,35 @@ class ScreenInfrastructureTest : public QObject {
     ToastOptions options;
     options.position = ToastPosition::Top;
     if (durationMs >= 0) options.durationMs = durationMs;
-    ToastService::show("<b>Please check your network.</b>", options);
-    QVERIFY(ToastService::isToastShowing());
-    auto* label = ToastService::overlayWidget()->findChild<QLabel*>();
+    toasts_->show("<b>Please check your network.</b>", options);
+    QVERIFY(toasts_->isToastShowing());
+    auto* label = toasts_->overlayWidget()->findChild<QLabel*>();
     QVERIFY(label);
     QCOMPARE(label->textFormat(), Qt::PlainText);
     QCOMPARE(label->text(), QString("<b>Please check your network.</b>"));
     clock_->advance(expectedMs - 1);
-    QVERIFY(ToastService::isToastShowing());
+    QVERIFY(toasts_->isToastShowing());
     clock_->advance(1);
-    QVERIFY(!ToastService::isToastShowing());
-    QVERIFY(!ToastService::overlayWidget());
+    QVERIFY(!toasts_->isToastShowing());
+    QVERIFY(!toasts_->overlayWidget());
   }
 
   void oneOverlayAtATime() {
-    ToastService::showBusy("loading...");
-    QVERIFY(ToastService::isBusyShowing());
-    QCOMPARE(ToastService::busyText(), QString("loading..."));
+    toasts_->showBusy("loading...");
+    QVERIFY(toasts_->isBusyShowing());
+    QCOMPARE(toasts_->busyText(), QString("loading..."));
     // A toast takes the busy overlay's place; closing the busy overlay then leaves it.
-    ToastService::show("Please check your network.",
-                       {ToastPosition::Top, 2000, OverlayMask::Black});
-    QVERIFY(!ToastService::isBusyShowing());
-    ToastService::hideBusy();
-    QCOMPARE(ToastService::toastText(), QString("Please check your network."));
+    toasts_->show("Please check your network.", {ToastPosition::Top, 2000, OverlayMask::Black});
+    QVERIFY(!toasts_->isBusyShowing());
+    toasts_->hideBusy();
+    QCOMPARE(toasts_->toastText(), QString("Please check your network."));
     // A newer toast restarts the time: the older one's expiry does not end it.
     clock_->advance(1500);
-    ToastService::show("Set terminal successful");
+    toasts_->show("Set terminal successful");
     clock_->advance(1000);
-    QCOMPARE(ToastService::toastText(), QString("Set terminal successful"));
+    QCOMPARE(toasts_->toastText(), QString("Set terminal successful"));
     clock_->advance(1000);
-    QVERIFY(!ToastService::isToastShowing());
+    QVERIFY(!toasts_->isToastShowing());
   }
 
   void overlayMaskDecidesWhetherTapsGetThrough() {
@@ -422,10 +423,10 @@ class ScreenInfrastructureTest : public QObject {
     button->show();
     int taps = 0;
     connect(button, &QPushButton::clicked, [&taps] { ++taps; });
-    ToastService::showBusy("loading...");  // default mask: the screen still takes taps
+    toasts_->showBusy("loading...");  // default mask: the screen still takes taps
     tap(host_.get(), centreOf(button, host_.get()));
     QCOMPARE(taps, 1);
-    ToastService::show("code 1", {ToastPosition::Top, 2000, OverlayMask::Black});
+    toasts_->show("code 1", {ToastPosition::Top, 2000, OverlayMask::Black});
     tap(host_.get(), centreOf(button, host_.get()));
     QCOMPARE(taps, 1);
   }
@@ -442,6 +443,7 @@ class ScreenInfrastructureTest : public QObject {
     return button;
   }
   std::unique_ptr<TestClock> clock_;
+  std::unique_ptr<ToastService> toasts_;
   std::unique_ptr<ScreenHost> host_;
 };
 

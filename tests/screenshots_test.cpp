@@ -208,9 +208,9 @@ class ScreenshotsTest : public QObject {
       return drop && !drop->shownLabel().isEmpty();
     }));
     save("settings_printer", suffix);
-    ToastService::show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
+    fx_.root().toasts().show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
     save("settings_toast", suffix);
-    ToastService::dismiss();
+    fx_.root().toasts().dismiss();
     fx_.tap(settings->menuEntry(2));
     fx_.clock().advance(Settings::kSlideMs + 50);
     QVERIFY(spinUntil([&] {
@@ -227,10 +227,11 @@ class ScreenshotsTest : public QObject {
     fx_.shell()->start();
     QVERIFY(fx_.settleOn("LoginPage"));
     fx_.clock().advance(3000);
-    runDetached(fx_.shell(), "branch choice",
-                DialogHelper::show(fx_.navigator()->currentPage(), [this] {
-                  return centredColumn(new Branch(fx_.root().services(), {}, "company-1", "token"));
-                }));
+    runDetached(
+        fx_.shell(), "branch choice", DialogHelper::show(fx_.navigator()->currentPage(), [this] {
+          return centredColumn(
+              new Branch(fx_.root().services(), fx_.root().toasts(), {}, "company-1", "token"));
+        }));
     fx_.clock().advance(1000);
     save("branch_empty", suffix);
     // With three branches, and with twelve (the list scrolls).
@@ -240,8 +241,8 @@ class ScreenshotsTest : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       runDetached(fx_.shell(), "branch choice",
                   DialogHelper::show(fx_.navigator()->currentPage(), [this, count] {
-                    return centredColumn(
-                        new Branch(fx_.root().services(), branchList(count), "company-1", "token"));
+                    return centredColumn(new Branch(fx_.root().services(), fx_.root().toasts(),
+                                                    branchList(count), "company-1", "token"));
                   }));
       fx_.clock().advance(1000);
       save(count == 3 ? "branch_choice" : "branch_choice_many", suffix);
@@ -250,11 +251,11 @@ class ScreenshotsTest : public QObject {
     fx_.clock().advance(1000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The log-in's busy overlay and a toast over the log-in, drawn for staff.
-    ToastService::showBusy(QStringLiteral("loading..."));
+    fx_.root().toasts().showBusy(QStringLiteral("loading..."));
     save("login_busy", suffix);
-    ToastService::show(QString::fromLatin1(Branch::kNetworkFailed), {ToastPosition::Top});
+    fx_.root().toasts().show(QString::fromLatin1(Branch::kNetworkFailed), {ToastPosition::Top});
     save("login_toast", suffix);
-    ToastService::dismiss();
+    fx_.root().toasts().dismiss();
     fx_.useSetUpKiosk();
   }
 
@@ -278,7 +279,8 @@ class ScreenshotsTest : public QObject {
                 DialogHelper::show(
                     fx_.navigator()->currentPage(),
                     [this, &settings] {
-                      return centredColumn(settings = new Settings(fx_.root().services(), {}));
+                      return centredColumn(
+                          settings = new Settings(fx_.root().services(), fx_.root().toasts(), {}));
                     },
                     options));
     auto* hosts = fx_.find<DropDown>("terminalIpDropDown");
@@ -324,7 +326,7 @@ class ScreenshotsTest : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
       cart.addItem(storeItem(fx_.root().services(), id));
       fx_.navigator()->push(RouteNames::option, RouteTable::pageArgument(new OptionPage(
-                                                    fx_.root().services(),
+                                                    fx_.root().services(), fx_.root().toasts(),
                                                     storeItem(fx_.root().services(), id), false)));
       return fx_.settleOn("OptionPage");
     };
@@ -805,15 +807,15 @@ class ScreenshotsTest : public QObject {
          ToastPosition::Top},
     };
     for (const auto& toast : toasts) {
-      ToastService::show(toast.text, {toast.position});
-      auto* label = ToastService::overlayWidget()->findChild<QLabel*>();
+      fx_.root().toasts().show(toast.text, {toast.position});
+      auto* label = fx_.root().toasts().overlayWidget()->findChild<QLabel*>();
       QVERIFY(label);
       QVERIFY(label->parentWidget()->rect().contains(label->geometry()));
       QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
                qPrintable(QStringLiteral("%1: lines cut").arg(toast.name)));
       save(toast.name, suffix);
     }
-    ToastService::dismiss();
+    fx_.root().toasts().dismiss();
     fx_.dropShell();
   }
 

@@ -50,11 +50,12 @@ class BranchRowDelegate : public RowDelegate {
 
 }  // namespace
 
-Branch::Branch(const KioskServices& services,
+Branch::Branch(const KioskServices& services, ToastService& toasts,
                std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
                std::string companyId, std::string token, QWidget* parent)
     : QWidget(parent),
       services_(services),
+      toasts_(toasts),
       branches_(std::move(availableBranches)),
       companyId_(std::move(companyId)),
       token_(std::move(token)),
@@ -143,15 +144,16 @@ QCoro::Task<> Branch::choose(int index) {
   });
   const std::string branchId = branches_[std::size_t(index)]->id.value_or("");
   const std::string companyId = companyId_;
+  ToastService& toasts = toasts_;  // the dialog may close meanwhile
   using Outcome = StaffLoginService::ConfirmResult::Outcome;
   const StaffLoginService::ConfirmResult result =
       co_await StaffLoginService::confirmBranch(services_.api, companyId, branchId, token_);
   switch (result.outcome) {
     case Outcome::Failed:  // the dialog stays open for another choice
-      ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
+      toasts.show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
       co_return;
     case Outcome::Refused:
-      ToastService::show(result.message, {ToastPosition::Top});
+      toasts.show(result.message, {ToastPosition::Top});
       co_return;
     case Outcome::Accepted:
       accepted = true;

@@ -12,6 +12,7 @@
 class Button;
 class ListView;
 class QLabel;
+class ToastService;
 struct KioskServices;
 
 // The branch choice that the staff log-in opens once the cloud has accepted the account: a card
@@ -32,7 +33,7 @@ class Branch : public QWidget {
   static constexpr const char* kBackText = "Back to log-in";
   static constexpr const char* kNetworkFailed = "Please check your network.";
 
-  Branch(const KioskServices& services,
+  Branch(const KioskServices& services, ToastService& toasts,
          std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
          std::string companyId, std::string token, QWidget* parent = nullptr);
 
@@ -55,6 +56,7 @@ class Branch : public QWidget {
   void relayout();
 
   const KioskServices& services_;
+  ToastService& toasts_;
   std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> branches_;
   std::string companyId_;
   std::string token_;

@@ -28,9 +28,10 @@ constexpr double kKey = PasscodeButton::kSize, kKeyGap = 12;
 const QChar kDot(0x25CF);
 }  // namespace
 
-PasscodeDialog::PasscodeDialog(const KioskServices& services, QWidget* parent)
+PasscodeDialog::PasscodeDialog(const KioskServices& services, ToastService& toasts, QWidget* parent)
     : QWidget(parent),
       services_(services),
+      toasts_(toasts),
       header_(new DialogHeader(QString::fromLatin1(kTitle), this)),
       box_(plainLabel(QString(), this)),
       wait_(plainLabel(QString(), this)),
@@ -85,9 +86,10 @@ PasscodeDialog::PasscodeDialog(const KioskServices& services, QWidget* parent)
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &PasscodeDialog::relayout);
 }
 
-QCoro::Task<> PasscodeDialog::open(const KioskServices& services, QWidget* context) {
+QCoro::Task<> PasscodeDialog::open(const KioskServices& services, ToastService& toasts,
+                                   QWidget* context) {
   co_await DialogHelper::show(
-      context, [&services] { return centredColumn(new PasscodeDialog(services)); },
+      context, [&services, &toasts] { return centredColumn(new PasscodeDialog(services, toasts)); },
       barrierColour());
 }
 
@@ -134,8 +136,8 @@ void PasscodeDialog::enter() {
   entry_.clear();
   DialogHelper::close(this);
   if (!layer) return;
-  const auto settings = [&services = services_] {
-    return centredColumn(new Settings(services, [&store = services.settings] {
+  const auto settings = [&services = services_, &toasts = toasts_] {
+    return centredColumn(new Settings(services, toasts, [&store = services.settings] {
       // The store settings again from the local server; it reports its own failures.
       runDetached(&store, "reload the store settings", store.setSetting());
     }));

@@ -10,6 +10,7 @@ class ClockTimer;
 class DialogHeader;
 class PasscodeButton;
 class QLabel;
+class ToastService;
 struct KioskServices;
 
 // The employee passcode dialog that the attract screen's settings icon opens: a panel with its
@@ -32,10 +33,11 @@ class PasscodeDialog : public QWidget {
     return QColor::fromRgbF(98 / 255.0, 98 / 255.0, 98 / 255.0, 0.61);
   }
 
-  explicit PasscodeDialog(const KioskServices& services, QWidget* parent = nullptr);
+  // toasts: the System Settings dialog's.
+  PasscodeDialog(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
 
   // Opens a new dialog with an empty entry over the window of context.
-  static QCoro::Task<> open(const KioskServices& services, QWidget* context);
+  static QCoro::Task<> open(const KioskServices& services, ToastService& toasts, QWidget* context);
 
   int entryLength() const { return int(entry_.size()); }
   // What the entry box shows: one dot per digit.
@@ -58,6 +60,7 @@ class PasscodeDialog : public QWidget {
   void relayout();
 
   const KioskServices& services_;
+  ToastService& toasts_;
   QString entry_;
   DialogHeader* header_;
   QLabel* box_;

@@ -49,9 +49,11 @@ QString& SettingPrinterPage::shownChoice() {
   return choice;
 }
 
-SettingPrinterPage::SettingPrinterPage(const KioskServices& services, QWidget* parent)
+SettingPrinterPage::SettingPrinterPage(const KioskServices& services, ToastService& toasts,
+                                       QWidget* parent)
     : Page(services.translations, QStringLiteral("SettingPrinterPage"), parent),
       choices_(services.printerSources),
+      toasts_(toasts),
       drop_(new DropDown) {
   drop_->setObjectName(QStringLiteral("receiptPrinterDropDown"));
   auto* row = new SettingRow(QStringLiteral("Receipt Printer"), drop_, 322, 42, this);
@@ -96,10 +98,11 @@ QCoro::Task<> SettingPrinterPage::loadPrinter() {
   QPointer<SettingPrinterPage> self(this);
   // The choices object outlives nothing: copy what the load needs before the await.
   const PrinterChoices choices = choices_;
+  ToastService& toasts = toasts_;
   const PrinterChoices::KioskLoad load = co_await choices.loadKioskPrinters();
   using Outcome = PrinterChoices::KioskLoad::Outcome;
   if (load.outcome == Outcome::NoKioskPrinter)
-    ToastService::show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
+    toasts.show(QString::fromLatin1(PrinterChoices::kNoKioskPrinterMessage));
   if (load.outcome == Outcome::Loaded && !PrinterChoices::choosesUsbPrinter()) {
     items() = load.choices;
     shownChoice() = load.shownChoice;

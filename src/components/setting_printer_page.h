@@ -13,6 +13,7 @@ struct KioskServices;
 
 class DropDown;
 class QLabel;
+class ToastService;
 
 // The second page of the system settings: the receipt printer. Its drop-down offers the
 // store's printers marked for the kiosk (the USB devices on Android); a choice is written to the
@@ -21,7 +22,8 @@ class QLabel;
 class SettingPrinterPage : public Page {
   Q_OBJECT
  public:
-  explicit SettingPrinterPage(const KioskServices& services, QWidget* parent = nullptr);
+  SettingPrinterPage(const KioskServices& services, ToastService& toasts,
+                     QWidget* parent = nullptr);
 
   // The entries and the shown choice, kept for the whole run.
   static std::vector<PrinterChoice>& items();
@@ -41,6 +43,7 @@ class SettingPrinterPage : public Page {
   void rebuild();
 
   PrinterChoices choices_;
+  ToastService& toasts_;
   KioskPrinterList lastLoad_;
   DropDown* drop_;
   QLabel* systemList_;

@@ -22,7 +22,8 @@ TerminalSetting& SettingTerminalPage::setting() {
   return setting;
 }
 
-SettingTerminalPage::SettingTerminalPage(const KioskServices& services, QWidget* parent)
+SettingTerminalPage::SettingTerminalPage(const KioskServices& services, ToastService& toasts,
+                                         QWidget* parent)
     : Page(services.translations, QStringLiteral("SettingTerminalPage"), parent),
       servers_(new DropDown),
       testing_(new ToggleSwitch),
@@ -34,8 +35,8 @@ SettingTerminalPage::SettingTerminalPage(const KioskServices& services, QWidget*
   options.label = QStringLiteral("Set Terminal");
   options.cornerRadius = 10;
   // No owner: the registration runs to its end when the page has gone.
-  options.onTap = [&api = services.api] {
-    runDetached(nullptr, "terminal registration", registerTerminal(api));
+  options.onTap = [&api = services.api, &toasts] {
+    runDetached(nullptr, "terminal registration", registerTerminal(api, toasts));
   };
   register_ = new Button(options, this);
   register_->setObjectName(QStringLiteral("setTerminalButton"));
@@ -87,13 +88,13 @@ void SettingTerminalPage::rebuild() {
   testing_->setChecked(testingMode_);
 }
 
-QCoro::Task<> SettingTerminalPage::registerTerminal(ApiClient& api) {
-  ToastService::showBusy();
+QCoro::Task<> SettingTerminalPage::registerTerminal(ApiClient& api, ToastService& toasts) {
+  toasts.showBusy();
   const TerminalRegistration result = co_await TerminalRegistration::run(api);
   if (!result.message.isEmpty()) {
-    ToastService::show(result.message);  // at the centre, in the busy overlay's place
+    toasts.show(result.message);  // at the centre, in the busy overlay's place
   } else {
-    ToastService::hideBusy();
+    toasts.hideBusy();
   }
 }
 

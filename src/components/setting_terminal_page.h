@@ -10,6 +10,7 @@ class ApiClient;
 class Button;
 class DropDown;
 class HostScan;
+class ToastService;
 class ToggleSwitch;
 struct KioskServices;
 
@@ -26,13 +27,14 @@ struct TerminalSetting {
 class SettingTerminalPage : public Page {
   Q_OBJECT
  public:
-  explicit SettingTerminalPage(const KioskServices& services, QWidget* parent = nullptr);
+  SettingTerminalPage(const KioskServices& services, ToastService& toasts,
+                      QWidget* parent = nullptr);
 
   static TerminalSetting& setting();
 
   // Registers the kiosk: busy overlay, the request, then the answer's toast. Runs to its end
   // even when the page has gone.
-  static QCoro::Task<> registerTerminal(ApiClient& api);
+  static QCoro::Task<> registerTerminal(ApiClient& api, ToastService& toasts);
 
   HostScan* scan() const { return scan_; }
   DropDown* serverDropDown() const { return servers_; }

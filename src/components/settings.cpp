@@ -27,9 +27,11 @@ const QColor kSelectedColour(0x55, 0x99, 0xAE);
 constexpr CubicBezier kEase{0.25, 0.1, 0.25, 1.0};
 }  // namespace
 
-Settings::Settings(const KioskServices& services, std::function<void()> onClose, QWidget* parent)
+Settings::Settings(const KioskServices& services, ToastService& toasts,
+                   std::function<void()> onClose, QWidget* parent)
     : QWidget(parent),
       services_(services),
+      toasts_(toasts),
       onClose_(std::move(onClose)),
       menuItems_({QStringLiteral("Payment"), QStringLiteral("Printers"), QStringLiteral("Terminal"),
                   QStringLiteral("Exit")}),
@@ -110,9 +112,9 @@ QWidget* Settings::makePage(int index) {
     case 0:
       return new SettingPaymentPage(services_, area_);
     case 1:
-      return new SettingPrinterPage(services_, area_);
+      return new SettingPrinterPage(services_, toasts_, area_);
     default:
-      return new SettingTerminalPage(services_, area_);
+      return new SettingTerminalPage(services_, toasts_, area_);
   }
 }
 

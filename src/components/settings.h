@@ -10,6 +10,7 @@ class ClockAnimation;
 class DialogHeader;
 class QLabel;
 class TapArea;
+class ToastService;
 struct KioskServices;
 
 // The System Settings dialog: a menu on the left ("Payment", "Printers", "Terminal", "Exit")
@@ -24,7 +25,8 @@ class Settings : public QWidget {
   static constexpr int kSlideMs = 500;
   static constexpr int kExitIndex = 3;
 
-  Settings(const KioskServices& services, std::function<void()> onClose, QWidget* parent = nullptr);
+  Settings(const KioskServices& services, ToastService& toasts, std::function<void()> onClose,
+           QWidget* parent = nullptr);
 
   const QStringList& menuItems() const { return menuItems_; }
   int selectedIndex() const { return selectedIndex_; }
@@ -53,6 +55,7 @@ class Settings : public QWidget {
   void relayout();
 
   const KioskServices& services_;
+  ToastService& toasts_;
   std::function<void()> onClose_;
   QStringList menuItems_;
   int selectedIndex_ = 0;

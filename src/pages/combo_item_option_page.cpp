@@ -46,10 +46,11 @@ std::shared_ptr<ComboDetailListModifierList> entryOf(
 
 }  // namespace
 
-ComboItemOptionPage::ComboItemOptionPage(const KioskServices& services,
+ComboItemOptionPage::ComboItemOptionPage(const KioskServices& services, ToastService& toasts,
                                          std::shared_ptr<ComboItem> comboItem, QWidget* parent)
     : Page(services.translations, QStringLiteral("ComboItemOptionPage"), parent),
       cart_(services.cart),
+      toasts_(toasts),
       comboItem_(std::move(comboItem)),
       cancel_(new LabelButton(
           {.outline = QColor(0x9E, 0x9E, 0x9E), .outlineUnits = 1, .label = AppTheme::text}, this)),
@@ -262,7 +263,7 @@ void ComboItemOptionPage::_confirmClick() {
   if (!isTopPage() || closing_) return;
   if (configuredComboLine(cart_) && !isComboMeetRequirements()) {
     const auto& group = *unmet_.front();
-    ToastService::show(translations().translate(
+    toasts_.show(translations().translate(
         QStringLiteral("option.atLeast"),
         {{QStringLiteral("min"), QString::number(group.minSelections.value_or(0))},
          {QStringLiteral("name"), recordText(NameHelper::currentName(group.nameList))}}));

@@ -10,6 +10,7 @@ class ChoiceStepper;
 class ChoiceTile;
 class LabelButton;
 class QLabel;
+class ToastService;
 struct KioskServices;
 struct ComboItem;
 struct ComboItemPrice;
@@ -24,8 +25,8 @@ struct LeftmanuDataModificationGroupsModifierItems;
 class ComboItemOptionPage : public Page {
   Q_OBJECT
  public:
-  ComboItemOptionPage(const KioskServices& services, std::shared_ptr<ComboItem> comboItem,
-                      QWidget* parent = nullptr);
+  ComboItemOptionPage(const KioskServices& services, ToastService& toasts,
+                      std::shared_ptr<ComboItem> comboItem, QWidget* parent = nullptr);
   ~ComboItemOptionPage() override;
 
   const std::shared_ptr<ComboItem>& comboItem() const { return comboItem_; }
@@ -66,6 +67,7 @@ class ComboItemOptionPage : public Page {
   void _confirmClick();
 
   CartProvider& cart_;
+  ToastService& toasts_;
   std::shared_ptr<ComboItem> comboItem_;
   std::vector<std::shared_ptr<LeftmanuDataModificationGroups>> groups_;
   std::vector<std::shared_ptr<LeftmanuDataModificationGroups>> unmet_;

@@ -48,9 +48,11 @@ class SigningArea : public QWidget {
 
 }  // namespace
 
-CreditCardSignaturePage::CreditCardSignaturePage(const KioskServices& services, QWidget* parent)
+CreditCardSignaturePage::CreditCardSignaturePage(const KioskServices& services,
+                                                 ToastService& toasts, QWidget* parent)
     : Page(services.translations, QStringLiteral("CreditCardSignaturePage"), parent),
       services_(services),
+      toasts_(toasts),
       sale_(services.cardSale),
       cart_(services.cart),
       session_(new CardSignatureSession(services.cardSale, services.cart, services.settings, this)),
@@ -143,7 +145,7 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
   if (!self) co_return;
   switch (outcome) {
     case Outcome::Unsigned:
-      ToastService::show(translations().translate(QStringLiteral("signature.signName")));
+      toasts_.show(translations().translate(QStringLiteral("signature.signName")));
       break;
     case Outcome::Booked:
       navigator()->push(RouteNames::receipt);

@@ -16,6 +16,7 @@ class ProgressRing;
 class QLabel;
 class SignaturePad;
 class TapArea;
+class ToastService;
 class TopTotalView;
 struct KioskServices;
 
@@ -26,7 +27,8 @@ struct KioskServices;
 class CreditCardSignaturePage : public Page {
   Q_OBJECT
  public:
-  explicit CreditCardSignaturePage(const KioskServices& services, QWidget* parent = nullptr);
+  CreditCardSignaturePage(const KioskServices& services, ToastService& toasts,
+                          QWidget* parent = nullptr);
   ~CreditCardSignaturePage() override;
 
   SignaturePad* pad() const { return pad_; }
@@ -46,6 +48,7 @@ class CreditCardSignaturePage : public Page {
   QCoro::Task<bool> askName(std::shared_ptr<OrderEntity> order);
 
   const KioskServices& services_;
+  ToastService& toasts_;
   CardSale& sale_;
   CartProvider& cart_;
   CardSignatureSession* session_;

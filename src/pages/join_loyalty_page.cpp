@@ -91,9 +91,11 @@ QString emailCheck(const TranslationService& translations, const QString& text) 
 
 }  // namespace
 
-JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, QWidget* parent)
+JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, ToastService& toasts,
+                                 QWidget* parent)
     : Page(services.translations, QStringLiteral("JoinLoyaltyPage"), parent),
       services_(services),
+      toasts_(toasts),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       title_(plainLabel(QString(), this)),
@@ -325,14 +327,14 @@ void JoinLoyaltyPage::takeAnswer(const LoyaltyService::Result& result) {
       navigator()->push(RouteNames::menu);
       break;
     case Outcome::NotFound:
-      ToastService::show(QString::fromLatin1(kPhoneNotFound), {ToastPosition::Top});
+      toasts_.show(QString::fromLatin1(kPhoneNotFound), {ToastPosition::Top});
       break;
     case Outcome::Refused:
-      if (!result.message.isEmpty()) ToastService::show(result.message, {ToastPosition::Top});
+      if (!result.message.isEmpty()) toasts_.show(result.message, {ToastPosition::Top});
       break;
     case Outcome::Failed:
-      ToastService::show(translations().translate(QStringLiteral("JoinLoyalty.checkNetwork")),
-                         {ToastPosition::Top});
+      toasts_.show(translations().translate(QStringLiteral("JoinLoyalty.checkNetwork")),
+                   {ToastPosition::Top});
       break;
   }
 }

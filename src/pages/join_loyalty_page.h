@@ -11,6 +11,7 @@ class FadeAnimation;
 class NumberKeyPad;
 class QLabel;
 class TapArea;
+class ToastService;
 class TouchEntryField;
 class VirtualKeyboard;
 struct KioskServices;
@@ -32,7 +33,7 @@ class JoinLoyaltyPage : public Page {
  public:
   static constexpr const char* kPhoneNotFound = "Phone number not found";
 
-  explicit JoinLoyaltyPage(const KioskServices& services, QWidget* parent = nullptr);
+  JoinLoyaltyPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
 
   _AuthFormMode formMode() const { return formMode_; }
   void setFormMode(_AuthFormMode mode);
@@ -64,6 +65,7 @@ class JoinLoyaltyPage : public Page {
   void refreshMode();
 
   const KioskServices& services_;
+  ToastService& toasts_;
   _AuthFormMode formMode_ = _AuthFormMode::CreateAccount;
   bool _shiftEnabled = false;
   bool keyboardShown_ = false;

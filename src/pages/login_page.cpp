@@ -66,9 +66,10 @@ QString emptyCheck(const QString& text, const char* message) {
 
 }  // namespace
 
-LoginPage::LoginPage(const KioskServices& services, QWidget* parent)
+LoginPage::LoginPage(const KioskServices& services, ToastService& toasts, QWidget* parent)
     : Page(services.translations, QStringLiteral("LoginPage"), parent),
       services_(services),
+      toasts_(toasts),
       scroll_(new QScrollArea(this)),
       form_(new FormBackground) {
   scroll_->setObjectName(QStringLiteral("loginScroll"));
@@ -200,30 +201,32 @@ QCoro::Task<> LoginPage::logIn() {
   const auto done = qScopeGuard([self] {
     if (self) self->loggingIn_ = false;
   });
-  ToastService::showBusy(QStringLiteral("loading..."));
+  ToastService& toasts = toasts_;  // the screen may close meanwhile
+  toasts.showBusy(QStringLiteral("loading..."));
   using Outcome = StaffLoginService::LogInResult::Outcome;
   const StaffLoginService::LogInResult result =
       co_await StaffLoginService::logIn(services_.api, *userLogin_.account, *userLogin_.password);
   switch (result.outcome) {
     case Outcome::Failed:
-      ToastService::show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
+      toasts.show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
       co_return;
     case Outcome::Refused:
-      ToastService::show(result.message, {ToastPosition::Top, 2000, OverlayMask::Black});
+      toasts.show(result.message, {ToastPosition::Top, 2000, OverlayMask::Black});
       co_return;
     case Outcome::NoData:
-      ToastService::show(result.message, {ToastPosition::Top});
+      toasts.show(result.message, {ToastPosition::Top});
       co_return;
     case Outcome::Accepted:
       break;
   }
-  ToastService::hideBusy();
+  toasts.hideBusy();
   if (!self) co_return;
   const LoginResponseData& data = *result.data;
   const auto branch = [this, &data] {
-    branch_ = new Branch(
-        services_, data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
-        data.companyID.value_or(""), data.token.value_or(""));
+    branch_ =
+        new Branch(services_, toasts_,
+                   data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
+                   data.companyID.value_or(""), data.token.value_or(""));
     return centredColumn(branch_);
   };
   runDetached(self, "branch choice", DialogHelper::show(self.data(), branch));

@@ -16,6 +16,7 @@ class LoginField;
 class QLabel;
 class QScrollArea;
 class QSpacerItem;
+class ToastService;
 struct KioskServices;
 
 // What the staff typed, copied from the form when it is saved.
@@ -34,7 +35,7 @@ class LoginPage : public Page {
   static constexpr const char* kPasswordEmpty = "Password can not be  null!";
   static constexpr const char* kNetworkFailed = "Please check your network.";
 
-  explicit LoginPage(const KioskServices& services, QWidget* parent = nullptr);
+  LoginPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
 
   const UserLogin& userLogin() const { return userLogin_; }
   LoginField* userNameField() const { return userName_; }
@@ -53,6 +54,7 @@ class LoginPage : public Page {
   QCoro::Task<> initPlatformState();
 
   const KioskServices& services_;
+  ToastService& toasts_;
   UserLogin userLogin_;
   bool platformReady_ = false;
   bool loggingIn_ = false;

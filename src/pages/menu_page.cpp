@@ -55,9 +55,10 @@ bool isOpen(const Page* page) {
 
 }  // namespace
 
-MenuPage::MenuPage(const KioskServices& services, QWidget* parent, bool load)
+MenuPage::MenuPage(const KioskServices& services, ToastService& toasts, QWidget* parent, bool load)
     : Page(services.translations, QStringLiteral("MenuPage"), parent),
       services_(services),
+      toasts_(toasts),
       catalogue_(std::make_unique<MenuCatalogue>()),
       stack_(new QStackedWidget(this)),
       spinner_(new Spinner(services.clock)),
@@ -198,7 +199,7 @@ void MenuPage::_addToOrderClick(int tile) {
   if (!line || !item.hasOptions()) return;
   runDetached(this, "open the options",
               navigator()->push(RouteNames::option, QVariant::fromValue<QWidget*>(new OptionPage(
-                                                        services_, item.item, false))));
+                                                        services_, toasts_, item.item, false))));
 }
 
 void MenuPage::_cancelClick() {

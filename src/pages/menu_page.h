@@ -13,6 +13,7 @@ class ItemGridView;
 class QLabel;
 class QStackedWidget;
 class Spinner;
+class ToastService;
 class TopAd;
 struct LeftMenuData;
 struct KioskServices;
@@ -27,7 +28,8 @@ class MenuPage : public Page {
   Q_OBJECT
  public:
   // `load`: start the download at once (off only for measurements that hand the download in).
-  explicit MenuPage(const KioskServices& services, QWidget* parent = nullptr, bool load = true);
+  MenuPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr,
+           bool load = true);
   ~MenuPage() override;
 
   // What the load does once the download has arrived: keeps the kiosk's records, hands the
@@ -59,6 +61,7 @@ class MenuPage : public Page {
   void _viewOrderClick();
 
   const KioskServices& services_;
+  ToastService& toasts_;  // the option wizard's
   std::unique_ptr<MenuCatalogue> catalogue_;
   QHash<qint64, QString> imageUrls_;  // image id -> address, of the last download
   int selected_ = 0;

@@ -36,11 +36,12 @@ const std::vector<std::shared_ptr<T>>& orEmpty(
 
 }  // namespace
 
-OptionPage::OptionPage(const KioskServices& services,
+OptionPage::OptionPage(const KioskServices& services, ToastService& toasts,
                        std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isEdit,
                        QWidget* parent)
     : Page(services.translations, QStringLiteral("OptionPage"), parent),
       services_(services),
+      toasts_(toasts),
       menuItem_(menuItem ? std::move(menuItem) : std::make_shared<LeftmanuDatamanuItems>()),
       isEdit_(isEdit),
       pages_(new PageSlider(services.clock)),
@@ -146,8 +147,8 @@ void OptionPage::buildPages() {
   if (!comboSections_.empty()) {
     comboView_ = new ComboSectionView(
         services_.clock, services_.cart, translations(), comboSections_,
-        [&services = services_](std::shared_ptr<ComboItem> item) -> QWidget* {
-          return new ComboItemOptionPage(services, std::move(item));
+        [&services = services_, &toasts = toasts_](std::shared_ptr<ComboItem> item) -> QWidget* {
+          return new ComboItemOptionPage(services, toasts, std::move(item));
         },
         pages_);
     pages_->addPage(comboView_);
@@ -228,7 +229,7 @@ void OptionPage::_nextOrSkipClick() {
   if (!line) return closeWizard();  // the order went away under the wizard
   if (!isComboMeetRequirements()) {
     const auto& section = *unmetComboSections_.front();
-    ToastService::show(translations().translate(
+    toasts_.show(translations().translate(
         QStringLiteral("option.atLeast"),
         {{QStringLiteral("min"), QString::number(section.minSelections.value_or(0))},
          {QStringLiteral("name"), QString::fromStdString(section.sectionName.value_or(""))}}));
@@ -239,8 +240,8 @@ void OptionPage::_nextOrSkipClick() {
     const std::int64_t min = currentModifierGroup_->minSelections.value_or(0);
     if ((type == "0" || type == "1") &&
         min > orders::getModifierDetailsInGroup(*line, currentModifierGroup_->id.value_or(0))) {
-      ToastService::show(translations().translate(QStringLiteral("option.mustSelect"),
-                                                  {{QStringLiteral("min"), QString::number(min)}}));
+      toasts_.show(translations().translate(QStringLiteral("option.mustSelect"),
+                                            {{QStringLiteral("min"), QString::number(min)}}));
       return;
     }
   }

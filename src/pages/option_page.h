@@ -10,6 +10,7 @@ class ComboSectionView;
 class ItemSummaryPane;
 class LabelButton;
 class PageSlider;
+class ToastService;
 struct KioskServices;
 struct ComboSection;
 struct LeftmanuDataModificationGroups;
@@ -27,8 +28,9 @@ struct LeftmanuDatamanuItems;
 class OptionPage : public Page {
   Q_OBJECT
  public:
-  OptionPage(const KioskServices& services, std::shared_ptr<LeftmanuDatamanuItems> menuItem,
-             bool isEdit, QWidget* parent = nullptr);
+  OptionPage(const KioskServices& services, ToastService& toasts,
+             std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isEdit,
+             QWidget* parent = nullptr);
   ~OptionPage() override;
 
   const std::shared_ptr<LeftmanuDatamanuItems>& menuItem() const { return menuItem_; }
@@ -74,6 +76,7 @@ class OptionPage : public Page {
   void closeWizard();
 
   const KioskServices& services_;
+  ToastService& toasts_;
   std::shared_ptr<LeftmanuDatamanuItems> menuItem_;
   bool isEdit_;
   std::vector<std::shared_ptr<LeftmanuDataModificationGroups>> modifierGroups_;

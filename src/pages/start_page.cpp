@@ -60,9 +60,10 @@ class SingleBar : public QWidget {
 
 }  // namespace
 
-StartPage::StartPage(const KioskServices& services, QWidget* parent)
+StartPage::StartPage(const KioskServices& services, ToastService& toasts, QWidget* parent)
     : Page(services.translations, QStringLiteral("StartPage"), parent),
       services_(services),
+      toasts_(toasts),
       adArea_(new TapArea(this)),
       carousel_(new ImageCarousel(services.images, services.clock, adArea_)),
       singleBar_(new SingleBar(adArea_)),
@@ -212,7 +213,7 @@ void StartPage::_startClick() {
   Navigator* navigator = this->navigator();
   const SettingsProvider& settings = services_.settings;
   if (!settings.kioskSetting()) {
-    ToastService::show(QStringLiteral("Please check your network."));
+    toasts_.show(QStringLiteral("Please check your network."));
     return;
   }
   if (settings.showStayToGo()) {

@@ -11,6 +11,7 @@ class NetworkImage;
 class PoweredByVELMIX;
 class QLabel;
 class TapArea;
+class ToastService;
 struct KioskServices;
 
 // The attract screen: the store's advertisements (or the company logo) above a panel with the
@@ -24,7 +25,7 @@ class StartPage : public Page {
   static constexpr int kCarouselIntervalMs = 3000;
   static constexpr int kCarouselTransitionMs = 300;
 
-  explicit StartPage(const KioskServices& services, QWidget* parent = nullptr);
+  StartPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
 
   // 0 English, 1 Chinese.
   int languageIndex() const { return languageIndex_; }
@@ -52,6 +53,7 @@ class StartPage : public Page {
   void refreshHighlight();
 
   const KioskServices& services_;
+  ToastService& toasts_;
   int languageIndex_ = 0;
   QStringList adUrls_;
   TapArea* adArea_;

@@ -73,10 +73,11 @@ QLabel* footerLabel(QWidget* parent, const QString& name, Qt::Alignment alignmen
 
 }  // namespace
 
-ViewOrderPage::ViewOrderPage(const KioskServices& services, const PayAtCashier::Raise& payAtCashier,
-                             QWidget* parent)
+ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts,
+                             const PayAtCashier::Raise& payAtCashier, QWidget* parent)
     : Page(services.translations, QStringLiteral("ViewOrderPage"), parent),
       services_(services),
+      toasts_(toasts),
       payAtCashier_(payAtCashier),
       topAd_(new QWidget(this)),
       title_(plainLabel(QString(), LabelStyle{50, QFont::Bold, AppTheme::primary, Qt::AlignCenter},
@@ -287,7 +288,7 @@ void ViewOrderPage::_editClick(const std::shared_ptr<OrderDetailsList>& line) {
   select(line);
   services_.cart.setSelectedMenuItem(line->menuItem);
   runDetached(this, "edit the line",
-              navigator()->pushPage(new OptionPage(services_, line->menuItem, true)));
+              navigator()->pushPage(new OptionPage(services_, toasts_, line->menuItem, true)));
 }
 
 QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> line) {

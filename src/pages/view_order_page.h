@@ -16,6 +16,7 @@ class LabelButton;
 class ListView;
 class OrderLinesModel;
 class QLabel;
+class ToastService;
 struct KioskServices;
 struct OrderDetailsList;
 
@@ -32,8 +33,8 @@ class ViewOrderPage : public Page {
 
   // payAtCashier: the end of an order that could not be filed (empty: the dialog); it outlives
   // the page.
-  ViewOrderPage(const KioskServices& services, const PayAtCashier::Raise& payAtCashier,
-                QWidget* parent = nullptr);
+  ViewOrderPage(const KioskServices& services, ToastService& toasts,
+                const PayAtCashier::Raise& payAtCashier, QWidget* parent = nullptr);
   ~ViewOrderPage() override;
 
   ListView* list() const { return list_; }
@@ -72,6 +73,7 @@ class ViewOrderPage : public Page {
   QCoro::Task<> _checkOutClick();
 
   const KioskServices& services_;
+  ToastService& toasts_;  // the option wizard's
   const PayAtCashier::Raise& payAtCashier_;
   QWidget* topAd_;
   QLabel* title_;

@@ -44,7 +44,7 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   setWindowTitle(QStringLiteral("Kiosk"));
   setFillColour(this, Qt::black);
 
-  host_ = new ScreenHost(root.clock(), Routes::generator(root), this);
+  host_ = new ScreenHost(root.clock(), root.toasts(), Routes::generator(root), this);
   host_->navigator()->setRouter(Routes::router(root));
   watchdog_ = new InactivityWatchdog(root.clock(), host_->navigator(), host_->dialogs(),
                                      root.cart(), root.translations(), this);
@@ -57,9 +57,10 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
       connect(start, &StartPage::passCodeRequested, this, &AppShell::passCodeRequested,
               Qt::UniqueConnection);
   });
-  connect(this, &AppShell::passCodeRequested, this, [this, &services = root.services()] {
-    runDetached(this, "passcode dialog", PasscodeDialog::open(services, host_));
-  });
+  connect(this, &AppShell::passCodeRequested, this,
+          [this, &services = root.services(), &toasts = root.toasts()] {
+            runDetached(this, "passcode dialog", PasscodeDialog::open(services, toasts, host_));
+          });
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }
 

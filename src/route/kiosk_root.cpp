@@ -27,6 +27,7 @@
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
+#include "ui/toast_service.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ struct KioskRoot::Parts {
         usbPrinter(givenOr(options.usbPrinter, ownUsbPrinter)),
         processExit(options.exitProcess),
         interfaces(options.interfaces ? *options.interfaces : ownInterfaces),
-        ownNotifier(clock),
+        toasts(clock),
+        ownNotifier(toasts),
         notifier(options.notifier ? *options.notifier : ownNotifier),
         api(network, clock),
         journal(api),
@@ -113,6 +115,7 @@ struct KioskRoot::Parts {
   ProcessExit processExit;
   NetworkInterfaces ownInterfaces;
   const NetworkInterfaces& interfaces;
+  ToastService toasts;
   ToastNotifier ownNotifier;
   UserNotifier& notifier;
   ApiClient api;
@@ -162,6 +165,7 @@ KioskRoot& KioskRoot::current() {
 
 const KioskServices& KioskRoot::services() const { return parts_->services; }
 Clock& KioskRoot::clock() const { return parts_->clock; }
+ToastService& KioskRoot::toasts() const { return parts_->toasts; }
 UserNotifier& KioskRoot::notifier() const { return parts_->notifier; }
 QNetworkAccessManager& KioskRoot::network() const { return parts_->network; }
 ApiClient& KioskRoot::api() const { return parts_->api; }

@@ -25,6 +25,7 @@ class QNetworkAccessManager;
 class ReceiptPrinter;
 class SelectItemProvider;
 class SettingsProvider;
+class ToastService;
 class TranslationService;
 class UnbookedJournal;
 class UsbPrinter;
@@ -45,7 +46,7 @@ class KioskRoot {
     QString settingsFile;  // the settings table's file; empty: the user's config folder
     KeyValueStore* settingsTable = nullptr;  // a loaded table to use instead of settingsFile
     QString imageCacheDir;                   // the picture files; empty: the user's cache folder
-    UserNotifier* notifier = nullptr;        // nullptr: the window's toasts
+    UserNotifier* notifier = nullptr;        // nullptr: the root's toasts
 
     // The machine the kiosk runs on; each left out: this machine's own.
     const DeviceInfo* device = nullptr;
@@ -72,6 +73,9 @@ class KioskRoot {
   const KioskServices& services() const;
 
   Clock& clock() const;
+  // The window's toasts and busy overlay, on the root's clock; the screens get them beside the
+  // services. Without a window they keep their state and expire all the same.
+  ToastService& toasts() const;
   UserNotifier& notifier() const;
   QNetworkAccessManager& network() const;
   ApiClient& api() const;

@@ -28,10 +28,12 @@
 
 namespace {
 
-// The screen built with the root's services.
-template <class Screen>
-RouteFactory make(const KioskServices& services) {
-  return [&services = services](const QVariant&) -> QWidget* { return new Screen(services); };
+// The screen built with the root's services and whatever else of the root it takes.
+template <class Screen, class... Parts>
+RouteFactory make(const KioskServices& services, Parts&... parts) {
+  return [&services = services, ... parts = &parts](const QVariant&) -> QWidget* {
+    return new Screen(services, *parts...);
+  };
 }
 
 QWidget* notFoundPage(TranslationService& translations) {
@@ -48,43 +50,42 @@ QWidget* notFoundPage(TranslationService& translations) {
 
 RouteTable Routes::generator(KioskRoot& root) {
   const KioskServices& services = root.services();
+  ToastService& toasts = root.toasts();
   RouteTable table;
-  table.add(RouteNames::login, make<LoginPage>(services));
+  table.add(RouteNames::login, make<LoginPage>(services, toasts));
   table.add(RouteNames::home, make<HomePage>(services));
   // The option wizard and the combo item screen are built by their callers.
   table.add(RouteNames::option, RouteTable::argumentPage());
   table.add(RouteNames::comboOption, RouteTable::argumentPage());
-  table.add(RouteNames::viewOrder,
-            [&services, &payAtCashier = root.payAtCashier()](const QVariant&) -> QWidget* {
-              return new ViewOrderPage(services, payAtCashier);
-            });
-  table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>(services));
+  table.add(RouteNames::viewOrder, make<ViewOrderPage>(services, toasts, root.payAtCashier()));
+  table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>(services, toasts));
   // Checkout: "/tipInput" takes the payment type text ("creditCard" or "qrcode").
   table.add(RouteNames::paymentMethod, make<PaymentMethodPage>(services));
   table.add(RouteNames::tipInput, [&services = services](const QVariant& paymentType) -> QWidget* {
     return new TipInputPage(services, paymentType.toString());
   });
   table.add(RouteNames::ccProcessing, make<CreditCardProcessingPage>(services));
-  table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>(services));
+  table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>(services, toasts));
   table.add(RouteNames::qrcodePay, make<QRcodePaymentPage>(services));
   table.add(RouteNames::receipt, make<ReceiptSelectionPage>(services));
   table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
   table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>(services));
   table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>(services));
-  table.add(RouteNames::menu, make<MenuPage>(services));
+  table.add(RouteNames::menu, make<MenuPage>(services, toasts));
   table.setFallback(make<Home>(services));
   return table;
 }
 
 RouteTable Routes::router(KioskRoot& root) {
   const KioskServices& services = root.services();
+  ToastService& toasts = root.toasts();
   RouteTable router;
   router.setFallback([&translations = services.translations](const QVariant&) -> QWidget* {
     return notFoundPage(translations);
   });
-  router.add(RouteNames::start, make<StartPage>(services));
-  router.add(RouteNames::login, make<LoginPage>(services));
+  router.add(RouteNames::start, make<StartPage>(services, toasts));
+  router.add(RouteNames::login, make<LoginPage>(services, toasts));
   router.add(RouteNames::home, make<HomePage>(services));
-  router.add(RouteNames::menu, make<MenuPage>(services));
+  router.add(RouteNames::menu, make<MenuPage>(services, toasts));
   return router;
 }

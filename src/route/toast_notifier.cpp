@@ -16,5 +16,5 @@ void ToastNotifier::toast(const QString& text, Position position, int durationMs
       break;
   }
   options.durationMs = durationMs;
-  ToastService::show(text, options, clock_);
+  toasts_.show(text, options);
 }

@@ -2,15 +2,15 @@
 
 #include "services/notifier.h"
 
-class Clock;
+class ToastService;
 
-// Shows the services' messages as toasts of the window's toast service, expiring on the clock.
+// Shows the services' messages as toasts of the window's toast service.
 class ToastNotifier final : public UserNotifier {
  public:
-  explicit ToastNotifier(Clock& clock) : clock_(clock) {}
+  explicit ToastNotifier(ToastService& toasts) : toasts_(toasts) {}
 
   void toast(const QString& text, Position position, int durationMs) override;
 
  private:
-  Clock& clock_;
+  ToastService& toasts_;
 };

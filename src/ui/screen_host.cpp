@@ -24,8 +24,9 @@ QRect portraitColumn(QRect area) {
 }
 }  // namespace
 
-ScreenHost::ScreenHost(Clock& clock, RouteTable routes, QWidget* parent)
+ScreenHost::ScreenHost(Clock& clock, ToastService& toasts, RouteTable routes, QWidget* parent)
     : QWidget(parent),
+      toasts_(toasts),
       navigator_(new Navigator(clock, std::move(routes), this)),
       dialogs_(new DialogLayer(clock, this)) {
   // White is the palette the screens and dialogs inherit; the bars are painted black.
@@ -34,11 +35,11 @@ ScreenHost::ScreenHost(Clock& clock, RouteTable routes, QWidget* parent)
   setPalette(palette);
   setFillColour(navigator_, Qt::white);
   DesignScale::setArea(navigator_, DesignScale::Area::Screens);
-  ToastService::setHost(this, clock);
+  toasts_.setHost(this);
 }
 
 ScreenHost::~ScreenHost() {
-  if (ToastService::host() == this) ToastService::clearHost();
+  if (toasts_.host() == this) toasts_.clearHost();
 }
 
 QRect ScreenHost::areaRect(DesignScale::Area area) const {

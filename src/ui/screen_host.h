@@ -10,6 +10,7 @@
 class Clock;
 class DialogLayer;
 class Navigator;
+class ToastService;
 
 // The content of the main window: the screens' navigator in the largest column of the portrait
 // design's proportions (centred, black bars beside or above it), the dialog layer over the whole
@@ -17,8 +18,9 @@ class Navigator;
 class ScreenHost : public QWidget {
   Q_OBJECT
  public:
-  // The toasts and the busy overlay run on clock.
-  explicit ScreenHost(Clock& clock, RouteTable routes = {}, QWidget* parent = nullptr);
+  // The screens and dialogs run on clock; the overlays of toasts are drawn here while the host
+  // lives.
+  ScreenHost(Clock& clock, ToastService& toasts, RouteTable routes = {}, QWidget* parent = nullptr);
   ~ScreenHost() override;
 
   Navigator* navigator() const { return navigator_; }
@@ -36,6 +38,7 @@ class ScreenHost : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  ToastService& toasts_;
   Navigator* navigator_;
   DialogLayer* dialogs_;
 };

@@ -16,8 +16,6 @@
 
 namespace {
 
-enum class Kind { None, Toast, Busy };
-
 // The widest a box gets, as a share of the window's width; longer texts wrap.
 constexpr double kMaxWidthShare = 0.8;
 
@@ -52,7 +50,7 @@ QRect areaRect(QWidget* host, DesignScale::Area area) {
 // Covers the host; paints the mask and holds the box.
 class OverlayWidget : public QWidget {
  public:
-  OverlayWidget(Clock& clock, QWidget* host, Kind kind, const QString& text, ToastPosition position,
+  OverlayWidget(Clock& clock, QWidget* host, bool busy, const QString& text, ToastPosition position,
                 OverlayMask mask)
       : QWidget(host), position_(position), mask_(mask), area_(areaFor(host)) {
     DesignScale::setArea(this, area_);
@@ -61,11 +59,11 @@ class OverlayWidget : public QWidget {
     box_ = new OverlayBox(this);
     box_->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(box_);
-    const int padV = DesignScale::px(kind == Kind::Busy ? 30 : 20);
+    const int padV = DesignScale::px(busy ? 30 : 20);
     const int padH = DesignScale::px(30);
     layout->setContentsMargins(padH, padV, padH, padV);
     layout->setSpacing(DesignScale::px(16));
-    if (kind == Kind::Busy) {
+    if (busy) {
       auto* spinner = new Spinner(clock, box_, Qt::white);
       spinner->setFixedSize(DesignScale::size(80, 80));
       layout->addWidget(spinner, 0, Qt::AlignHCenter);
@@ -134,71 +132,45 @@ class OverlayWidget : public QWidget {
   QLabel* label_ = nullptr;
 };
 
-struct State {
-  Kind kind = Kind::None;
-  QString text;
-  ToastOptions options;
-  QPointer<QWidget> host;
-  Clock* hostClock = nullptr;  // the host's, while there is one
-  QPointer<QWidget> widget;
-  QObject* expiry = nullptr;  // context of the pending expiry; deleting it cancels the expiry
-};
-
-State& state() {
-  static State s;
-  return s;
-}
-
-void clear() {
-  State& s = state();
-  delete s.expiry;
-  s.expiry = nullptr;
-  if (s.widget) {
-    s.widget->hide();
-    s.widget->deleteLater();
-  }
-  s.widget = nullptr;
-  s.kind = Kind::None;
-  s.text.clear();
-}
-
-void present(Kind kind, const QString& text, ToastOptions options) {
-  clear();
-  State& s = state();
-  s.kind = kind;
-  s.text = text;
-  s.options = options;
-  if (s.host && s.hostClock)
-    s.widget = new OverlayWidget(*s.hostClock, s.host, kind, text, options.position, options.mask);
-}
-
 }  // namespace
 
-void ToastService::setHost(QWidget* host, Clock& clock) {
-  clear();
-  state().host = host;
-  state().hostClock = &clock;
+ToastService::ToastService(Clock& clock) : clock_(clock) {}
+
+ToastService::~ToastService() { clear(); }
+
+void ToastService::clear() {
+  delete expiry_;
+  expiry_ = nullptr;
+  if (widget_) {
+    widget_->hide();
+    widget_->deleteLater();
+  }
+  widget_ = nullptr;
+  kind_ = Kind::None;
+  text_.clear();
 }
 
-void ToastService::clearHost() {
+void ToastService::present(Kind kind, const QString& text, ToastOptions options) {
   clear();
-  state().host = nullptr;
-  state().hostClock = nullptr;
+  kind_ = kind;
+  text_ = text;
+  options_ = options;
+  if (host_)
+    widget_ =
+        new OverlayWidget(clock_, host_, kind == Kind::Busy, text, options.position, options.mask);
 }
 
-QWidget* ToastService::host() { return state().host; }
+void ToastService::setHost(QWidget* host) {
+  clear();
+  host_ = host;
+}
+
+void ToastService::clearHost() { setHost(nullptr); }
 
 void ToastService::show(const QString& text, ToastOptions options) {
-  // Without a host, a toast shown by a screen outside a window expires on the installed clock.
-  State& s = state();
-  show(text, options, s.host && s.hostClock ? *s.hostClock : Clock::instance());
-}
-
-void ToastService::show(const QString& text, ToastOptions options, Clock& clock) {
   present(Kind::Toast, text, options);
-  State& s = state();
-  s.expiry = new QObject;
-  clock.schedule(std::max(0, options.durationMs), s.expiry, [] { clear(); });
+  expiry_ = new QObject;
+  clock_.schedule(std::max(0, options.durationMs), expiry_, [this] { clear(); });
 }
 
 void ToastService::showBusy(const QString& text, OverlayMask mask) {
@@ -208,14 +180,7 @@ void ToastService::showBusy(const QString& text, OverlayMask mask) {
 }
 
 void ToastService::hideBusy() {
-  if (state().kind == Kind::Busy) clear();
+  if (kind_ == Kind::Busy) clear();
 }
 
 void ToastService::dismiss() { clear(); }
-
-bool ToastService::isToastShowing() { return state().kind == Kind::Toast; }
-QString ToastService::toastText() { return isToastShowing() ? state().text : QString(); }
-ToastOptions ToastService::toastOptions() { return state().options; }
-bool ToastService::isBusyShowing() { return state().kind == Kind::Busy; }
-QString ToastService::busyText() { return isBusyShowing() ? state().text : QString(); }
-QWidget* ToastService::overlayWidget() { return state().widget; }

@@ -25,28 +25,46 @@ struct ToastOptions {
 // (ScreenHost::overlayArea). One overlay shows at a time: a toast takes the place of the busy
 // overlay and of an earlier toast, and the busy overlay takes the place of a toast. Texts are shown
 // as plain text. Without a host window the state is still kept (and expires), so services can be
-// tested. A toast expires on the clock it is shown with, else on the host's clock; with neither,
-// on the installed clock.
+// tested. Toasts expire, and the busy overlay's spinner turns, on the service's clock.
 class ToastService {
  public:
-  // The host's overlays are drawn in host; its spinners turn and its toasts expire on clock.
-  static void setHost(QWidget* host, Clock& clock);
-  static void clearHost();
-  static QWidget* host();
+  explicit ToastService(Clock& clock);
+  ~ToastService();
+  ToastService(const ToastService&) = delete;
+  ToastService& operator=(const ToastService&) = delete;
 
-  static void show(const QString& text, ToastOptions options = {});
-  static void show(const QString& text, ToastOptions options, Clock& clock);
-  static void showBusy(const QString& text = QString(), OverlayMask mask = OverlayMask::None);
+  // The overlays are drawn in host from now on; what shows is closed.
+  void setHost(QWidget* host);
+  // No overlay is drawn from now on; what shows is closed.
+  void clearHost();
+  QWidget* host() const { return host_; }
+
+  void show(const QString& text, ToastOptions options = {});
+  void showBusy(const QString& text = QString(), OverlayMask mask = OverlayMask::None);
   // Closes the busy overlay only; a toast that took its place stays.
-  static void hideBusy();
+  void hideBusy();
   // Closes whatever shows.
-  static void dismiss();
+  void dismiss();
 
-  static bool isToastShowing();
-  static QString toastText();
-  static ToastOptions toastOptions();
-  static bool isBusyShowing();
-  static QString busyText();
+  bool isToastShowing() const { return kind_ == Kind::Toast; }
+  QString toastText() const { return isToastShowing() ? text_ : QString(); }
+  ToastOptions toastOptions() const { return options_; }
+  bool isBusyShowing() const { return kind_ == Kind::Busy; }
+  QString busyText() const { return isBusyShowing() ? text_ : QString(); }
   // The widget of the overlay that shows, when there is a host.
-  static QWidget* overlayWidget();
+  QWidget* overlayWidget() const { return widget_; }
+
+ private:
+  enum class Kind { None, Toast, Busy };
+
+  void clear();
+  void present(Kind kind, const QString& text, ToastOptions options);
+
+  Clock& clock_;
+  Kind kind_ = Kind::None;
+  QString text_;
+  ToastOptions options_;
+  QPointer<QWidget> host_;
+  QPointer<QWidget> widget_;
+  QObject* expiry_ = nullptr;  // context of the pending expiry; deleting it cancels the expiry
 };

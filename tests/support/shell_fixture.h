@@ -132,7 +132,7 @@ class ShellFixture {
     root().cart().clearCart();
     // Lets fire-and-forget posts (the remote log) finish before the next test or the exit.
     network_.settle();
-    ToastService::dismiss();
+    root().toasts().dismiss();
     shell_.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     endRequests();
