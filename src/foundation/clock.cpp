@@ -6,17 +6,6 @@
 #include <utility>
 
 namespace {
-Clock* installedClock = nullptr;
-}
-
-Clock& Clock::instance() {
-  static SystemClock system;
-  return installedClock ? *installedClock : system;
-}
-
-void Clock::install(Clock* clock) { installedClock = clock; }
-
-namespace {
 
 // Held by the clock with the timer: wakes the sleeper when the timer fires, or, when the clock
 // drops the timer unfired (a clock that goes away), as it is destroyed.

@@ -26,11 +26,6 @@ class Clock {
 
   // co_await clock.sleep(2000);
   QCoro::Task<> sleep(int ms);
-
-  // The installed clock (for the screens until they are handed theirs): the system clock unless
-  // another is installed for the rest of the run (tests); nullptr goes back to the system clock.
-  static Clock& instance();
-  static void install(Clock* clock);
 };
 
 class SystemClock final : public Clock {
