@@ -32,6 +32,7 @@
 #include "pages/qrcode_payment_page.h"
 #include "pages/view_order_page.h"
 #include "platform/network_interfaces.h"
+#include "png_file.h"
 #include "route/inactivity_watchdog.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
@@ -887,15 +888,12 @@ class ScreenshotsTest : public QObject {
       QTest::newRow(qPrintable("zh " + size)) << "zh_CH" << window;
     }
   }
-  // The fastest compression of the PNG writer's scale: the pictures are the same, the files a
-  // little larger, and writing them no longer takes most of the test.
-  static constexpr int kPngQuality = 80;
   void saveWidget(QWidget* widget, const QString& name, const QString& suffix) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(widget);
     QVERIFY2(cut.isEmpty(), qPrintable(name + ": " + cut.join("; ")));
     const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
-    QVERIFY2(widget->grab().toImage().save(path, "PNG", kPngQuality), qPrintable(path));
+    QVERIFY2(writeFastPng(widget->grab().toImage(), path), qPrintable(path));
   }
 
   static QString suffixOf(const QString& locale, QSize window) {
@@ -916,7 +914,7 @@ class ScreenshotsTest : public QObject {
     const QImage image = fx_.shell()->grab().toImage();
     QCOMPARE(image.size(), window_);
     const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
-    QVERIFY2(image.save(path, "PNG", kPngQuality), qPrintable(path));
+    QVERIFY2(writeFastPng(image, path), qPrintable(path));
   }
 
   // The kiosk on the fake local server's network: the LAN scan sweeps the loopback network.

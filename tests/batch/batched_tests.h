@@ -11,8 +11,9 @@ namespace batched_tests {
 
 using Run = std::function<int(int argc, char* argv[])>;
 
-// Adds the test of the source file `file` (its name without directory and extension).
-bool add(const char* file, Run run);
+// Adds the test of the source file `file` (its name without directory and extension), whose
+// test functions `tests` describes.
+bool add(const char* file, const QMetaObject* tests, Run run);
 
 }  // namespace batched_tests
 
@@ -20,14 +21,14 @@ bool add(const char* file, Run run);
 #define KIOSK_BATCHED_NAME(n) KIOSK_BATCHED_NAME2(n)
 
 #undef QTEST_MAIN_WRAPPER
-#define QTEST_MAIN_WRAPPER(TestObject, ...)                                \
-  namespace {                                                              \
-  const bool KIOSK_BATCHED_NAME(__COUNTER__) =                             \
-      batched_tests::add(__FILE__, [](int argc, char* argv[]) -> int {     \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
-        __VA_ARGS__                                                        \
-        TestObject tc;                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                         \
-        return QTest::qExec(&tc, argc, argv);                              \
-      });                                                                  \
+#define QTEST_MAIN_WRAPPER(TestObject, ...)                                        \
+  namespace {                                                                      \
+  const bool KIOSK_BATCHED_NAME(__COUNTER__) = batched_tests::add(                 \
+      __FILE__, &TestObject::staticMetaObject, [](int argc, char* argv[]) -> int { \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();         \
+        __VA_ARGS__                                                                \
+        TestObject tc;                                                             \
+        QTEST_SET_MAIN_SOURCE_PATH                                                 \
+        return QTest::qExec(&tc, argc, argv);                                      \
+      });                                                                          \
   }
