@@ -573,12 +573,14 @@ class ApiClientTest : public QObject {
     TestClock& clock = clock_;
     server_->answer(wireMethod(method), "/drip", FakeReply::endless(1000));
 
+    const int arrivalsBefore = network().arrivals();
     TaskRun run(request(api(), method, at("/drip"), timeouts));
     int movedMs = 0;
     while (!run.done() && movedMs <= endsAtMs) {
-      // The socket's bytes get a moment of real time before the clock moves.
-      spinUntil([&] { return run.done() || network().sending() == 0; });
-      spinUntil([&] { return run.done(); }, 5);
+      // The client has each byte dripped so far (one as the answer starts, then one a second)
+      // before the clock moves on.
+      const int dripped = movedMs / 1000 + 1;
+      spinUntil([&] { return run.done() || network().arrivals() - arrivalsBefore >= dripped; });
       if (run.done()) break;
       clock.advance(1000);
       movedMs += 1000;

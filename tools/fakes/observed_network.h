@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <vector>
 
-// A network manager that knows its replies: how many still run and how many are still sending
-// their body. Tests wait on it instead of asking the client.
+// A network manager that knows its replies: how many still run, how many are still sending their
+// body, and how often answer data has arrived. Tests wait on it instead of asking the client.
 class ObservedNetwork : public QNetworkAccessManager {
   Q_OBJECT
  public:
@@ -18,6 +18,8 @@ class ObservedNetwork : public QNetworkAccessManager {
   int openReplies() const;
   // Of those, the ones whose body is not sent in full yet.
   int sending() const;
+  // How many times data of an answer has arrived for its client to read, over all its replies.
+  int arrivals() const { return arrivals_; }
 
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
@@ -31,4 +33,5 @@ class ObservedNetwork : public QNetworkAccessManager {
     bool sending;
   };
   std::vector<Observed> replies_;
+  int arrivals_ = 0;
 };
