@@ -223,9 +223,10 @@ Parsing parserFor(std::size_t size) {
   dom::parser& kept = keptParser();
   const std::size_t capacity = std::max<std::size_t>(size, 64);
   if (capacity > keptCapacity) {
-    auto own = std::make_unique<dom::parser>();
-    allocate(*own, capacity);
-    return {own.get(), std::move(own)};
+    Parsing own{nullptr, std::make_unique<dom::parser>()};
+    own.parser = own.own.get();
+    allocate(*own.parser, capacity);
+    return own;
   }
   if (kept.capacity() < capacity) {
     // Grown by at least half, so a store growing a little at a time does not reallocate at each.

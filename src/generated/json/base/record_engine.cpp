@@ -71,6 +71,11 @@ void checkDepth(const Json& v, std::string_view type, std::string_view key) {
   if (jsonDeeperThan(v, maxValueDepth)) fail(type, key, "value nested too deeply");
 }
 
+void reserveKeys(Json& object, std::size_t keys) {
+  auto& map = object.get_ref<Json::object_t&>();
+  static_cast<typename Json::object_t::Container&>(map).reserve(keys);
+}
+
 void append(Json& object, std::string_view key, Json value) {
   auto& map = object.get_ref<Json::object_t&>();
   using Base = typename Json::object_t::Container;

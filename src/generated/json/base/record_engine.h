@@ -37,6 +37,9 @@ void checkDepth(const Json& v, std::string_view type, std::string_view key);
 
 // Keys of one record are distinct, so they are appended without the object's linear lookup.
 void append(Json& object, std::string_view key, Json value);
+// Room for that many keys. An object's pairs hold a const key, which cannot be moved: a growing
+// object copies every value it holds, nested lists and all.
+void reserveKeys(Json& object, std::size_t keys);
 
 // Writers of the kinds but records: the key, and again under the alias when there is one; a list
 // of values as null when absent under WriteNull, else left out when absent, else as [].
@@ -257,6 +260,16 @@ void writeNested(Json& out, std::string_view key, unsigned flags, const Ptr<E>& 
   if constexpr (hasWriter<E>) append(out, key, Io<E>::write(*m));
 }
 
+// The most keys a record's writer gives: one a written field, two with an alias.
+template <class R>
+inline constexpr std::size_t writtenKeys = [] {
+  std::size_t keys = 0;
+  fieldsOf<R>.forEach([&](const auto& f) {
+    if (!(f.flags & NoWrite)) keys += f.alias.empty() ? 1 : 2;
+  });
+  return keys;
+}();
+
 template <class R, class M, class C>
 void writeField(const Field<R, M, C>& f, const R& record, Json& out) {
   if (f.flags & NoWrite) return;
@@ -293,6 +306,7 @@ void readPattern(R& record, const Json& json) {
 template <class R>
 Json writePattern(const R& record) {
   Json out = Json::object();
+  detail::reserveKeys(out, detail::writtenKeys<R>);
   fieldsOf<R>.forEach([&](const auto& f) { detail::writeField(f, record, out); });
   return out;
 }
