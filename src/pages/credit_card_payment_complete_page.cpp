@@ -1,6 +1,5 @@
 #include "pages/credit_card_payment_complete_page.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 #include "components/ad_banner.h"
@@ -11,6 +10,7 @@
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "ui/drop_shadow.h"
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
 #include "widgets/powered_by_velmix.h"
@@ -48,11 +48,7 @@ CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(const KioskServices
   setLabelColor(allSet_, AppTheme::primary);
   setLabelColor(number_, AppTheme::primary);
   for (QLabel* label : {title_, orderLabel_}) setLabelColor(label, AppTheme::text);
-  auto* shadow = new QGraphicsDropShadowEffect(numberCard_);
-  shadow->setColor(QColor(0, 0, 0, 31));
-  shadow->setBlurRadius(16);
-  shadow->setOffset(0, 4);
-  numberCard_->setGraphicsEffect(shadow);
+  setDropShadow(numberCard_, QColor(0, 0, 0, 31), 16, {0, 4});
   (new ScaledColumn(numberCard_))->addWidget(number_);
 
   auto* column = new ScaledColumn(this);

@@ -1,7 +1,6 @@
 #include "pages/customer_name_dialog.h"
 
 #include <QEvent>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,6 +10,7 @@
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
+#include "ui/drop_shadow.h"
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
 #include "widgets/label_button.h"
@@ -51,11 +51,7 @@ CustomerNameDialog::CustomerNameDialog(TouchKeyboard& keyboard, TranslationServi
   error_->setObjectName(QStringLiteral("nameError"));
   setLabelColor(error_, QColor(211, 47, 47));
   confirm_->setObjectName(QStringLiteral("nameConfirm"));
-  auto* shadow = new QGraphicsDropShadowEffect(frame_);
-  shadow->setColor(QColor(0, 0, 0, 40));
-  shadow->setBlurRadius(12);
-  shadow->setOffset(0, 3);
-  frame_->setGraphicsEffect(shadow);
+  setDropShadow(frame_, QColor(0, 0, 0, 40), 12, {0, 3});
 
   auto* inner = new ScaledColumn(frame_);
   inner->setMargins(20, 12, 20, 12);

@@ -1,6 +1,5 @@
 #include "pages/home_page.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +11,7 @@
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "ui/drop_shadow.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
@@ -64,11 +64,7 @@ class Tile : public Face {
     column->addGap(44);
     column->addWidget(label_);
     column->addStretch();
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setColor(QColor(0, 0, 0, 31));
-    shadow->setBlurRadius(10);
-    shadow->setOffset(-5, 5);
-    setGraphicsEffect(shadow);
+    setDropShadow(this, QColor(0, 0, 0, 31), 10, {-5, 5});
     retranslate();
     relayout();
   }

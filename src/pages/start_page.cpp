@@ -1,7 +1,6 @@
 #include "pages/start_page.h"
 
 #include <QButtonGroup>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -15,6 +14,7 @@
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "ui/drop_shadow.h"
 #include "ui/fill_colour.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -83,11 +83,7 @@ StartPage::StartPage(const KioskServices& services, ToastService& toasts, QWidge
       footer_(new PoweredByVELMIX(tapArea_)),
       languages_(new QButtonGroup(this)) {
   panel_->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-  auto* shadow = new QGraphicsDropShadowEffect(panel_);
-  shadow->setColor(QColor(158, 158, 158, 128));
-  shadow->setBlurRadius(7);
-  shadow->setOffset(1, 0);
-  panel_->setGraphicsEffect(shadow);
+  setDropShadow(panel_, QColor(158, 158, 158, 128), 7, {1, 0});
 
   carousel_->setObjectName(QStringLiteral("adCarousel"));
   carousel_->setInterval(kCarouselIntervalMs);

@@ -1,6 +1,5 @@
 #include "pages/text_or_email_page.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 #include "components/ad_banner.h"
@@ -15,6 +14,7 @@
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
 #include "ui/design_scale.h"
+#include "ui/drop_shadow.h"
 #include "ui/fill_colour.h"
 #include "ui/icons.h"
 #include "ui/navigator.h"
@@ -90,11 +90,7 @@ TextOrEmailPage::TextOrEmailPage(const KioskServices& services, QString receiptT
   setLabelColor(error_, QColor(211, 47, 47));
 
   setFillColour(entry_, Qt::white);
-  auto* shadow = new QGraphicsDropShadowEffect(entry_);
-  shadow->setColor(QColor(0, 0, 0, 40));
-  shadow->setBlurRadius(12);
-  shadow->setOffset(0, 3);
-  entry_->setGraphicsEffect(shadow);
+  setDropShadow(entry_, QColor(0, 0, 0, 40), 12, {0, 3});
   auto* card = new ScaledColumn(entry_);
   card->setMargins(30, 20, 30, 16);
   card->addWidget(text_);

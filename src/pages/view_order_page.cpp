@@ -1,7 +1,6 @@
 #include "pages/view_order_page.h"
 
 #include <QAbstractListModel>
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -28,6 +27,7 @@
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"
+#include "ui/drop_shadow.h"
 #include "ui/navigator.h"
 #include "ui/plain_label.h"
 #include "ui/route_names.h"
@@ -113,11 +113,7 @@ ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts
 
   footer_->setAutoFillBackground(true);
   footer_->setPalette(QPalette(Qt::white));
-  auto* shadow = new QGraphicsDropShadowEffect(footer_);
-  shadow->setColor(QColor(0, 0, 0, 50));
-  shadow->setBlurRadius(20);
-  shadow->setOffset(0, -4);
-  footer_->setGraphicsEffect(shadow);
+  setDropShadow(footer_, QColor(0, 0, 0, 50), 20, {0, -4});
   auto* footerColumn = new ScaledColumn(footer_);
   footerColumn->setMargins(30, 20, 30, 0);
   auto* summary = new ScaledRow;

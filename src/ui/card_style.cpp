@@ -1,20 +1,14 @@
 #include "ui/card_style.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QLabel>
 
 #include "ui/app_theme.h"
+#include "ui/drop_shadow.h"
 #include "ui/fill_colour.h"
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
 
-void setCardElevation(QWidget* card) {
-  auto* shadow = new QGraphicsDropShadowEffect(card);
-  shadow->setColor(QColor(0, 0, 0, 90));
-  shadow->setBlurRadius(40);
-  shadow->setOffset(0, 10);
-  card->setGraphicsEffect(shadow);
-}
+void setCardElevation(QWidget* card) { setDropShadow(card, QColor(0, 0, 0, 90), 40, {0, 10}); }
 
 QLabel* fillTitleBar(QWidget* bar, const QString& title) {
   setFillColour(bar, AppTheme::primary);

@@ -1,0 +1,88 @@
+#include "ui/drop_shadow.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QGraphicsDropShadowEffect* standardShadow(const QColor& colour, qreal blurRadius, QPointF offset) {
+  auto* effect = new QGraphicsDropShadowEffect;
+  effect->setColor(colour);
+  effect->setBlurRadius(blurRadius);
+  effect->setOffset(offset);
+  return effect;
+}
+
+// What lies under `source` in `composed` (the source drawn over it): each premultiplied channel
+// c = s + u * (1 - alpha(s)) solved for u. Under opaque pixels nothing shows, so nothing is kept.
+void takeAway(QImage& composed, const QImage& source, QPoint at) {
+  for (int y = 0; y < source.height(); ++y) {
+    const auto* s = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+    auto* c = reinterpret_cast<QRgb*>(composed.scanLine(y + at.y())) + at.x();
+    for (int x = 0; x < source.width(); ++x) {
+      const int alpha = qAlpha(s[x]);
+      if (alpha == 0) continue;
+      if (alpha == 255) {
+        c[x] = 0;
+        continue;
+      }
+      const double keep = 255.0 / (255 - alpha);
+      const auto under = [&](int composedChannel, int sourceChannel, int most) {
+        const long value = std::lround((composedChannel - sourceChannel) * keep);
+        return int(std::clamp<long>(value, 0, most));
+      };
+      const int a = under(qAlpha(c[x]), alpha, 255);
+      c[x] = qRgba(under(qRed(c[x]), qRed(s[x]), a), under(qGreen(c[x]), qGreen(s[x]), a),
+                   under(qBlue(c[x]), qBlue(s[x]), a), a);
+    }
+  }
+}
+
+}  // namespace
+
+DropShadow::DropShadow(const QColor& colour, qreal blurRadius, QPointF offset, QObject* parent)
+    : QGraphicsEffect(parent), colour_(colour), blurRadius_(blurRadius), offset_(offset) {}
+
+QRectF DropShadow::boundingRectFor(const QRectF& rect) const {
+  return rect.united(
+      rect.translated(offset_).adjusted(-blurRadius_, -blurRadius_, blurRadius_, blurRadius_));
+}
+
+void DropShadow::draw(QPainter* painter) {
+  if (shadow_.isNull() || madeFor_ != sourceBoundingRect().size()) makeShadow();
+  if (!shadow_.isNull()) painter->drawImage(shadowAt_, shadow_);
+  drawSource(painter);
+}
+
+// The standard effect's picture of the widget as it is now, made by the standard effect itself on
+// a scene, with the widget taken away again: what stays is the shadow alone.
+void DropShadow::makeShadow() {
+  madeFor_ = sourceBoundingRect().size();
+  shadow_ = QImage();
+  QPoint sourceAt;
+  const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &sourceAt, NoPad);
+  if (source.isNull()) return;
+  QGraphicsScene scene;
+  auto* item = scene.addPixmap(source);
+  item->setGraphicsEffect(standardShadow(colour_, blurRadius_, offset_));
+  const QRect area = boundingRectFor(QRectF(QPointF(), source.size())).toAlignedRect();
+  QImage composed(area.size(), QImage::Format_ARGB32_Premultiplied);
+  composed.fill(Qt::transparent);
+  {
+    QPainter scenePainter(&composed);
+    scene.render(&scenePainter, QRectF(QPointF(), area.size()), area);
+  }
+  takeAway(composed, source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
+           -area.topLeft());
+  shadow_ = std::move(composed);
+  shadowAt_ = sourceAt + area.topLeft();
+}
+
+void setDropShadow(QWidget* widget, const QColor& colour, qreal blurRadius, QPointF offset) {
+  widget->setGraphicsEffect(new DropShadow(colour, blurRadius, offset, widget));
+}

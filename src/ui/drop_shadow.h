@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+#include <QGraphicsEffect>
+#include <QImage>
+#include <QPointF>
+
+class QWidget;
+
+// A drop shadow that looks like QGraphicsDropShadowEffect's but is blurred once per size of its
+// widget, not at every paint: the widget is painted straight onto its window over the kept
+// shadow. The shadow follows the widget's outline when it is made, so it suits widgets whose
+// outline stays while what they show changes (cards, panels, tiles).
+class DropShadow : public QGraphicsEffect {
+ public:
+  DropShadow(const QColor& colour, qreal blurRadius, QPointF offset, QObject* parent = nullptr);
+
+  QRectF boundingRectFor(const QRectF& rect) const override;
+
+ protected:
+  void draw(QPainter* painter) override;
+
+ private:
+  void makeShadow();
+
+  QColor colour_;
+  qreal blurRadius_;
+  QPointF offset_;
+  QSizeF madeFor_;
+  QImage shadow_;  // the shadow alone, premultiplied, at shadowAt_ in the widget's coordinates
+  QPoint shadowAt_;
+};
+
+// Gives the widget a DropShadow of that colour, blur radius and offset (device pixels).
+void setDropShadow(QWidget* widget, const QColor& colour, qreal blurRadius, QPointF offset);
