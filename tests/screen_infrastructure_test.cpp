@@ -1,10 +1,14 @@
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "coro_test.h"
@@ -13,6 +17,7 @@
 #include "ui/dialog_frame.h"
 #include "ui/dialog_helper.h"
 #include "ui/dialog_layer.h"
+#include "ui/drop_shadow.h"
 #include "ui/fade_animation.h"
 #include "ui/navigator.h"
 #include "ui/screen_host.h"
@@ -52,12 +57,44 @@ QPoint centreOf(QWidget* widget, QWidget* window) {
 // The colour of one pixel of what the window shows.
 QColor pixel(QWidget* window, QPoint at) { return window->grab().toImage().pixelColor(at); }
 
+// A white card with a line of text, the way the kiosk's cards and panels are.
+class Card : public QWidget {
+ public:
+  explicit Card(QWidget* parent)
+      : QWidget(parent), text_(new QLabel(QStringLiteral("Card"), this)) {
+    text_->move(20, 20);
+  }
+  QLabel* text() const { return text_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+
+ private:
+  QLabel* text_;
+};
+
+// The largest difference of one colour channel between two pictures of one size.
+int largestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y) {
+    const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+    const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+    for (int x = 0; x < a.width(); ++x)
+      largest = std::max(
+          {largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+           std::abs(qBlue(p[x]) - qBlue(q[x])), std::abs(qAlpha(p[x]) - qAlpha(q[x]))});
+  }
+  return largest;
+}
+
 }  // namespace
 
 class ScreenInfrastructureTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
+  void looksLikeTheStandardShadow_data();
+  void looksLikeTheStandardShadow();
   void init() {
     clock_ = std::make_unique<TestClock>();
     toasts_ = std::make_unique<ToastService>(*clock_);
@@ -446,6 +483,54 @@ class ScreenInfrastructureTest : public QObject {
   std::unique_ptr<ToastService> toasts_;
   std::unique_ptr<ScreenHost> host_;
 };
+
+void ScreenInfrastructureTest::looksLikeTheStandardShadow_data() {
+  QTest::addColumn<QColor>("colour");
+  QTest::addColumn<qreal>("blur");
+  QTest::addColumn<QPointF>("offset");
+  QTest::newRow("raised card") << QColor(0, 0, 0, 90) << qreal(40) << QPointF(0, 10);
+  QTest::newRow("grey panel edge") << QColor(158, 158, 158, 128) << qreal(7) << QPointF(1, 0);
+  QTest::newRow("tile, up and left") << QColor(0, 0, 0, 31) << qreal(10) << QPointF(-5, 5);
+}
+
+// Side by side with the standard effect: alike when first drawn, after the card's text changes
+// (the kept shadow under the new text) and after the card grows (a shadow made anew).
+void ScreenInfrastructureTest::looksLikeTheStandardShadow() {
+  QFETCH(QColor, colour);
+  QFETCH(qreal, blur);
+  QFETCH(QPointF, offset);
+  const auto scene = [](QWidget& window) {
+    window.resize(400, 320);
+    window.setAutoFillBackground(true);
+    window.setPalette(QPalette(QColor(240, 240, 240)));
+    auto* card = new Card(&window);
+    card->setGeometry(60, 60, 240, 160);
+    return card;
+  };
+  QWidget kept, standard;
+  Card* keptCard = scene(kept);
+  Card* standardCard = scene(standard);
+  setDropShadow(keptCard, colour, blur, offset);
+  auto* effect = new QGraphicsDropShadowEffect(standardCard);
+  effect->setColor(colour);
+  effect->setBlurRadius(blur);
+  effect->setOffset(offset);
+  standardCard->setGraphicsEffect(effect);
+  QVERIFY(dynamic_cast<DropShadow*>(keptCard->graphicsEffect()));
+
+  const auto compare = [&](const char* when) {
+    const QImage a = kept.grab().toImage(), b = standard.grab().toImage();
+    QVERIFY2(largestDifference(a, b) <= 2, when);
+    // The shadow is there: the backdrop darkens or greys just outside the card, below it.
+    const QPoint outside = QPoint(180, 220) + QPoint(0, int(blur / 4) + 1);
+    QVERIFY2(a.pixel(outside) != QColor(240, 240, 240).rgb() || offset.y() <= 0, when);
+  };
+  compare("first drawn");
+  for (Card* card : {keptCard, standardCard}) card->text()->setText(QStringLiteral("Another card"));
+  compare("new text");
+  for (Card* card : {keptCard, standardCard}) card->resize(280, 200);
+  compare("grown");
+}
 
 QTEST_MAIN(ScreenInfrastructureTest)
 #include "screen_infrastructure_test.moc"

@@ -64,9 +64,16 @@ void DropShadow::draw(QPainter* painter) {
 void DropShadow::makeShadow() {
   madeFor_ = sourceBoundingRect().size();
   shadow_ = QImage();
-  QPoint sourceAt;
-  const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &sourceAt, NoPad);
-  if (source.isNull()) return;
+  QPoint paddedAt;
+  const QPixmap padded =
+      sourcePixmap(Qt::LogicalCoordinates, &paddedAt, PadToEffectiveBoundingRect);
+  // The effect keeps that picture to draw for the widget until the widget next changes, which a
+  // hidden widget may do unnoticed: the kept picture is given up at once.
+  updateBoundingRect();
+  if (padded.isNull()) return;
+  const QRect widgetArea = sourceBoundingRect().toAlignedRect();
+  const QPixmap source = padded.copy(widgetArea.translated(-paddedAt));
+  const QPoint sourceAt = widgetArea.topLeft();
   QGraphicsScene scene;
   auto* item = scene.addPixmap(source);
   item->setGraphicsEffect(standardShadow(colour_, blurRadius_, offset_));

@@ -3,13 +3,19 @@
 #include <png.h>
 
 #include <QFile>
+#include <QSysInfo>
 #include <csetjmp>
 #include <cstdio>
 
 bool writeFastPng(const QImage& image, const QString& path) {
   const bool alpha = image.hasAlphaChannel();
+  // 32-bit pixels without alpha are written as they are: libpng turns their blue-green-red bytes
+  // around and drops the fourth.
+  const bool padded = !alpha && image.format() == QImage::Format_RGB32 &&
+                      QSysInfo::ByteOrder == QSysInfo::LittleEndian;
   const QImage rows =
-      image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+      padded ? image
+             : image.convertToFormat(alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
   if (rows.isNull()) return false;
   std::FILE* file = std::fopen(QFile::encodeName(path).constData(), "wb");
   if (!file) return false;
@@ -28,6 +34,10 @@ bool writeFastPng(const QImage& image, const QString& path) {
       png_set_pHYs(png, info, png_uint_32(rows.dotsPerMeterX()), png_uint_32(rows.dotsPerMeterY()),
                    PNG_RESOLUTION_METER);
     png_write_info(png, info);
+    if (padded) {
+      png_set_bgr(png);
+      png_set_filler(png, 0, PNG_FILLER_AFTER);
+    }
     for (int y = 0; y < rows.height(); ++y) png_write_row(png, rows.constScanLine(y));
     png_write_end(png, info);
     written = true;
