@@ -31,5 +31,5 @@ class DropShadow : public QGraphicsEffect {
   QPoint shadowAt_;
 };
 
-// Gives the widget a DropShadow of that colour, blur radius and offset (device pixels).
+// Gives the widget a DropShadow of that colour, blur radius and offset, in pixels.
 void setDropShadow(QWidget* widget, const QColor& colour, qreal blurRadius, QPointF offset);
