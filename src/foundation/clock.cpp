@@ -58,6 +58,8 @@ SystemClock::~SystemClock() {
 
 QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
+qint64 SystemClock::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
+
 Clock::TimerId SystemClock::schedule(int ms, QObject* context, std::function<void()> fn) {
   const TimerId id = next_++;
   auto* timer = new QTimer;

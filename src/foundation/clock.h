@@ -19,6 +19,9 @@ class Clock {
   virtual ~Clock() = default;
 
   virtual QDateTime now() const = 0;
+  // Milliseconds since the epoch: for spans and frames, without the local-time conversion that
+  // now() carries.
+  virtual qint64 nowMs() const = 0;
   // Runs fn once after ms milliseconds, unless cancelled first or context (when given)
   // is destroyed first.
   virtual TimerId schedule(int ms, QObject* context, std::function<void()> fn) = 0;
@@ -37,6 +40,7 @@ class SystemClock final : public Clock {
   ~SystemClock() override;
 
   QDateTime now() const override;
+  qint64 nowMs() const override;
   TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
   void cancel(TimerId id) override;
 

@@ -11,9 +11,7 @@ RequestDeadline::RequestDeadline(Clock& clock, QNetworkReply* reply, int sendMs,
       deadlineAt_(deadlineAt),
       clock_(clock) {}
 
-qint64 RequestDeadline::at(const Clock& clock, qint64 ms) {
-  return clock.now().toMSecsSinceEpoch() + ms;
-}
+qint64 RequestDeadline::at(const Clock& clock, qint64 ms) { return clock.nowMs() + ms; }
 
 void RequestDeadline::startSend() {
   sending_ = true;
@@ -48,7 +46,7 @@ void RequestDeadline::stop() {
 }
 
 void RequestDeadline::arm(int idleMs) {
-  const qint64 left = std::max<qint64>(0, deadlineAt_ - clock_.now().toMSecsSinceEpoch());
+  const qint64 left = std::max<qint64>(0, deadlineAt_ - clock_.nowMs());
   start(int(std::min<qint64>(idleMs, left)), idleMs);
 }
 

@@ -44,7 +44,7 @@ int wrongEntries() {
   return int(std::clamp<long long>(storedNumber(SettingsKeys::passcodeWrongEntries), 0, 1000000));
 }
 
-long long nowMs(const Clock& clock) { return clock.now().toMSecsSinceEpoch(); }
+long long nowMs(const Clock& clock) { return clock.nowMs(); }
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include "foundation/clock.h"
 
 // A value running linearly between 0 and 1 over a duration, timed by a Clock. The value is
-// worked out from the clock's now(), so frame timing never changes it; the frame ticks only tell
+// worked out from the clock's nowMs(), so frame timing never changes it; the frame ticks only tell
 // the views to redraw.
 class ClockAnimation : public QObject {
   Q_OBJECT
@@ -39,7 +39,7 @@ class ClockAnimation : public QObject {
  private:
   void runTo(double target);
   void onFrame();
-  qint64 nowMs() const { return clock_.now().toMSecsSinceEpoch(); }
+  qint64 nowMs() const { return clock_.nowMs(); }
 
   Clock& clock_;
   int durationMs_;

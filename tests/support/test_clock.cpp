@@ -2,17 +2,32 @@
 
 #include <utility>
 
-TestClock::TestClock(QDateTime start) : start_(start), now_(std::move(start)) {}
+TestClock::TestClock(QDateTime start)
+    : start_(start), nowMs_(start.toMSecsSinceEpoch()), now_(std::move(start)), nowOfMs_(nowMs_) {}
+
+QDateTime TestClock::now() const {
+  if (nowOfMs_ != nowMs_) {
+    now_ = QDateTime::fromMSecsSinceEpoch(nowMs_);
+    nowOfMs_ = nowMs_;
+  }
+  return now_;
+}
+
+void TestClock::setNow(const QDateTime& now) {
+  nowMs_ = now.toMSecsSinceEpoch();
+  now_ = now;
+  nowOfMs_ = nowMs_;
+}
 
 void TestClock::restart() {
   // A sleeper woken by a dropped timer may set another on the way out.
   while (!timers_.empty()) std::exchange(timers_, {}).clear();
-  now_ = start_;
+  setNow(start_);
 }
 
 Clock::TimerId TestClock::schedule(int ms, QObject* context, std::function<void()> fn) {
   const TimerId id = next_++;
-  timers_.emplace(std::pair{now_.toMSecsSinceEpoch() + std::max(0, ms), id},
+  timers_.emplace(std::pair{nowMs_ + std::max(0, ms), id},
                   Entry{context, context != nullptr, std::move(fn)});
   return id;
 }
@@ -27,12 +42,12 @@ void TestClock::cancel(TimerId id) {
 }
 
 void TestClock::advance(qint64 ms) {
-  const qint64 target = now_.toMSecsSinceEpoch() + ms;
+  const qint64 target = nowMs_ + ms;
   while (!timers_.empty() && timers_.begin()->first.first <= target) {
     auto node = timers_.extract(timers_.begin());
-    now_ = QDateTime::fromMSecsSinceEpoch(node.key().first);
+    nowMs_ = node.key().first;
     Entry& entry = node.mapped();
     if (!entry.guarded || entry.context) entry.fn();
   }
-  now_ = QDateTime::fromMSecsSinceEpoch(target);
+  nowMs_ = target;
 }

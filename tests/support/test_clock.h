@@ -13,13 +13,14 @@ class TestClock final : public Clock {
   TestClock(const TestClock&) = delete;
   TestClock& operator=(const TestClock&) = delete;
 
-  QDateTime now() const override { return now_; }
+  QDateTime now() const override;
+  qint64 nowMs() const override { return nowMs_; }
   TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
   void cancel(TimerId id) override;
 
   // Moves time forward by ms, firing every timer that falls due on the way, in order.
   void advance(qint64 ms);
-  void setNow(const QDateTime& now) { now_ = now; }
+  void setNow(const QDateTime& now);
   int pending() const { return int(timers_.size()); }
   // As a new clock: back at its start, with nothing pending (for a clock that outlives what
   // each test makes on it). Its timer ids go on counting: an old one cancels nothing new.
@@ -32,7 +33,10 @@ class TestClock final : public Clock {
     std::function<void()> fn;
   };
   QDateTime start_;
-  QDateTime now_;
+  qint64 nowMs_;
+  // now() as last asked for: a local time costs the C library a look at the time zone file.
+  mutable QDateTime now_;
+  mutable qint64 nowOfMs_;  // the nowMs_ that now_ stands for
   TimerId next_ = 1;
   std::map<std::pair<qint64, TimerId>, Entry> timers_;  // (due ms since epoch, id)
 };
