@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include "foundation/ids.h"
 #include "foundation/local_time.h"
@@ -58,6 +59,8 @@ class FoundationTest : public QObject {
   void unusableOverrideFails();
   void jsonDepth_data();
   void jsonDepth();
+  void parseJsonAsTheLibrary_data();
+  void parseJsonAsTheLibrary();
   void jsonTextStopsAtTheDepthBound();
 
  private:
@@ -340,6 +343,51 @@ void FoundationTest::jsonDepth() {
   // The library parses without recursing and frees iteratively; only copies and writers recurse.
   const Json value = Json::parse(text.constData(), text.constData() + text.size());
   QCOMPARE(jsonDeeperThan(value), tooDeep);
+  QCOMPARE(jsonDeeperThan(parseJson(std::string_view(text.constData(), size_t(text.size())))),
+           tooDeep);
+}
+
+void FoundationTest::parseJsonAsTheLibrary_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::newRow("scalars") << QByteArray(R"([null, true, false, 0, -7, 18446744073709551615, 1.0,)"
+                                         R"( -0.0, 2.5e-3, "t\u00e9\n\ud83d\ude00"])");
+  QTest::newRow("objects in order") << QByteArray(R"({"z": 1, "a": {"y": [], "b": {}}, "m": ""})");
+  QTest::newRow("repeated name") << QByteArray(R"({"a": 1, "b": [1], "a": {"c": 2}, "b": 3})");
+  QTest::newRow("lists of maps") << "[" + QByteArray(R"({"id": 1, "tags": ["x"]},)").repeated(50) +
+                                        R"({"id": [[{"k": null}]]}])";
+  QTest::newRow("a bare text") << QByteArray(R"("text")");
+  QTest::newRow("empty") << QByteArray();
+  QTest::newRow("cut off") << QByteArray(R"({"a": [1, {"b": 2)");
+  QTest::newRow("comma before the end") << QByteArray("[1,]");
+  QTest::newRow("more after the value") << QByteArray(R"({"a": 1} {})");
+  QTest::newRow("bad UTF-8") << QByteArray("[\"\xff\"]");
+  QTest::newRow("too large a number") << QByteArray("[1e400]");
+  QTest::newRow("a name not a text") << QByteArray("{1: 2}");
+}
+
+// Same values, same types, same order of members; discarded where the library discards.
+void FoundationTest::parseJsonAsTheLibrary() {
+  QFETCH(QByteArray, text);
+  const std::string_view view(text.constData(), size_t(text.size()));
+  const Json library = Json::parse(view.begin(), view.end(), nullptr, false);
+  const Json ours = parseJson(view);
+  QCOMPARE(ours.is_discarded(), library.is_discarded());
+  if (library.is_discarded()) return;
+  QCOMPARE(QByteArray::fromStdString(ours.dump()), QByteArray::fromStdString(library.dump()));
+  std::vector<const Json*> a{&ours}, b{&library};
+  while (!a.empty()) {
+    const Json* x = a.back();
+    const Json* y = b.back();
+    a.pop_back(), b.pop_back();
+    QCOMPARE(int(x->type()), int(y->type()));
+    if (x->is_structured()) {
+      QCOMPARE(x->size(), y->size());
+      for (auto i = x->begin(), j = y->begin(); i != x->end(); ++i, ++j) {
+        if (x->is_object()) QCOMPARE(i.key(), j.key());
+        a.push_back(&*i), b.push_back(&*j);
+      }
+    }
+  }
 }
 
 void FoundationTest::jsonTextStopsAtTheDepthBound() {

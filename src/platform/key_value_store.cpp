@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "generated/json/base/json_text.h"
+
 QString KeyValueStore::defaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
          QStringLiteral("/settings.json");
@@ -19,7 +21,7 @@ KeyValueStore::KeyValueStore(QString path) : path_(std::move(path)) {
   bool ok = false;
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();
-    Json parsed = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    Json parsed = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (parsed.is_object()) {
       table_ = std::move(parsed);
       ok = true;

@@ -83,7 +83,8 @@ ApiResponse readResponse(QNetworkReply& reply, ApiDecoding decoding) {
   if (isJsonContentType(response.contentType) &&
       !jsonTextDeeperThan(
           std::string_view(response.raw.constData(), size_t(response.raw.size())))) {
-    Json parsed = Json::parse(response.raw.cbegin(), response.raw.cend(), nullptr, false);
+    Json parsed =
+        parseJson(std::string_view(response.raw.constData(), std::size_t(response.raw.size())));
     if (!parsed.is_discarded()) {
       response.data = std::move(parsed);
       return response;

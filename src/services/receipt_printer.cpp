@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "generated/json/base/json_convert.h"
+#include "generated/json/base/json_text.h"
 #include "model/android_printer.h"
 #include "model/invoice_dto_entity.h"
 #include "model/invoice_print_entity.h"
@@ -109,7 +110,7 @@ QCoro::Task<> ReceiptPrinter::_printToWindowPrinter(QString base64Image) {
 QCoro::Task<> ReceiptPrinter::_printToAndroidPrinter(QString base64Image) {
   const std::string setting = SpUtil::getString(SettingsKeys::androidPrinter);
   LogHelper::logInfo("found android printer: " + setting);
-  const Json json = Json::parse(setting, nullptr, false);
+  const Json json = parseJson(setting);
   if (!json.is_object()) co_return;
   std::optional<int> vendorId, productId;
   try {

@@ -1,6 +1,7 @@
 #include "services/sp_util.h"
 
 #include "generated/json/base/json.h"
+#include "generated/json/base/json_text.h"
 #include "platform/key_value_store.h"
 
 std::string SpUtil::getString(std::string_view key, std::string_view defValue) {
@@ -34,7 +35,7 @@ std::optional<bool> SpUtil::putBool(std::string_view key, bool value) {
 std::optional<Json> SpUtil::getObject() {
   const std::string text = getString(SettingsKeys::branch);
   if (text.empty()) return std::nullopt;
-  Json value = Json::parse(text, nullptr, false);
+  Json value = parseJson(text);
   if (!value.is_object()) return std::nullopt;
   return value;
 }

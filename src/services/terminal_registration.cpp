@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "generated/json/base/json_text.h"
 #include "services/api_client.h"
 #include "services/base_url.h"
 #include "services/log_categories.h"
@@ -27,7 +28,8 @@ bool isTextBody(const ApiResponse& answer) {
   const QByteArray mime = mimeOf(answer.contentType);
   if (mime.isEmpty() || mime == "text/plain") return true;
   if (mime != "application/json" && !mime.endsWith("+json")) return false;
-  return Json::parse(answer.raw.cbegin(), answer.raw.cend(), nullptr, false).is_string();
+  return parseJson(std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())))
+      .is_string();
 }
 
 TerminalRegistration fromAnswer(const ApiResponse& answer) {

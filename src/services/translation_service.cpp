@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "generated/json/base/json.h"
+#include "generated/json/base/json_text.h"
 #include "services/asset_paths.h"
 #include "services/log_categories.h"
 #include "services/name_helper.h"
@@ -52,7 +53,7 @@ bool readTable(const QString& file, QHash<QString, QString>& table) {
     return false;
   }
   const QByteArray bytes = in.readAll();
-  const Json document = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+  const Json document = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
   if (document.is_discarded() || !document.is_object()) {
     qCWarning(kioskLog).noquote() << "message table" << file << "is not a JSON object";
     return false;

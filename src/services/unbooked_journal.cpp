@@ -33,7 +33,7 @@ Json UnbookedJournal::entries() {
   if (file.open(QIODevice::ReadOnly)) {
     const std::string text = file.readAll().toStdString();
     file.close();
-    if (!jsonTextDeeperThan(text)) json = Json::parse(text, nullptr, false);
+    if (!jsonTextDeeperThan(text)) json = parseJson(text);
   }
   if (json.is_array()) return json;
   // Never overwritten: staff may still reconcile what it holds.

@@ -19,6 +19,7 @@
 #include "fakes/fake_images.h"
 #include "fakes/fake_local_server.h"
 #include "fakes/fake_network.h"
+#include "generated/json/base/json_text.h"
 #include "loopback.h"
 #include "network_root.h"
 #include "route/app_shell.h"
@@ -62,7 +63,7 @@ class ShellFixture {
     const std::string from = "127.0.0.1:5000", to = hostText().toStdString() + ":5000";
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
       text.replace(at, from.size(), to), at += to.size();
-    return Json::parse(text);
+    return parseJson(text);
   }
   void setStore(Json store) {
     for (const QUrl& url : httpUrlsOnHost(store, hostText())) {

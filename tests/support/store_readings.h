@@ -46,7 +46,7 @@ inline StoreReading libraryRead(std::string_view text) {
   return storeReading([&] {
     Json decoded;
     if (!text.empty()) {
-      decoded = Json::parse(text.begin(), text.end(), nullptr, false);
+      decoded = parseJson(text);
       if (jsonTextDeeperThan(text) || decoded.is_discarded()) decoded = std::string(text);
     }
     return JsonConvert::fromJsonAsT<LeftMenuData>(decoded);

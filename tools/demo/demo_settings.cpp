@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "generated/json/base/json.h"
+#include "generated/json/base/json_text.h"
 #include "services/settings_keys.h"
 #include "services/staff_passcode.h"
 
@@ -66,7 +67,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const QByteArray bytes = in.readAll();
-    table = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    table = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (!table.is_object()) {
       // Left as it is: the kiosk itself sets such a file aside and starts afresh.
       err() << path << " is not a JSON object; move it away to start the demo afresh" << Qt::endl;

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include "generated/json/base/json_text.h"
+
 namespace {
 
 FakeReply badRequest(const char* message) { return FakeReply::json({{"message", message}}, 400); }
@@ -49,7 +51,7 @@ bool FakeLocalServer::loadStoreFile(const QString& path, QString* error) {
     return false;
   }
   const QByteArray text = file.readAll();
-  Json parsed = Json::parse(text.cbegin(), text.cend(), nullptr, false);
+  Json parsed = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
   if (parsed.is_discarded() || !parsed.is_object()) {
     if (error) *error = QStringLiteral("%1 is not a JSON object").arg(path);
     return false;
@@ -142,7 +144,8 @@ FakeReply FakeLocalServer::log(const RecordedRequest& request, const char* level
   done.contentType.clear();
   FakeReply answer = reply(Route::Log, done);
   if (answer.status == 200 && !answer.drop) {
-    Json message = Json::parse(request.body.cbegin(), request.body.cend(), nullptr, false);
+    Json message =
+        parseJson(std::string_view(request.body.constData(), std::size_t(request.body.size())));
     if (message.is_discarded()) message = request.body.toStdString();
     logLines_.push_back({QString::fromLatin1(level), std::move(message)});
   }

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "foundation/clock.h"
+#include "generated/json/base/json_text.h"
 
 QByteArray httpReasonPhrase(int status) {
   switch (status) {
@@ -98,7 +99,7 @@ QByteArray RecordedRequest::header(QByteArrayView name) const {
 }
 
 Json RecordedRequest::json() const {
-  Json parsed = Json::parse(body.cbegin(), body.cend(), nullptr, false);
+  Json parsed = parseJson(std::string_view(body.constData(), std::size_t(body.size())));
   return parsed.is_discarded() ? Json() : parsed;
 }
 

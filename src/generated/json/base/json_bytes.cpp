@@ -252,7 +252,7 @@ namespace {
 std::shared_ptr<void> decodedBuild(const NameTable& table, std::string_view name,
                                    std::string_view text) {
   if (jsonTextDeeperThan(text)) rec::detail::notAnObject(name);
-  const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+  const Json json = parseJson(text);
   if (json.is_discarded()) rec::detail::notAnObject(name);
   return table.fromJsonSingle(name, json);
 }

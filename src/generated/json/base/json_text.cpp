@@ -11,6 +11,92 @@ template nlohmann::json nlohmann::json::parse<const char*>(const char*, const ch
                                                            nlohmann::json::parser_callback_t, bool,
                                                            bool);
 
+namespace {
+
+// Events of the library's parser built into a Json. An object's members wait in a list whose
+// pairs can move, and go into the object, room made for all, when it closes; a level's list
+// keeps its room for the next object at that level.
+class JsonBuilder {
+ public:
+  using string_t = Json::string_t;
+
+  bool null() { return put(Json(nullptr)); }
+  bool boolean(bool value) { return put(Json(value)); }
+  bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
+  bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
+  bool number_float(Json::number_float_t value, const string_t&) { return put(Json(value)); }
+  bool string(string_t& value) { return put(Json(std::move(value))); }
+  bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
+
+  bool start_object(std::size_t) { return open(true); }
+  bool key(string_t& name) {
+    levels_[depth_ - 1].members.emplace_back(std::move(name), Json());
+    return true;
+  }
+  bool end_object() {
+    Level& level = levels_[--depth_];
+    Json object(Json::value_t::object);
+    auto& members = object.get_ref<Json::object_t&>();
+    members.reserve(level.members.size());
+    for (auto& [name, value] : level.members) {
+      // A repeated name keeps its first place and takes the last value, as the library does.
+      auto same = members.begin();
+      while (same != members.end() && same->first != name) ++same;
+      if (same != members.end())
+        same->second = std::move(value);
+      else
+        members.Container::emplace_back(std::move(name), std::move(value));
+    }
+    level.members.clear();
+    return put(std::move(object));
+  }
+  bool start_array(std::size_t) { return open(false); }
+  bool end_array() { return put(std::move(levels_[--depth_].array)); }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+  Json take() { return std::move(root_); }
+
+ private:
+  struct Level {
+    bool isObject = false;
+    std::vector<std::pair<std::string, Json>> members;
+    Json array;
+  };
+
+  bool open(bool isObject) {
+    if (depth_ == levels_.size()) levels_.emplace_back();
+    Level& level = levels_[depth_++];
+    level.isObject = isObject;
+    if (!isObject) level.array = Json(Json::value_t::array);
+    return true;
+  }
+  bool put(Json&& value) {
+    if (depth_ == 0) {
+      root_ = std::move(value);
+    } else if (Level& level = levels_[depth_ - 1]; level.isObject) {
+      level.members.back().second = std::move(value);
+    } else {
+      level.array.get_ref<Json::array_t&>().push_back(std::move(value));
+    }
+    return true;
+  }
+
+  std::vector<Level> levels_;
+  std::size_t depth_ = 0;
+  Json root_;
+};
+
+}  // namespace
+
+Json parseJson(std::string_view text) {
+  JsonBuilder builder;
+  if (!Json::sax_parse(text.begin(), text.end(), &builder)) return Json(Json::value_t::discarded);
+  return builder.take();
+}
+
 std::string doubleText(double value) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

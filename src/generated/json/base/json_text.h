@@ -15,6 +15,12 @@ inline constexpr std::size_t maxJsonDepth = 128;
 // does not matter.
 inline constexpr std::size_t jsonTextPadding = 64;
 
+// The value of a JSON text as Json::parse(text, nullptr, false) gives it, discarded when the
+// text is no JSON, but with each object's members placed once: the library's own builder adds
+// them one at a time, and as an object of Json holds its members with constant keys, each time
+// it grows it copies every value it holds, nested lists and all.
+Json parseJson(std::string_view text);
+
 // Whether the value nests deeper than maxDepth. Walks without recursing.
 bool jsonDeeperThan(const Json& value, std::size_t maxDepth = maxJsonDepth);
 // The same for JSON text, without parsing it: brackets outside strings are counted, so a
