@@ -494,7 +494,8 @@ void ScreenInfrastructureTest::looksLikeTheStandardShadow_data() {
 }
 
 // Side by side with the standard effect: alike when first drawn, after the card's text changes
-// (the kept shadow under the new text) and after the card grows (a shadow made anew).
+// (the kept shadow under the new text), after the card grows (a shadow made anew), while its page
+// fades in and after, and as its page fades in again with the text changed while it was hidden.
 void ScreenInfrastructureTest::looksLikeTheStandardShadow() {
   QFETCH(QColor, colour);
   QFETCH(qreal, blur);
@@ -503,8 +504,10 @@ void ScreenInfrastructureTest::looksLikeTheStandardShadow() {
     window.resize(400, 320);
     window.setAutoFillBackground(true);
     window.setPalette(QPalette(QColor(240, 240, 240)));
-    auto* card = new Card(&window);
-    card->setGeometry(60, 60, 240, 160);
+    auto* page = new QWidget(&window);  // a page of the navigator, which fades its pages
+    page->setGeometry(20, 10, 380, 310);
+    auto* card = new Card(page);
+    card->setGeometry(40, 50, 240, 160);
     return card;
   };
   QWidget kept, standard;
@@ -530,6 +533,30 @@ void ScreenInfrastructureTest::looksLikeTheStandardShadow() {
   compare("new text");
   for (Card* card : {keptCard, standardCard}) card->resize(280, 200);
   compare("grown");
+  // Half faded in: the page's effect draws the page, shadow and card, into a picture first.
+  const auto fade = [&](bool fading) {
+    for (Card* card : {keptCard, standardCard}) {
+      QWidget* page = card->parentWidget();
+      page->setGraphicsEffect(fading ? new QGraphicsOpacityEffect(page) : nullptr);
+      if (fading) static_cast<QGraphicsOpacityEffect*>(page->graphicsEffect())->setOpacity(0.5);
+    }
+  };
+  fade(true);
+  compare("on a fading page");
+  fade(false);
+  compare("faded in");
+  fade(true);
+  compare("fading out");
+  for (Card* card : {keptCard, standardCard}) {  // gone when faded out, the page changes unseen
+    card->parentWidget()->hide();
+    card->text()->setText(QStringLiteral("Away"));
+  }
+  fade(false);
+  for (Card* card : {keptCard, standardCard}) card->parentWidget()->show();
+  fade(true);
+  compare("fading in again, changed while hidden");
+  fade(false);
+  compare("shown again");
 }
 
 QTEST_MAIN(ScreenInfrastructureTest)

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -56,7 +57,32 @@ QRectF DropShadow::boundingRectFor(const QRectF& rect) const {
 void DropShadow::draw(QPainter* painter) {
   if (shadow_.isNull() || madeFor_ != sourceBoundingRect().size()) makeShadow();
   if (!shadow_.isNull()) painter->drawImage(shadowAt_, shadow_);
-  drawSource(painter);
+  if (!insideAnotherEffect()) {
+    // drawSource() would draw the picture Qt keeps from a fade, made for another painter.
+    if (std::exchange(pictured_, false)) updateBoundingRect();
+    drawSource(painter);
+    return;
+  }
+  // An effect above (a page or dialog fading in) draws its widgets into a picture with its own
+  // painter, under which Qt would draw this widget offset twice: it is drawn from a picture of
+  // its own, as the standard effect does. Qt keeps that picture, and gives it up on
+  // updateBoundingRect() only when it was padded to the effect's bounds.
+  pictured_ = true;
+  QPoint at;
+  const QPixmap picture = sourcePixmap(Qt::DeviceCoordinates, &at, PadToEffectiveBoundingRect);
+  const QTransform transform = painter->worldTransform();
+  painter->setWorldTransform(QTransform());
+  painter->drawPixmap(at, picture);
+  painter->setWorldTransform(transform);
+}
+
+bool DropShadow::insideAnotherEffect() const {
+  const auto* widget = qobject_cast<const QWidget*>(parent());
+  for (const QWidget* above = widget ? widget->parentWidget() : nullptr; above;
+       above = above->parentWidget()) {
+    if (above->graphicsEffect() && above->graphicsEffect()->isEnabled()) return true;
+  }
+  return false;
 }
 
 // The standard effect's picture of the widget as it is now, made by the standard effect itself on

@@ -22,6 +22,7 @@ class DropShadow : public QGraphicsEffect {
 
  private:
   void makeShadow();
+  bool insideAnotherEffect() const;
 
   QColor colour_;
   qreal blurRadius_;
@@ -29,6 +30,7 @@ class DropShadow : public QGraphicsEffect {
   QSizeF madeFor_;
   QImage shadow_;  // the shadow alone, premultiplied, at shadowAt_ in the widget's coordinates
   QPoint shadowAt_;
+  bool pictured_ = false;  // drawn from a picture, which Qt keeps for the widget
 };
 
 // Gives the widget a DropShadow of that colour, blur radius and offset, in pixels.
