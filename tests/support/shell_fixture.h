@@ -59,11 +59,15 @@ class ShellFixture {
 
   // The sample store with its addresses on the fake's host, and its pictures served there.
   Json store() const {
-    std::string text = sampleStoreText();
-    const std::string from = "127.0.0.1:5000", to = hostText().toStdString() + ":5000";
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
-      text.replace(at, from.size(), to), at += to.size();
-    return parseJson(text);
+    if (storeHost_ != hostText()) {  // decoded once a host: a copy costs less
+      std::string text = sampleStoreText();
+      const std::string from = "127.0.0.1:5000", to = hostText().toStdString() + ":5000";
+      for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+        text.replace(at, from.size(), to), at += to.size();
+      storeOnHost_ = parseJson(text);
+      storeHost_ = hostText();
+    }
+    return storeOnHost_;
   }
   void setStore(Json store) {
     for (const QUrl& url : httpUrlsOnHost(store, hostText())) {
@@ -224,6 +228,8 @@ class ShellFixture {
   TestClock clock_;  // first: everything below runs on it
   FakeNetwork network_;
   std::map<QString, QByteArray> pictures_;  // the store's pictures by path, as served
+  mutable QString storeHost_;               // the host of storeOnHost_, the sample store on it
+  mutable Json storeOnHost_;
   QHostAddress host_;
   FakeLocalServer server_;
   QTemporaryDir dir_;

@@ -56,7 +56,7 @@ bool FakeLocalServer::loadStoreFile(const QString& path, QString* error) {
     if (error) *error = QStringLiteral("%1 is not a JSON object").arg(path);
     return false;
   }
-  store_ = std::move(parsed);
+  setStore(std::move(parsed));
   return true;
 }
 
@@ -88,7 +88,10 @@ FakeReply FakeLocalServer::reply(Route route, FakeReply normal) const {
 }
 
 FakeReply FakeLocalServer::store(const RecordedRequest&) const {
-  return reply(Route::Store, FakeReply::json(store_));
+  if (storeBytes_.isEmpty()) storeBytes_ = FakeReply::json(store_).body;
+  FakeReply answer;
+  answer.body = storeBytes_;
+  return reply(Route::Store, std::move(answer));
 }
 
 FakeReply FakeLocalServer::createOrder(const RecordedRequest& request) {

@@ -32,7 +32,10 @@ class FakeLocalServer {
   QUrl url(const QString& path = QStringLiteral("/")) const { return server_.url(path); }
 
   // The store download answered for every branch id.
-  void setStore(Json store) { store_ = std::move(store); }
+  void setStore(Json store) {
+    store_ = std::move(store);
+    storeBytes_.clear();
+  }
   // Reads the store from a JSON file; false (and why in *error) when it cannot.
   bool loadStoreFile(const QString& path, QString* error = nullptr);
   const Json& store() const { return store_; }
@@ -76,6 +79,7 @@ class FakeLocalServer {
 
   FakeServer server_;
   Json store_ = Json::object();
+  mutable QByteArray storeBytes_;  // store_ as answered, written at its first download
   qint64 nextSeq_ = 1001;
   bool refuseOrders_ = false;
   std::map<std::string, Json> orders_;
