@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/byte_view.h"
 #include "foundation/ids.h"
 #include "foundation/local_time.h"
 #include "foundation/math_helper.h"
@@ -339,12 +340,11 @@ void FoundationTest::jsonDepth_data() {
 void FoundationTest::jsonDepth() {
   QFETCH(QByteArray, text);
   QFETCH(bool, tooDeep);
-  QCOMPARE(jsonTextDeeperThan(std::string_view(text.constData(), size_t(text.size()))), tooDeep);
+  QCOMPARE(jsonTextDeeperThan(viewOf(text)), tooDeep);
   // The library parses without recursing and frees iteratively; only copies and writers recurse.
   const Json value = Json::parse(text.constData(), text.constData() + text.size());
   QCOMPARE(jsonDeeperThan(value), tooDeep);
-  QCOMPARE(jsonDeeperThan(parseJson(std::string_view(text.constData(), size_t(text.size())))),
-           tooDeep);
+  QCOMPARE(jsonDeeperThan(parseJson(viewOf(text))), tooDeep);
 }
 
 void FoundationTest::parseJsonAsTheLibrary_data() {

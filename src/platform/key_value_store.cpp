@@ -8,6 +8,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "foundation/byte_view.h"
 #include "generated/json/base/json_text.h"
 
 QString KeyValueStore::defaultPath() {
@@ -21,7 +22,7 @@ KeyValueStore::KeyValueStore(QString path) : path_(std::move(path)) {
   bool ok = false;
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray bytes = file.readAll();
-    Json parsed = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    Json parsed = parseJson(viewOf(bytes));
     if (parsed.is_object()) {
       table_ = std::move(parsed);
       ok = true;

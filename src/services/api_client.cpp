@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "foundation/byte_view.h"
 #include "foundation/clock.h"
 #include "generated/json/base/json_text.h"
 #include "services/delete_later.h"
@@ -80,11 +81,8 @@ ApiResponse readResponse(QNetworkReply& reply, ApiDecoding decoding) {
   response.raw = reply.readAll();
   if (response.raw.isEmpty()) return response;
   // Too deep a document is kept as text: copying or writing it would exhaust the stack.
-  if (isJsonContentType(response.contentType) &&
-      !jsonTextDeeperThan(
-          std::string_view(response.raw.constData(), size_t(response.raw.size())))) {
-    Json parsed =
-        parseJson(std::string_view(response.raw.constData(), std::size_t(response.raw.size())));
+  if (isJsonContentType(response.contentType) && !jsonTextDeeperThan(viewOf(response.raw))) {
+    Json parsed = parseJson(viewOf(response.raw));
     if (!parsed.is_discarded()) {
       response.data = std::move(parsed);
       return response;

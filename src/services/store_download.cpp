@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/byte_view.h"
 #include "generated/json/base/json_convert.h"
 #include "model/left_menu_entity.h"
 #include "services/base_url.h"
@@ -34,8 +35,7 @@ std::shared_ptr<LeftMenuData> StoreDownload::read(const ApiResponse& answer) {
   if (!answer.raw.isEmpty() && !isJsonContentType(answer.contentType))
     return JsonConvert::fromJsonAsT<LeftMenuData>(Json(std::string()));
   return JsonConvert::fromJsonBytesAsT<LeftMenuData>(
-      std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())),
-      std::size_t(answer.raw.capacity() - answer.raw.size()));
+      viewOf(answer.raw), std::size_t(answer.raw.capacity() - answer.raw.size()));
 }
 
 QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiClient& api,

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "foundation/byte_view.h"
 #include "generated/json/base/json_text.h"
 #include "services/api_client.h"
 #include "services/base_url.h"
@@ -28,8 +29,7 @@ bool isTextBody(const ApiResponse& answer) {
   const QByteArray mime = mimeOf(answer.contentType);
   if (mime.isEmpty() || mime == "text/plain") return true;
   if (mime != "application/json" && !mime.endsWith("+json")) return false;
-  return parseJson(std::string_view(answer.raw.constData(), std::size_t(answer.raw.size())))
-      .is_string();
+  return parseJson(viewOf(answer.raw)).is_string();
 }
 
 TerminalRegistration fromAnswer(const ApiResponse& answer) {

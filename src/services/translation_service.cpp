@@ -6,6 +6,7 @@
 #include <QtDebug>
 #include <algorithm>
 
+#include "foundation/byte_view.h"
 #include "generated/json/base/json.h"
 #include "generated/json/base/json_text.h"
 #include "services/asset_paths.h"
@@ -53,7 +54,7 @@ bool readTable(const QString& file, QHash<QString, QString>& table) {
     return false;
   }
   const QByteArray bytes = in.readAll();
-  const Json document = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+  const Json document = parseJson(viewOf(bytes));
   if (document.is_discarded() || !document.is_object()) {
     qCWarning(kioskLog).noquote() << "message table" << file << "is not a JSON object";
     return false;

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "foundation/byte_view.h"
 #include "generated/json/base/json.h"
 #include "generated/json/base/json_text.h"
 #include "services/settings_keys.h"
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     const QByteArray bytes = in.readAll();
-    table = parseJson(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    table = parseJson(viewOf(bytes));
     if (!table.is_object()) {
       // Left as it is: the kiosk itself sets such a file aside and starts afresh.
       err() << path << " is not a JSON object; move it away to start the demo afresh" << Qt::endl;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "foundation/byte_view.h"
 #include "generated/json/base/json_text.h"
 
 namespace {
@@ -51,7 +52,7 @@ bool FakeLocalServer::loadStoreFile(const QString& path, QString* error) {
     return false;
   }
   const QByteArray text = file.readAll();
-  Json parsed = parseJson(std::string_view(text.constData(), std::size_t(text.size())));
+  Json parsed = parseJson(viewOf(text));
   if (parsed.is_discarded() || !parsed.is_object()) {
     if (error) *error = QStringLiteral("%1 is not a JSON object").arg(path);
     return false;
@@ -147,8 +148,7 @@ FakeReply FakeLocalServer::log(const RecordedRequest& request, const char* level
   done.contentType.clear();
   FakeReply answer = reply(Route::Log, done);
   if (answer.status == 200 && !answer.drop) {
-    Json message =
-        parseJson(std::string_view(request.body.constData(), std::size_t(request.body.size())));
+    Json message = parseJson(viewOf(request.body));
     if (message.is_discarded()) message = request.body.toStdString();
     logLines_.push_back({QString::fromLatin1(level), std::move(message)});
   }

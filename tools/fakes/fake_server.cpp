@@ -10,6 +10,7 @@
 #include <exception>
 #include <memory>
 
+#include "foundation/byte_view.h"
 #include "foundation/clock.h"
 #include "generated/json/base/json_text.h"
 
@@ -99,7 +100,7 @@ QByteArray RecordedRequest::header(QByteArrayView name) const {
 }
 
 Json RecordedRequest::json() const {
-  Json parsed = parseJson(std::string_view(body.constData(), std::size_t(body.size())));
+  Json parsed = parseJson(viewOf(body));
   return parsed.is_discarded() ? Json() : parsed;
 }
 
