@@ -93,6 +93,7 @@ class ScreenshotsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
+    fx_.useFullSizePictures();
     QCOMPARE(fx_.prepare(), QString());
     QCOMPARE(fx_.listenToo(), QString());  // the terminal page's scan finds it
     fx_.useSetUpKiosk();

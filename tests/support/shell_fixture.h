@@ -77,14 +77,19 @@ class ShellFixture {
       QByteArray& picture = pictures_[path];  // made once: encoding takes long
       if (picture.isEmpty()) {
         const bool isAd = path.contains("/ads/");
-        picture = pngBytes(placeholderImage(
-            url.fileName(), isAd ? QSize(540, 960) : QSize(200, 200), colourFor(path)));
+        const QSize size = isAd ? QSize(540, 960) : QSize(200, 200);
+        picture = pngBytes(
+            placeholderImage(url.fileName(), fullSizePictures_ ? size : size / 4, colourFor(path)));
       }
       server_.serveImage(path, picture);
     }
     server_.setStore(std::move(store));
   }
   void resetStore() { setStore(store()); }
+  // The store's pictures at the size they are shown on a 540 x 960 window, for a test that looks
+  // at them; else at a quarter of it each way, which the kiosk decodes and scales in a sixteenth
+  // of the time. Before prepare().
+  void useFullSizePictures() { fullSizePictures_ = true; }
   // The sample store with its kiosk flags changed.
   void setKioskFlags(bool showStayToGo, bool enableRewards) {
     Json s = store();
@@ -228,7 +233,8 @@ class ShellFixture {
   TestClock clock_;  // first: everything below runs on it
   FakeNetwork network_;
   std::map<QString, QByteArray> pictures_;  // the store's pictures by path, as served
-  mutable QString storeHost_;               // the host of storeOnHost_, the sample store on it
+  bool fullSizePictures_ = false;
+  mutable QString storeHost_;  // the host of storeOnHost_, the sample store on it
   mutable Json storeOnHost_;
   QHostAddress host_;
   FakeLocalServer server_;
