@@ -9,3 +9,8 @@
 extern template nlohmann::json nlohmann::json::parse<const char*>(const char*, const char*,
                                                                   nlohmann::json::parser_callback_t,
                                                                   bool, bool);
+
+// Every unit calls the one copy of Json's functions that json_text.cpp instantiates, instead of
+// compiling its own.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+extern template class nlohmann::detail::serializer<Json>;

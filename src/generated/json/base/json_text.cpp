@@ -10,6 +10,8 @@
 template nlohmann::json nlohmann::json::parse<const char*>(const char*, const char*,
                                                            nlohmann::json::parser_callback_t, bool,
                                                            bool);
+template class nlohmann::basic_json<nlohmann::ordered_map>;
+template class nlohmann::detail::serializer<Json>;
 
 namespace {
 
