@@ -60,17 +60,24 @@ QColor pixel(QWidget* window, QPoint at) { return window->grab().toImage().pixel
 // A white card with a line of text, the way the kiosk's cards and panels are.
 class Card : public QWidget {
  public:
-  explicit Card(QWidget* parent)
-      : QWidget(parent), text_(new QLabel(QStringLiteral("Card"), this)) {
+  explicit Card(QWidget* parent, qreal cornerRadius = 0)
+      : QWidget(parent), text_(new QLabel(QStringLiteral("Card"), this)), radius_(cornerRadius) {
     text_->move(20, 20);
   }
   QLabel* text() const { return text_; }
 
  protected:
-  void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::white); }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(rect(), radius_, radius_);
+  }
 
  private:
   QLabel* text_;
+  qreal radius_;
 };
 
 // The largest difference of one colour channel between two pictures of one size.
@@ -493,42 +500,56 @@ void ScreenInfrastructureTest::looksLikeTheStandardShadow_data() {
   QTest::newRow("tile, up and left") << QColor(0, 0, 0, 31) << qreal(10) << QPointF(-5, 5);
 }
 
-// Side by side with the standard effect: alike when first drawn, after the card's text changes
+// Side by side with the standard effect: alike when first drawn, on other cards of that size,
+// with the same corners and with round ones, after the card's text changes
 // (the kept shadow under the new text), after the card grows (a shadow made anew), while its page
 // fades in and after, and as its page fades in again with the text changed while it was hidden.
 void ScreenInfrastructureTest::looksLikeTheStandardShadow() {
   QFETCH(QColor, colour);
   QFETCH(qreal, blur);
   QFETCH(QPointF, offset);
-  const auto scene = [](QWidget& window) {
+  // The card on a window, with a shadow of ours or the standard effect.
+  const auto scene = [&](QWidget& window, bool ours, qreal cornerRadius = 0) {
     window.resize(400, 320);
     window.setAutoFillBackground(true);
     window.setPalette(QPalette(QColor(240, 240, 240)));
     auto* page = new QWidget(&window);  // a page of the navigator, which fades its pages
     page->setGeometry(20, 10, 380, 310);
-    auto* card = new Card(page);
+    auto* card = new Card(page, cornerRadius);
     card->setGeometry(40, 50, 240, 160);
+    if (ours) {
+      setDropShadow(card, colour, blur, offset);
+      return card;
+    }
+    auto* effect = new QGraphicsDropShadowEffect(card);
+    effect->setColor(colour);
+    effect->setBlurRadius(blur);
+    effect->setOffset(offset);
+    card->setGraphicsEffect(effect);
     return card;
   };
-  QWidget kept, standard;
-  Card* keptCard = scene(kept);
-  Card* standardCard = scene(standard);
-  setDropShadow(keptCard, colour, blur, offset);
-  auto* effect = new QGraphicsDropShadowEffect(standardCard);
-  effect->setColor(colour);
-  effect->setBlurRadius(blur);
-  effect->setOffset(offset);
-  standardCard->setGraphicsEffect(effect);
-  QVERIFY(dynamic_cast<DropShadow*>(keptCard->graphicsEffect()));
-
-  const auto compare = [&](const char* when) {
+  const auto alike = [&](QWidget& kept, QWidget& standard, const char* when) {
     const QImage a = kept.grab().toImage(), b = standard.grab().toImage();
     QVERIFY2(largestDifference(a, b) <= 2, when);
     // The shadow is there: the backdrop darkens or greys just outside the card, below it.
     const QPoint outside = QPoint(180, 220) + QPoint(0, int(blur / 4) + 1);
     QVERIFY2(a.pixel(outside) != QColor(240, 240, 240).rgb() || offset.y() <= 0, when);
   };
+  QWidget kept, standard;
+  Card* keptCard = scene(kept, true);
+  Card* standardCard = scene(standard, false);
+  QVERIFY(dynamic_cast<DropShadow*>(keptCard->graphicsEffect()));
+  const auto compare = [&](const char* when) { alike(kept, standard, when); };
   compare("first drawn");
+  {
+    // Made again for another card of that size and look, and for one with round corners.
+    QWidget again, round, roundStandard;
+    scene(again, true);
+    alike(again, standard, "another card alike");
+    scene(round, true, 40);
+    scene(roundStandard, false, 40);
+    alike(round, roundStandard, "another card with round corners");
+  }
   for (Card* card : {keptCard, standardCard}) card->text()->setText(QStringLiteral("Another card"));
   compare("new text");
   for (Card* card : {keptCard, standardCard}) card->resize(280, 200);

@@ -1,9 +1,11 @@
 #include "ui/drop_shadow.h"
 
+#include <QCryptographicHash>
 #include <QGraphicsDropShadowEffect>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,32 @@ void takeAway(QImage& composed, const QImage& source, QPoint at) {
   }
 }
 
+// The widget's outline: black where it draws, as opaque as it draws there.
+QImage outlineOf(const QPixmap& source) {
+  QImage outline = source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < outline.height(); ++y) {
+    auto* pixel = reinterpret_cast<QRgb*>(outline.scanLine(y));
+    for (int x = 0; x < outline.width(); ++x) pixel[x] &= 0xff000000u;
+  }
+  return outline;
+}
+
+// What the shadow of that outline is kept under among the pictures Qt keeps: the same outline
+// and shadow make the same picture, for another widget or a page made again.
+QString shadowKey(const QImage& outline, const QColor& colour, qreal blurRadius, QPointF offset) {
+  QCryptographicHash hash(QCryptographicHash::Sha1);
+  for (int y = 0; y < outline.height(); ++y)
+    hash.addData(QByteArrayView(outline.constScanLine(y), outline.width() * 4));
+  return QStringLiteral("dropShadow:%1:%2:%3,%4:%5x%6:")
+             .arg(colour.rgba(), 0, 16)
+             .arg(blurRadius)
+             .arg(offset.x())
+             .arg(offset.y())
+             .arg(outline.width())
+             .arg(outline.height()) +
+         QString::fromLatin1(hash.result().toHex());
+}
+
 }  // namespace
 
 DropShadow::DropShadow(const QColor& colour, qreal blurRadius, QPointF offset, QObject* parent)
@@ -56,7 +84,7 @@ QRectF DropShadow::boundingRectFor(const QRectF& rect) const {
 
 void DropShadow::draw(QPainter* painter) {
   if (shadow_.isNull() || madeFor_ != sourceBoundingRect().size()) makeShadow();
-  if (!shadow_.isNull()) painter->drawImage(shadowAt_, shadow_);
+  if (!shadow_.isNull()) painter->drawPixmap(shadowAt_, shadow_);
   if (!insideAnotherEffect()) {
     // drawSource() would draw the picture Qt keeps from a fade, made for another painter.
     if (std::exchange(pictured_, false)) updateBoundingRect();
@@ -85,11 +113,11 @@ bool DropShadow::insideAnotherEffect() const {
   return false;
 }
 
-// The standard effect's picture of the widget as it is now, made by the standard effect itself on
-// a scene, with the widget taken away again: what stays is the shadow alone.
+// The standard effect's picture of the widget's outline, made by the standard effect itself on a
+// scene, with the outline taken away again: what stays is the shadow alone.
 void DropShadow::makeShadow() {
   madeFor_ = sourceBoundingRect().size();
-  shadow_ = QImage();
+  shadow_ = QPixmap();
   QPoint paddedAt;
   const QPixmap padded =
       sourcePixmap(Qt::LogicalCoordinates, &paddedAt, PadToEffectiveBoundingRect);
@@ -98,22 +126,23 @@ void DropShadow::makeShadow() {
   updateBoundingRect();
   if (padded.isNull()) return;
   const QRect widgetArea = sourceBoundingRect().toAlignedRect();
-  const QPixmap source = padded.copy(widgetArea.translated(-paddedAt));
-  const QPoint sourceAt = widgetArea.topLeft();
+  const QImage outline = outlineOf(padded.copy(widgetArea.translated(-paddedAt)));
+  const QRect area = boundingRectFor(QRectF(QPointF(), outline.size())).toAlignedRect();
+  shadowAt_ = widgetArea.topLeft() + area.topLeft();
+  const QString key = shadowKey(outline, colour_, blurRadius_, offset_);
+  if (QPixmapCache::find(key, &shadow_)) return;
   QGraphicsScene scene;
-  auto* item = scene.addPixmap(source);
+  auto* item = scene.addPixmap(QPixmap::fromImage(outline));
   item->setGraphicsEffect(standardShadow(colour_, blurRadius_, offset_));
-  const QRect area = boundingRectFor(QRectF(QPointF(), source.size())).toAlignedRect();
   QImage composed(area.size(), QImage::Format_ARGB32_Premultiplied);
   composed.fill(Qt::transparent);
   {
     QPainter scenePainter(&composed);
     scene.render(&scenePainter, QRectF(QPointF(), area.size()), area);
   }
-  takeAway(composed, source.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied),
-           -area.topLeft());
-  shadow_ = std::move(composed);
-  shadowAt_ = sourceAt + area.topLeft();
+  takeAway(composed, outline, -area.topLeft());
+  shadow_ = QPixmap::fromImage(std::move(composed));
+  QPixmapCache::insert(key, shadow_);
 }
 
 void setDropShadow(QWidget* widget, const QColor& colour, qreal blurRadius, QPointF offset) {

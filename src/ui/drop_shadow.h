@@ -2,14 +2,15 @@
 
 #include <QColor>
 #include <QGraphicsEffect>
-#include <QImage>
+#include <QPixmap>
 #include <QPointF>
 
 class QWidget;
 
 // A drop shadow that looks like QGraphicsDropShadowEffect's but is blurred once per size of its
 // widget, not at every paint: the widget is painted straight onto its window over the kept
-// shadow. The shadow follows the widget's outline when it is made, so it suits widgets whose
+// shadow. Qt's picture cache keeps the shadow of each outline for other widgets of that outline,
+// such as the same page made again. The shadow follows the widget's outline when it is made, so it suits widgets whose
 // outline stays while what they show changes (cards, panels, tiles).
 class DropShadow : public QGraphicsEffect {
  public:
@@ -28,7 +29,7 @@ class DropShadow : public QGraphicsEffect {
   qreal blurRadius_;
   QPointF offset_;
   QSizeF madeFor_;
-  QImage shadow_;  // the shadow alone, premultiplied, at shadowAt_ in the widget's coordinates
+  QPixmap shadow_;  // the shadow alone, at shadowAt_ in the widget's coordinates
   QPoint shadowAt_;
   bool pictured_ = false;  // drawn from a picture, which Qt keeps for the widget
 };
