@@ -9,9 +9,9 @@ class QWidget;
 
 // A drop shadow that looks like QGraphicsDropShadowEffect's but is blurred once per size of its
 // widget, not at every paint: the widget is painted straight onto its window over the kept
-// shadow. Qt's picture cache keeps the shadow of each outline for other widgets of that outline,
-// such as the same page made again. The shadow follows the widget's outline when it is made, so it suits widgets whose
-// outline stays while what they show changes (cards, panels, tiles).
+// shadow. The shadow follows the widget's outline when it is made, so it suits widgets whose
+// outline stays while what they show changes (cards, panels, tiles). Qt's picture cache keeps the
+// shadow of each outline for other widgets of that outline, such as the same page made again.
 class DropShadow : public QGraphicsEffect {
  public:
   DropShadow(const QColor& colour, qreal blurRadius, QPointF offset, QObject* parent = nullptr);
