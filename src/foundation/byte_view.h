@@ -6,5 +6,5 @@
 
 // The bytes as a view, for readers of text that take std::string_view.
 inline std::string_view viewOf(const QByteArray& bytes) {
-  return {bytes.constData(), std::size_t(bytes.size())};
+  return {bytes.constData(), std::size_t(bytes.length())};
 }
