@@ -6,12 +6,23 @@
 # Where neither can be made, the program runs on the machine's own loopback, and a test that
 # listens on or sweeps those fixed ports (KIOSK_FIXED_PORTS set) first takes a lock that every
 # run on the machine shares, so no such test of another run is beside it.
+#   own_network.sh program [argument...]
+#   own_network.sh --check     succeeds where a network of its own can be made
+namespaces=""
 if command -v unshare >/dev/null 2>&1 && command -v ip >/dev/null 2>&1; then
-  for namespaces in -n -rn; do
-    if unshare "$namespaces" true 2>/dev/null; then
-      exec unshare "$namespaces" sh -c 'ip link set lo up && exec "$@"' own_network "$@"
+  for option in -n -rn; do
+    if unshare "$option" true 2>/dev/null; then
+      namespaces=$option
+      break
     fi
   done
+fi
+if [ "$1" = "--check" ]; then
+  [ -n "$namespaces" ]
+  exit
+fi
+if [ -n "$namespaces" ]; then
+  exec unshare "$namespaces" sh -c 'ip link set lo up && exec "$@"' own_network "$@"
 fi
 if [ -n "${KIOSK_FIXED_PORTS:-}" ] && command -v flock >/dev/null 2>&1; then
   exec flock /tmp/kiosk-tests-fixed-ports.lock "$@"
