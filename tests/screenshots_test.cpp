@@ -1,7 +1,7 @@
 // Renders every screen of the shell at the 1080 x 1920 design size, at 1920 x 1080 (letterboxed)
 // and at 540 x 960, in English and Chinese, to PNG files in <build>/screenshots, so layouts can
-// be checked by eye; and checks at each size that no named control is cut by its parent and that
-// the maker's footer shows its mark whole.
+// be checked by eye (the sanitized tree draws them and writes none); and checks at each size that
+// no named control is cut by its parent and that the maker's footer shows its mark whole.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -93,12 +93,16 @@ class ScreenshotsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    fx_.useFullSizePictures();
+    // The sanitized tree draws every screen for its checks but writes no picture: its PNGs
+    // would be the normal tree's, and encoding them runs in libraries the sanitizers do not see.
+    // The store's pictures are served at full size only for the PNGs.
+    written_ = qEnvironmentVariableIsEmpty("KIOSK_SCREENSHOTS_UNWRITTEN");
+    if (written_) fx_.useFullSizePictures();
     QCOMPARE(fx_.prepare(), QString());
     QCOMPARE(fx_.listenToo(), QString());  // the terminal page's scan finds it
     fx_.useSetUpKiosk();
     dir_ = QCoreApplication::applicationDirPath() + "/../screenshots";
-    QVERIFY(QDir().mkpath(dir_));
+    if (written_) QVERIFY(QDir().mkpath(dir_));
   }
   void cleanup() {
     fx_.resetStore();
@@ -893,8 +897,7 @@ class ScreenshotsTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QStringList cut = cutControls(widget);
     QVERIFY2(cut.isEmpty(), qPrintable(name + ": " + cut.join("; ")));
-    const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
-    QVERIFY2(writeFastPng(widget->grab().toImage(), path), qPrintable(path));
+    write(widget->grab().toImage(), name, suffix);
   }
 
   static QString suffixOf(const QString& locale, QSize window) {
@@ -914,6 +917,10 @@ class ScreenshotsTest : public QObject {
     }
     const QImage image = fx_.shell()->grab().toImage();
     QCOMPARE(image.size(), window_);
+    write(image, name, suffix);
+  }
+  void write(const QImage& image, const QString& name, const QString& suffix) {
+    if (!written_) return;
     const QString path = QStringLiteral("%1/%2_%3.png").arg(dir_, name, suffix);
     QVERIFY2(writeFastPng(image, path), qPrintable(path));
   }
@@ -923,6 +930,7 @@ class ScreenshotsTest : public QObject {
       [this] { return NetworkInterfaces::List{{QHostAddress(fx_.hostText())}}; }};
   CheckoutShell fx_{62};
   QString dir_;
+  bool written_ = true;
   QSize window_;
 };
 
