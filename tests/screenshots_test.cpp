@@ -93,9 +93,8 @@ class ScreenshotsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() {
-    // The sanitized tree draws every screen for its checks but writes no picture: its PNGs
-    // would be the normal tree's, and encoding them runs in libraries the sanitizers do not see.
-    // The store's pictures are served at full size only for the PNGs.
+    // The sanitized tree writes no PNG: its pictures would be the normal tree's, and their
+    // encoding runs in libraries the sanitizers do not see. Full-size store pictures only for PNGs.
     written_ = qEnvironmentVariableIsEmpty("KIOSK_SCREENSHOTS_UNWRITTEN");
     if (written_) fx_.useFullSizePictures();
     QCOMPARE(fx_.prepare(), QString());
