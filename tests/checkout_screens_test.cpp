@@ -2,6 +2,7 @@
 // the fake local, print and payment servers, on the test clock: payment method, tip, card
 // processing, signature and the pay-at-cashier dialog, with the inactivity watchdog.
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -98,6 +99,7 @@ class CheckoutScreensTest : public QObject {
   void watchdogJoinsABookingInFlight();
   void watchdogClosesTheNameDialog();
   void refusedBookingIsNotPostedAgain();
+  void lateApprovalIsLoggedForStaff_data();
   void lateApprovalIsLoggedForStaff();
   void newOrderQuestionOverAnApproval_data();
   void newOrderQuestionOverAnApproval();
@@ -580,20 +582,43 @@ void CheckoutScreensTest::refusedBookingIsNotPostedAgain() {
   QCOMPARE(fx_.slipsPrinted(), 1);
 }
 
+// The terminal approves 30 s after the order was left (cleared, or "new order" answered "yes"
+// while the sale waited): the approval is logged for staff and kept in the journal with its
+// order, whose line reaches staff as a failed booking's does.
+void CheckoutScreensTest::lateApprovalIsLoggedForStaff_data() {
+  QTest::addColumn<bool>("byNewOrderButton");
+  QTest::newRow("cleared") << false;
+  QTest::newRow("new order, yes") << true;
+}
+
 void CheckoutScreensTest::lateApprovalIsLoggedForStaff() {
-  fx_.payment().setSlowDelayMs(5000);
+  QFETCH(bool, byNewOrderButton);
+  QFile::remove(UnbookedJournal::path());
+  fx_.payment().setSlowDelayMs(35000);
   fx_.payment().setMode(Mode::Slow);
   openPaymentMethod();
   toCardProcessing();
   QVERIFY(
       fx_.until([&] { return int(fx_.payment().sales().size() - salesBefore_) == 1; }, 10, 200));
   const std::string orderId = cart().order()->id.value_or("");
-  // The customer gives up and a new order starts before the terminal answers.
-  cart().clearCart();
-  fx_.navigator()->pushNamedAndRemoveAll(RouteNames::start);
-  cart().initOrder(5);
-  QVERIFY(fx_.until(
-      [&] { return fx_.logCount("card sale approved after the order was left: ") == 1; }));
+  const std::string seqNum = cart().order()->seqNum.value_or("");
+  if (byNewOrderButton) {
+    fx_.tapNamed("newOrderButton");
+    QVERIFY(fx_.until([&] {
+      QWidget* yes = fx_.named("yesButton");
+      return yes && yes->isVisible();
+    }));
+    fx_.tapNamed("yesButton");
+    fx_.expectStartWithNothingOpen();
+  } else {
+    // The customer gives up and a new order starts before the terminal answers.
+    cart().clearCart();
+    fx_.navigator()->pushNamedAndRemoveAll(RouteNames::start);
+    cart().initOrder(5);
+  }
+  QVERIFY(
+      fx_.until([&] { return fx_.logCount("card sale approved after the order was left: ") == 1; },
+                1000, 100));
   const auto texts = fx_.logTexts();
   std::string line;
   for (const auto& text : texts)
@@ -603,6 +628,13 @@ void CheckoutScreensTest::lateApprovalIsLoggedForStaff() {
   QVERIFY(line.find("DOE/JANE") == std::string::npos);
   QVERIFY(fx_.navigator()->currentRouteName() != RouteNames::ccSignature);
   QCOMPARE(fx_.invoicePosts(), 0);
+  QVERIFY(fx_.until([&] { return fx_.logCount(UnbookedJournal::linePrefix) == 1; }));
+  for (const auto& text : fx_.logTexts())
+    if (text.rfind(UnbookedJournal::linePrefix, 0) == 0) line = text;
+  QVERIFY2(line.find("orderSeqNum: " + seqNum + ",") != std::string::npos, line.c_str());
+  QVERIFY2(line.find("4242") != std::string::npos, line.c_str());
+  QVERIFY(line.find("DOE/JANE") == std::string::npos);
+  QVERIFY(fx_.until([&] { return !QFile::exists(UnbookedJournal::path()); }));
   cart().clearCart();
   fx_.payment().setSlowDelayMs(130000);
 }

@@ -63,7 +63,15 @@ class KioskRootTest : public QObject {
     options.imageCacheDir = dir.filePath("images");
     KioskRoot root(options);
     QCOMPARE(&root.network(), &network);
-    QCOMPARE(&root.clock(), static_cast<Clock*>(&clock));
+    // The parts run on the given clock: on its time, their timers as it moves.
+    clock.setNow(QDateTime(QDate(2027, 1, 2), QTime(3, 4)));
+    QCOMPARE(root.clock().now(), clock.now());
+    bool fired = false;
+    root.clock().schedule(50, nullptr, [&fired] { fired = true; });
+    clock.advance(49);
+    QVERIFY(!fired);
+    clock.advance(1);
+    QVERIFY(fired);
     QCOMPARE(SpUtil::storeFilePath(), dir.filePath("settings.json"));
     QCOMPARE(root.images().directory(), dir.filePath("images"));
 
@@ -151,7 +159,7 @@ class KioskRootTest : public QObject {
     QVERIFY(services.printerSources.storeDownload);
     QVERIFY(services.printerSources.usbPrinters);
     // No clock given: one of the root's own, on the system's time.
-    QVERIFY(dynamic_cast<SystemClock*>(&services.clock));
+    QVERIFY(qAbs(services.clock.nowMs() - QDateTime::currentMSecsSinceEpoch()) < 60000);
   }
 
   // Without a window the root's toasts keep what the services show and expire it on the root's

@@ -73,6 +73,8 @@ class RoadFaultsTest : public QObject {
   void approvalWithoutAmount();
   void approvalForClearedOrder_data();
   void approvalForClearedOrder();
+  void lateApprovalIsJournaled_data();
+  void lateApprovalIsJournaled();
   void overlappingFilingsShareOnePost_data();
   void overlappingFilingsShareOnePost();
   void oneBookingPerCardSale_data();
@@ -312,6 +314,82 @@ void RoadFaultsTest::approvalForClearedOrder() {
   QVERIFY(line.find("****1111") != std::string::npos);
   for (const std::string& secret : {kCard, kEmail, kAuth})
     QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
+}
+
+// A sale the terminal approves after the order was left is money taken that no screen books: it
+// goes to the journal with its order and transaction, as a sale whose booking failed, and its
+// line reaches staff once the local server takes it; a log route that is down loses nothing.
+void RoadFaultsTest::lateApprovalIsJournaled_data() {
+  QTest::addColumn<bool>("newOrder");
+  QTest::addColumn<bool>("serverDown");
+  QTest::addColumn<int>("sales");
+  QTest::newRow("cleared") << false << false << 1;
+  QTest::newRow("next order started") << true << false << 1;
+  QTest::newRow("cleared, local server down") << false << true << 1;
+  QTest::newRow("two orders left, local server down") << true << true << 2;
+}
+
+void RoadFaultsTest::lateApprovalIsJournaled() {
+  QFETCH(bool, newOrder);
+  QFETCH(bool, serverDown);
+  QFETCH(int, sales);
+  const QString file = UnbookedJournal::path();
+  QFile::remove(file);
+  const auto removeJournal = qScopeGuard([&] { QFile::remove(file); });
+  std::vector<std::string> seqNums;
+  for (int sale = 0; sale < sales; ++sale) {
+    roads_->local.setFaultEverywhere(FakeFault::None);
+    FakeReply late = FakeReply::json(approvalWithSecrets());
+    late.delayMs = 5000;
+    roads_->payment.server().answer("POST", "/api/pax/pay", late);
+    TaskRun run(checkout().doCCPayment());
+    QVERIFY(spinUntil([&] { return int(roads_->payment.server().requests().size()) > sale; }));
+    seqNums.push_back(cart().order()->seqNum.value_or(""));
+    cart().clearCart();
+    if (newOrder) freshOrder();
+    if (serverDown) roads_->local.setFaultEverywhere(FakeFault::Drop);
+    QVERIFY(roads_->drive(run, clock_));
+    if (!newOrder) freshOrder();
+  }
+  roads_->settle();
+  if (serverDown) {
+    // The last sale's entry at least waits on disk (an earlier one may have gone out while the
+    // server was up for the next order).
+    const Json entries = UnbookedJournal::entries();
+    QVERIFY(!entries.empty());
+    QCOMPARE(int(entries.size()) + roads_->logCount(UnbookedJournal::linePrefix), sales);
+    for (std::size_t kept = 0; kept < entries.size(); ++kept) {
+      const Json& entry = entries[kept];
+      const int sale = sales - int(entries.size()) + int(kept);
+      std::vector<std::string> keys;
+      for (const auto& [k, v] : entry.items()) keys.push_back(k);
+      QCOMPARE(keys, (std::vector<std::string>{"invoiceId", "orderSeqNum", "transaction", "amount",
+                                               "tip", "moment"}));
+      QVERIFY(entry["invoiceId"].is_null());  // no invoice was built for it
+      QCOMPARE_JSON(entry["orderSeqNum"], Json(seqNums[sale]));
+      QVERIFY(entry["transaction"].dump().find("****1111") != std::string::npos);
+      QVERIFY(qAbs(entry["amount"].get<double>() - 10.83) < 0.005);
+    }
+    const QByteArray kept = [&] {
+      QFile read(file);
+      return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    }();
+    for (const std::string& secret : {kCard, kEmail, kAuth})
+      QVERIFY2(!kept.contains(QByteArray::fromStdString(secret)), kept.constData());
+    roads_->local.setFaultEverywhere(FakeFault::None);
+    roadsRoot().journal().start();
+  }
+  QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix, sales));
+  QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
+  int lines = 0;
+  for (const auto& text : roads_->logTexts()) {
+    if (text.rfind(UnbookedJournal::linePrefix, 0) != 0) continue;
+    QVERIFY2(text.find(seqNums[lines]) != std::string::npos, text.c_str());
+    QVERIFY2(text.find("refNum: 77") != std::string::npos, text.c_str());
+    ++lines;
+  }
+  QCOMPARE(lines, sales);
+  QCOMPARE(int(posts(roads_->local.server(), "/api/invoices").size()), 0);
 }
 
 // Two filings of one order that overlap (a double tap on cash, or another road meanwhile) wait

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "foundation/clock.h"
+#include "foundation/scoped_clock.h"
 #include "platform/device_info.h"
 #include "platform/key_value_store.h"
 #include "platform/network_interfaces.h"
@@ -66,7 +67,8 @@ std::unique_ptr<Part> ownUnless(const Part* given, Make make) {
 struct KioskRoot::Parts {
   explicit Parts(const Options& options)
       : ownClock(ownUnless(options.clock, [] { return std::make_unique<SystemClock>(); })),
-        clock(givenOr(options.clock, ownClock)),
+        givenClock(givenOr(options.clock, ownClock)),
+        clock(givenClock),
         ownNetwork(ownNetworkUnless(options.network)),
         network(options.network ? *options.network : *ownNetwork),
         device(options.device ? *options.device : ownDevice),
@@ -99,9 +101,24 @@ struct KioskRoot::Parts {
     // A line the local server took is a sign it is back: the journal posts what it keeps.
     QObject::connect(&log, &LogHelper::lineTaken, [this] { journal.localServerAnswered(); });
   }
+  Parts(const Parts&) = delete;
+  Parts& operator=(const Parts&) = delete;
+
+  // Ends the work in flight while every part is alive: requests are aborted and timers dropped
+  // (their waiters resume and end, which may start more, ended in the next round), then a taken
+  // payment that nothing will book any more goes to the journal.
+  void close() {
+    constexpr int kMaxRounds = 64;
+    for (int round = 0; round < kMaxRounds; ++round)
+      if (api.close() + images.close() + clock.dropPending() == 0) break;
+    checkout.close();
+    api.close();  // the journal's line of it waits for the next start
+  }
 
   std::unique_ptr<Clock> ownClock;
-  Clock& clock;
+  Clock& givenClock;
+  // Every part's clock: what they still wait for when the root goes is ended in close().
+  ScopedClock clock;
   std::unique_ptr<QNetworkAccessManager> ownNetwork;
   QNetworkAccessManager& network;
   DeviceInfo ownDevice;
@@ -149,6 +166,7 @@ KioskRoot::KioskRoot(Options options)
 }
 
 KioskRoot::~KioskRoot() {
+  parts_->close();
   if (newest == this) newest = previous_;
   if (madeOnFirstUse == this) madeOnFirstUse = nullptr;
   parts_.reset();  // the parts write to this root's table to their end

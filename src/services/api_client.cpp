@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "foundation/byte_view.h"
 #include "foundation/clock.h"
@@ -143,9 +144,19 @@ ApiClient::ApiClient(QNetworkAccessManager& network, Clock& clock, QObject* pare
 
 ApiClient::~ApiClient() {
   // Finish every running request so no awaiting coroutine is left hanging.
-  for (QNetworkReply* reply : manager_.findChildren<QNetworkReply*>()) {
-    if (reply->isRunning()) reply->abort();
+  close();
+}
+
+int ApiClient::close() {
+  closed_ = true;
+  int aborted = 0;
+  // An aborted request's caller resumes inside abort() and may end others meanwhile.
+  for (const QPointer<QNetworkReply>& reply : std::exchange(running_, {})) {
+    if (!reply || !reply->isRunning()) continue;
+    reply->abort();
+    ++aborted;
   }
+  return aborted;
 }
 
 QNetworkRequest ApiClient::buildRequest(const QUrl& url, const ApiHeaders& headers, bool hasBody) {
@@ -188,6 +199,7 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
                                          ApiHeaders headers, ApiTimeouts timeouts,
                                          ApiDecoding decoding) {
   const std::string where = describe(verb, url);
+  if (closed_) throw ApiError(ApiError::Kind::Connection, where + ": the kiosk is closing");
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
     throw ApiError(ApiError::Kind::Connection, where + ": invalid address");
@@ -236,6 +248,7 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     const QByteArray& verb, const QUrl& url, const std::optional<QByteArray>& data,
     const ApiHeaders& headers, ApiTimeouts timeouts, qint64 deadlineAt, const std::string& where,
     ApiDecoding decoding) {
+  if (closed_) throw ApiError(ApiError::Kind::Connection, where + ": the kiosk is closing");
   QNetworkRequest request = buildRequest(url, headers, data.has_value());
   QNetworkReply* started = nullptr;
   if (!data) {
@@ -250,6 +263,8 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     started = manager_.sendCustomRequest(request, verb, *data);
   }
   std::unique_ptr<QNetworkReply, DeleteLater> reply(started);
+  std::erase_if(running_, [](const QPointer<QNetworkReply>& r) { return !r || r->isFinished(); });
+  running_.emplace_back(started);
 
   RequestDeadline deadline(
       clock_, reply.get(), orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),

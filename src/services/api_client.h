@@ -6,6 +6,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "services/api_timeouts.h"
 
 class Clock;
+class QNetworkReply;
 
 using ApiHeaders = std::vector<std::pair<QByteArray, QByteArray>>;
 
@@ -94,6 +96,13 @@ class ApiClient : public QObject {
   ApiClient(QNetworkAccessManager& network, Clock& clock, QObject* parent = nullptr);
   ~ApiClient() override;
 
+  // Ends the client's work: every request running is aborted now (its caller resumes with
+  // Kind::Connection before this returns) and every later one fails at once. How many were
+  // aborted; the root calls it again until none is left, while everything the callers touch is
+  // alive.
+  int close();
+  bool isClosed() const { return closed_; }
+
   QCoro::Task<ApiResponse> get(QUrl url, ApiHeaders headers = {}, ApiTimeouts timeouts = {},
                                ApiDecoding decoding = ApiDecoding::Json);
   QCoro::Task<ApiResponse> post(QUrl url, ApiBody body, ApiHeaders headers = {},
@@ -127,4 +136,6 @@ class ApiClient : public QObject {
 
   QNetworkAccessManager& manager_;
   Clock& clock_;
+  std::vector<QPointer<QNetworkReply>> running_;
+  bool closed_ = false;
 };

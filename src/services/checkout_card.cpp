@@ -185,8 +185,10 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
                        named);
   }
   // Cleared while the terminal ran the sale: the money is taken but no screen will book it.
-  if (cart_.order() != order)
+  if (cart_.order() != order) {
     LogHelper::logError("approved card sale for an order cleared during the sale: " +
                         jsonText(redactedForLog(transaction)));
+    journalUnbooked(*payment, nullptr, &transaction);
+  }
   co_return PaymentProcessResult{true, std::nullopt};
 }

@@ -178,7 +178,7 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
       {"pos_id", QByteArray::fromStdString(SpUtil::getString(SettingsKeys::deviceId))}};
 
   std::optional<ApiResponse> response;
-  for (int attempt = 1; attempt <= kInvoiceAttempts && !response; ++attempt) {
+  for (int attempt = 1; attempt <= kInvoiceAttempts; ++attempt) {
     bool retry = false;
     try {
       response = co_await api_.post(url, ApiBody::text(body), headers, ApiTimeouts::filing);
@@ -188,8 +188,12 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
     } catch (...) {
       LogHelper::logError("error send invoice API:null");
     }
-    if (!response && (!retry || attempt == kInvoiceAttempts)) break;
-    if (!response) co_await clock_.sleep(kInvoiceRetryAfterMs);
+    if (response || !retry || attempt == kInvoiceAttempts) break;
+    try {
+      co_await clock_.sleep(kInvoiceRetryAfterMs);
+    } catch (const std::exception&) {
+      break;  // the kiosk closes: the sale goes to the journal
+    }
   }
 
   if (response) {
@@ -212,23 +216,32 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
                         Json(response->statusText.toStdString()).dump());
   }
 
-  // The payment was taken but no invoice was booked: kept until staff have its line, so it
-  // outlives a local server that is down and a restart.
+  journalUnbooked(*payment, dto.get(), transaction.get());
+  co_return finish(false, false);
+}
+
+// The payment was taken but no invoice was booked: kept until staff have its line, so it
+// outlives a local server that is down and a restart. Without an invoice (a sale approved for an
+// order nobody books any more) the entry names no invoice id.
+void CheckoutService::journalUnbooked(
+    CheckoutPayment& payment, const InvoiceDtoEntity* dto,
+    const InvoiceDtoInvoicesPaymantListCreditCardTransactions* transaction) {
+  const OrderEntity& order = *payment.order;
   Json unbooked = Json::object();
-  unbooked["invoiceId"] = dto->invoices && !dto->invoices->empty() && dto->invoices->front()
+  unbooked["invoiceId"] = dto && dto->invoices && !dto->invoices->empty() && dto->invoices->front()
                               ? Json(dto->invoices->front()->id.value_or(""))
                               : Json();
-  unbooked["orderSeqNum"] = order->seqNum.value_or("");
-  if (paymentType == InvoiceDtoInvoice::kCardPayment)
+  unbooked["orderSeqNum"] = order.seqNum.value_or("");
+  if (transaction)
     unbooked["transaction"] = redactedForLog(*transaction);
-  else if (payment->citconResponse)
+  else if (payment.citconResponse)
     unbooked["transaction"] =
-        Json{{"transaction_id", payment->citconResponse->transaction_id.value_or("")}};
-  unbooked["amount"] = order->totalAmt.value_or(0.0);
-  unbooked["tip"] = order->tipsAmt.value_or(0.0);
+        Json{{"transaction_id", payment.citconResponse->transaction_id.value_or("")}};
+  unbooked["amount"] = order.totalAmt.value_or(0.0);
+  unbooked["tip"] = order.tipsAmt.value_or(0.0);
   unbooked["moment"] = clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString();
+  payment.journaled = true;
   journal_.record(std::move(unbooked));
-  co_return finish(false, false);
 }
 
 // ---- receipt message -----------------------------------------------------------------------

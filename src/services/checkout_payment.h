@@ -52,4 +52,6 @@ struct CheckoutPayment {
     std::exception_ptr error;
   };
   std::optional<PendingResult<FilingOutcome>> filing;
+  // The payment is in the unbooked-sales journal: taken, and never booked by this kiosk.
+  bool journaled = false;
 };

@@ -48,6 +48,12 @@ CheckoutService::CheckoutService(CartProvider& cart, ReceiptPrinter& printer, Ap
 
 CheckoutService::~CheckoutService() = default;
 
+void CheckoutService::close() {
+  const auto& payment = current_;
+  if (payment && payment->creditCardTransaction && !payment->cardBooking && !payment->journaled)
+    journalUnbooked(*payment, nullptr, payment->creditCardTransaction.get());
+}
+
 // ---- payment state -------------------------------------------------------------------------
 
 std::shared_ptr<CheckoutPayment> CheckoutService::paymentOfCart() {

@@ -79,6 +79,10 @@ class CheckoutService {
   // The receipt of the latest completion's invoice (invoiceDto), also after the cart moved on.
   QCoro::Task<> printInvoiceReceipt();
 
+  // The kiosk closes, its requests ended: an approved card sale that no booking has started for
+  // goes to the unbooked-sales journal.
+  void close();
+
   // ---- payment state ------------------------------------------------------------------------
   // The payment of the cart's order; nullptr until a road has started for it.
   std::shared_ptr<const CheckoutPayment> payment() const;
@@ -114,6 +118,10 @@ class CheckoutService {
                                 std::shared_ptr<InvoiceDtoEntity> dto, QByteArray body,
                                 std::int64_t paymentType, std::shared_ptr<CardBooking> booking);
   void qrPaid(const std::shared_ptr<CheckoutPayment>& payment);
+  // Keeps a payment taken but not booked in the journal, with its invoice when one was built and
+  // its card transaction when it was a card sale.
+  void journalUnbooked(CheckoutPayment& payment, const InvoiceDtoEntity* dto,
+                       const InvoiceDtoInvoicesPaymantListCreditCardTransactions* transaction);
   void _initInvoice(CheckoutPayment& payment);
   static void _finalizeOrderStatus(OrderEntity& order,
                                    const std::vector<std::shared_ptr<InvoiceDtoInvoice>>& invoices);

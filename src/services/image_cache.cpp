@@ -57,10 +57,20 @@ ImageCache::ImageCache(QNetworkAccessManager& network, Clock& clock, QString dir
 
 ImageCache::~ImageCache() {
   // Finish every running download so no awaiting coroutine is left hanging.
+  close();
+}
+
+int ImageCache::close() {
+  closed_ = true;
   std::vector<QPointer<QNetworkReply>> running;
   for (const auto& [key, loading] : loading_) running.push_back(loading.reply);
+  int aborted = 0;
   for (const QPointer<QNetworkReply>& reply : running)
-    if (reply && reply->isRunning()) reply->abort();
+    if (reply && reply->isRunning()) {
+      reply->abort();
+      ++aborted;
+    }
+  return aborted;
 }
 
 bool ImageCache::isFetchable(const QUrl& url) {
@@ -114,7 +124,7 @@ QString ImageCache::diskPath(const QUrl& url) const {
 }
 
 QCoro::Task<QImage> ImageCache::load(QUrl url, QSize shown) {
-  if (!isFetchable(url)) co_return QImage();
+  if (closed_ || !isFetchable(url)) co_return QImage();
   const QString key = keyOf(url, shown);
   if (const QImage* cached = memory_.object(key)) co_return *cached;
   if (auto it = loading_.find(key); it != loading_.end()) {

@@ -48,6 +48,11 @@ class ImageCache : public QObject {
              QObject* parent = nullptr);
   ~ImageCache() override;
 
+  // Ends the cache's work: every download running is aborted now (its load ends with a null
+  // image before this returns) and every later load gives a null image at once. How many were
+  // aborted.
+  int close();
+
   // The image at the address, decoded to cover the size it is shown at (device pixels; never
   // larger than the picture, no larger than maxDecoded when no size is given); a null image when
   // it cannot be had. Loads of the same address and size at the same time share one download.
@@ -91,4 +96,5 @@ class ImageCache : public QObject {
   std::unordered_map<QString, Loading> loading_;
   ImageLimits limits_;
   QString directory_;
+  bool closed_ = false;
 };

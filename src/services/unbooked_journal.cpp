@@ -86,8 +86,10 @@ bool UnbookedJournal::write(const Json& entries) {
 
 namespace {
 
-// Removes the entries of the invoice; whether there was one.
+// Removes the entries of the invoice; whether there was one. Entries without an invoice (sales
+// nobody booked) are each their own.
 bool eraseInvoice(Json& entries, const Json& invoiceId) {
+  if (!invoiceId.is_string() || invoiceId.get_ref<const std::string&>().empty()) return false;
   const auto before = entries.size();
   for (auto it = entries.begin(); it != entries.end();)
     it =

@@ -31,8 +31,8 @@ class UnbookedJournal {
   // (cut short, not JSON, not a list) is kept aside first (".corrupt-" + the moment).
   static Json entries();
 
-  // Keeps an entry (a JSON object; one per "invoiceId", a later one replaces it) and tries to
-  // post its line at once.
+  // Keeps an entry (a JSON object; one per "invoiceId", a later one replaces it; each entry
+  // without one is kept apart) and tries to post its line at once.
   void record(Json entry);
   // The invoice was booked after all (a repeat got through): its entry, if still kept, goes.
   void forget(const std::string& invoiceId);

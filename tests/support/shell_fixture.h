@@ -154,6 +154,15 @@ class ShellFixture {
     root_.reset();
     clock_.restart();  // what the window left on it goes with it
   }
+  // The program's end with the window as it stands: the window goes, then the root, as main()
+  // ends them, with nothing settled or cleared first; then what they left queued runs out.
+  void endProgram() {
+    shell_.reset();
+    root_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    network_.settle();
+    clock_.restart();
+  }
   // A request still in flight (to a fake that stays silent) ends by its time-out on the clock,
   // so that none outlives its test or reaches the exit.
   void endRequests() { ::endRequests(network_, &clock_, 130); }

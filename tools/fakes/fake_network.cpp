@@ -151,7 +151,7 @@ void FakeNetwork::send(QPointer<FakeNetworkReply> reply, Exchange exchange) {
 
   const FakeReply answer = server->dispatch(std::move(recorded));
   if (!reply || reply->isFinished()) return;
-  if (answer.silent) {
+  if (answer.silent || holdAnswers_) {
     server->holdSilent(reply);
     return;
   }

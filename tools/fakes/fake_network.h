@@ -42,6 +42,9 @@ class FakeNetwork : public ObservedNetwork {
   // answer (an abort it queued, the next request) has its turns too; stops early once done()
   // holds. False when the turns ran out first.
   bool settle(const std::function<bool()>& done = {}, int maxTurns = 1000);
+  // While on, the servers take each request as they would and their answers are held back: the
+  // requests that start meanwhile stay in flight until the client gives them up.
+  void setHoldAnswers(bool hold) { holdAnswers_ = hold; }
 
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
@@ -61,4 +64,5 @@ class FakeNetwork : public ObservedNetwork {
   Clock& clock_;
   std::map<QString, QPointer<FakeServer>> servers_;  // by "scheme://host:port"
   int queued_ = 0;
+  bool holdAnswers_ = false;
 };
