@@ -109,7 +109,7 @@ class KioskRootTest : public QObject {
 
     // The silent filing ends by its time-out on the given clock.
     root.cart().initOrder(3);
-    TaskRun filing(root.checkout()._createOrder());
+    TaskRun filing(root.checkout()._createOrder(root.cart().order()));
     QVERIFY(network.settle());
     QVERIFY(!filing.done());
     given.advance(ApiTimeouts::filing.receiveMs + 1);

@@ -74,9 +74,9 @@ void OrderSubmissionTest::cleanup() {
 }
 
 void OrderSubmissionTest::paidByCard() {
-  const auto result = runTask(checkout().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(result && result->success);
-  QVERIFY(checkout().creditCardTransaction());
+  QVERIFY(roadPayment()->creditCardTransaction);
 }
 
 void OrderSubmissionTest::cardCompletion_data() {
@@ -94,7 +94,8 @@ void OrderSubmissionTest::cardCompletion() {
   QFETCH(int, terminalType);
   SpUtil::putString("ccTerminalType", terminal.toStdString());
   paidByCard();
-  const auto answer = runTask(checkout().completePayment(3, watchdog ? "" : kSignature));
+  const auto answer =
+      runTask(checkout().completePayment(roadPayment(), 3, watchdog ? "" : kSignature));
   QCOMPARE(answer, std::optional<bool>(true));
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(2));
   QCOMPARE(SpUtil::getString("orderNo"), std::string("1001"));
@@ -108,7 +109,7 @@ void OrderSubmissionTest::cardCompletion() {
   QCOMPARE_JSON(body["isNewOrder"], false);
   QCOMPARE_JSON(body["order"]["orderStatus"], 2);
   const Json& invoice = body["invoices"][0];
-  QCOMPARE_JSON(invoice["id"], Json(*checkout().invoice()->id));
+  QCOMPARE_JSON(invoice["id"], Json(*roadPayment()->invoice->id));
   const Json& tx = invoice["paymentList"][0]["creditCardTransactions"][0];
   QCOMPARE_JSON(tx["signature"], watchdog ? Json("") : Json(kSignature));
   QCOMPARE_JSON(tx["paymentId"], "3");
@@ -117,8 +118,8 @@ void OrderSubmissionTest::cardCompletion() {
   QCOMPARE_JSON(tx["creditTerminalType"], terminalType);
   QCOMPARE_JSON(tx["status"], "Approved");
   // The receipt printing reads what was posted.
-  QVERIFY(checkout().invoiceDto());
-  QCOMPARE(checkout().invoices().size(), std::size_t(1));
+  QVERIFY(lastRoadPayment()->invoiceDto);
+  QCOMPARE(roadPayment()->invoices.size(), std::size_t(1));
   QVERIFY(roads_->waitForLog("create invoice API:{"));
   QVERIFY(roads_->waitForLog("done payment call invoice API:1001"));
 }
@@ -127,9 +128,9 @@ void OrderSubmissionTest::notPaidInFull() {
   paidByCard();
   // A tip added after the sale leaves a balance on the invoice.
   cart().inputTip(2.0);
-  const auto answer = runTask(checkout().completePayment(3, kSignature));
+  const auto answer = runTask(checkout().completePayment(roadPayment(), 3, kSignature));
   QCOMPARE(answer, std::optional<bool>(false));
-  QCOMPARE(checkout().invoice()->status, std::optional<std::int64_t>(3));
+  QCOMPARE(roadPayment()->invoice->status, std::optional<std::int64_t>(3));
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
   QCOMPARE(SpUtil::getString("orderNo"), std::string("1001"));
   QCOMPARE(invoicePosts().size(), std::size_t(1));
@@ -140,7 +141,7 @@ void OrderSubmissionTest::invoiceRefusedIsNotRetried() {
   paidByCard();
   roads_->local.server().answer("POST", "/api/invoices",
                                 FakeReply::json({{"message", "Invoice rejected"}}, 400));
-  TaskRun run(checkout().completePayment(3, kSignature));
+  TaskRun run(checkout().completePayment(roadPayment(), 3, kSignature));
   QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(false));
   QCOMPARE(invoicePosts().size(), std::size_t(1));
@@ -168,7 +169,7 @@ void OrderSubmissionTest::invoiceRetriedOnce() {
                      if (invoicePosts().size() == 2)
                        roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
                    });
-  TaskRun run(checkout().completePayment(3, kSignature));
+  TaskRun run(checkout().completePayment(roadPayment(), 3, kSignature));
   QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(true));
   const auto posts = invoicePosts();
@@ -188,7 +189,7 @@ void OrderSubmissionTest::invoiceRetriedOnce() {
 void OrderSubmissionTest::invoiceFailsTwice() {
   paidByCard();
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
-  TaskRun run(checkout().completePayment(3, kSignature));
+  TaskRun run(checkout().completePayment(roadPayment(), 3, kSignature));
   QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(false));
   QCOMPARE(invoicePosts().size(), std::size_t(2));
@@ -199,9 +200,9 @@ void OrderSubmissionTest::invoiceFailsTwice() {
   for (const auto& text : roads_->logTexts())
     if (text.rfind("invoice not booked", 0) == 0) line = text;
   // Names the approved transaction without its card data.
-  QVERIFY(line.find(*checkout().creditCardTransaction()->id) != std::string::npos);
+  QVERIFY(line.find(*roadPayment()->creditCardTransaction->id) != std::string::npos);
   QVERIFY(line.find("****4242") != std::string::npos);
-  QVERIFY(line.find(*checkout().invoice()->id) != std::string::npos);
+  QVERIFY(line.find(*roadPayment()->invoice->id) != std::string::npos);
   for (const char* bad :
        {"************", "authCode", "expDate", "nameOnCard", "signature", "SIGNATURE", "DOE/JANE"})
     QVERIFY2(line.find(bad) == std::string::npos, bad);
@@ -225,10 +226,10 @@ void OrderSubmissionTest::receiptMessage() {
   cart().setItemQty(0);  // still in the order's lines, quantity 0
   QCOMPARE(cart().order()->detailsList->size(), std::size_t(3));
   cart().inputTip(1.5);
-  QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doCashPayment(roadPayment())), std::optional<bool>(true));
 
-  TaskRun run(
-      completed(checkout().sendReceipt(QStringLiteral("5550100200"), QStringLiteral("text"))));
+  TaskRun run(completed(checkout().sendReceipt(cart().order(), QStringLiteral("5550100200"),
+                                               QStringLiteral("text"))));
   QVERIFY(run.wait());
   QVERIFY(spinUntil([&] { return roads_->messaging.sent().size() == 1; }));
   const auto& order = *cart().order();
@@ -255,8 +256,8 @@ void OrderSubmissionTest::receiptMessage() {
 
 void OrderSubmissionTest::receiptWithoutBranchSendsNothing() {
   SpUtil::putString("branch", "");
-  TaskRun run(
-      completed(checkout().sendReceipt(QStringLiteral("a@b.example"), QStringLiteral("email"))));
+  TaskRun run(completed(checkout().sendReceipt(cart().order(), QStringLiteral("a@b.example"),
+                                               QStringLiteral("email"))));
   QVERIFY(run.wait());
   roads_->settle();
   QVERIFY(roads_->messaging.requests().empty());

@@ -102,7 +102,7 @@ void PaymentRoadsTest::cleanup() {
 }
 
 void PaymentRoadsTest::cancelWithoutAnswerSendsNothing() {
-  const auto answer = runTask(checkout().citconCancel());
+  const auto answer = runTask(checkout().citconCancel(roadPayment()));
   QVERIFY(answer.has_value());
   QVERIFY(!answer->has_value());
   QVERIFY(roads_->qr.requests().empty());
@@ -156,16 +156,16 @@ void PaymentRoadsTest::cardRoads() {
   SpUtil::putString("ccTerminalType", terminal.toStdString());
   roads_->payment.setMode(FakePaymentServer::Mode(mode));
   roads_->payment.setDuplicateStatusId(duplicateStatus);
-  const auto before = checkout().creditCardTransaction();
+  const auto before = roadPayment()->creditCardTransaction;
 
-  const auto result = runTask(checkout().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(result);
   QCOMPARE(result->success, success);
   QCOMPARE(result->message.value_or(QString()), message);
   QCOMPARE(roads_->payment.sales().size(), std::size_t(1));
   QVERIFY(roads_->waitForLog(logLine.toStdString()));
   if (success) {
-    const auto& tx = checkout().creditCardTransaction();
+    const auto& tx = roadPayment()->creditCardTransaction;
     QVERIFY(tx && tx != before);
     QCOMPARE(tx->status, std::optional<std::string>("Approved"));
     QCOMPARE(tx->cardNum, std::optional<std::string>("************4242"));
@@ -174,7 +174,7 @@ void PaymentRoadsTest::cardRoads() {
                  mode == int(FakePaymentServer::Mode::Duplicate) ? duplicateStatus : 5));
   } else {
     // A failed attempt leaves the previous transaction in place.
-    QCOMPARE(checkout().creditCardTransaction(), before);
+    QCOMPARE(roadPayment()->creditCardTransaction, before);
   }
 }
 
@@ -207,7 +207,7 @@ void PaymentRoadsTest::cardAddresses() {
   SpUtil::putString("ccTerminalType", terminal.toStdString());
   SpUtil::putString("terminalModel", model.toStdString());
   SpUtil::putBool("CreditCardTestingMode", testing);
-  const auto result = runTask(checkout().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(result && result->success);
   QCOMPARE(roads_->payment.sales().size(), std::size_t(1));
   const auto& sale = roads_->payment.sales().front();
@@ -233,7 +233,7 @@ void PaymentRoadsTest::cardAmount() {
   QFETCH(double, tip);
   const auto order = freshOrder(inclusive);
   cart().inputTip(tip);
-  QVERIFY(runTask(checkout().doCCPayment()));
+  QVERIFY(runTask(checkout().doCCPayment(roadPayment())));
   QCOMPARE(roads_->payment.sales().size(), std::size_t(1));
   const Json& body = roads_->payment.sales().front().request;
   QVERIFY(body["amount"].is_number_float() && body["tip"].is_number_float());
@@ -249,8 +249,8 @@ void PaymentRoadsTest::cardAmount() {
 
 void PaymentRoadsTest::cardTimesOut() {
   roads_->payment.setMode(FakePaymentServer::Mode::Slow);
-  const auto before = checkout().creditCardTransaction();
-  TaskRun run(checkout().doCCPayment());
+  const auto before = roadPayment()->creditCardTransaction;
+  TaskRun run(checkout().doCCPayment(roadPayment()));
   QVERIFY(spinUntil([&] { return roads_->payment.sales().size() == 1; }));
   // The body is out only once the client says so; until then the short send time-out applies.
   QVERIFY(spinUntil([&] { return roads_->network().sending() == 0; }));
@@ -262,7 +262,7 @@ void PaymentRoadsTest::cardTimesOut() {
   QVERIFY(run.value());
   QVERIFY(!run.value()->success);
   QCOMPARE(run.value()->message.value_or(QString()), cardText("ccProcessing.somthingWrong"));
-  QCOMPARE(checkout().creditCardTransaction(), before);
+  QCOMPARE(roadPayment()->creditCardTransaction, before);
   QVERIFY(roads_->waitForLog("payment API exception: null"));
 }
 
@@ -279,7 +279,7 @@ void PaymentRoadsTest::cardNameOnCard() {
   QFETCH(bool, replaces);
   cart().order()->customerName = "Walk-in";
   roads_->payment.setNameOnCard(nameOnCard);
-  const auto result = runTask(checkout().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(result && result->success);
   QCOMPARE(*cart().order()->customerName,
            replaces ? nameOnCard.toStdString() : std::string("Walk-in"));
@@ -287,14 +287,14 @@ void PaymentRoadsTest::cardNameOnCard() {
 
 void PaymentRoadsTest::secondAttemptUpdates() {
   roads_->payment.setModes({FakePaymentServer::Mode::Decline, FakePaymentServer::Mode::Approve});
-  const auto first = runTask(checkout().doCCPayment());
+  const auto first = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(first && !first->success);
   QCOMPARE(*cart().order()->seqNum, std::string("1001"));
   QVERIFY(roads_->waitForLog("success to create order by credit card payment1001"));
-  const auto second = runTask(checkout().doCCPayment());
+  const auto second = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(second && second->success);
   // The cashier road afterwards files the same order again, as an update.
-  QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doCashPayment(roadPayment())), std::optional<bool>(true));
 
   const auto& requests = roads_->local.requests();
   QCOMPARE(ServerRoads::to(requests, "POST", "/api/Orders").size(), std::size_t(1));
@@ -322,7 +322,7 @@ void PaymentRoadsTest::cardOrderNotFiled() {
   QFETCH(int, fault);
   roads_->local.setRefuseOrders(refuse);
   roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault(fault));
-  const auto result = runTask(checkout().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(result);
   QVERIFY(!result->success);
   QCOMPARE(result->message.value_or(QString()), QStringLiteral("Something wrong with your order"));
@@ -336,7 +336,7 @@ void PaymentRoadsTest::cardOrderNotFiled() {
 void PaymentRoadsTest::cardOrderClearedWhileFiling() {
   roads_->local.setSlowDelayMs(5000);
   roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault::Slow);
-  TaskRun run(checkout().doCCPayment());
+  TaskRun run(checkout().doCCPayment(roadPayment()));
   QVERIFY(spinUntil([&] { return !roads_->local.requests().empty(); }));
   cart().clearCart();
   QVERIFY(roads_->drive(run, clock_));
@@ -368,7 +368,9 @@ void PaymentRoadsTest::cashierFiling() {
   roads_->local.setRefuseOrders(refuse);
   roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault(fault));
   std::exception_ptr error;
-  const auto answer = runTask(alipay ? checkout().doAlipay() : checkout().doCashPayment(), &error);
+  const auto answer =
+      runTask(alipay ? checkout().doAlipay(roadPayment()) : checkout().doCashPayment(roadPayment()),
+              &error);
   QVERIFY2(!error, "the filing error escaped the road");
   QCOMPARE(answer, std::optional<bool>(filed));
   QCOMPARE(*cart().order()->seqNum, std::string(filed ? "1001" : "0"));
@@ -409,10 +411,10 @@ void PaymentRoadsTest::qrRoads() {
   QFETCH(QString, message);
   QFETCH(int, inquiries);
   roads_->qr.setMode(FakeQrProxy::Mode(mode));
-  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
   const QDateTime start = clock_.now();
 
-  TaskRun run(checkout().proccessingCitconPayment(kCode));
+  TaskRun run(checkout().proccessingCitconPayment(roadPayment(), kCode));
   QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value());
   QCOMPARE(run.value()->success, success);
@@ -436,7 +438,7 @@ void PaymentRoadsTest::qrRoads() {
   QVERIFY(pay["note"].is_null() && pay["orderId"].is_null());
   QCOMPARE_JSON(pay["total"], Json(*cart().order()->totalAmt));
   QCOMPARE_JSON(pay["merchant"], Json("branch-1"));
-  QVERIFY(checkout().citconResponse());
+  QVERIFY(roadPayment()->citconResponse);
 
   const auto asked = ServerRoads::to(requests, "POST", "/inquiry");
   QCOMPARE(int(asked.size()), inquiries);
@@ -444,7 +446,7 @@ void PaymentRoadsTest::qrRoads() {
     // Every 2 s, the same request each time.
     QCOMPARE(start.msecsTo(clock_.now()) / 1000 >= 2 * inquiries, true);
     QCOMPARE_JSON(asked.front().json()["transactionId"],
-                  Json(*checkout().citconResponse()->transaction_id));
+                  Json(*roadPayment()->citconResponse->transaction_id));
     QCOMPARE_JSON(asked.front().json(), asked.back().json());
     QVERIFY(roads_->waitForLog("citcon inquiry api response: "));
   }
@@ -468,9 +470,9 @@ void PaymentRoadsTest::qrRoads() {
 
 void PaymentRoadsTest::qrPendingUntilTheLimit() {
   roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
-  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
   const QDateTime start = clock_.now();
-  TaskRun run(checkout().proccessingCitconPayment(kCode));
+  TaskRun run(checkout().proccessingCitconPayment(roadPayment(), kCode));
   QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value());
   QVERIFY(!run.value()->success);
@@ -493,13 +495,13 @@ void PaymentRoadsTest::qrPendingUntilTheLimit() {
 }
 
 void PaymentRoadsTest::qrSuccessWithOtherCodeNotBooked() {
-  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
   Json answer = {{"code", "01"},
                  {"error_message", "Risk control"},
                  {"result", "success"},
                  {"transaction_id", "ctxn9"}};
   roads_->qr.server().answer("POST", "/pay", FakeReply::json(answer));
-  const auto result = runTask(checkout().proccessingCitconPayment(kCode));
+  const auto result = runTask(checkout().proccessingCitconPayment(roadPayment(), kCode));
   QVERIFY(result);
   QVERIFY(!result->success);
   QCOMPARE(result->message.value_or(QString()), QStringLiteral("01"));
@@ -510,15 +512,15 @@ void PaymentRoadsTest::qrSuccessWithOtherCodeNotBooked() {
 
 void PaymentRoadsTest::qrCancelDuringInquiry() {
   roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
-  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
-  TaskRun run(checkout().proccessingCitconPayment(kCode));
+  QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
+  TaskRun run(checkout().proccessingCitconPayment(roadPayment(), kCode));
   // The pay answer is in once its log line has arrived; the first inquiry waits 2 s.
   QVERIFY(roads_->waitForLog("citcon api response: "));
   clock_.advance(2000);
   QVERIFY(spinUntil(
       [&] { return !ServerRoads::to(roads_->qr.requests(), "POST", "/inquiry").empty(); }));
   // The customer gives up: the screen cancels without waiting; the next inquiry sees it.
-  TaskRun cancel(checkout().citconCancel());
+  TaskRun cancel(checkout().citconCancel(roadPayment()));
   QVERIFY(cancel.wait());
   QVERIFY(cancel.value() && cancel.value()->has_value());
   QCOMPARE((*cancel.value())->result, std::optional<std::string>("cancelled"));
@@ -541,11 +543,11 @@ void PaymentRoadsTest::qrBookingKeepsItsOwnPayment() {
   roads_->qr.setMode(FakeQrProxy::Mode::Success);
   roads_->local.setSlowDelayMs(5000);
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::Slow);
-  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
   const auto orderA = cart().order();
-  const auto paidA = runTask(checkout().proccessingCitconPayment(kCode));
+  const auto paidA = runTask(checkout().proccessingCitconPayment(roadPayment(), kCode));
   QVERIFY(paidA && paidA->success);
-  const auto paymentA = checkout().payment();
+  const auto paymentA = roadPayment();
   QVERIFY(paymentA && paymentA->order == orderA && paymentA->citconResponse);
   const auto dtoA = paymentA->invoiceDto;
   const auto invoiceA = paymentA->invoice;
@@ -560,19 +562,19 @@ void PaymentRoadsTest::qrBookingKeepsItsOwnPayment() {
   const auto orderB = cart().order();
   QVERIFY(orderB != orderA);
   QVERIFY(*orderB->totalAmt != *orderA->totalAmt);
-  QVERIFY(!checkout().payment());
-  QVERIFY(!checkout().citconResponse() && !checkout().invoice() &&
-          !checkout().creditCardTransaction());
+  QVERIFY(roadPayment() != paymentA);  // the next order's road makes its own
+  QVERIFY(!roadPayment()->citconResponse && !roadPayment()->invoice &&
+          !roadPayment()->creditCardTransaction);
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
-  const auto paidB = runTask(checkout().doCCPayment());
+  const auto paidB = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(paidB && paidB->success);
-  const auto paymentB = checkout().payment();
+  const auto paymentB = roadPayment();
   QVERIFY(paymentB && paymentB != paymentA && paymentB->order == orderB);
   QVERIFY(paymentB->creditCardTransaction && !paymentB->citconResponse);
-  QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
+  QCOMPARE(runTask(checkout().completePayment(roadPayment(), 3, std::string("signed"))),
            std::optional<bool>(true));
   QCOMPARE(invoicePosts().size(), std::size_t(2));
-  QCOMPARE(checkout().invoiceDto(), paymentB->invoiceDto);
+  QCOMPARE(lastRoadPayment()->invoiceDto, paymentB->invoiceDto);
   // The held booking's payment is as it left it.
   QCOMPARE(paymentA->invoiceDto, dtoA);
   QCOMPARE(paymentA->invoice, invoiceA);
@@ -606,11 +608,11 @@ void PaymentRoadsTest::qrBookingKeepsItsOwnPayment() {
   QCOMPARE(*orderA->orderStatus, std::int64_t(2));
   QCOMPARE(*orderB->orderStatus, std::int64_t(2));
   // The second order's payment is untouched by the first booking's end.
-  QCOMPARE(checkout().payment(), std::shared_ptr<const CheckoutPayment>(paymentB));
+  QCOMPARE(roadPayment(), paymentB);
   QCOMPARE(paymentB->invoiceDto, dtoB);
   QCOMPARE(paymentB->invoice, invoiceB);
   QVERIFY(!paymentB->citconResponse);
-  QCOMPARE(checkout().invoiceDto(), dtoB);
+  QCOMPARE(lastRoadPayment()->invoiceDto, dtoB);
 }
 
 // Every log line of this file: prefixes kept, no card or payment-code data, no contact data.

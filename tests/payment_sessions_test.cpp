@@ -180,8 +180,10 @@ class PaymentSessionsTest : public QObject {
     QVERIFY(drive([&] { return gaveUp.count() == 1; }));
     QCOMPARE(failed.count(), 2);
     QCOMPARE(session.failCount(), 5);
-    QCOMPARE(gaveUp.front().front().toString(),
-             QString::fromStdString(*roadsRoot().cart().order()->seqNum));
+    // The cashier gets the number of the order the visit paid for.
+    QVERIFY(session.payment());
+    QCOMPARE(session.payment()->order, roadsRoot().cart().order());
+    QVERIFY(session.payment()->order->seqNum.value_or("0") != "0");
     QCOMPARE(int(roads_->payment.sales().size()), 3);
   }
 
@@ -226,11 +228,12 @@ class PaymentSessionsTest : public QObject {
     QFETCH(CardSignatureSession::Outcome, outcome);
     QFETCH(QString, signature);
     roads_->payment.setMode(FakePaymentServer::Mode::Approve);
-    const auto sale = runTask(roadsRoot().cardSale().attempt());
+    const auto sale = runTask(roadsRoot().cardSale().attempt(roadPayment()));
     QVERIFY(sale && sale->success);
-    if (bookedElsewhere) QCOMPARE(runTask(roadsRoot().cardSale().book(std::string())), true);
-    CardSignatureSession session(roadsRoot().cardSale(), roadsRoot().cart(),
-                                 roadsRoot().settings());
+    if (bookedElsewhere)
+      QCOMPARE(runTask(roadsRoot().cardSale().book(roadPayment(), std::string())), true);
+    CardSignatureSession session(roadsRoot().cardSale(), roadsRoot().cart(), roadsRoot().settings(),
+                                 roadPayment());
     QSignalSpy submitting(&session, &CardSignatureSession::submittingChanged);
     int asked = 0;
     TaskRun run(session.confirm(

@@ -91,16 +91,16 @@ class ReceiptPrintingTest : public QObject {
   // The cart's checkout printing through this test's printer.
   CheckoutService& checkout() { return *checkout_; }
   bool print(bool receipt) {
-    TaskRun run(
-        completed(receipt ? checkout().printInvoiceReceipt() : checkout().printOrderReceipt()));
+    TaskRun run(completed(receipt ? checkout().printInvoiceReceipt(lastRoadPayment())
+                                  : checkout().printOrderReceipt(cart().order())));
     const bool done = run.wait();
     roads_->settle();
     return done;
   }
   // A filed order whose QR payment is invoiced.
   void invoiced() {
-    QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
-    QCOMPARE(runTask(checkout().completePayment(11)), std::optional<bool>(true));
+    QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
+    QCOMPARE(runTask(checkout().completePayment(roadPayment(), 11)), std::optional<bool>(true));
   }
 
   QTemporaryDir dir_;
@@ -149,7 +149,7 @@ void ReceiptPrintingTest::cleanup() {
 }
 
 void ReceiptPrintingTest::receiptBeforeAnyPaymentSendsNothing() {
-  QVERIFY(!checkout().invoiceDto());
+  QVERIFY(!roadPayment()->invoiceDto);
   QVERIFY(print(true));
   QVERIFY(roads_->print.requests().empty());
   QVERIFY(printerNames_.empty());
@@ -177,7 +177,7 @@ void ReceiptPrintingTest::toPdfPrinter() {
     QCOMPARE(keys,
              (std::vector<std::string>{"PrinterID", "Invoice", "includeCCDetails", "isQuillFern"}));
     QVERIFY(body["includeCCDetails"] == Json(true) && body["isQuillFern"] == Json(true));
-    QVERIFY(body["Invoice"]["id"] == Json(*checkout().invoice()->id));
+    QVERIFY(body["Invoice"]["id"] == Json(*roadPayment()->invoice->id));
   } else {
     QCOMPARE(keys, (std::vector<std::string>{"PrinterID", "order"}));
     QVERIFY(body["order"]["id"] == Json(*cart().order()->id));
@@ -267,7 +267,7 @@ void ReceiptPrintingTest::usbProblems() {
   QFETCH(int, connects);
   invoiced();
   const auto order = cart().order();
-  const auto dto = checkout().invoiceDto();
+  const auto dto = lastRoadPayment()->invoiceDto;
   SpUtil::putString("androidPrinter", setting.toStdString());
   usb_.attached = attached;
   usb_.failWrites = failWrites;
@@ -285,7 +285,7 @@ void ReceiptPrintingTest::usbProblems() {
   if (failWrites) QVERIFY(roads_->waitForLog("Android printer exception: transfer stalled"));
   // Nothing else is lost: the order and the invoice stay, and printing again works.
   QCOMPARE(cart().order(), order);
-  QCOMPARE(checkout().invoiceDto(), dto);
+  QCOMPARE(lastRoadPayment()->invoiceDto, dto);
   SpUtil::putString("androidPrinter", kUsbPrinter);
   usb_.attached = true;
   usb_.failWrites = false;

@@ -233,7 +233,8 @@ class ReceiptRoadsTest : public QObject {
   void cashCompletion() {
     fx_.makeCheckout();
     fx_.root().translations().setLocale(u"zh_CH");
-    QVERIFY(runTask(fx_.root().checkout().doCashPayment()));
+    QVERIFY(runTask(
+        fx_.root().checkout().doCashPayment(CheckoutPayment::of(fx_.root().cart().order()))));
     QVERIFY(fx_.open(RouteNames::cashPaymentComplete, "CashPaymentCompletePage"));
     QCOMPARE(fx_.text("orderNumber"), seqNum());
     QVERIFY(seqNum() != "0");

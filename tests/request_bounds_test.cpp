@@ -112,7 +112,7 @@ QCoro::Task<bool> RequestBoundsTest::start(Road road) {
     case Road::MenuDownload:
       co_return co_await MenuDownload::fetch(roadsRoot().api()) != nullptr;
     case Road::CashFiling:
-      co_return co_await roadsRoot().checkout().doCashPayment();
+      co_return co_await roadsRoot().checkout().doCashPayment(roadPayment());
     case Road::QrPay:
       try {
         co_await CitconPaymentProvider::pay(roadsRoot().api(), CitconRequest{});
@@ -121,7 +121,7 @@ QCoro::Task<bool> RequestBoundsTest::start(Road road) {
         co_return false;
       }
     case Road::CardSale:
-      co_return (co_await roadsRoot().checkout().doCCPayment()).success;
+      co_return (co_await roadsRoot().checkout().doCCPayment(roadPayment())).success;
   }
   co_return false;
 }

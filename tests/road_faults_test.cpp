@@ -185,22 +185,22 @@ void RoadFaultsTest::noRawAnswerInLogs() {
     answer["result"] = "fail";
     roads_->qr.server().answer("POST", path, asJson ? FakeReply::json(answer) : reply);
     std::exception_ptr error;
-    runTask(checkout().proccessingCitconPayment(QStringLiteral("2888")), &error);
+    runTask(checkout().proccessingCitconPayment(roadPayment(), QStringLiteral("2888")), &error);
   } else if (road == "cash") {
     roads_->local.server().answer("POST", path, reply);
-    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(false));
+    QCOMPARE(runTask(checkout().doCashPayment(roadPayment())), std::optional<bool>(false));
   } else if (road == "update") {
-    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+    QCOMPARE(runTask(checkout().doCashPayment(roadPayment())), std::optional<bool>(true));
     roads_->local.server().answer("PUT", path, reply);
-    runTask(checkout().doCashPayment());
+    runTask(checkout().doCashPayment(roadPayment()));
   } else if (road == "invoice") {
-    const auto paid = runTask(checkout().doCCPayment());
+    const auto paid = runTask(checkout().doCCPayment(roadPayment()));
     QVERIFY(paid && paid->success);
     roads_->local.server().answer("POST", path, reply);
-    runTask(checkout().completePayment(3, std::string("signed")));
+    runTask(checkout().completePayment(roadPayment(), 3, std::string("signed")));
   } else {
     roads_->payment.server().answer("POST", path, reply);
-    const auto result = runTask(checkout().doCCPayment());
+    const auto result = runTask(checkout().doCCPayment(roadPayment()));
     QVERIFY(result);
     QCOMPARE(result->success, road == "approval");
   }
@@ -232,13 +232,13 @@ void RoadFaultsTest::anyStatusIsBooked() {
     answer["statusID"] = statusId;
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(answer));
   LogCapture capture;
-  const auto result = runTask(checkout().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(result && result->success);
-  QVERIFY(checkout().creditCardTransaction());
+  QVERIFY(roadPayment()->creditCardTransaction);
   QVERIFY(capture.mentions(QStringLiteral("statusID ") + named));
   QVERIFY(!capture.of(QtWarningMsg).isEmpty());
   QVERIFY(roads_->waitForLog("warning: card sale answered with statusID " + named.toStdString()));
-  QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
+  QCOMPARE(runTask(checkout().completePayment(roadPayment(), 3, std::string("signed"))),
            std::optional<bool>(true));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
 }
@@ -263,9 +263,9 @@ void RoadFaultsTest::approvalWithoutAmount() {
       answer.erase(key);
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(answer));
   LogCapture capture;
-  const auto result = runTask(checkout().doCCPayment());
+  const auto result = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(result && result->success);
-  const auto tx = checkout().creditCardTransaction();
+  const auto tx = roadPayment()->creditCardTransaction;
   QVERIFY(tx && tx->totalAmount);
   QCOMPARE_EXACT(*tx->totalAmount, 10.83 + tip);
   QCOMPARE_EXACT(tx->tipAmount.value_or(-1), tip);
@@ -275,7 +275,7 @@ void RoadFaultsTest::approvalWithoutAmount() {
   QVERIFY2(warnings.join(u'\n').contains(QStringLiteral("refNum: 77")),
            qPrintable(warnings.join(u'\n')));
   QVERIFY(roads_->waitForLog("warning: card approval without an amount"));
-  QCOMPARE(runTask(checkout().completePayment(3, std::string("signed"))),
+  QCOMPARE(runTask(checkout().completePayment(roadPayment(), 3, std::string("signed"))),
            std::optional<bool>(true));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
   const Json& paid = roads_->local.invoices().front()["invoices"][0]["paymentList"][0];
@@ -298,7 +298,7 @@ void RoadFaultsTest::approvalForClearedOrder() {
   FakeReply late = FakeReply::json(approvalWithSecrets());
   late.delayMs = 5000;
   roads_->payment.server().answer("POST", "/api/pax/pay", late);
-  TaskRun run(checkout().doCCPayment());
+  TaskRun run(checkout().doCCPayment(roadPayment()));
   QVERIFY(spinUntil([&] { return !roads_->payment.server().requests().empty(); }));
   cart().clearCart();
   if (newOrder) freshOrder();
@@ -342,7 +342,7 @@ void RoadFaultsTest::lateApprovalIsJournaled() {
     FakeReply late = FakeReply::json(approvalWithSecrets());
     late.delayMs = 5000;
     roads_->payment.server().answer("POST", "/api/pax/pay", late);
-    TaskRun run(checkout().doCCPayment());
+    TaskRun run(checkout().doCCPayment(roadPayment()));
     QVERIFY(spinUntil([&] { return int(roads_->payment.server().requests().size()) > sale; }));
     seqNums.push_back(cart().order()->seqNum.value_or(""));
     cart().clearCart();
@@ -421,10 +421,10 @@ void RoadFaultsTest::overlappingFilingsShareOnePost() {
     roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault::Slow);
   }
   const auto road = [&](const QString& name) -> QCoro::Task<bool> {
-    if (name == "cash") return checkout().doCashPayment();
-    if (name == "alipay") return checkout().doAlipay();
+    if (name == "cash") return checkout().doCashPayment(roadPayment());
+    if (name == "alipay") return checkout().doAlipay(roadPayment());
     return [](CheckoutService& c) -> QCoro::Task<bool> {
-      co_return (co_await c.doCCPayment()).success;
+      co_return (co_await c.doCCPayment(roadPayment())).success;
     }(checkout());
   };
   TaskRun one(road(first));
@@ -458,7 +458,7 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   QFETCH(QString, case_);
   QFETCH(int, postCount);
   QFETCH(bool, firstAnswer);
-  const auto paid = runTask(checkout().doCCPayment());
+  const auto paid = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(paid && paid->success);
   if (case_ == "overlap") {
     roads_->local.setSlowDelayMs(3000);
@@ -468,10 +468,10 @@ void RoadFaultsTest::oneBookingPerCardSale() {
     if (case_.endsWith("log down"))
       roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
   }
-  TaskRun signature(checkout().completePayment(3, std::string("signed")));
+  TaskRun signature(checkout().completePayment(roadPayment(), 3, std::string("signed")));
   if (case_ == "overlap") {
     QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/invoices").empty(); }));
-    TaskRun watchdog(checkout().completePayment(3, std::string()));
+    TaskRun watchdog(checkout().completePayment(roadPayment(), 3, std::string()));
     QVERIFY(roads_->drive(signature, clock_));
     QVERIFY(roads_->drive(watchdog, clock_));
     QCOMPARE(watchdog.value(), std::optional<bool>(true));
@@ -479,7 +479,7 @@ void RoadFaultsTest::oneBookingPerCardSale() {
     QVERIFY(roads_->drive(signature, clock_));
     if (case_.endsWith("log down")) QCOMPARE(UnbookedJournal::entries().size(), std::size_t(1));
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
-    TaskRun repeat(checkout().completePayment(3, std::string()));
+    TaskRun repeat(checkout().completePayment(roadPayment(), 3, std::string()));
     QVERIFY(roads_->drive(repeat, clock_));
     QCOMPARE(repeat.value(), std::optional<bool>(true));
   }
@@ -487,7 +487,7 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   const auto sent = posts(roads_->local.server(), "/api/invoices");
   QCOMPARE(int(sent.size()), postCount);
   for (const auto& post : sent) QCOMPARE(post.body, sent.front().body);
-  QCOMPARE_JSON(sent.front().json()["invoices"][0]["id"], Json(*checkout().invoice()->id));
+  QCOMPARE_JSON(sent.front().json()["invoices"][0]["id"], Json(*roadPayment()->invoice->id));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
   // Booked after all: nothing left to reconcile.
   QVERIFY(!QFile::exists(UnbookedJournal::path()));
@@ -523,7 +523,7 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
   QFETCH(bool, cancelFails);
   QFETCH(QByteArray, answer);
   roads_->qr.setMode(FakeQrProxy::Mode::PendingForever);
-  QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
   FakeReply reply = answer.isEmpty() ? FakeReply::text("not json", status)
                                      : FakeReply::json(Json::parse(answer.toStdString()), status);
   reply.drop = drop;
@@ -531,7 +531,7 @@ void RoadFaultsTest::failedInquiryCancelsOnce() {
   roads_->qr.server().answer("POST", "/inquiry", reply);
   if (cancelFails)
     roads_->qr.server().answer("POST", "/cancel", FakeReply::json({{"message", "down"}}, 500));
-  TaskRun run(checkout().proccessingCitconPayment(QStringLiteral("288800001111")));
+  TaskRun run(checkout().proccessingCitconPayment(roadPayment(), QStringLiteral("288800001111")));
   QVERIFY(roads_->drive(run, clock_));
   if (answer.isEmpty())
     QVERIFY(run.error());
@@ -570,16 +570,17 @@ void RoadFaultsTest::unbookedSaleJournal() {
            QFileInfo(dir_.filePath("settings.json")).absolutePath());
   QFile::remove(file);
   if (qr) {
-    QCOMPARE(runTask(checkout().doAlipay()), std::optional<bool>(true));
+    QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
   } else {
     roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
-    const auto paid = runTask(checkout().doCCPayment());
+    const auto paid = runTask(checkout().doCCPayment(roadPayment()));
     QVERIFY(paid && paid->success);
   }
   // The local server goes down, log included.
   roads_->local.setFaultEverywhere(FakeFault(fault));
   if (qr) {
-    const auto paid = runTask(checkout().proccessingCitconPayment(QStringLiteral("2888")));
+    const auto paid =
+        runTask(checkout().proccessingCitconPayment(roadPayment(), QStringLiteral("2888")));
     QVERIFY(paid && paid->success);
     // The booking runs in the background, with its retry on the clock.
     for (int step = 0; step < 100 && !QFile::exists(file); ++step) {
@@ -587,7 +588,7 @@ void RoadFaultsTest::unbookedSaleJournal() {
       clock_.advance(1000);
     }
   } else {
-    TaskRun booking(checkout().completePayment(3, std::string("SIGNATURE-SECRET")));
+    TaskRun booking(checkout().completePayment(roadPayment(), 3, std::string("SIGNATURE-SECRET")));
     QVERIFY(roads_->drive(booking, clock_));
     QCOMPARE(booking.value(), std::optional<bool>(false));
   }
@@ -608,7 +609,7 @@ void RoadFaultsTest::unbookedSaleJournal() {
   for (const auto& [k, v] : entries[0].items()) keys.push_back(k);
   QCOMPARE(keys, (std::vector<std::string>{"invoiceId", "orderSeqNum", "transaction", "amount",
                                            "tip", "moment"}));
-  QCOMPARE_JSON(entries[0]["invoiceId"], Json(*checkout().invoice()->id));
+  QCOMPARE_JSON(entries[0]["invoiceId"], Json(*roadPayment()->invoice->id));
   QCOMPARE_JSON(entries[0]["orderSeqNum"], Json("1001"));
 
   // The server is back.
@@ -616,11 +617,11 @@ void RoadFaultsTest::unbookedSaleJournal() {
   if (atStart)
     roadsRoot().journal().start();
   else
-    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+    QCOMPARE(runTask(checkout().doCashPayment(roadPayment())), std::optional<bool>(true));
   QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
   QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
   // Taken once: later answers post nothing more.
-  QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+  QCOMPARE(runTask(checkout().doCashPayment(roadPayment())), std::optional<bool>(true));
   roadsRoot().journal().start();
   roads_->settle();
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
@@ -650,7 +651,7 @@ void RoadFaultsTest::cardSaleWithoutTerminalType() {
   QFETCH(QString, model);
   SpUtil::putString("ccTerminalType", type.toStdString());
   SpUtil::putString("terminalModel", model.toStdString());
-  TaskRun run(roadsRoot().cardSale().attempt());
+  TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(roads_->drive(run, clock_));
   QVERIFY(run.value());
   QVERIFY(!run.value()->success);
@@ -687,7 +688,7 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   QFETCH(bool, newOrder);
   QFile::remove(UnbookedJournal::path());
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
-  const auto paid = runTask(roadsRoot().cardSale().attempt());
+  const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(paid && paid->success);
   const std::string seqNum = cart().order()->seqNum.value_or("");
   QVERIFY(seqNum != "0");
@@ -763,16 +764,16 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
     out.write(content);
   }
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
-  const auto paid = runTask(checkout().doCCPayment());
+  const auto paid = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(paid && paid->success);
   if (logDown)
     roads_->local.setFaultEverywhere(FakeFault::Drop);
   else
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
-  TaskRun booking(checkout().completePayment(3, std::string("signed")));
+  TaskRun booking(checkout().completePayment(roadPayment(), 3, std::string("signed")));
   QVERIFY(roads_->drive(booking, clock_));
   QCOMPARE(booking.value(), std::optional<bool>(false));
-  const std::string invoiceId = *checkout().invoice()->id;
+  const std::string invoiceId = *roadPayment()->invoice->id;
 
   if (content.isEmpty()) {
     QVERIFY(QFileInfo(file).isDir());
@@ -791,7 +792,7 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
     roads_->settle();
     QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
     roads_->local.setFaultEverywhere(FakeFault::None);
-    QCOMPARE(runTask(checkout().doCashPayment()), std::optional<bool>(true));
+    QCOMPARE(runTask(checkout().doCashPayment(roadPayment())), std::optional<bool>(true));
   }
   // The sale's line reaches staff, once.
   QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
@@ -835,12 +836,12 @@ void RoadFaultsTest::invoiceAnswerNotUtf8() {
     KeyValueStore& table = roadsRoot().settingsTable();
     table = KeyValueStore(table.path());
   });
-  const auto paid = runTask(checkout().doCCPayment());
+  const auto paid = runTask(checkout().doCCPayment(roadPayment()));
   QVERIFY(paid && paid->success);
   FakeReply reply = FakeReply::text(body);
   reply.contentType = contentType;
   roads_->local.server().answer("POST", "/api/invoices", reply);
-  TaskRun booking(checkout().completePayment(3, std::string("signed")));
+  TaskRun booking(checkout().completePayment(roadPayment(), 3, std::string("signed")));
   QVERIFY(roads_->drive(booking, clock_));
   QVERIFY(!booking.error());
   QCOMPARE(booking.value(), std::optional<bool>(true));

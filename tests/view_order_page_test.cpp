@@ -4,6 +4,7 @@
 
 #include "pages/view_order_page.h"
 
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "components/notes_dialog.h"
@@ -40,9 +41,6 @@ class ViewOrderPageTest : public QObject {
   void initTestCase() {
     QCOMPARE(fx_.prepareSetUpKiosk(), QString());
     fx_.options().keyboardPanel = &keyboard_;
-    fx_.options().payAtCashier = [this](QWidget* context, QString seqNum) {
-      return endAtCashier(context, std::move(seqNum));
-    };
   }
   void init() {
     fx_.makeShell();
@@ -50,10 +48,8 @@ class ViewOrderPageTest : public QObject {
     handStoreToCart(fx_.root().services(), fx_.store());
     cart().initOrder(3);
     SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, false);
-    raised_.clear();
   }
   void cleanup() {
-    recordRaises_ = false;
     fx_.server().setRefuseOrders(false);
     fx_.server().setFault(FakeLocalServer::Route::CreateOrder, FakeFault::None);
     fx_.resetStore();
@@ -291,14 +287,18 @@ class ViewOrderPageTest : public QObject {
       fx_.server().setRefuseOrders(true);
     else
       fx_.server().setFault(FakeLocalServer::Route::CreateOrder, FakeFault::ServerError);
-    installRaise();
     add(103);
     ViewOrderPage* page = open();
     fx_.tap(page->checkOut());
     fx_.tap(page->checkOut());  // a second tap while the order is on its way
-    QVERIFY(spinUntil([&] { return !raised_.isEmpty(); }));
+    QVERIFY(spinUntil([&] { return fx_.find("payAtCashierDialog") != nullptr; }));
     fx_.clock().advance(1000);
-    QCOMPARE(raised_, QStringList{"0"});
+    // One way to the cashier, with the number the order has: none.
+    const QList<PayAtCashierDialog*> raised = fx_.shell()->findChildren<PayAtCashierDialog*>();
+    QCOMPARE(raised.size(), 1);
+    auto* number = raised.front()->findChild<QLabel*>("payAtCashierNumber");
+    QVERIFY(number);
+    QCOMPARE(number->text(), QStringLiteral("# 0"));
     QCOMPARE(orderPosts(), 1);
     QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::viewOrder);
   }
@@ -382,21 +382,9 @@ class ViewOrderPageTest : public QObject {
       if (request.method == "POST" && request.path == "/api/Orders") ++count;
     return count;
   }
-  // The windows' end of an order at the cashier: the dialog, or, after installRaise(), only a
-  // note of the order number.
-  QCoro::Task<bool> endAtCashier(QWidget* context, QString seqNum) {
-    if (!recordRaises_)
-      co_return co_await PayAtCashierDialog::raise(fx_.root().services(), context,
-                                                   std::move(seqNum));
-    raised_ << seqNum;
-    co_return false;
-  }
-  void installRaise() { recordRaises_ = true; }
 
   TouchKeyboardLog keyboard_;
   ShellFixture fx_{151};
-  bool recordRaises_ = false;
-  QStringList raised_;
 };
 
 QTEST_MAIN(ViewOrderPageTest)

@@ -89,7 +89,8 @@ CashPaymentCompletePage::CashPaymentCompletePage(const KioskServices& services, 
 
 void CashPaymentCompletePage::_print() {
   // Built from the order as it stands now; it runs on after the screen is gone.
-  runDetached(nullptr, "print the order slip", services_.checkout.printOrderReceipt());
+  runDetached(nullptr, "print the order slip",
+              services_.checkout.printOrderReceipt(services_.cart.order()));
 }
 
 void CashPaymentCompletePage::_doneClick() {

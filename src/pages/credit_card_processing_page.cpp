@@ -81,13 +81,14 @@ CreditCardProcessingPage::CreditCardProcessingPage(const KioskServices& services
   connect(&cart_, &CartProvider::changed, this, &CreditCardProcessingPage::redraw);
   connect(session_, &CardPaymentSession::processingChanged, this,
           &CreditCardProcessingPage::setProcessing);
-  connect(session_, &CardPaymentSession::approved, this,
-          [this] { navigator()->push(RouteNames::ccSignature); });
+  connect(session_, &CardPaymentSession::approved, this, [this] {
+    navigator()->push(RouteNames::ccSignature, QVariant::fromValue(session_->payment()));
+  });
   connect(session_, &CardPaymentSession::failed, this, [this](const QString& message) {
     runDetached(this, "card warning", _showWarning(message));
   });
-  connect(session_, &CardPaymentSession::gaveUp, this, [this](const QString& seqNum) {
-    runDetached(this, "card road to the cashier", _switchToCashPayment(seqNum));
+  connect(session_, &CardPaymentSession::gaveUp, this, [this] {
+    runDetached(this, "card road to the cashier", _switchToCashPayment(session_->payment()));
   });
   setProcessing(true);
   redraw();
@@ -116,8 +117,8 @@ QCoro::Task<> CreditCardProcessingPage::_showWarning(QString message) {
   co_await DialogHelper::show(this, new CardWarningDialog(translations(), message), options);
 }
 
-QCoro::Task<> CreditCardProcessingPage::_switchToCashPayment(QString seqNum) {
-  co_await PayAtCashierDialog::raise(services_, this, std::move(seqNum));
+QCoro::Task<> CreditCardProcessingPage::_switchToCashPayment(PaymentHandle payment) {
+  co_await PayAtCashierDialog::raise(services_, this, std::move(payment));
 }
 
 void CreditCardProcessingPage::_tryAgainClick() {

@@ -40,7 +40,7 @@ class CreditCardProcessingPage : public Page {
   void redraw();
   void setProcessing(bool processing);
   QCoro::Task<> _showWarning(QString message);
-  QCoro::Task<> _switchToCashPayment(QString seqNum);
+  QCoro::Task<> _switchToCashPayment(PaymentHandle payment);
   void _tryAgainClick();
   void _backClick();
 

@@ -49,13 +49,15 @@ class SigningArea : public QWidget {
 }  // namespace
 
 CreditCardSignaturePage::CreditCardSignaturePage(const KioskServices& services,
-                                                 ToastService& toasts, QWidget* parent)
+                                                 ToastService& toasts, PaymentHandle payment,
+                                                 QWidget* parent)
     : Page(services.translations, QStringLiteral("CreditCardSignaturePage"), parent),
       services_(services),
       toasts_(toasts),
       sale_(services.cardSale),
       cart_(services.cart),
-      session_(new CardSignatureSession(services.cardSale, services.cart, services.settings, this)),
+      session_(new CardSignatureSession(services.cardSale, services.cart, services.settings,
+                                        std::move(payment), this)),
       total_(new TopTotalView(services.translations, 0, this)),
       pleaseSign_(plainLabel(QString(), this)),
       area_(new SigningArea(this)),
@@ -148,12 +150,12 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
       toasts_.show(translations().translate(QStringLiteral("signature.signName")));
       break;
     case Outcome::Booked:
-      navigator()->push(RouteNames::receipt);
+      navigator()->push(RouteNames::receipt, QVariant::fromValue(session_->payment()));
       break;
     case Outcome::Refused: {
       // Named before the co_await: the compiler mishandles temporaries inside one.
-      QString seqNum = QString::fromStdString(session_->order()->seqNum.value_or("0"));
-      co_await PayAtCashierDialog::raise(services_, this, std::move(seqNum));
+      PaymentHandle payment = session_->payment();
+      co_await PayAtCashierDialog::raise(services_, this, std::move(payment));
       break;
     }
     case Outcome::Ignored:

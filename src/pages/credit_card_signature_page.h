@@ -27,13 +27,16 @@ struct KioskServices;
 class CreditCardSignaturePage : public Page {
   Q_OBJECT
  public:
+  // payment: the approved sale the card processing screen hands over.
   CreditCardSignaturePage(const KioskServices& services, ToastService& toasts,
-                          QWidget* parent = nullptr);
+                          PaymentHandle payment, QWidget* parent = nullptr);
   ~CreditCardSignaturePage() override;
 
   SignaturePad* pad() const { return pad_; }
   CardSignatureSession& session() const { return *session_; }
   bool isSubmitting() const { return session_->isSubmitting(); }
+  // The walk-away on this screen: the sale booked without a signature.
+  QCoro::Task<bool> bookUnsigned() { return session_->bookUnsigned(); }
 
  protected:
   void retranslate() override;

@@ -5,6 +5,7 @@
 
 #include "services/asset_paths.h"
 #include "services/cart_provider.h"
+#include "services/cashier_session.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"
@@ -81,10 +82,13 @@ void PayAtCashierDialog::relayout() {
 }
 
 QCoro::Task<bool> PayAtCashierDialog::raise(const KioskServices& services, QWidget* context,
-                                            QString seqNum) {
+                                            PaymentHandle payment) {
   QPointer<Navigator> navigator(Navigator::of(context));
+  const std::shared_ptr<OrderEntity> order = payment ? payment->order : nullptr;
+  const QString seqNum = QString::fromStdString(order ? order->seqNum.value_or("0") : "0");
   // The slip is built from the order as it stands now and prints while the dialog shows.
-  runDetached(nullptr, "print the order slip", services.checkout.printOrderReceipt());
+  if (order)
+    runDetached(nullptr, "print the order slip", services.checkout.printOrderReceipt(order));
   DialogOptions options;
   options.carriesNavigatorKey = true;
   options.animation = DialogAnimation::DropIn;
@@ -95,4 +99,22 @@ QCoro::Task<bool> PayAtCashierDialog::raise(const KioskServices& services, QWidg
     runDetached(navigator, "back to the start",
                 navigator->pushNamedAndRemoveAll(RouteNames::start));
   co_return ok;
+}
+
+QCoro::Task<> PayAtCashierDialog::payAtCashier(const KioskServices& services,
+                                               CashierSession& session, QWidget* context) {
+  QPointer<CashierSession> guard(&session);
+  QPointer<QWidget> page(context);
+  const CashierSession::Outcome outcome = co_await session.file();
+  if (!guard || !page) co_return;
+  if (outcome == CashierSession::Outcome::Filed) {
+    if (Navigator* navigator = Navigator::of(context))
+      runDetached(nullptr, "open the cash completion",
+                  navigator->push(RouteNames::cashPaymentComplete));
+    co_return;
+  }
+  if (outcome != CashierSession::Outcome::NotFiled) co_return;
+  PaymentHandle payment = session.payment();
+  co_await raise(services, context, std::move(payment));
+  if (guard) guard->finish();
 }

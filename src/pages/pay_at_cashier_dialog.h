@@ -5,8 +5,10 @@
 #include <QPixmap>
 #include <QString>
 
+#include "services/checkout_payment.h"
 #include "widgets/dialog_panel.h"
 
+class CashierSession;
 class LabelButton;
 class CartProvider;
 class QLabel;
@@ -23,10 +25,15 @@ class PayAtCashierDialog : public DialogPanel {
   PayAtCashierDialog(CartProvider& cart, TranslationService& translations, const QString& seqNum,
                      QWidget* parent = nullptr);
 
-  // The whole road: prints the order slip of the cart's order (not awaited), shows the dialog
-  // above every screen, and after its OK clears the screens and opens "/". Gives the dialog's
-  // result: true after OK, false when it was closed otherwise.
-  static QCoro::Task<bool> raise(const KioskServices& services, QWidget* context, QString seqNum);
+  // The whole road for the payment's order: prints its order slip (not awaited), shows the dialog
+  // with its number above every screen, and after its OK clears the screens and opens "/". Gives
+  // the dialog's result: true after OK, false when it was closed otherwise.
+  static QCoro::Task<bool> raise(const KioskServices& services, QWidget* context,
+                                 PaymentHandle payment);
+  // Payment at the cashier from check-out or the cash tile: the session files the cart's order,
+  // then the cash completion opens, or, when it could not be filed, the road of raise().
+  static QCoro::Task<> payAtCashier(const KioskServices& services, CashierSession& session,
+                                    QWidget* context);
 
  protected:
   void retranslate() override;

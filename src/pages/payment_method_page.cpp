@@ -12,7 +12,7 @@
 #include "pages/tip_input_page.h"
 #include "services/asset_paths.h"
 #include "services/cart_provider.h"
-#include "services/checkout_service.h"
+#include "services/cashier_session.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"
 #include "services/settings_provider.h"
@@ -140,6 +140,7 @@ MethodGrid* gridOf(QWidget* grid) { return static_cast<MethodGrid*>(grid); }
 PaymentMethodPage::PaymentMethodPage(const KioskServices& services, QWidget* parent)
     : Page(services.translations, QStringLiteral("PaymentMethodPage"), parent),
       services_(services),
+      cashier_(new CashierSession(services.checkout, services.cart, this)),
       total_(new TopTotalView(services.translations, 0, this)),
       title_(plainLabel(QString(), this)),
       grid_(new MethodGrid(this)),
@@ -215,40 +216,23 @@ void PaymentMethodPage::redraw() {
 }
 
 void PaymentMethodPage::_creditCardlick() {
-  if (!isTopPage() || cashRunning_) return;
+  if (!isTopPage() || cashier_->isRunning()) return;
   navigator()->push(RouteNames::tipInput, TipInputPage::kCreditCard);
 }
 
 void PaymentMethodPage::_qrcodeClick() {
-  if (!isTopPage() || cashRunning_) return;
+  if (!isTopPage() || cashier_->isRunning()) return;
   navigator()->push(RouteNames::tipInput, TipInputPage::kQrCode);
 }
 
 QCoro::Task<> PaymentMethodPage::_cashPaymentClick() {
-  // A second tap while the order is being filed would file it again.
-  if (!isTopPage() || cashRunning_) co_return;
-  CartProvider& cart = services_.cart;
-  const std::shared_ptr<OrderEntity> order = cart.order();
-  if (!order) co_return;
-  QPointer<PaymentMethodPage> self(this);
-  cashRunning_ = true;
-  const bool filed = co_await services_.checkout.doCashPayment();
-  if (!self) co_return;
-  cashRunning_ = false;
-  if (cart.order() != order) co_return;  // the order was dropped meanwhile
-  if (filed) {
-    navigator()->push(RouteNames::cashPaymentComplete);
-    co_return;
-  }
-  co_await _cashPaymentFailed(QString::fromStdString(order->seqNum.value_or("0")));
-}
-
-QCoro::Task<> PaymentMethodPage::_cashPaymentFailed(QString seqNum) {
-  co_await PayAtCashierDialog::raise(services_, this, seqNum);
+  // A second tap while the order is being filed files nothing more.
+  if (!isTopPage() || cashier_->isRunning()) co_return;
+  co_await PayAtCashierDialog::payAtCashier(services_, *cashier_, this);
 }
 
 void PaymentMethodPage::_backClick() {
-  if (!isTopPage() || cashRunning_) return;
+  if (!isTopPage() || cashier_->isRunning()) return;
   navigator()->pushReplacement(RouteNames::viewOrder);
 }
 

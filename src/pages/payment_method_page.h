@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "services/cashier_session.h"
 #include "ui/page.h"
 
 class LabelButton;
@@ -23,7 +24,7 @@ class PaymentMethodPage : public Page {
   // The tiles of the grid, in order, and its columns.
   std::vector<QWidget*> tiles() const;
   int columns() const;
-  bool isCashPaymentRunning() const { return cashRunning_; }
+  bool isCashPaymentRunning() const { return cashier_->isRunning(); }
 
  protected:
   void retranslate() override;
@@ -35,15 +36,14 @@ class PaymentMethodPage : public Page {
   void _creditCardlick();
   void _qrcodeClick();
   QCoro::Task<> _cashPaymentClick();
-  QCoro::Task<> _cashPaymentFailed(QString seqNum);
   void _backClick();
 
   const KioskServices& services_;
+  CashierSession* cashier_;
   TopTotalView* total_;
   QLabel* title_;
   QWidget* grid_;
   LabelButton* back_;
   PoweredByVELMIX* footer_;
-  bool cashRunning_ = false;
   bool acceptCash_ = false;
 };

@@ -134,8 +134,8 @@ QRcodePaymentPage::QRcodePaymentPage(const KioskServices& services, QWidget* par
           &QRcodePaymentPage::openProcessingDialog);
   connect(session_, &QrPaymentSession::processingChanged, this, &QRcodePaymentPage::redrawDialog);
   connect(session_, &QrPaymentSession::succeeded, this, &QRcodePaymentPage::onSucceeded);
-  connect(session_, &QrPaymentSession::bookingFailed, this, [this](const QString& seqNum) {
-    runDetached(this, "QR payment to the cashier", toTheCashier(seqNum));
+  connect(session_, &QrPaymentSession::bookingFailed, this, [this] {
+    runDetached(this, "QR payment to the cashier", toTheCashier(session_->payment()));
   });
   connect(session_, &QrPaymentSession::timedOut, this, &QRcodePaymentPage::returnToStart);
 
@@ -184,12 +184,13 @@ void QRcodePaymentPage::closeProcessingDialog(bool result) {
 void QRcodePaymentPage::onSucceeded() {
   closeProcessingDialog(true);
   if (Navigator* nav = navigator())
-    runDetached(nullptr, "open the receipt choice", nav->push(RouteNames::receipt));
+    runDetached(nullptr, "open the receipt choice",
+                nav->push(RouteNames::receipt, QVariant::fromValue(session_->payment())));
 }
 
-QCoro::Task<> QRcodePaymentPage::toTheCashier(QString seqNum) {
+QCoro::Task<> QRcodePaymentPage::toTheCashier(PaymentHandle payment) {
   closeProcessingDialog(false);
-  co_await PayAtCashierDialog::raise(services_, this, std::move(seqNum));
+  co_await PayAtCashierDialog::raise(services_, this, std::move(payment));
 }
 
 void QRcodePaymentPage::_tryAgain() {

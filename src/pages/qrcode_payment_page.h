@@ -50,7 +50,7 @@ class QRcodePaymentPage : public Page {
   void openProcessingDialog();
   void closeProcessingDialog(bool result);
   void onSucceeded();
-  QCoro::Task<> toTheCashier(QString seqNum);
+  QCoro::Task<> toTheCashier(PaymentHandle payment);
   void returnToStart();
   void _tryAgain();
   void _helpClick();

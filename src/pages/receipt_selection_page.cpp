@@ -19,9 +19,11 @@
 #include "widgets/powered_by_velmix.h"
 #include "widgets/text_button.h"
 
-ReceiptSelectionPage::ReceiptSelectionPage(const KioskServices& services, QWidget* parent)
+ReceiptSelectionPage::ReceiptSelectionPage(const KioskServices& services, PaymentHandle payment,
+                                           QWidget* parent)
     : Page(services.translations, QStringLiteral("ReceiptSelectionPage"), parent),
       services_(services),
+      payment_(std::move(payment)),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       thankYou_(plainLabel(QString(), this)),
@@ -92,14 +94,14 @@ void ReceiptSelectionPage::_receiptSelectClick(const QString& type) {
   Navigator* nav = navigator();
   if (type == QLatin1String("print")) {
     chosen_ = true;
-    runDetached(nullptr, "print the receipt", services_.checkout.printInvoiceReceipt());
+    runDetached(nullptr, "print the receipt", services_.checkout.printInvoiceReceipt(payment_));
     runDetached(nullptr, "open the completion", nav->push(RouteNames::ccPaymentComplete));
     return;
   }
   // Opened on top; its back replaces it with a fresh choice screen, so this one stays usable.
   runDetached(nullptr, "open the receipt entry",
               nav->push(RouteNames::textOrEmail,
-                        RouteTable::pageArgument(new TextOrEmailPage(services_, type))));
+                        RouteTable::pageArgument(new TextOrEmailPage(services_, payment_, type))));
 }
 
 void ReceiptSelectionPage::retranslate() {

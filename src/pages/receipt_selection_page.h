@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/checkout_payment.h"
 #include "ui/page.h"
 
 class QLabel;
@@ -7,13 +8,15 @@ class PoweredByVELMIX;
 class TapArea;
 struct KioskServices;
 
-// The receipt choice ("/receipt") after a paid card or QR payment: a printed receipt (started
-// here, not waited for, then the completion screen), or a text message or e-mail (the entry
-// screen). No way back and no new order from here.
+// The receipt choice ("/receipt") after a paid card or QR payment: a printed receipt of the
+// payment's invoice (started here, not waited for, then the completion screen), or a text
+// message or e-mail of its order (the entry screen). No way back and no new order from here.
 class ReceiptSelectionPage : public Page {
   Q_OBJECT
  public:
-  explicit ReceiptSelectionPage(const KioskServices& services, QWidget* parent = nullptr);
+  // payment: the booked payment the receipt is of (nullptr: none to print).
+  ReceiptSelectionPage(const KioskServices& services, PaymentHandle payment,
+                       QWidget* parent = nullptr);
 
  protected:
   void retranslate() override;
@@ -23,6 +26,7 @@ class ReceiptSelectionPage : public Page {
   void _receiptSelectClick(const QString& type);
 
   const KioskServices& services_;
+  const PaymentHandle payment_;
   QWidget* topAd_;
   QWidget* bottomAd_;
   QLabel* thankYou_;

@@ -42,10 +42,11 @@ QString refusalKey(bool phone, ContactEntry::Refusal refusal) {
 
 }  // namespace
 
-TextOrEmailPage::TextOrEmailPage(const KioskServices& services, QString receiptType,
-                                 QWidget* parent)
+TextOrEmailPage::TextOrEmailPage(const KioskServices& services, PaymentHandle payment,
+                                 QString receiptType, QWidget* parent)
     : Page(services.translations, QStringLiteral("TextOrEmailPage"), parent),
       services_(services),
+      payment_(std::move(payment)),
       receiptType_(std::move(receiptType)),
       topAd_(new QWidget(this)),
       thankYou_(plainLabel(QString(), this)),
@@ -59,7 +60,7 @@ TextOrEmailPage::TextOrEmailPage(const KioskServices& services, QString receiptT
       back_(new TextButton({.outline = AppTheme::text, .label = AppTheme::text}, this)),
       confirm_(new TextButton({.fill = AppTheme::primaryDark, .label = Qt::white}, this)) {
   // Read once: the customer's entry is not written back into the order.
-  if (const auto& order = services_.cart.order()) {
+  if (const auto& order = payment_ ? payment_->order : services_.cart.order()) {
     _phoneController =
         ContactEntry::phoneMask(QString::fromStdString(order->customerPhone.value_or("")));
     _emailController = QString::fromStdString(order->customerEmail.value_or(""));
@@ -241,16 +242,17 @@ void TextOrEmailPage::_confirmClick() {
   if (!errorKey_.isEmpty()) return;
   confirmed_ = true;
   // The message is built from the order before anything is waited for.
-  runDetached(nullptr, "send the receipt",
-              services_.checkout.sendReceipt(
-                  text, phone ? QStringLiteral("text") : QStringLiteral("email")));
+  runDetached(
+      nullptr, "send the receipt",
+      services_.checkout.sendReceipt(payment_ ? payment_->order : nullptr, text,
+                                     phone ? QStringLiteral("text") : QStringLiteral("email")));
   runDetached(nullptr, "open the completion", navigator()->push(RouteNames::ccPaymentComplete));
 }
 
 void TextOrEmailPage::_backClick() {
   if (!isTopPage() || confirmed_) return;
   runDetached(nullptr, "back to the receipt choice",
-              navigator()->pushReplacement(RouteNames::receipt));
+              navigator()->pushReplacement(RouteNames::receipt, QVariant::fromValue(payment_)));
 }
 
 void TextOrEmailPage::redrawEntry() {

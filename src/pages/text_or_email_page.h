@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "services/checkout_payment.h"
 #include "ui/page.h"
 
 class QLabel;
@@ -19,7 +20,9 @@ struct VirtualKeyboardKey;
 class TextOrEmailPage : public Page {
   Q_OBJECT
  public:
-  TextOrEmailPage(const KioskServices& services, QString receiptType, QWidget* parent = nullptr);
+  // payment: the booked payment whose order the receipt is of.
+  TextOrEmailPage(const KioskServices& services, PaymentHandle payment, QString receiptType,
+                  QWidget* parent = nullptr);
 
   const QString& receiptType() const { return receiptType_; }
   bool isPhoneEntry() const { return receiptType_ == QLatin1String("text"); }
@@ -47,6 +50,7 @@ class TextOrEmailPage : public Page {
   QWidget* buildKeyboardPanel();
 
   const KioskServices& services_;
+  const PaymentHandle payment_;
   QString receiptType_;
   QString _phoneController;
   QString _emailController;

@@ -12,14 +12,11 @@
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/option_page.h"
-#include "pages/pay_at_cashier.h"
+#include "pages/pay_at_cashier_dialog.h"
 #include "services/cart_provider.h"
-#include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/error_kind.h"
 #include "services/image_cache.h"
 #include "services/kiosk_services.h"
-#include "services/log_categories.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "services/sp_util.h"
@@ -73,12 +70,11 @@ QLabel* footerLabel(QWidget* parent, const QString& name, Qt::Alignment alignmen
 
 }  // namespace
 
-ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts,
-                             const PayAtCashier::Raise& payAtCashier, QWidget* parent)
+ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts, QWidget* parent)
     : Page(services.translations, QStringLiteral("ViewOrderPage"), parent),
       services_(services),
       toasts_(toasts),
-      payAtCashier_(payAtCashier),
+      cashier_(new CashierSession(services.checkout, services.cart, this)),
       topAd_(new QWidget(this)),
       title_(plainLabel(QString(), LabelStyle{50, QFont::Bold, AppTheme::primary, Qt::AlignCenter},
                         this)),
@@ -320,12 +316,12 @@ QCoro::Task<> ViewOrderPage::_deleteClick(std::shared_ptr<OrderDetailsList> line
 }
 
 void ViewOrderPage::_backClick() {
-  if (!isTopPage() || checkingOut_) return;
+  if (!isTopPage() || cashier_->isRunning()) return;
   navigator()->pushReplacement(RouteNames::menu);
 }
 
 QCoro::Task<> ViewOrderPage::_checkOutClick() {
-  if (!isTopPage() || checkingOut_) co_return;
+  if (!isTopPage() || cashier_->isRunning()) co_return;
   const auto order = services_.cart.order();
   if (!order || !order->detailsList || order->detailsList->empty()) co_return;
   // Without kiosk settings, or without the flag, cash counts as not accepted.
@@ -340,25 +336,5 @@ QCoro::Task<> ViewOrderPage::_checkOutClick() {
     co_return;
   }
   // Payment at the cashier: the order is filed once, however often check-out is tapped.
-  checkingOut_ = true;
-  QPointer<ViewOrderPage> self(this);
-  bool filed = false;
-  try {
-    filed = co_await services_.checkout.doCashPayment();
-  } catch (const std::exception& error) {
-    qCWarning(kioskLog, "cash order failed: %s", errorKind(error).c_str());
-  }
-  if (!self) co_return;
-  if (services_.cart.order() != order) {  // the order went away meanwhile
-    checkingOut_ = false;
-    co_return;
-  }
-  if (filed) {
-    navigator()->push(RouteNames::cashPaymentComplete);
-    checkingOut_ = false;
-    co_return;
-  }
-  co_await PayAtCashier::raise(services_, payAtCashier_, this,
-                               QString::fromStdString(order->seqNum.value_or("0")));
-  if (self) self->checkingOut_ = false;
+  co_await PayAtCashierDialog::payAtCashier(services_, *cashier_, this);
 }

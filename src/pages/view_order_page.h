@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "components/order_line_tile.h"
-#include "pages/pay_at_cashier.h"
+#include "services/cashier_session.h"
 #include "ui/page.h"
 
 class LabelButton;
@@ -31,10 +31,7 @@ class ViewOrderPage : public Page {
  public:
   using Control = OrderLineDelegate::Control;
 
-  // payAtCashier: the end of an order that could not be filed (empty: the dialog); it outlives
-  // the page.
-  ViewOrderPage(const KioskServices& services, ToastService& toasts,
-                const PayAtCashier::Raise& payAtCashier, QWidget* parent = nullptr);
+  ViewOrderPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
   ~ViewOrderPage() override;
 
   ListView* list() const { return list_; }
@@ -52,7 +49,7 @@ class ViewOrderPage : public Page {
   QWidget* topAdSlot() const { return topAd_; }
   // The notes text shared by the notes dialogs of this screen.
   const QString& notesText() const { return notesText_; }
-  bool isCheckingOut() const { return checkingOut_; }
+  bool isCheckingOut() const { return cashier_->isRunning(); }
 
  protected:
   void retranslate() override;
@@ -74,7 +71,7 @@ class ViewOrderPage : public Page {
 
   const KioskServices& services_;
   ToastService& toasts_;  // the option wizard's
-  const PayAtCashier::Raise& payAtCashier_;
+  CashierSession* cashier_;
   QWidget* topAd_;
   QLabel* title_;
   ListView* list_;
@@ -94,6 +91,5 @@ class ViewOrderPage : public Page {
   QHash<QString, QImage> images_;
   QSet<QString> loading_;
   std::optional<QPoint> pressAt_;
-  bool checkingOut_ = false;
   bool dialogOpen_ = false;
 };

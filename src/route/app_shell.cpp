@@ -5,11 +5,11 @@
 #include <QScreen>
 
 #include "components/passcode_dialog.h"
+#include "pages/credit_card_signature_page.h"
 #include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
 #include "route/kiosk_root.h"
 #include "route/routes.h"
-#include "services/card_sale.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
 #include "services/sp_util.h"
@@ -48,9 +48,13 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   host_->navigator()->setRouter(Routes::router(root));
   watchdog_ = new InactivityWatchdog(root.clock(), host_->navigator(), host_->dialogs(),
                                      root.cart(), root.translations(), this);
-  // Walking away on the signature screen books the approved sale without a signature, once.
-  CardSale& cardSale = root.cardSale();
-  watchdog_->setSignatureBooking([&cardSale] { return cardSale.book(std::string()); });
+  // Walking away on the signature screen books its approved sale without a signature, once.
+  watchdog_->setSignatureBooking([navigator = QPointer(host_->navigator())]() -> QCoro::Task<bool> {
+    auto* page =
+        navigator ? qobject_cast<CreditCardSignaturePage*>(navigator->currentPage()) : nullptr;
+    if (!page) return []() -> QCoro::Task<bool> { co_return false; }();
+    return page->bookUnsigned();
+  });
   // Each attract screen, however it was opened, reports a tap on its settings icon here.
   connect(host_->navigator(), &Navigator::currentPageChanged, this, [this](QWidget* page) {
     if (auto* start = qobject_cast<StartPage*>(page))

@@ -92,7 +92,6 @@ struct KioskRoot::Parts {
         cardSale(cart, checkout),
         images(network, clock, options.imageCacheDir),
         printerSources(PrinterSources::systemExcept(options.printerSources, api)),
-        payAtCashier(options.payAtCashier),
         services{clock,      api,         translations,     notifier,
                  settings,   myOrder,     leftMenuSelected, menu,
                  selectItem, cart,        printer,          checkout,
@@ -111,7 +110,7 @@ struct KioskRoot::Parts {
     constexpr int kMaxRounds = 64;
     for (int round = 0; round < kMaxRounds; ++round)
       if (api.close() + images.close() + clock.dropPending() == 0) break;
-    checkout.close();
+    cardSale.close();
     api.close();  // the journal's line of it waits for the next start
   }
 
@@ -150,7 +149,6 @@ struct KioskRoot::Parts {
   CardSale cardSale;
   ImageCache images;
   PrinterSources printerSources;
-  PayAtCashier::Raise payAtCashier;
   KioskServices services;
 };
 
@@ -208,7 +206,6 @@ ProcessExit& KioskRoot::processExit() const { return parts_->processExit; }
 KeyValueStore& KioskRoot::settingsTable() const { return table_; }
 const NetworkInterfaces& KioskRoot::interfaces() const { return parts_->interfaces; }
 const PrinterSources& KioskRoot::printerSources() const { return parts_->printerSources; }
-const PayAtCashier::Raise& KioskRoot::payAtCashier() const { return parts_->payAtCashier; }
 
 // SpUtil reads and writes the settings table of the newest root alive.
 KeyValueStore* SpUtil::prefs() { return newestTable; }

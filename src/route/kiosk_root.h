@@ -3,7 +3,6 @@
 #include <QString>
 #include <memory>
 
-#include "pages/pay_at_cashier.h"
 #include "platform/process_exit.h"
 #include "platform/touch_keyboard.h"
 #include "services/printer_choices.h"
@@ -56,8 +55,6 @@ class KioskRoot {
     ProcessExit::Ending exitProcess;                // the event loop ends with the code
     const NetworkInterfaces* interfaces = nullptr;  // the system's network interfaces
     PrinterSources printerSources;  // each left empty: the system's, through the root's client
-    // The end of an order the review could not file; empty: the pay-at-cashier dialog.
-    PayAtCashier::Raise payAtCashier;
   };
 
   KioskRoot();  // the real outside world
@@ -102,7 +99,6 @@ class KioskRoot {
   KeyValueStore& settingsTable() const;
   const NetworkInterfaces& interfaces() const;
   const PrinterSources& printerSources() const;
-  const PayAtCashier::Raise& payAtCashier() const;
 
  private:
   struct Parts;

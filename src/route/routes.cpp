@@ -18,6 +18,7 @@
 #include "pages/tip_input_page.h"
 #include "pages/view_order_page.h"
 #include "route/kiosk_root.h"
+#include "services/checkout_payment.h"
 #include "services/kiosk_services.h"
 #include "services/log_categories.h"
 #include "services/translation_service.h"
@@ -57,7 +58,7 @@ RouteTable Routes::generator(KioskRoot& root) {
   // The option wizard and the combo item screen are built by their callers.
   table.add(RouteNames::option, RouteTable::argumentPage());
   table.add(RouteNames::comboOption, RouteTable::argumentPage());
-  table.add(RouteNames::viewOrder, make<ViewOrderPage>(services, toasts, root.payAtCashier()));
+  table.add(RouteNames::viewOrder, make<ViewOrderPage>(services, toasts));
   table.add(RouteNames::joinLoyalty, make<JoinLoyaltyPage>(services, toasts));
   // Checkout: "/tipInput" takes the payment type text ("creditCard" or "qrcode").
   table.add(RouteNames::paymentMethod, make<PaymentMethodPage>(services));
@@ -65,9 +66,15 @@ RouteTable Routes::generator(KioskRoot& root) {
     return new TipInputPage(services, paymentType.toString());
   });
   table.add(RouteNames::ccProcessing, make<CreditCardProcessingPage>(services));
-  table.add(RouteNames::ccSignature, make<CreditCardSignaturePage>(services, toasts));
+  // The signature and the receipt choice take the payment they go on with.
+  table.add(RouteNames::ccSignature,
+            [&services = services, &toasts = toasts](const QVariant& payment) -> QWidget* {
+              return new CreditCardSignaturePage(services, toasts, payment.value<PaymentHandle>());
+            });
   table.add(RouteNames::qrcodePay, make<QRcodePaymentPage>(services));
-  table.add(RouteNames::receipt, make<ReceiptSelectionPage>(services));
+  table.add(RouteNames::receipt, [&services = services](const QVariant& payment) -> QWidget* {
+    return new ReceiptSelectionPage(services, payment.value<PaymentHandle>());
+  });
   table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
   table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>(services));
   table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>(services));

@@ -17,6 +17,7 @@ CardPaymentSession::CardPaymentSession(CardSale& sale, CartProvider& cart,
 void CardPaymentSession::start() {
   if (started_) return;
   started_ = true;
+  payment_ = CheckoutPayment::of(cart_.order());
   runDetached(this, "card sale", attempt());
 }
 
@@ -34,14 +35,15 @@ void CardPaymentSession::setProcessing(bool processing) {
 
 QCoro::Task<> CardPaymentSession::attempt() {
   QPointer<CardPaymentSession> self(this);
-  const std::shared_ptr<OrderEntity> order = cart_.order();
+  const PaymentHandle payment = payment_;
+  const std::shared_ptr<OrderEntity> order = payment ? payment->order : nullptr;
   setProcessing(true);
   const auto somethingWrong = [this] {
     return translations_.translate(QStringLiteral("ccProcessing.somthingWrong"));
   };
   PaymentProcessResult result;
   try {
-    result = co_await sale_.attempt();
+    result = co_await sale_.attempt(payment);
   } catch (const std::exception&) {
     result = {false, somethingWrong()};
   }
@@ -59,5 +61,5 @@ QCoro::Task<> CardPaymentSession::attempt() {
     co_return;
   }
   LogHelper::logInfo("Credit card payment failed change to cash payment automatically");
-  Q_EMIT gaveUp(QString::fromStdString(order->seqNum.value_or("0")));
+  Q_EMIT gaveUp();
 }

@@ -1,6 +1,7 @@
 #include "services/card_signature_session.h"
 
 #include <QPointer>
+#include <utility>
 
 #include "model/left_menu_store.h"
 #include "model/order_entity.h"
@@ -10,8 +11,17 @@
 #include "services/settings_provider.h"
 
 CardSignatureSession::CardSignatureSession(CardSale& sale, CartProvider& cart,
-                                           SettingsProvider& settings, QObject* parent)
-    : QObject(parent), sale_(sale), cart_(cart), settings_(settings) {}
+                                           SettingsProvider& settings, PaymentHandle payment,
+                                           QObject* parent)
+    : QObject(parent),
+      sale_(sale),
+      cart_(cart),
+      settings_(settings),
+      payment_(std::move(payment)) {}
+
+QCoro::Task<bool> CardSignatureSession::bookUnsigned() {
+  return sale_.book(payment_, std::string());
+}
 
 void CardSignatureSession::setSubmitting(bool submitting) {
   submitting_ = submitting;
@@ -24,15 +34,15 @@ QCoro::Task<CardSignatureSession::Outcome> CardSignatureSession::confirm(
   QPointer<CardSignatureSession> self(this);
   CartProvider& cart = cart_;
   CardSale& sale = sale_;
-  const std::shared_ptr<OrderEntity> order = cart.order();
-  order_ = order;
+  const PaymentHandle payment = payment_;
+  const std::shared_ptr<OrderEntity> order = payment ? payment->order : nullptr;
   setSubmitting(true);
   if (!signed_) {
     setSubmitting(false);
     co_return Outcome::Unsigned;
   }
   // Booked already (the watchdog's booking is running or done): nothing more to do here.
-  if (!order || sale.hasBooking(order)) co_return Outcome::Dropped;
+  if (!order || cart.order() != order || sale.hasBooking(payment)) co_return Outcome::Dropped;
 
   const auto& setting = settings_.kioskSetting();
   const bool wantsName = setting && setting->displayCustomerName.value_or(false);
@@ -41,10 +51,10 @@ QCoro::Task<CardSignatureSession::Outcome> CardSignatureSession::confirm(
     if (!self) co_return Outcome::Dropped;
     // Closed by anything but its confirm (the watchdog's reset): the order is not this visit's
     // to book any more.
-    if (!named || cart.order() != order || sale.hasBooking(order)) co_return Outcome::Dropped;
+    if (!named || cart.order() != order || sale.hasBooking(payment)) co_return Outcome::Dropped;
   }
 
-  const bool booked = co_await sale.book(signature());
+  const bool booked = co_await sale.book(payment, signature());
   if (!self) co_return Outcome::Dropped;
   cart.setSelectedTip(TipSelection{});
   setSubmitting(false);

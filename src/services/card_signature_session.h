@@ -8,15 +8,17 @@
 #include <memory>
 #include <string>
 
+#include "services/checkout_payment.h"
+
 class CardSale;
 class CartProvider;
 class SettingsProvider;
 struct OrderEntity;
 
-// One visit of the signature screen, without the screen: the confirm that books the approved
-// card sale with the customer's signature, after the customer's name when the store wants one
-// and the order has none. A sale booked meanwhile by someone else (the inactivity watchdog) or an
-// order dropped meanwhile is not this visit's to book any more.
+// One visit of the signature screen, without the screen: the confirm that books the payment's
+// approved card sale with the customer's signature, after the customer's name when the store
+// wants one and the order has none. A sale booked meanwhile by someone else (the inactivity
+// watchdog) or an order dropped meanwhile is not this visit's to book any more.
 class CardSignatureSession : public QObject {
   Q_OBJECT
  public:
@@ -30,16 +32,19 @@ class CardSignatureSession : public QObject {
   // Asks for the order's name; true once confirmed with one.
   using NameQuestion = std::function<QCoro::Task<bool>(std::shared_ptr<OrderEntity>)>;
 
+  // payment: the approved sale the card processing screen hands over (nullptr: nothing to book).
   CardSignatureSession(CardSale& sale, CartProvider& cart, SettingsProvider& settings,
-                       QObject* parent = nullptr);
+                       PaymentHandle payment, QObject* parent = nullptr);
 
   // The confirm: `signature` gives the signature's text (PNG in Base64) when it is needed.
   QCoro::Task<Outcome> confirm(bool signed_, NameQuestion askName,
                                std::function<std::string()> signature);
 
+  // The walk-away: the sale booked without a signature (once, as every booking).
+  QCoro::Task<bool> bookUnsigned();
+
   bool isSubmitting() const { return submitting_; }
-  // The order the confirm ran for (the number for the cashier).
-  const std::shared_ptr<OrderEntity>& order() const { return order_; }
+  const PaymentHandle& payment() const { return payment_; }
 
  Q_SIGNALS:
   void submittingChanged(bool submitting);
@@ -50,6 +55,6 @@ class CardSignatureSession : public QObject {
   CardSale& sale_;
   CartProvider& cart_;
   SettingsProvider& settings_;
-  std::shared_ptr<OrderEntity> order_;
+  const PaymentHandle payment_;
   bool submitting_ = false;
 };

@@ -83,14 +83,13 @@ bool terminalTypeMissing() {
 
 }  // namespace
 
-QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment() {
+QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment(PaymentHandle payment) {
   LogHelper::logInfo("credit card payment pressed on tip page");
   if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
-  const auto payment = paymentOfCart();
   if (!payment) co_return orderProblem();
   bool filed = false;
   try {
-    filed = co_await fileOrderOnce(payment, Road::Card);
+    filed = co_await fileOrderOnce(payment->order, Road::Card);
   } catch (const std::exception& e) {
     LogHelper::logError(std::string("order filing exception: ") + e.what());
   }
@@ -100,14 +99,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment() {
   co_return co_await processCreditCardFor(payment);
 }
 
-QCoro::Task<PaymentProcessResult> CheckoutService::_processCreditCard() {
-  const auto payment = paymentOfCart();
-  if (!payment) co_return orderProblem();
-  co_return co_await processCreditCardFor(payment);
-}
-
-QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
-    std::shared_ptr<CheckoutPayment> payment) {
+QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(PaymentHandle payment) {
   if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   const auto order = payment->order;
   const std::string type = SpUtil::getString(SettingsKeys::ccTerminalType);
@@ -188,7 +180,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(
   if (cart_.order() != order) {
     LogHelper::logError("approved card sale for an order cleared during the sale: " +
                         jsonText(redactedForLog(transaction)));
-    journalUnbooked(*payment, nullptr, &transaction);
+    journalUnbooked(*payment);
   }
   co_return PaymentProcessResult{true, std::nullopt};
 }

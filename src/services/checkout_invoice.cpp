@@ -87,16 +87,10 @@ void CheckoutService::_finalizeOrderStatus(
   order.orderStatus = OrderStatus::paid;
 }
 
-QCoro::Task<bool> CheckoutService::completePayment(std::int64_t paymentType,
-                                                   std::optional<std::string> signature) {
-  return completePaymentFor(paymentOfCart(), paymentType, std::move(signature));
-}
-
 // Everything it needs from the checkout and the cart is taken before the first wait; from then on
 // it touches only its own payment, so it may run on after the cart has moved to the next order.
-QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPayment> payment,
-                                                      std::int64_t paymentType,
-                                                      std::optional<std::string> signature) {
+QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment, std::int64_t paymentType,
+                                                   std::optional<std::string> signature) {
   if (!payment) co_return false;
   const auto order = payment->order;
   const auto transaction = payment->creditCardTransaction;
@@ -136,7 +130,6 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
     }
     _finalizeOrderStatus(*order, payment->invoices);
     payment->invoiceDto = dto = InvoiceDtoEntity::init(order, payment->invoices);
-    lastInvoiced_ = payment;
   } catch (const std::exception& e) {
     LogHelper::logError(std::string("create invoice API exception: ") + e.what());
     co_return false;
@@ -156,7 +149,7 @@ QCoro::Task<bool> CheckoutService::completePaymentFor(std::shared_ptr<CheckoutPa
   co_return co_await postInvoice(payment, dto, body, paymentType, booking);
 }
 
-QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> payment,
+QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment,
                                                std::shared_ptr<InvoiceDtoEntity> dto,
                                                QByteArray body, std::int64_t paymentType,
                                                std::shared_ptr<CardBooking> booking) {
@@ -171,7 +164,6 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
     return answer;
   };
   const auto order = payment->order;
-  const auto transaction = booking ? booking->transaction : nullptr;
   const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
   const ApiHeaders headers{
       {"company_id", QByteArray::fromStdString(cart_.companyId())},
@@ -216,24 +208,24 @@ QCoro::Task<bool> CheckoutService::postInvoice(std::shared_ptr<CheckoutPayment> 
                         Json(response->statusText.toStdString()).dump());
   }
 
-  journalUnbooked(*payment, dto.get(), transaction.get());
+  journalUnbooked(*payment);
   co_return finish(false, false);
 }
 
 // The payment was taken but no invoice was booked: kept until staff have its line, so it
 // outlives a local server that is down and a restart. Without an invoice (a sale approved for an
 // order nobody books any more) the entry names no invoice id.
-void CheckoutService::journalUnbooked(
-    CheckoutPayment& payment, const InvoiceDtoEntity* dto,
-    const InvoiceDtoInvoicesPaymantListCreditCardTransactions* transaction) {
+void CheckoutService::journalUnbooked(CheckoutPayment& payment) {
+  if (payment.journaled) return;
   const OrderEntity& order = *payment.order;
+  const InvoiceDtoEntity* dto = payment.invoiceDto.get();
   Json unbooked = Json::object();
   unbooked["invoiceId"] = dto && dto->invoices && !dto->invoices->empty() && dto->invoices->front()
                               ? Json(dto->invoices->front()->id.value_or(""))
                               : Json();
   unbooked["orderSeqNum"] = order.seqNum.value_or("");
-  if (transaction)
-    unbooked["transaction"] = redactedForLog(*transaction);
+  if (payment.creditCardTransaction)
+    unbooked["transaction"] = redactedForLog(*payment.creditCardTransaction);
   else if (payment.citconResponse)
     unbooked["transaction"] =
         Json{{"transaction_id", payment.citconResponse->transaction_id.value_or("")}};
@@ -261,8 +253,8 @@ std::string CheckoutService::receiptMessage(const OrderEntity& order,
          textOrNull(branch.phone);
 }
 
-QCoro::Task<> CheckoutService::sendReceipt(QString recipient, QString type) {
-  const auto order = cart_.order();
+QCoro::Task<> CheckoutService::sendReceipt(std::shared_ptr<const OrderEntity> order,
+                                           QString recipient, QString type) {
   if (!order) co_return;
   try {
     const auto branch = SpUtil::getObj([](const Json& json) {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <exception>
+#include <QMetaType>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "model/citcon_records.h"
@@ -24,12 +25,19 @@ struct CardBooking {
   std::optional<bool> answer;
 };
 
-// One payment of one order, carried along its road: the card sale's transaction, the latest QR
-// pay answer and the invoice the completion built and posts. The roads hold it by shared_ptr, so
-// a road still running for an earlier order (a QR booking finishing in the background) reads and
-// writes only its own order's payment, never the next one's.
+// One payment of one order, made by the session that starts its road (card, QR or the cashier)
+// for the order it captured, and carried along the road as a value: the card sale's transaction,
+// the latest QR pay answer, the invoice the completion built and posts, and its booking. A road
+// still running for an earlier order (a QR booking finishing in the background, a late card
+// approval) reads and writes only its own payment, never the next one's.
 struct CheckoutPayment {
-  std::shared_ptr<OrderEntity> order;
+  explicit CheckoutPayment(std::shared_ptr<OrderEntity> of) : order(std::move(of)) {}
+  // The payment of the order, or nullptr without one.
+  static std::shared_ptr<CheckoutPayment> of(std::shared_ptr<OrderEntity> order) {
+    return order ? std::make_shared<CheckoutPayment>(std::move(order)) : nullptr;
+  }
+
+  const std::shared_ptr<OrderEntity> order;
   // Kept from a successful card sale until the customer has signed; a failed later attempt
   // leaves it in place.
   std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions> creditCardTransaction;
@@ -44,14 +52,10 @@ struct CheckoutPayment {
   std::shared_ptr<InvoiceDtoEntity> invoiceDto;
   // The booking of the card transaction above, once a completion has built it.
   std::shared_ptr<CardBooking> cardBooking;
-
-  // The filing of the order on the local server while one is in flight: every road that files
-  // the order meanwhile waits for it instead of posting the order again.
-  struct FilingOutcome {
-    bool filed = false;
-    std::exception_ptr error;
-  };
-  std::optional<PendingResult<FilingOutcome>> filing;
   // The payment is in the unbooked-sales journal: taken, and never booked by this kiosk.
   bool journaled = false;
 };
+
+using PaymentHandle = std::shared_ptr<CheckoutPayment>;
+// Carried by a route's arguments from screen to screen.
+Q_DECLARE_METATYPE(PaymentHandle)

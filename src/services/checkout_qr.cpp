@@ -41,16 +41,15 @@ QCoro::Task<> settleBooking(PendingResult<bool> booking, QCoro::Task<bool> task)
 
 // The invoice post runs on by itself with the payment it was started for; the customer's screen
 // moves on meanwhile.
-void CheckoutService::qrPaid(const std::shared_ptr<CheckoutPayment>& payment) {
+void CheckoutService::qrPaid(const PaymentHandle& payment) {
   payment->order->orderStatus = OrderStatus::paid;
-  runDetached(
-      nullptr, "QR payment invoice",
-      settleBooking(payment->qrBooking,
-                    completePaymentFor(payment, InvoiceDtoInvoice::kQrPayment, std::nullopt)));
+  runDetached(nullptr, "QR payment invoice",
+              settleBooking(payment->qrBooking,
+                            completePayment(payment, InvoiceDtoInvoice::kQrPayment, std::nullopt)));
 }
 
-QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(QString code) {
-  const auto payment = paymentOfCart();
+QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(PaymentHandle payment,
+                                                                            QString code) {
   if (!payment) co_return failure(std::nullopt);
   CitconRequest request;
   request.barcode = code.toStdString();
@@ -74,14 +73,14 @@ QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(QStr
   co_return co_await inquiryFor(payment, answer);
 }
 
-QCoro::Task<PaymentProcessResult> CheckoutService::citconInquiry(CitconResponse answer) {
-  const auto payment = paymentOfCart();
+QCoro::Task<PaymentProcessResult> CheckoutService::citconInquiry(PaymentHandle payment,
+                                                                 CitconResponse answer) {
   if (!payment) co_return failure(std::nullopt);
   co_return co_await inquiryFor(payment, std::move(answer));
 }
 
-QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(
-    std::shared_ptr<CheckoutPayment> payment, CitconResponse answer) {
+QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(PaymentHandle payment,
+                                                              CitconResponse answer) {
   CitconInquiryRequest request;
   request.localTime = CitconPaymentProvider::localTime(clock_.now());
   request.transactionId = answer.transaction_id;
@@ -134,8 +133,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(
   co_return failure(textOf(cancelled.error_message));
 }
 
-QCoro::Task<std::optional<CitconResponse>> CheckoutService::citconCancel() {
-  const auto paid = payment();
+QCoro::Task<std::optional<CitconResponse>> CheckoutService::citconCancel(PaymentHandle paid) {
   if (!paid || !paid->citconResponse) co_return std::nullopt;
   CitconInquiryRequest request;
   request.transactionId = paid->citconResponse->transaction_id;

@@ -1,8 +1,9 @@
-// The checkout's state, order filing on the local server, the cashier road and the QR set-up,
-// and the receipt printing of the cart's order and of the latest invoice.
+// Order filing on the local server, the cashier road and the QR set-up, and the receipt
+// printing of an order and of a payment's invoice.
 
 #include "services/checkout_service.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -48,77 +49,21 @@ CheckoutService::CheckoutService(CartProvider& cart, ReceiptPrinter& printer, Ap
 
 CheckoutService::~CheckoutService() = default;
 
-void CheckoutService::close() {
-  const auto& payment = current_;
-  if (payment && payment->creditCardTransaction && !payment->cardBooking && !payment->journaled)
-    journalUnbooked(*payment, nullptr, payment->creditCardTransaction.get());
-}
-
-// ---- payment state -------------------------------------------------------------------------
-
-std::shared_ptr<CheckoutPayment> CheckoutService::paymentOfCart() {
-  const auto& order = cart_.order();
-  if (!order) return nullptr;
-  if (!current_ || current_->order != order) {
-    current_ = std::make_shared<CheckoutPayment>();
-    current_->order = order;
-  }
-  return current_;
-}
-
-std::shared_ptr<const CheckoutPayment> CheckoutService::payment() const {
-  const auto& order = cart_.order();
-  if (!order || !current_ || current_->order != order) return nullptr;
-  return current_;
-}
-
-std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions>
-CheckoutService::creditCardTransaction() const {
-  const auto p = payment();
-  return p ? p->creditCardTransaction : nullptr;
-}
-
-std::optional<CitconResponse> CheckoutService::citconResponse() const {
-  const auto p = payment();
-  return p ? p->citconResponse : std::nullopt;
-}
-
-std::vector<std::shared_ptr<InvoiceDtoInvoice>> CheckoutService::invoices() const {
-  const auto p = payment();
-  return p ? p->invoices : std::vector<std::shared_ptr<InvoiceDtoInvoice>>{};
-}
-
-std::shared_ptr<InvoiceDtoInvoice> CheckoutService::invoice() const {
-  const auto p = payment();
-  return p ? p->invoice : nullptr;
-}
-
-std::shared_ptr<InvoiceDtoEntity> CheckoutService::invoiceDto() const {
-  return lastInvoiced_ ? lastInvoiced_->invoiceDto : nullptr;
-}
-
 // ---- receipt printing ----------------------------------------------------------------------
 
-QCoro::Task<> CheckoutService::printOrderReceipt() {
-  return printer_.printOrderReceipt(cart_.order(), cart_.printerId());
+QCoro::Task<> CheckoutService::printOrderReceipt(std::shared_ptr<OrderEntity> order) {
+  return printer_.printOrderReceipt(std::move(order), cart_.printerId());
 }
 
-QCoro::Task<> CheckoutService::printInvoiceReceipt() {
-  return printer_.printInvoiceReceipt(invoiceDto(), cart_.printerId());
+QCoro::Task<> CheckoutService::printInvoiceReceipt(std::shared_ptr<const CheckoutPayment> payment) {
+  return printer_.printInvoiceReceipt(payment ? payment->invoiceDto : nullptr, cart_.printerId());
 }
 
 // ---- order requests ------------------------------------------------------------------------
 
-QCoro::Task<std::int64_t> CheckoutService::_createOrder() {
-  const auto order = cart_.order();
+QCoro::Task<std::int64_t> CheckoutService::_createOrder(std::shared_ptr<OrderEntity> order) {
   if (!order) throw std::logic_error("no order");
-  co_return co_await createOrderOf(order);
-}
-
-QCoro::Task<std::int64_t> CheckoutService::_updateOrder() {
-  const auto order = cart_.order();
-  if (!order) throw std::logic_error("no order");
-  co_return co_await updateOrderOf(order);
+  co_return co_await createOrderOf(std::move(order));
 }
 
 QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEntity> order) {
@@ -176,23 +121,27 @@ QCoro::Task<bool> CheckoutService::fileOrder(std::shared_ptr<OrderEntity> order,
   co_return true;
 }
 
-QCoro::Task<bool> CheckoutService::fileOrderOnce(std::shared_ptr<CheckoutPayment> payment,
-                                                 Road road) {
-  using Outcome = CheckoutPayment::FilingOutcome;
-  Outcome outcome;
-  if (payment->filing) {
+QCoro::Task<bool> CheckoutService::fileOrderOnce(std::shared_ptr<OrderEntity> order, Road road) {
+  FilingOutcome outcome;
+  std::erase_if(filings_, [](const Filing& filing) { return filing.order.expired(); });
+  const auto inFlight = std::find_if(filings_.begin(), filings_.end(), [&](const Filing& filing) {
+    return filing.order.lock() == order;
+  });
+  if (inFlight != filings_.end()) {
     // A double tap, or another road while this one files: one post, one outcome for all.
-    const PendingResult<Outcome> inFlight = *payment->filing;
-    outcome = co_await inFlight;
+    const PendingResult<FilingOutcome> pending = inFlight->outcome;
+    outcome = co_await pending;
   } else {
-    PendingResult<Outcome> pending;
-    payment->filing = pending;
+    PendingResult<FilingOutcome> pending;
+    filings_.push_back({order, pending});
     try {
-      outcome.filed = co_await fileOrder(payment->order, road);
+      outcome.filed = co_await fileOrder(order, road);
     } catch (...) {
       outcome.error = std::current_exception();
     }
-    payment->filing.reset();
+    std::erase_if(filings_, [&](const Filing& filing) {
+      return filing.order.expired() || filing.order.lock() == order;
+    });
     pending.complete(outcome);
   }
   if (outcome.error) std::rethrow_exception(outcome.error);
@@ -200,13 +149,12 @@ QCoro::Task<bool> CheckoutService::fileOrderOnce(std::shared_ptr<CheckoutPayment
 }
 
 // The cashier road and the QR set-up: a failed filing request is logged and answered false.
-QCoro::Task<bool> CheckoutService::fileForCashier(Road road) {
+QCoro::Task<bool> CheckoutService::fileForCashier(PaymentHandle payment, Road road) {
   LogHelper::logInfo(road == Road::Cash ? "cash payment pressed on payment page"
                                         : "alipay pressed on payment page");
-  const auto payment = paymentOfCart();
   if (!payment) co_return false;
   try {
-    co_return co_await fileOrderOnce(payment, road);
+    co_return co_await fileOrderOnce(payment->order, road);
   } catch (const std::exception& e) {
     LogHelper::logError(std::string("order filing exception: ") + e.what());
   } catch (...) {
@@ -215,6 +163,10 @@ QCoro::Task<bool> CheckoutService::fileForCashier(Road road) {
   co_return false;
 }
 
-QCoro::Task<bool> CheckoutService::doCashPayment() { return fileForCashier(Road::Cash); }
+QCoro::Task<bool> CheckoutService::doCashPayment(PaymentHandle payment) {
+  return fileForCashier(std::move(payment), Road::Cash);
+}
 
-QCoro::Task<bool> CheckoutService::doAlipay() { return fileForCashier(Road::Alipay); }
+QCoro::Task<bool> CheckoutService::doAlipay(PaymentHandle payment) {
+  return fileForCashier(std::move(payment), Road::Alipay);
+}

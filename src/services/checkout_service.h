@@ -4,12 +4,15 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "services/checkout_payment.h"
 #include "services/payment_process_result.h"
+#include "services/pending_result.h"
 
 class ApiClient;
 class CartProvider;
@@ -17,24 +20,18 @@ class Clock;
 class ReceiptPrinter;
 class TranslationService;
 class UnbookedJournal;
-struct CardBooking;
-struct CheckoutPayment;
-struct CitconResponse;
-struct InvoiceDtoEntity;
-struct InvoiceDtoInvoice;
-struct InvoiceDtoInvoicesPaymantListCreditCardTransactions;
 struct LeftmanuDataBranches;
-struct OrderEntity;
 
-// Paying for the cart's order: filing it on the local server, the card, QR and cashier roads,
-// the invoice with its payment, the receipt message, and the receipt printing through the
-// receipt printer. Every operation works on the cart's order as it is when the operation starts;
-// each order's payment state travels with its road (CheckoutPayment). None announces a change.
+// Paying for an order: filing it on the local server, the card, QR and cashier roads, the
+// invoice with its payment, the receipt message, and the receipt printing through the receipt
+// printer. Every road works on the payment it is given (CheckoutPayment), made by the session
+// that started it for the order it captured; the checkout keeps no payment of its own. None
+// announces a change.
 class CheckoutService {
  public:
-  // Pays for the cart's order through api, prints through printer, keeps the sales it could not
-  // book in journal, words the card road's failures in translations and waits on clock; each
-  // outlives the checkout.
+  // Pays through api, prints through printer, keeps the sales it could not book in journal, reads
+  // the store's lookups and ids from cart, words the card road's failures in translations and
+  // waits on clock; each outlives the checkout.
   CheckoutService(CartProvider& cart, ReceiptPrinter& printer, ApiClient& api,
                   UnbookedJournal& journal, TranslationService& translations, Clock& clock);
   ~CheckoutService();
@@ -42,86 +39,63 @@ class CheckoutService {
   CheckoutService& operator=(const CheckoutService&) = delete;
 
   // ---- payment roads (checkout_card.cpp, checkout_qr.cpp, checkout_service.cpp) -----------
-  // Each files the order first: created while its seqNum is "0", updated afterwards.
-  // The card sale; success keeps the transaction until the customer has signed.
-  QCoro::Task<PaymentProcessResult> doCCPayment();
-  QCoro::Task<PaymentProcessResult> _processCreditCard();
+  // Each files the payment's order first: created while its seqNum is "0", updated afterwards.
+  // The card sale; success keeps the transaction in the payment until the customer has signed.
+  // An approval for an order the cart no longer holds goes to the unbooked-sales journal.
+  QCoro::Task<PaymentProcessResult> doCCPayment(PaymentHandle payment);
   // Payment at the cashier: only files the order. False when it could not be filed.
-  QCoro::Task<bool> doCashPayment();
+  QCoro::Task<bool> doCashPayment(PaymentHandle payment);
   // Files the order before a QR payment. False when it could not be filed.
-  QCoro::Task<bool> doAlipay();
+  QCoro::Task<bool> doAlipay(PaymentHandle payment);
   // Pays with the scanned code; a pending payment is asked after every 2 s for up to 60 s, then
-  // cancelled. Success completes the invoice in the background.
-  QCoro::Task<PaymentProcessResult> proccessingCitconPayment(QString code);
-  QCoro::Task<PaymentProcessResult> citconInquiry(CitconResponse answer);
-  // Cancels the transaction of the order's latest QR pay answer; nothing is sent without one.
-  QCoro::Task<std::optional<CitconResponse>> citconCancel();
+  // cancelled. Success completes the invoice in the background (the payment's qrBooking).
+  QCoro::Task<PaymentProcessResult> proccessingCitconPayment(PaymentHandle payment, QString code);
+  QCoro::Task<PaymentProcessResult> citconInquiry(PaymentHandle payment, CitconResponse answer);
+  // Cancels the transaction of the payment's latest QR pay answer; nothing is sent without one.
+  QCoro::Task<std::optional<CitconResponse>> citconCancel(PaymentHandle payment);
 
   // ---- order filing (checkout_service.cpp) ------------------------------------------------
   // The order's sequence number from the local server; 0 when it was not created.
-  QCoro::Task<std::int64_t> _createOrder();
-  QCoro::Task<std::int64_t> _updateOrder();
+  QCoro::Task<std::int64_t> _createOrder(std::shared_ptr<OrderEntity> order);
 
   // ---- invoice and receipt message (checkout_invoice.cpp) ----------------------------------
   // Builds the invoice with its payment (3 card, 11 QR) and posts it. True when the server took
   // it and the order is paid in full. A post that does not reach the server or gets a server
-  // error is sent once more, unchanged.
-  QCoro::Task<bool> completePayment(std::int64_t paymentType,
+  // error is sent once more, unchanged; one that is not taken keeps the payment in the journal.
+  QCoro::Task<bool> completePayment(PaymentHandle payment, std::int64_t paymentType,
                                     std::optional<std::string> signature = std::nullopt);
-  // The plain-text receipt by text message ("text") or e-mail ("email").
-  QCoro::Task<> sendReceipt(QString recipient, QString type);
+  // The plain-text receipt of the order by text message ("text") or e-mail ("email").
+  QCoro::Task<> sendReceipt(std::shared_ptr<const OrderEntity> order, QString recipient,
+                            QString type);
   // The receipt message of the order for the branch.
   static std::string receiptMessage(const OrderEntity& order, const LeftmanuDataBranches& branch);
 
   // ---- receipt printing ---------------------------------------------------------------------
-  // The order slip of the cart's order.
-  QCoro::Task<> printOrderReceipt();
-  // The receipt of the latest completion's invoice (invoiceDto), also after the cart moved on.
-  QCoro::Task<> printInvoiceReceipt();
+  // The order slip of the order.
+  QCoro::Task<> printOrderReceipt(std::shared_ptr<OrderEntity> order);
+  // The receipt of the payment's invoice; nothing without one.
+  QCoro::Task<> printInvoiceReceipt(std::shared_ptr<const CheckoutPayment> payment);
 
-  // The kiosk closes, its requests ended: an approved card sale that no booking has started for
-  // goes to the unbooked-sales journal.
-  void close();
-
-  // ---- payment state ------------------------------------------------------------------------
-  // The payment of the cart's order; nullptr until a road has started for it.
-  std::shared_ptr<const CheckoutPayment> payment() const;
-  // Of payment(): empty when there is none.
-  std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions> creditCardTransaction()
-      const;
-  std::optional<CitconResponse> citconResponse() const;
-  std::vector<std::shared_ptr<InvoiceDtoInvoice>> invoices() const;
-  std::shared_ptr<InvoiceDtoInvoice> invoice() const;
-  // The submission of the latest completion, whichever order it was for: what
-  // printInvoiceReceipt prints.
-  std::shared_ptr<InvoiceDtoEntity> invoiceDto() const;
+  // Keeps a payment taken but not booked in the journal, with its invoice when one was built and
+  // its card transaction when it was a card sale; once per payment.
+  void journalUnbooked(CheckoutPayment& payment);
 
  private:
   enum class Road { Card, Cash, Alipay };
-  // The cart's order's payment, made when the order has none yet; nullptr without an order.
-  std::shared_ptr<CheckoutPayment> paymentOfCart();
   // Files the order for a road; the error of a failed request propagates.
   QCoro::Task<bool> fileOrder(std::shared_ptr<OrderEntity> order, Road road);
-  // fileOrder of the payment's order, or the outcome of the filing already in flight for it.
-  QCoro::Task<bool> fileOrderOnce(std::shared_ptr<CheckoutPayment> payment, Road road);
+  // fileOrder of the order, or the outcome of the filing already in flight for it.
+  QCoro::Task<bool> fileOrderOnce(std::shared_ptr<OrderEntity> order, Road road);
   QCoro::Task<std::int64_t> createOrderOf(std::shared_ptr<OrderEntity> order);
   QCoro::Task<std::int64_t> updateOrderOf(std::shared_ptr<OrderEntity> order);
-  QCoro::Task<bool> fileForCashier(Road road);
-  QCoro::Task<PaymentProcessResult> processCreditCardFor(std::shared_ptr<CheckoutPayment> payment);
-  QCoro::Task<PaymentProcessResult> inquiryFor(std::shared_ptr<CheckoutPayment> payment,
-                                               CitconResponse answer);
-  QCoro::Task<bool> completePaymentFor(std::shared_ptr<CheckoutPayment> payment,
-                                       std::int64_t paymentType,
-                                       std::optional<std::string> signature);
+  QCoro::Task<bool> fileForCashier(PaymentHandle payment, Road road);
+  QCoro::Task<PaymentProcessResult> processCreditCardFor(PaymentHandle payment);
+  QCoro::Task<PaymentProcessResult> inquiryFor(PaymentHandle payment, CitconResponse answer);
   // Posts the invoice built by a completion (with its one retry) and answers as completePayment.
-  QCoro::Task<bool> postInvoice(std::shared_ptr<CheckoutPayment> payment,
-                                std::shared_ptr<InvoiceDtoEntity> dto, QByteArray body,
-                                std::int64_t paymentType, std::shared_ptr<CardBooking> booking);
-  void qrPaid(const std::shared_ptr<CheckoutPayment>& payment);
-  // Keeps a payment taken but not booked in the journal, with its invoice when one was built and
-  // its card transaction when it was a card sale.
-  void journalUnbooked(CheckoutPayment& payment, const InvoiceDtoEntity* dto,
-                       const InvoiceDtoInvoicesPaymantListCreditCardTransactions* transaction);
+  QCoro::Task<bool> postInvoice(PaymentHandle payment, std::shared_ptr<InvoiceDtoEntity> dto,
+                                QByteArray body, std::int64_t paymentType,
+                                std::shared_ptr<CardBooking> booking);
+  void qrPaid(const PaymentHandle& payment);
   void _initInvoice(CheckoutPayment& payment);
   static void _finalizeOrderStatus(OrderEntity& order,
                                    const std::vector<std::shared_ptr<InvoiceDtoInvoice>>& invoices);
@@ -132,6 +106,17 @@ class CheckoutService {
   UnbookedJournal& journal_;
   TranslationService& translations_;
   Clock& clock_;
-  std::shared_ptr<CheckoutPayment> current_;       // of the order a road last started for
-  std::shared_ptr<CheckoutPayment> lastInvoiced_;  // of the latest completion
+
+  // The filings of orders on the local server while they are in flight: every road that files
+  // the same order meanwhile (a double tap, another road) waits for it instead of posting the
+  // order again.
+  struct FilingOutcome {
+    bool filed = false;
+    std::exception_ptr error;
+  };
+  struct Filing {
+    std::weak_ptr<OrderEntity> order;
+    PendingResult<FilingOutcome> outcome;
+  };
+  std::vector<Filing> filings_;
 };

@@ -65,6 +65,7 @@ bool QrPaymentSession::isPaymentCode(const QString& code) {
 }
 
 void QrPaymentSession::start() {
+  payment_ = CheckoutPayment::of(cart_.order());
   runDetached(this, "file the QR order", fileOrder());
   restartIdleWait();
 }
@@ -74,7 +75,7 @@ QCoro::Task<> QrPaymentSession::fileOrder() {
   const PendingResult<bool> filing = filing_;
   QPointer<QrPaymentSession> self(this);
   // The filing runs on by itself: the order on the server must not depend on this visit.
-  runDetached(nullptr, "QR order filing", settleFiling(filing, checkout_.doAlipay()));
+  runDetached(nullptr, "QR order filing", settleFiling(filing, checkout_.doAlipay(payment_)));
   const bool filed = co_await filing;
   if (self) self->filed_ = filed;
 }
@@ -160,7 +161,7 @@ QCoro::Task<> QrPaymentSession::pay(QString code, int attempt) {
   PaymentProcessResult result;
   bool failed = false;
   try {
-    result = co_await checkout_.proccessingCitconPayment(code);
+    result = co_await checkout_.proccessingCitconPayment(payment_, code);
   } catch (...) {
     // The proxy could not be asked (no connection, an error status, an unreadable answer).
     failed = true;
@@ -184,15 +185,14 @@ QCoro::Task<> QrPaymentSession::pay(QString code, int attempt) {
   paid_ = true;
   showCancel_ = false;
   Q_EMIT processingChanged();
-  const auto payment = checkout_.payment();
-  const bool booked = payment ? co_await PendingResult<bool>(payment->qrBooking) : false;
+  const PaymentHandle payment = payment_;
+  const bool booked = co_await PendingResult<bool>(payment->qrBooking);
   if (!self || !current(attempt)) co_return;
   if (!booked) {
     // Taken but not booked: the order slip and the way to the cashier, who settles it with the
     // order number, as on the card road.
     processing_ = false;
-    const auto& order = cart_.order();
-    Q_EMIT bookingFailed(QString::fromStdString(order ? order->seqNum.value_or("0") : "0"));
+    Q_EMIT bookingFailed();
     co_return;
   }
   setStatus(QrcPaymentStatus::Success);
@@ -211,7 +211,7 @@ void QrPaymentSession::offerCancel() {
 
 bool QrPaymentSession::transactionKnown() const {
   if (!scanned_ || paid_) return false;
-  const auto answer = checkout_.citconResponse();
+  const auto& answer = payment_->citconResponse;
   return answer && answer->transaction_id && !answer->transaction_id->empty();
 }
 
@@ -220,7 +220,7 @@ void QrPaymentSession::cancel() {
   cancelOfferTimer_.stop();
   transactionPoll_.stop();
   // The payment road gives its own result once the proxy has cancelled.
-  runDetached(nullptr, "QR cancel", checkout_.citconCancel());
+  runDetached(nullptr, "QR cancel", checkout_.citconCancel(payment_));
   showCancel_ = false;
   Q_EMIT processingChanged();
 }

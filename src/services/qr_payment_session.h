@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "foundation/clock.h"
+#include "services/checkout_payment.h"
 #include "services/pending_result.h"
 #include "services/qr_payment_status.h"
 
@@ -39,7 +40,7 @@ class QrPaymentSession : public QObject {
   // characters, no blank among them.
   static bool isPaymentCode(const QString& code);
 
-  // Files the order and starts the idle wait.
+  // Makes the payment of the cart's order, files the order and starts the idle wait.
   void start();
   // A code from the scanner. Pays with it unless a payment is under way or done, or the text
   // cannot be a payment code; true when a payment started (processingStarted came first).
@@ -66,6 +67,8 @@ class QrPaymentSession : public QObject {
   bool isProcessing() const { return processing_; }
   // The number of the current scan's payment.
   int attempt() const { return attempt_; }
+  // The visit's payment, from the start on: the booked invoice the receipt prints.
+  const PaymentHandle& payment() const { return payment_; }
 
  Q_SIGNALS:
   void countdownChanged();
@@ -75,8 +78,9 @@ class QrPaymentSession : public QObject {
   void processingChanged();
   // Booked and shown for the pause: the dialog closes and the receipt choice opens.
   void succeeded();
-  // Paid but not booked: the dialog closes and the customer goes to the cashier with the number.
-  void bookingFailed(QString seqNum);
+  // Paid but not booked: the dialog closes and the customer goes to the cashier with the order's
+  // number.
+  void bookingFailed();
   // The countdown ran out: every dialog closes and the kiosk returns to the start. The tip is
   // dropped before; the language and the order go right after.
   void timedOut();
@@ -98,6 +102,7 @@ class QrPaymentSession : public QObject {
   CartProvider& cart_;
   TranslationService& translations_;
   Clock& clock_;
+  PaymentHandle payment_;
 
   // The filing of the order on the local server; a scan waits for it.
   PendingResult<bool> filing_;

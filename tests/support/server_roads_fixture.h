@@ -137,6 +137,21 @@ inline std::shared_ptr<OrderEntity> freshOrder(bool inclusiveTax = false) {
   return cart.order();
 }
 
+// The payment a road test goes on with, as the session that starts a road makes it: for the
+// order the cart holds, made again once the cart holds another; the test plays the session.
+// nullptr while the cart holds no order.
+inline PaymentHandle& lastRoadPayment() {
+  static PaymentHandle payment;
+  return payment;
+}
+inline PaymentHandle roadPayment() {
+  PaymentHandle& payment = lastRoadPayment();
+  const auto& order = roadsRoot().cart().order();
+  if (!order) return nullptr;
+  if (!payment || payment->order != order) payment = CheckoutPayment::of(order);
+  return payment;
+}
+
 // A task without a value as one that answers true when it has run to its end.
 inline QCoro::Task<bool> completed(QCoro::Task<> task) {
   co_await std::move(task);
