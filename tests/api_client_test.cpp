@@ -614,9 +614,9 @@ class ApiClientTest : public QObject {
 
   // The wall clock set forward while a request is in flight (the network time after start, staff
   // correcting the time), before its answer begins: the answer that then comes in pieces, each
-  // within the idle time-out and all before the deadline, arrives whole. The server here is
-  // answered by hand, a piece at a time as the clock moves on: the head headAfterMs after the
-  // step, then each piece pieceMs after the one before, chunked or under the whole length.
+  // within the idle time-out and all before the deadline, arrives whole. The test answers by
+  // hand, a piece at a time as the clock moves on: the head headAfterMs after the step, then each
+  // piece pieceMs after the one before, chunked or under the whole length.
   void clockStepKeepsAnswersInPieces_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<ApiTimeouts>("timeouts");
@@ -644,6 +644,7 @@ class ApiClientTest : public QObject {
     QFETCH(bool, chunked);
     QFETCH(QByteArrayList, pieces);
     TestClock& clock = clock_;
+    qint64 requestBytes = 0;
     QTcpServer byHand;
     QVERIFY(byHand.listen(host, 0));
     QUrl url = at("/paced");
@@ -653,7 +654,6 @@ class ApiClientTest : public QObject {
     QVERIFY(spinUntil([&] { return byHand.hasPendingConnections(); }));
     QTcpSocket* connection = byHand.nextPendingConnection();
     // The request is read and let go: a connection closed with bytes unread would be reset.
-    qint64 requestBytes = 0;
     connect(connection, &QTcpSocket::readyRead, connection,
             [&] { requestBytes += connection->readAll().size(); });
     requestBytes += connection->readAll().size();
