@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <array>
 #include <memory>
@@ -36,6 +37,10 @@ QUrl at(const QString& path) {
 }
 
 QByteArray dumpedBytes(const Json& value) { return QByteArray::fromStdString(value.dump()); }
+
+// Steps of the wall clock.
+constexpr int kHourMs = 3600000;
+constexpr int kTenMinutesMs = 600000;
 
 enum class BodyKind { None, Json, Text };
 
@@ -554,22 +559,33 @@ class ApiClientTest : public QObject {
 
   // An answer dripped a byte a second keeps the idle time-out from firing; the overall deadline
   // ends the request (by default 60 s, never before the send and receive time-outs together).
+  // The deadline is elapsed time: a step of the wall clock once the answer has begun moves it
+  // neither out nor in.
   void drippingAnswerEndsByTheDeadline_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<ApiTimeouts>("timeouts");
     QTest::addColumn<int>("endsAtMs");
+    QTest::addColumn<int>("stepMs");  // the wall clock's step after the first byte
     for (const char* method : {"GET", "POST", "PUT", "POST-"})
-      QTest::addRow("%s default", method) << QByteArray(method) << ApiTimeouts{} << 60000;
-    QTest::newRow("GET own deadline") << QByteArray("GET") << ApiTimeouts{0, 5000, 20000} << 20000;
-    QTest::newRow("POST log") << QByteArray("POST") << ApiTimeouts::log << 10000;
+      QTest::addRow("%s default", method) << QByteArray(method) << ApiTimeouts{} << 60000 << 0;
+    QTest::newRow("GET own deadline")
+        << QByteArray("GET") << ApiTimeouts{0, 5000, 20000} << 20000 << 0;
+    QTest::newRow("POST log") << QByteArray("POST") << ApiTimeouts::log << 10000 << 0;
     QTest::newRow("GET long idle wait kept")
-        << QByteArray("GET") << ApiTimeouts{0, 90000} << 100000;
-    QTest::newRow("POST card sale") << QByteArray("POST") << ApiTimeouts::cardSale << 150000;
+        << QByteArray("GET") << ApiTimeouts{0, 90000} << 100000 << 0;
+    QTest::newRow("POST card sale") << QByteArray("POST") << ApiTimeouts::cardSale << 150000 << 0;
+    QTest::newRow("GET download, clock set back 1 h")
+        << QByteArray("GET") << ApiTimeouts::download << 180000 << -kHourMs;
+    QTest::newRow("GET own deadline, clock set forward 1 h")
+        << QByteArray("GET") << ApiTimeouts{0, 5000, 20000} << 20000 << kHourMs;
+    QTest::newRow("POST log, clock set forward 10 min")
+        << QByteArray("POST") << ApiTimeouts::log << 10000 << kTenMinutesMs;
   }
   void drippingAnswerEndsByTheDeadline() {
     QFETCH(QByteArray, method);
     QFETCH(ApiTimeouts, timeouts);
     QFETCH(int, endsAtMs);
+    QFETCH(int, stepMs);
     TestClock& clock = clock_;
     server_->answer(wireMethod(method), "/drip", FakeReply::endless(1000));
 
@@ -580,8 +596,11 @@ class ApiClientTest : public QObject {
       // The client has each byte dripped so far (one as the answer starts, then one a second)
       // before the clock moves on.
       const int dripped = movedMs / 1000 + 1;
-      spinUntil([&] { return run.done() || network().arrivals() - arrivalsBefore >= dripped; });
+      if (!spinUntil(
+              [&] { return run.done() || network().arrivals() - arrivalsBefore >= dripped; }))
+        break;
       if (run.done()) break;
+      if (movedMs == 0) clock.setNow(clock.now().addMSecs(stepMs));
       clock.advance(1000);
       movedMs += 1000;
     }
@@ -591,6 +610,81 @@ class ApiClientTest : public QObject {
     QVERIFY(error);
     QCOMPARE(error->kind(), ApiError::Kind::Timeout);
     QVERIFY(spinUntil([&] { return server_->silentConnections() == 0; }));
+  }
+
+  // The wall clock set forward while a request is in flight (the network time after start, staff
+  // correcting the time), before its answer begins: the answer that then comes in pieces, each
+  // within the idle time-out and all before the deadline, arrives whole. The test answers by
+  // hand, a piece at a time as the clock moves on: the head headAfterMs after the step, then each
+  // piece pieceMs after the one before, chunked or under the whole length.
+  void clockStepKeepsAnswersInPieces_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<ApiTimeouts>("timeouts");
+    QTest::addColumn<int>("stepMs");
+    QTest::addColumn<int>("headAfterMs");
+    QTest::addColumn<int>("pieceMs");
+    QTest::addColumn<bool>("chunked");
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::newRow("store download in chunks, clock set forward 1 h")
+        << QByteArray("GET") << ApiTimeouts::download << kHourMs << 0 << 2000 << true
+        << QByteArrayList{R"({"menus":[)", R"({"id":1},)", R"({"id":2})", "]}"};
+    QTest::newRow("card approval as head then body, clock set forward 10 min")
+        << QByteArray("POST") << ApiTimeouts::cardSale << kTenMinutesMs << 40000 << 1000 << false
+        << QByteArrayList{R"({"approved":true})"};
+    QTest::newRow("card approval chunked, clock set forward 10 min")
+        << QByteArray("POST") << ApiTimeouts::cardSale << kTenMinutesMs << 40000 << 500 << true
+        << QByteArrayList{"{\"appro", "ved\":", "true}"};
+  }
+  void clockStepKeepsAnswersInPieces() {
+    QFETCH(QByteArray, method);
+    QFETCH(ApiTimeouts, timeouts);
+    QFETCH(int, stepMs);
+    QFETCH(int, headAfterMs);
+    QFETCH(int, pieceMs);
+    QFETCH(bool, chunked);
+    QFETCH(QByteArrayList, pieces);
+    TestClock& clock = clock_;
+    qint64 requestBytes = 0;
+    QTcpServer byHand;
+    QVERIFY(byHand.listen(host, 0));
+    QUrl url = at("/paced");
+    url.setPort(byHand.serverPort());
+
+    TaskRun run(request(api(), method, url, timeouts));
+    QVERIFY(spinUntil([&] { return byHand.hasPendingConnections(); }));
+    QTcpSocket* connection = byHand.nextPendingConnection();
+    // The request is read and let go: a connection closed with bytes unread would be reset.
+    connect(connection, &QTcpSocket::readyRead, connection,
+            [&] { requestBytes += connection->readAll().size(); });
+    requestBytes += connection->readAll().size();
+    QVERIFY(spinUntil([&] { return requestBytes > 0 && network().sending() == 0; }));
+    clock.setNow(clock.now().addMSecs(stepMs));
+    clock.advance(headAfterMs);
+    const QByteArray body = pieces.join();
+    const int headsBefore = network().heads();
+    connection->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" +
+                      (chunked ? QByteArray("Transfer-Encoding: chunked\r\n")
+                               : "Content-Length: " + QByteArray::number(body.size()) + "\r\n") +
+                      "Connection: close\r\n\r\n");
+    QVERIFY(spinUntil([&] { return run.done() || network().heads() > headsBefore; }));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      clock.advance(pieceMs);
+      const int arrivalsBefore = network().arrivals();
+      const bool last = i + 1 == pieces.size();
+      if (chunked)
+        connection->write(QByteArray::number(pieces[i].size(), 16) + "\r\n" + pieces[i] + "\r\n" +
+                          (last ? "0\r\n\r\n" : ""));
+      else
+        connection->write(pieces[i]);
+      if (last) connection->disconnectFromHost();
+      QVERIFY(spinUntil([&] { return run.done() || network().arrivals() > arrivalsBefore; }));
+    }
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(run.value(), error ? error->what() : "no answer");
+    QCOMPARE(run.value()->status, 200);
+    QCOMPARE(run.value()->raw, body);
+    QCOMPARE(clock.pending(), 0);
   }
 
   // An answer's body beyond the request's bound, announced or received, fails the request.

@@ -145,10 +145,12 @@ class NetworkImageTest : public QObject {
 
   // Servers that never end an image, or end it short: the view shows its placeholder by the
   // image's time-outs on the kiosk clock (silence, or the whole download however it drips), or at
-  // once, and nothing is cached. endsAtMs is where the clock stands when the view has failed.
+  // once, and nothing is cached. endsAtMs is where the clock stands when the view has failed; a
+  // step of the wall clock as the download starts moves neither time-out.
   void faultyDownloadsEndInThePlaceholder_data() {
     QTest::addColumn<FakeReply>("reply");
     QTest::addColumn<int>("endsAtMs");
+    QTest::addColumn<int>("stepMs");
     const ImageLimits limits;
     FakeReply silent = FakeReply::silence();
     FakeReply dripping = FakeReply::endless(1000);
@@ -156,21 +158,26 @@ class NetworkImageTest : public QObject {
     FakeReply huge = FakeReply::announcing(10'000'000'000);
     huge.contentType = "image/png";
     const QByteArray whole = jpeg(256, 256);
-    QTest::newRow("silent") << silent << limits.idleMs;
-    QTest::newRow("dripping") << dripping << limits.totalMs;
-    QTest::newRow("announcing 10 GB") << huge << 0;
+    const int hourMs = 3600000;
+    QTest::newRow("silent") << silent << limits.idleMs << 0;
+    QTest::newRow("dripping") << dripping << limits.totalMs << 0;
+    QTest::newRow("dripping, clock set back 1 h") << dripping << limits.totalMs << -hourMs;
+    QTest::newRow("dripping, clock set forward 1 h") << dripping << limits.totalMs << hourMs;
+    QTest::newRow("announcing 10 GB") << huge << 0 << 0;
     QTest::newRow("first half of a JPEG, as its whole length")
-        << image(whole.left(whole.size() / 2)) << 0;
-    QTest::newRow("JPEG without its end") << image(whole.chopped(2)) << 0;
+        << image(whole.left(whole.size() / 2)) << 0 << 0;
+    QTest::newRow("JPEG without its end") << image(whole.chopped(2)) << 0 << 0;
   }
   void faultyDownloadsEndInThePlaceholder() {
     QFETCH(FakeReply, reply);
     QFETCH(int, endsAtMs);
+    QFETCH(int, stepMs);
     TestClock& clock = clock_;
     server_->answer("GET", "/faulty.png", reply);
     NetworkImage view(images());
     view.setUrl(at("/faulty.png"));
     QVERIFY(spinUntil([this] { return !server_->requests().empty(); }));
+    clock.setNow(clock.now().addMSecs(stepMs));
     int movedMs = 0;
     const auto loading = [&view] { return view.state() == NetworkImage::State::Loading; };
     // Short real waits between steps of the clock; once it stands where the view must have

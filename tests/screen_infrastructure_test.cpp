@@ -379,31 +379,38 @@ class ScreenInfrastructureTest : public QObject {
     QVERIFY(pixel(host_.get(), corner).lightness() < 160);
   }
 
+  // The animation runs on elapsed time: a step of the wall clock as it starts changes nothing.
   void fadeAnimationRunsAfterItsDelay_data() {
     QTest::addColumn<double>("delay");
     QTest::addColumn<int>("elapsedMs");
     QTest::addColumn<double>("opacity");
     QTest::addColumn<double>("shift");
-    QTest::newRow("delay 1, before") << 1.0 << 500 << 0.0 << 120.0;
-    QTest::newRow("delay 1, started") << 1.0 << 510 << 0.02 << 116.0;
-    QTest::newRow("delay 1, halfway") << 1.0 << 750 << 0.5 << 37.8;
-    QTest::newRow("delay 1, ended") << 1.0 << 1000 << 1.0 << 0.0;
-    QTest::newRow("delay 2.2, before") << 2.2 << 1100 << 0.0 << 120.0;
-    QTest::newRow("delay 2.2, halfway") << 2.2 << 1350 << 0.5 << 37.8;
-    QTest::newRow("delay 0, halfway") << 0.0 << 250 << 0.5 << 37.8;
-    QTest::newRow("long after") << 0.5 << 5000 << 1.0 << 0.0;
+    QTest::addColumn<int>("stepMs");  // the wall clock's step as it is shown
+    QTest::newRow("delay 1, before") << 1.0 << 500 << 0.0 << 120.0 << 0;
+    QTest::newRow("delay 1, started") << 1.0 << 510 << 0.02 << 116.0 << 0;
+    QTest::newRow("delay 1, halfway") << 1.0 << 750 << 0.5 << 37.8 << 0;
+    QTest::newRow("delay 1, ended") << 1.0 << 1000 << 1.0 << 0.0 << 0;
+    QTest::newRow("delay 2.2, before") << 2.2 << 1100 << 0.0 << 120.0 << 0;
+    QTest::newRow("delay 2.2, halfway") << 2.2 << 1350 << 0.5 << 37.8 << 0;
+    QTest::newRow("delay 0, halfway") << 0.0 << 250 << 0.5 << 37.8 << 0;
+    QTest::newRow("long after") << 0.5 << 5000 << 1.0 << 0.0 << 0;
+    QTest::newRow("delay 1, halfway, clock set forward 1 h")
+        << 1.0 << 750 << 0.5 << 37.8 << 3600000;
+    QTest::newRow("delay 1, halfway, clock set back 1 h") << 1.0 << 750 << 0.5 << 37.8 << -3600000;
   }
   void fadeAnimationRunsAfterItsDelay() {
     QFETCH(double, delay);
     QFETCH(int, elapsedMs);
     QFETCH(double, opacity);
     QFETCH(double, shift);
+    QFETCH(int, stepMs);
     auto* child = new QLabel("title");
     auto* fade = new FadeAnimation(*clock_, delay, child, host_->navigator());
     fade->setGeometry(0, 0, 400, 100);
     clock_->advance(1000);  // not shown yet: nothing runs
     QCOMPARE(fade->opacity(), 0.0);
     fade->show();
+    clock_->setNow(clock_->now().addMSecs(stepMs));
     clock_->advance(elapsedMs);
     QVERIFY2(qAbs(fade->opacity() - opacity) < 0.001, qPrintable(QString::number(fade->opacity())));
     QVERIFY2(qAbs(fade->translateX() - shift) < 0.6,

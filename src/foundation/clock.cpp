@@ -1,6 +1,8 @@
 #include "foundation/clock.h"
 
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -60,6 +62,12 @@ QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 
 qint64 SystemClock::nowMs() const { return QDateTime::currentMSecsSinceEpoch(); }
 
+qint64 SystemClock::elapsedMs() const {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Qt's timers run on the system's monotonic clock, as elapsedMs() does.
 Clock::TimerId SystemClock::schedule(int ms, QObject* context, std::function<void()> fn) {
   const TimerId id = next_++;
   auto* timer = new QTimer;

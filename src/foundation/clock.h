@@ -12,6 +12,10 @@
 
 // The one source of time and timers, handed to whatever keeps time. Production runs on Qt timers;
 // tests hand in a virtual clock and move time forward without waiting.
+//
+// Two readings: the wall clock (now(), nowMs()) for the moments shown or stored, which staff or
+// the network time may set forward or back; and elapsed time (elapsedMs()) for spans, deadlines,
+// time-outs and frames, which only runs forward. Timers run on elapsed time.
 class Clock {
  public:
   using TimerId = std::uint64_t;
@@ -19,11 +23,13 @@ class Clock {
   virtual ~Clock() = default;
 
   virtual QDateTime now() const = 0;
-  // Milliseconds since the epoch: for spans and frames, without the local-time conversion that
-  // now() carries.
+  // The wall clock in milliseconds since the epoch, without the local-time conversion that
+  // now() carries: for stored moments.
   virtual qint64 nowMs() const = 0;
-  // Runs fn once after ms milliseconds, unless cancelled first or context (when given)
-  // is destroyed first.
+  // Milliseconds of elapsed time from an arbitrary start; a step of the wall clock leaves it be.
+  virtual qint64 elapsedMs() const = 0;
+  // Runs fn once after ms milliseconds of elapsed time, unless cancelled first or context (when
+  // given) is destroyed first.
   virtual TimerId schedule(int ms, QObject* context, std::function<void()> fn) = 0;
   virtual void cancel(TimerId id) = 0;
 
@@ -41,6 +47,7 @@ class SystemClock final : public Clock {
 
   QDateTime now() const override;
   qint64 nowMs() const override;
+  qint64 elapsedMs() const override;
   TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
   void cancel(TimerId id) override;
 

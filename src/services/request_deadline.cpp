@@ -11,7 +11,7 @@ RequestDeadline::RequestDeadline(Clock& clock, QNetworkReply* reply, int sendMs,
       deadlineAt_(deadlineAt),
       clock_(clock) {}
 
-qint64 RequestDeadline::at(const Clock& clock, qint64 ms) { return clock.nowMs() + ms; }
+qint64 RequestDeadline::at(const Clock& clock, qint64 ms) { return clock.elapsedMs() + ms; }
 
 void RequestDeadline::startSend() {
   sending_ = true;
@@ -46,7 +46,7 @@ void RequestDeadline::stop() {
 }
 
 void RequestDeadline::arm(int idleMs) {
-  const qint64 left = std::max<qint64>(0, deadlineAt_ - clock_.nowMs());
+  const qint64 left = std::max<qint64>(0, deadlineAt_ - clock_.elapsedMs());
   start(int(std::min<qint64>(idleMs, left)), idleMs);
 }
 

@@ -8,10 +8,10 @@
 
 class QNetworkReply;
 
-// Send and receive time-outs of one request and its overall deadline, on the kiosk clock: one
-// timer, armed for whichever comes first; when it fires the reply is aborted and timedOut()
-// holds. The send time-out runs until the body is sent, the receive time-out from then on,
-// restarted by dataArrived().
+// Send and receive time-outs of one request and its overall deadline, on the kiosk clock's
+// elapsed time (a step of the wall clock moves neither): one timer, armed for whichever comes
+// first; when it fires the reply is aborted and timedOut() holds. The send time-out runs until the
+// body is sent, the receive time-out from then on, restarted by dataArrived().
 class RequestDeadline {
  public:
   // On clock, which outlives it; deadlineAt is the overall deadline (at()).
@@ -20,7 +20,7 @@ class RequestDeadline {
   RequestDeadline(const RequestDeadline&) = delete;
   RequestDeadline& operator=(const RequestDeadline&) = delete;
 
-  // The time ms from now on the clock, as a deadline.
+  // The moment ms from now in the clock's elapsed time, as a deadline.
   static qint64 at(const Clock& clock, qint64 ms);
 
   bool timedOut() const { return timedOut_; }

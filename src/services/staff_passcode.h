@@ -19,8 +19,8 @@ class Clock;
 // wait of 5 s, doubled with each further wrong entry up to 1 minute; from the 10th on, each wrong
 // entry locks the entry for 5 minutes, with a staff log line (never the digits). A right entry
 // starts the count again. The count and the end of the wait are kept in the settings store, on
-// the kiosk clock, so a restart keeps them; a wait never lasts longer than the lock, even when the
-// clock is set back.
+// the kiosk's wall clock, so a restart keeps them; a wait never lasts longer than the lock, even
+// when the clock is set back.
 namespace StaffPasscode {
 
 inline constexpr std::string_view kFirstValue = "2580";

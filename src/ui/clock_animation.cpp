@@ -11,7 +11,7 @@ ClockAnimation::ClockAnimation(Clock& clock, int durationMs, QObject* parent)
 
 double ClockAnimation::value() const {
   if (!running_) return current_;
-  const qint64 elapsed = nowMs() - startMs_;
+  const qint64 elapsed = elapsedMs() - startMs_;
   if (elapsed <= 0) return from_;
   if (spanMs_ <= 0 || elapsed >= spanMs_) return to_;
   return from_ + (to_ - from_) * double(elapsed) / double(spanMs_);
@@ -23,7 +23,7 @@ void ClockAnimation::runTo(double target) {
   from_ = start;
   to_ = target;
   spanMs_ = qint64(std::llround(durationMs_ * std::abs(target - start)));
-  startMs_ = nowMs() + std::max(0, delayMs_);
+  startMs_ = elapsedMs() + std::max(0, delayMs_);
   running_ = true;
   if (spanMs_ == 0 && delayMs_ <= 0) {
     complete();
@@ -49,7 +49,7 @@ void ClockAnimation::complete() {
 }
 
 void ClockAnimation::onFrame() {
-  if (nowMs() - startMs_ >= spanMs_) {
+  if (elapsedMs() - startMs_ >= spanMs_) {
     complete();
     return;
   }

@@ -5,8 +5,8 @@
 #include "foundation/clock.h"
 
 // A value running linearly between 0 and 1 over a duration, timed by a Clock. The value is
-// worked out from the clock's nowMs(), so frame timing never changes it; the frame ticks only tell
-// the views to redraw.
+// worked out from the clock's elapsed time, so frame timing and steps of the wall clock never
+// change it; the frame ticks only tell the views to redraw.
 class ClockAnimation : public QObject {
   Q_OBJECT
  public:
@@ -39,7 +39,7 @@ class ClockAnimation : public QObject {
  private:
   void runTo(double target);
   void onFrame();
-  qint64 nowMs() const { return clock_.nowMs(); }
+  qint64 elapsedMs() const { return clock_.elapsedMs(); }
 
   Clock& clock_;
   int durationMs_;

@@ -28,7 +28,7 @@ void Spinner::paintEvent(QPaintEvent*) {
   box.moveCenter(QRectF(rect()).center());
   painter.setPen(QPen(color_, pen, Qt::SolidLine, Qt::RoundCap));
   // One turn a second; the arc breathes between a quarter and three quarters of a circle.
-  const qint64 ms = clock_.nowMs();
+  const qint64 ms = clock_.elapsedMs();
   const int start = int((ms % 1000) * 360 / 1000);
   const int phase = int(ms % 2000);
   const int sweep = 90 + (phase < 1000 ? phase : 2000 - phase) * 180 / 1000;

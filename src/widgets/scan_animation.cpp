@@ -66,7 +66,7 @@ void ScanAnimation::paintEvent(QPaintEvent*) {
                           13, 13);
 
   // The scanner's light: a beam from its window that sweeps over the code and back.
-  const qint64 ms = clock_.nowMs() % kSweepMs;
+  const qint64 ms = clock_.elapsedMs() % kSweepMs;
   const double t = ms < kSweepMs / 2 ? ms / (kSweepMs / 2.0) : 2.0 - ms / (kSweepMs / 2.0);
   const double y = origin.y() + t * 21 * cell;
   QPainterPath beam;

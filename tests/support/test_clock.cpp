@@ -1,5 +1,6 @@
 #include "test_clock.h"
 
+#include <algorithm>
 #include <utility>
 
 TestClock::TestClock(QDateTime start)
@@ -22,12 +23,13 @@ void TestClock::setNow(const QDateTime& now) {
 void TestClock::restart() {
   // A sleeper woken by a dropped timer may set another on the way out.
   while (!timers_.empty()) std::exchange(timers_, {}).clear();
+  elapsedMs_ = 0;
   setNow(start_);
 }
 
 Clock::TimerId TestClock::schedule(int ms, QObject* context, std::function<void()> fn) {
   const TimerId id = next_++;
-  timers_.emplace(std::pair{nowMs_ + std::max(0, ms), id},
+  timers_.emplace(std::pair{elapsedMs_ + std::max(0, ms), id},
                   Entry{context, context != nullptr, std::move(fn)});
   return id;
 }
@@ -42,12 +44,14 @@ void TestClock::cancel(TimerId id) {
 }
 
 void TestClock::advance(qint64 ms) {
-  const qint64 target = nowMs_ + ms;
+  const qint64 target = elapsedMs_ + ms;
   while (!timers_.empty() && timers_.begin()->first.first <= target) {
     auto node = timers_.extract(timers_.begin());
-    nowMs_ = node.key().first;
+    nowMs_ += node.key().first - elapsedMs_;
+    elapsedMs_ = node.key().first;
     Entry& entry = node.mapped();
     if (!entry.guarded || entry.context) entry.fn();
   }
-  nowMs_ = target;
+  nowMs_ += target - elapsedMs_;
+  elapsedMs_ = target;
 }

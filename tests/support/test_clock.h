@@ -15,11 +15,15 @@ class TestClock final : public Clock {
 
   QDateTime now() const override;
   qint64 nowMs() const override { return nowMs_; }
+  qint64 elapsedMs() const override { return elapsedMs_; }
   TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
   void cancel(TimerId id) override;
 
-  // Moves time forward by ms, firing every timer that falls due on the way, in order.
+  // Moves time forward by ms, the wall clock with it, firing every timer that falls due on the
+  // way, in order.
   void advance(qint64 ms);
+  // Sets the wall clock, forward or back, as staff or the network time would: elapsed time and
+  // the timers on it stay where they are.
   void setNow(const QDateTime& now);
   int pending() const { return int(timers_.size()); }
   // As a new clock: back at its start, with nothing pending (for a clock that outlives what
@@ -34,9 +38,10 @@ class TestClock final : public Clock {
   };
   QDateTime start_;
   qint64 nowMs_;
+  qint64 elapsedMs_ = 0;
   // now() as last asked for: a local time costs the C library a look at the time zone file.
   mutable QDateTime now_;
   mutable qint64 nowOfMs_;  // the nowMs_ that now_ stands for
   TimerId next_ = 1;
-  std::map<std::pair<qint64, TimerId>, Entry> timers_;  // (due ms since epoch, id)
+  std::map<std::pair<qint64, TimerId>, Entry> timers_;  // (due on elapsed time, id)
 };

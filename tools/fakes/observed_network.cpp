@@ -24,6 +24,7 @@ QNetworkReply* ObservedNetwork::observe(QNetworkReply* reply, bool sendsBody) {
   std::erase_if(replies_, [](const Observed& observed) { return !observed.reply; });
   replies_.push_back({reply, sendsBody});
   connect(reply, &QIODevice::readyRead, this, [this] { ++arrivals_; });
+  connect(reply, &QNetworkReply::metaDataChanged, this, [this] { ++heads_; });
   if (sendsBody) {
     connect(reply, &QNetworkReply::uploadProgress, this, [this, reply](qint64 sent, qint64 total) {
       if (total <= 0 || sent < total) return;

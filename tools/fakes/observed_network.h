@@ -8,7 +8,8 @@
 #include <vector>
 
 // A network manager that knows its replies: how many still run, how many are still sending their
-// body, and how often answer data has arrived. Tests wait on it instead of asking the client.
+// body, how many answers' heads and how often answer data have arrived. Tests wait on it instead of
+// asking the client.
 class ObservedNetwork : public QNetworkAccessManager {
   Q_OBJECT
  public:
@@ -20,6 +21,8 @@ class ObservedNetwork : public QNetworkAccessManager {
   int sending() const;
   // How many times data of an answer has arrived for its client to read, over all its replies.
   int arrivals() const { return arrivals_; }
+  // How many times an answer's status line and headers have arrived, over all its replies.
+  int heads() const { return heads_; }
 
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
@@ -34,4 +37,5 @@ class ObservedNetwork : public QNetworkAccessManager {
   };
   std::vector<Observed> replies_;
   int arrivals_ = 0;
+  int heads_ = 0;
 };
