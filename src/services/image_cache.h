@@ -78,7 +78,7 @@ class ImageCache : public QObject {
   static QString keyOf(const QUrl& url, QSize shown);
   // The bytes at the address; empty on any failure. key: the load it is for.
   QCoro::Task<QByteArray> fetch(QUrl url, QString key);
-  void store(const QUrl& url, const QByteArray& bytes) const;
+  void store(const QUrl& url, const QByteArray& bytes);
 
   QNetworkAccessManager& manager_;
   Clock& clock_;
@@ -91,4 +91,5 @@ class ImageCache : public QObject {
   std::unordered_map<QString, Loading> loading_;
   ImageLimits limits_;
   QString directory_;
+  bool storeFailing_ = false;  // the last file written failed
 };
