@@ -30,10 +30,12 @@ struct ImageLimits {
 
 // Network images, shared: a memory cache of decoded images and an on-disk cache of the
 // downloaded bytes (QStandardPaths::CacheLocation + "/images", one file per address, named by
-// the SHA-256 of the address). Only http and https addresses are fetched, each download within
-// the time-outs and the byte limit. Bytes are decoded only within the limits and only when the
-// picture is whole; anything else counts as no image. A picture is decoded at the size it is
-// shown at, and the decoded pictures the cache keeps stay within kDecodedBudgetBytes.
+// the SHA-256 of the address, each written whole through DurableFile; staff hear once when they
+// cannot be written, and the pictures are fetched again). Only http and https addresses are
+// fetched, each download within the time-outs and the byte limit. Bytes are decoded only within the
+// limits and only when the picture is whole; anything else counts as no image. A picture is decoded
+// at the size it is shown at, and the decoded pictures the cache keeps stay within
+// kDecodedBudgetBytes.
 class ImageCache : public QObject {
   Q_OBJECT
  public:
