@@ -1,13 +1,20 @@
 // The checkout's server roads under faults, against the fakes on the test clock: what reaches
-// the logs, one booking per sale, shared filings, and approved sales kept until booked.
+// the logs, one booking per sale, shared filings, approved sales kept until booked, and the
+// settings and the journal on a disk that fails.
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <string>
 
+#include "disk_fault.h"
+#include "foundation/byte_view.h"
+#include "generated/json/base/json_text.h"
 #include "log_capture.h"
 #include "platform/key_value_store.h"
 #include "route/kiosk_root.h"
@@ -35,6 +42,36 @@ Json echoWithSecrets() {
   return Json{{"customerEmail", kEmail}, {"customerPhone", kPhone},
               {"cardNum", kCard},        {"authCode", kAuth},
               {"message", "DECLINED"},   {"data", {{"cardNum", kCard}, {"authCode", kAuth}}}};
+}
+
+QByteArray bytesOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The files in the settings folder but the settings and the journal: temporary files left
+// behind, files kept aside.
+QStringList strayFiles() {
+  const QString folder = QFileInfo(SpUtil::storeFilePath()).absolutePath();
+  QStringList stray =
+      QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+  stray.removeAll(QStringLiteral("settings.json"));
+  stray.removeAll(QStringLiteral("unbooked_sales.json"));
+  return stray;
+}
+
+// A journal entry of the invoice, as the checkout keeps one.
+Json journalEntry(const QString& invoiceId) {
+  return Json{{"invoiceId", invoiceId.toStdString()}, {"orderSeqNum", "1001"}, {"amount", 10.83}};
+}
+
+// The invoice id of a journal line ("...: {invoiceId: a, ..."); empty for any other log line.
+QString journalLineInvoice(const Json& message) {
+  if (!message.is_string()) return {};
+  const QString text = QString::fromStdString(message.get<std::string>());
+  static const QRegularExpression line(
+      QStringLiteral("^%1\\{invoiceId: ([^,}]*)").arg(UnbookedJournal::linePrefix));
+  return line.match(text).captured(1);
 }
 
 QByteArray secretText() {
@@ -89,6 +126,12 @@ class RoadFaultsTest : public QObject {
   void approvedSaleBookedBeforeClear();
   void journalUnreadableOrUnwritable_data();
   void journalUnreadableOrUnwritable();
+  void journalLinesRefusedOrUnsent_data();
+  void journalLinesRefusedOrUnsent();
+  void settingsWriteFails_data() { DiskFaultScope::addRows(); }
+  void settingsWriteFails();
+  void journalWriteFails_data() { DiskFaultScope::addRows(); }
+  void journalWriteFails();
   void invoiceAnswerNotUtf8_data();
   void invoiceAnswerNotUtf8();
 
@@ -807,6 +850,197 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
   roadsRoot().journal().start();
   roads_->settle();
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
+}
+
+// The journal's lines in order, answered by the local server as the row says: a status that
+// refuses the line answers it every time; no connection, a time-out, a server error or a busy
+// server answer only its first post. A refused line is kept aside for staff and the later lines
+// still go; a line without an answer of its own stops the run, and it and the later lines go
+// the next time the server answers.
+void RoadFaultsTest::journalLinesRefusedOrUnsent_data() {
+  QTest::addColumn<QStringList>("answers");  // for the lines of "a", "b" and "c"
+  QTest::addColumn<QStringList>("posts");    // the posts and their answers, in order
+  QTest::addColumn<QStringList>("refused");  // kept aside, never posted again
+  QTest::newRow("400 first of three")
+      << QStringList{"400", "ok", "ok"} << QStringList{"a 400", "b ok", "c ok"} << QStringList{"a"};
+  QTest::newRow("400 in the middle")
+      << QStringList{"ok", "400", "ok"} << QStringList{"a ok", "b 400", "c ok"} << QStringList{"b"};
+  QTest::newRow("400 first, 422 last")
+      << QStringList{"400", "ok", "422"} << QStringList{"a 400", "b ok", "c 422"}
+      << QStringList{"a", "c"};
+  QTest::newRow("400 first, then no connection")
+      << QStringList{"400", "drop", "ok"} << QStringList{"a 400", "b drop", "b ok", "c ok"}
+      << QStringList{"a"};
+  QTest::newRow("400 first, then a time-out")
+      << QStringList{"400", "silent", "ok"} << QStringList{"a 400", "b silent", "b ok", "c ok"}
+      << QStringList{"a"};
+  QTest::newRow("400 first, then a server error")
+      << QStringList{"400", "500", "ok"} << QStringList{"a 400", "b 500", "b ok", "c ok"}
+      << QStringList{"a"};
+  QTest::newRow("400 first, then a busy server")
+      << QStringList{"400", "429", "ok"} << QStringList{"a 400", "b 429", "b ok", "c ok"}
+      << QStringList{"a"};
+}
+
+void RoadFaultsTest::journalLinesRefusedOrUnsent() {
+  QFETCH(QStringList, answers);
+  QFETCH(QStringList, posts);
+  QFETCH(QStringList, refused);
+  const QString file = UnbookedJournal::path();
+  const QString refusedFile =
+      QFileInfo(file).dir().filePath(QStringLiteral("unbooked_sales.refused.json"));
+  QStringList posted;  // "<invoice id> <answer>"
+  const auto cleanUp = qScopeGuard([&] {
+    roads_->local.setLogAnswer({});
+    QFile::remove(file);
+    QFile::remove(refusedFile);
+  });
+  const auto entry = journalEntry;
+  // The sales are recorded while their lines find no server.
+  bool down = true;
+  roads_->local.setLogAnswer([&](const Json& message) -> std::optional<FakeReply> {
+    const QString id = journalLineInvoice(message);
+    if (id.isEmpty()) return std::nullopt;
+    if (down) {
+      FakeReply dropped;
+      dropped.drop = true;
+      return dropped;
+    }
+    const QString scripted = answers.at(id.front().unicode() - 'a');
+    const bool refusal = scripted.toInt() >= 400 && scripted.toInt() < 500 && scripted != "429";
+    const bool again = !posted.filter(QRegularExpression("^" + id + " ")).isEmpty();
+    const QString answer = again && !refusal ? QStringLiteral("ok") : scripted;
+    posted << id + " " + answer;
+    if (answer == "ok") return std::nullopt;
+    FakeReply reply = FakeReply::json({{"message", "not taken"}}, answer.toInt());
+    reply.drop = answer == "drop";
+    reply.silent = answer == "silent";
+    return reply;
+  });
+  for (const QString& id : {"a", "b", "c"}) roadsRoot().journal().record(entry(id));
+  roads_->settle();
+  QCOMPARE(UnbookedJournal::entries().size(), std::size_t(3));
+  down = false;
+  const auto refusedEntries = [&] {
+    QFile in(refusedFile);
+    return in.open(QIODevice::ReadOnly) ? parseJson(viewOf(in.readAll())) : Json::array();
+  };
+  Json expectedRefused = Json::array();
+  for (const QString& id : refused) expectedRefused.push_back(entry(id));
+
+  // The first run, and the next answer of the server: the lines left go.
+  TaskRun first(completed(roadsRoot().journal().postPending()));
+  QVERIFY(roads_->drive(first, clock_));
+  roadsRoot().journal().localServerAnswered();
+  for (int step = 0; step < 100 && QFile::exists(file); ++step) {
+    roads_->settle();
+    clock_.advance(1000);
+  }
+  roads_->settle();
+  QCOMPARE(posted, posts);
+  QVERIFY(!QFile::exists(file));
+  QCOMPARE_JSON(refusedEntries(), expectedRefused);
+  QCOMPARE(QFile::permissions(refusedFile) & ~(QFile::ReadUser | QFile::WriteUser),
+           QFile::ReadOwner | QFile::WriteOwner);
+  // Staff get a line for each line kept aside, naming the file.
+  const std::string staffLine = "the local server refused the line of an unbooked sale (HTTP ";
+  QVERIFY(roads_->waitForLog(staffLine, int(refused.size())));
+  for (const auto& text : roads_->logTexts())
+    if (text.rfind(staffLine, 0) == 0)
+      QVERIFY2(text.find("unbooked_sales.refused.json") != std::string::npos, text.c_str());
+  // The refused lines are not asked again.
+  roadsRoot().journal().start();
+  roads_->settle();
+  QCOMPARE(posted, posts);
+  QCOMPARE(roads_->logCount(staffLine), int(refused.size()));
+}
+
+// A settings write that fails leaves the file as it was; the table keeps the values and the next
+// write after the fault writes them all. Staff hear of it once, however many writes fail.
+void RoadFaultsTest::settingsWriteFails() {
+  QFETCH(DiskFault, fault);
+  const std::string staffLine = "the settings could not be written";
+  const QString file = SpUtil::storeFilePath();
+  const auto cleanUp = qScopeGuard([] { SpUtil::putBool("diskFaultFlag", false); });
+  QCOMPARE(SpUtil::putString(SettingsKeys::orderNo, "1001"), std::optional<bool>(true));
+  const QByteArray before = bytesOf(file);
+  QVERIFY(before.size() > qsizetype(kDiskCutAt));
+  {
+    const DiskFaultScope scope(fault);
+    QCOMPARE(SpUtil::putString(SettingsKeys::orderNo, "1002"), std::optional<bool>(false));
+    QCOMPARE(SpUtil::putBool("diskFaultFlag", true), std::optional<bool>(false));
+  }
+  QCOMPARE(bytesOf(file), before);
+  QCOMPARE(strayFiles(), QStringList());
+  QCOMPARE(SpUtil::getString(SettingsKeys::orderNo), std::string("1002"));
+  QVERIFY(SpUtil::getBool("diskFaultFlag"));
+  QVERIFY(roads_->waitForLog(staffLine));
+
+  QCOMPARE(SpUtil::putString(SettingsKeys::customerId, "c1"), std::optional<bool>(true));
+  const KeyValueStore reread(file);
+  QVERIFY(reread.keptAside().isEmpty());
+  QCOMPARE(reread.text(SettingsKeys::orderNo), std::optional<std::string>("1002"));
+  QCOMPARE(reread.boolean("diskFaultFlag"), std::optional<bool>(true));
+  QCOMPARE(reread.text(SettingsKeys::customerId), std::optional<std::string>("c1"));
+  QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
+           QFile::ReadOwner | QFile::WriteOwner);
+  roads_->settle();
+  QCOMPARE(roads_->logCount(staffLine), 1);
+}
+
+// Sales recorded while the journal cannot be written: the file keeps the sales it held, the new
+// ones stay in memory, and every line is posted once the server takes them; staff hear of it
+// once.
+void RoadFaultsTest::journalWriteFails() {
+  QFETCH(DiskFault, fault);
+  const std::string staffLine = "the journal of unbooked sales could not be written";
+  UnbookedJournal& journal = roadsRoot().journal();
+  const QString file = UnbookedJournal::path();
+  QVERIFY(!QFile::exists(file));
+  // The journal's lines find no server at first; the other lines are taken.
+  bool dropped = true;
+  QStringList taken;
+  const auto cleanUp = qScopeGuard([&] {
+    roads_->local.setLogAnswer({});
+    QFile::remove(file);
+  });
+  roads_->local.setLogAnswer([&](const Json& message) -> std::optional<FakeReply> {
+    const QString id = journalLineInvoice(message);
+    if (id.isEmpty()) return std::nullopt;
+    if (!dropped) {
+      taken << id;
+      return std::nullopt;
+    }
+    FakeReply reply;
+    reply.drop = true;
+    return reply;
+  });
+  journal.record(journalEntry("a"));
+  roads_->settle();
+  const QByteArray before = bytesOf(file);
+  QVERIFY(before.size() > qsizetype(kDiskCutAt));
+  {
+    const DiskFaultScope scope(fault);
+    journal.record(journalEntry("b"));
+    journal.record(journalEntry("c"));
+  }
+  roads_->settle();
+  QCOMPARE(bytesOf(file), before);
+  QCOMPARE(strayFiles(), QStringList());
+  QVERIFY(roads_->waitForLog(staffLine));
+
+  dropped = false;
+  journal.localServerAnswered();
+  QVERIFY(spinUntil([&] { return taken.size() >= 3; }));
+  roads_->settle();
+  QCOMPARE(taken, (QStringList{"a", "b", "c"}));
+  QVERIFY(!QFile::exists(file));
+  QCOMPARE(strayFiles(), QStringList());
+  QCOMPARE(roads_->logCount(staffLine), 1);
+  // Nothing is left to post.
+  journal.start();
+  roads_->settle();
+  QCOMPARE(taken.size(), 3);
 }
 
 // An invoice booked under an answer that is not UTF-8 is booked: the completion answers by the

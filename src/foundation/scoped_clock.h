@@ -20,6 +20,7 @@ class ScopedClock final : public Clock {
 
   QDateTime now() const override { return clock_.now(); }
   qint64 nowMs() const override { return clock_.nowMs(); }
+  qint64 elapsedMs() const override { return clock_.elapsedMs(); }
   TimerId schedule(int ms, QObject* context, std::function<void()> fn) override;
   void cancel(TimerId id) override;
 

@@ -2,14 +2,12 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "foundation/byte_view.h"
 #include "generated/json/base/json_text.h"
+#include "platform/durable_file.h"
 
 QString KeyValueStore::defaultPath() {
   return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
@@ -74,18 +72,10 @@ bool KeyValueStore::putBoolean(std::string_view key, bool value) {
 }
 
 bool KeyValueStore::save() {
-  QDir().mkpath(QFileInfo(path_).absolutePath());
-  QSaveFile file(path_);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   // Every text in the table is valid UTF-8 (validText); the handler only keeps a slip from
   // making the table unwritable.
   const std::string text = table_.dump(2, ' ', false, Json::error_handler_t::replace);
-  if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
-    file.cancelWriting();
-    return false;
-  }
-  if (!file.commit()) return false;
-  QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  return true;
+  const DurableFile::Result written = DurableFile::write(path_, text, DurableFile::ownerOnly);
+  writeError_ = written.error;
+  return bool(written);
 }

@@ -8,7 +8,9 @@
 #include "generated/json/base/json.h"
 
 // The kiosk's persistent table of texts and booleans: one JSON file, loaded once, written through
-// atomically (temporary file and rename) on every change, readable only by its owner.
+// whole (DurableFile) on every change, readable only by its owner. A change whose write fails
+// stays in the table, the file keeps what it held, and the next change writes the whole table
+// again.
 class KeyValueStore {
  public:
   // The file under the user's application config folder.
@@ -27,6 +29,8 @@ class KeyValueStore {
   const QString& path() const { return path_; }
   // Where a corrupt file was moved at load, if it was.
   const QString& keptAside() const { return keptAside_; }
+  // Why the last write failed, for a log line; empty when the file holds the table.
+  const std::string& writeError() const { return writeError_; }
 
   // Moves a file that cannot be read out of the way, so a new one can start without losing it
   // (this table's file at load, the journal of unbooked sales): renamed to its path +
@@ -39,5 +43,6 @@ class KeyValueStore {
 
   QString path_;
   QString keptAside_;
+  std::string writeError_;
   Json table_ = Json::object();
 };

@@ -4,21 +4,23 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "foundation/clock.h"
+#include "platform/durable_file.h"
 #include "services/delete_later.h"
+#include "services/log_categories.h"
+#include "services/log_helper.h"
 #include "services/reply_finished.h"
 #include "services/request_deadline.h"
 
@@ -217,10 +219,15 @@ QCoro::Task<QByteArray> ImageCache::fetch(QUrl url, QString key) {
   co_return bytes;
 }
 
-void ImageCache::store(const QUrl& url, const QByteArray& bytes) const {
-  if (!QDir().mkpath(directory_)) return;
-  QSaveFile file(diskPath(url));
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(bytes);
-  file.commit();
+void ImageCache::store(const QUrl& url, const QByteArray& bytes) {
+  const DurableFile::Result written = DurableFile::write(diskPath(url), bytes);
+  if (written) {
+    storeFailing_ = false;
+    return;
+  }
+  // The picture is shown all the same and fetched again next time; staff hear of it once.
+  if (std::exchange(storeFailing_, true)) return;
+  qCWarning(kioskLog, "the image cache could not write a file: %s", written.error.c_str());
+  LogHelper::logError("the image cache could not write a file; pictures are fetched again (" +
+                      written.error + ")");
 }

@@ -30,10 +30,12 @@ struct ImageLimits {
 
 // Network images, shared: a memory cache of decoded images and an on-disk cache of the
 // downloaded bytes (QStandardPaths::CacheLocation + "/images", one file per address, named by
-// the SHA-256 of the address). Only http and https addresses are fetched, each download within
-// the time-outs and the byte limit. Bytes are decoded only within the limits and only when the
-// picture is whole; anything else counts as no image. A picture is decoded at the size it is
-// shown at, and the decoded pictures the cache keeps stay within kDecodedBudgetBytes.
+// the SHA-256 of the address, each written whole through DurableFile; staff hear once when they
+// cannot be written, and the pictures are fetched again). Only http and https addresses are
+// fetched, each download within the time-outs and the byte limit. Bytes are decoded only within the
+// limits and only when the picture is whole; anything else counts as no image. A picture is decoded
+// at the size it is shown at, and the decoded pictures the cache keeps stay within
+// kDecodedBudgetBytes.
 class ImageCache : public QObject {
   Q_OBJECT
  public:
@@ -83,7 +85,7 @@ class ImageCache : public QObject {
   static QString keyOf(const QUrl& url, QSize shown);
   // The bytes at the address; empty on any failure. key: the load it is for.
   QCoro::Task<QByteArray> fetch(QUrl url, QString key);
-  void store(const QUrl& url, const QByteArray& bytes) const;
+  void store(const QUrl& url, const QByteArray& bytes);
 
   QNetworkAccessManager& manager_;
   Clock& clock_;
@@ -97,4 +99,5 @@ class ImageCache : public QObject {
   ImageLimits limits_;
   QString directory_;
   bool closed_ = false;
+  bool storeFailing_ = false;  // the last file written failed
 };

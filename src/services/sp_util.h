@@ -33,7 +33,8 @@ class SpUtil {
 
   static std::string getString(std::string_view key, std::string_view defValue = "");
   static bool getBool(std::string_view key);
-  // Absent while no root is alive (the write is dropped); else whether it was persisted.
+  // Absent while no root is alive (the write is dropped); else whether it was persisted. A value
+  // not persisted is read all the same, and the next write persists it with the rest.
   static std::optional<bool> putString(std::string_view key, std::string_view value);
   static std::optional<bool> putBool(std::string_view key, bool value);
 
@@ -59,6 +60,9 @@ class SpUtil {
 
  private:
   SpUtil() = default;
+  // Writes through write and announces the key; staff are told of the first failed write.
+  static std::optional<bool> put(std::string_view key,
+                                 const std::function<bool(KeyValueStore&)>& write);
   // Calls use with the branch record when there is one.
   static void withObject(const std::function<void(const Json&)>& use);
   // The newest root's table; null while none is alive. Defined with the root.

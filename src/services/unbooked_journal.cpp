@@ -3,8 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QScopeGuard>
+#include <algorithm>
+#include <utility>
 
 #include "generated/json/base/json_text.h"
 #include "platform/key_value_store.h"
@@ -13,20 +14,21 @@
 #include "services/detached_task.h"
 #include "services/log_categories.h"
 #include "services/log_helper.h"
+#include "services/outside_text.h"
 #include "services/sp_util.h"
 
 namespace {
 
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr const char* kJournal = "the journal of unbooked sales";
+constexpr const char* kRefused = "the refused lines of unbooked sales";
 
-}  // namespace
-
-QString UnbookedJournal::path() {
-  return QFileInfo(SpUtil::storeFilePath()).dir().filePath(QStringLiteral("unbooked_sales.json"));
+QString besideSettings(const QString& name) {
+  return QFileInfo(SpUtil::storeFilePath()).dir().filePath(name);
 }
 
-Json UnbookedJournal::entries() {
-  const QString name = path();
+// The list in the file, or an empty one; a file that cannot be read is kept aside and staff are
+// told, naming it as `what`.
+Json readEntries(const QString& name, const char* what) {
   QFile file(name);
   if (!QFileInfo(name).isFile()) return Json::array();
   Json json;
@@ -38,14 +40,41 @@ Json UnbookedJournal::entries() {
   if (json.is_array()) return json;
   // Never overwritten: staff may still reconcile what it holds.
   const QString aside = KeyValueStore::keepAside(name);
-  qCWarning(kioskLog, "the journal of unbooked sales cannot be read; kept aside as %s",
-            qPrintable(aside));
-  LogHelper::logError("the journal of unbooked sales could not be read; " +
+  qCWarning(kioskLog, "%s cannot be read; kept aside as %s", what, qPrintable(aside));
+  LogHelper::logError(std::string(what) + " could not be read; " +
                       (aside.isEmpty()
                            ? std::string("it could not be moved aside either")
                            : "kept aside as " + QFileInfo(aside).fileName().toStdString()));
   return Json::array();
 }
+
+// An answer about the line itself: a 4xx status but 408 (Request Timeout) and 429 (Too Many
+// Requests), which tell of a busy server. The same line would be refused again.
+bool refusesLine(const ApiError& error) {
+  const int status = error.status();
+  return error.kind() == ApiError::Kind::Status && status >= 400 && status < 500 && status != 408 &&
+         status != 429;
+}
+
+// The invoice an entry is for, as a log line may show it.
+std::string invoiceOf(const Json& entry) {
+  const Json id = entry.is_object() ? entry.value("invoiceId", Json()) : Json();
+  return id.is_string()
+             ? outsideText(QString::fromStdString(id.get<std::string>()), 64).toStdString()
+             : std::string("without an id");
+}
+
+}  // namespace
+
+QString UnbookedJournal::path() { return besideSettings(QStringLiteral("unbooked_sales.json")); }
+
+QString UnbookedJournal::refusedPath() {
+  return besideSettings(QStringLiteral("unbooked_sales.refused.json"));
+}
+
+Json UnbookedJournal::entries() { return readEntries(path(), kJournal); }
+
+Json UnbookedJournal::refusedEntries() { return readEntries(refusedPath(), kRefused); }
 
 bool UnbookedJournal::inMemory() {
   // Nothing in memory and nothing on disk any more: the file serves again.
@@ -58,30 +87,28 @@ Json UnbookedJournal::current() { return inMemory() ? *unsaved_ : entries(); }
 bool UnbookedJournal::anyKept() { return inMemory() ? !unsaved_->empty() : QFile::exists(path()); }
 
 void UnbookedJournal::save(Json all) {
-  if (write(all)) {
+  const DurableFile::Result written = write(path(), all);
+  if (written) {
     unsaved_.reset();
     return;
   }
   if (!unsaved_) {
-    qCWarning(kioskLog, "the journal of unbooked sales could not be written");
-    LogHelper::logError(
-        "the journal of unbooked sales could not be written; its entries are kept in memory");
+    qCWarning(kioskLog, "%s could not be written: %s", kJournal, written.error.c_str());
+    LogHelper::logError(std::string(kJournal) +
+                        " could not be written; its entries are kept in memory (" + written.error +
+                        ")");
   }
   unsaved_ = std::move(all);
 }
 
-bool UnbookedJournal::write(const Json& entries) {
-  const QString file = path();
-  if (entries.empty()) return !QFile::exists(file) || QFile::remove(file);
-  QDir().mkpath(QFileInfo(file).absolutePath());
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  // The temporary file is the owner's only from the start; the rename keeps that.
-  out.setPermissions(kOwnerOnly);
-  out.write(
-      QByteArray::fromStdString(entries.dump(-1, ' ', false, Json::error_handler_t::replace)));
-  if (!out.commit()) return false;
-  return QFile::setPermissions(file, kOwnerOnly);
+DurableFile::Result UnbookedJournal::write(const QString& file, const Json& entries) {
+  if (entries.empty()) {
+    if (!QFile::exists(file) || QFile::remove(file)) return {};
+    return {false, "remove: " + QFile(file).errorString().toStdString()};
+  }
+  return DurableFile::write(
+      file, QByteArray::fromStdString(entries.dump(-1, ' ', false, Json::error_handler_t::replace)),
+      DurableFile::ownerOnly);
 }
 
 namespace {
@@ -120,29 +147,66 @@ void UnbookedJournal::localServerAnswered() {
   runDetached(nullptr, "post unbooked sales", postPending());
 }
 
+bool UnbookedJournal::keepRefused(const Json& entry, int status) {
+  Json refused = refusedEntries();
+  if (std::find(refused.begin(), refused.end(), entry) == refused.end()) refused.push_back(entry);
+  const DurableFile::Result written = write(refusedPath(), refused);
+  if (!written) {
+    if (!std::exchange(refusedUnwritten_, true)) {
+      qCWarning(kioskLog, "%s could not be written: %s", kRefused, written.error.c_str());
+      LogHelper::logError(
+          std::string(kRefused) +
+          " could not be written; a refused line stays in the journal and is posted again (" +
+          written.error + ")");
+    }
+    return false;
+  }
+  refusedUnwritten_ = false;
+  const std::string line = "the local server refused the line of an unbooked sale (HTTP " +
+                           std::to_string(status) + "); kept in " +
+                           QFileInfo(refusedPath()).fileName().toStdString() + ": invoice " +
+                           invoiceOf(entry);
+  qCWarning(kioskLog, "%s", line.c_str());
+  LogHelper::logError(line);
+  return true;
+}
+
+void UnbookedJournal::drop(const Json& entry) {
+  // When the file cannot be written the rest stays in memory; the file's copy of this line is
+  // posted again at the next start.
+  Json now = current();
+  if (const auto it = std::find(now.begin(), now.end(), entry); it != now.end()) now.erase(it);
+  save(std::move(now));
+}
+
 QCoro::Task<> UnbookedJournal::postPending() {
   if (posting_) co_return;
   posting_ = true;
   const auto done = qScopeGuard([this] { posting_ = false; });
+  // Refused lines that could not be moved aside: they stay, and this run goes on past them.
+  Json passed = Json::array();
   for (;;) {
     const Json all = current();
-    if (all.empty()) break;
-    const Json entry = all.front();
+    const auto next = std::find_if(all.begin(), all.end(), [&](const Json& entry) {
+      return std::find(passed.begin(), passed.end(), entry) == passed.end();
+    });
+    if (next == all.end()) break;
+    const Json entry = *next;
     const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "log", "error"});
+    int refusal = 0;  // the status that refused the line
     try {
       co_await api_.post(url, ApiBody::json(Json(linePrefix + jsonText(entry))), {},
                          ApiTimeouts::log);
+    } catch (const ApiError& error) {
+      if (!refusesLine(error)) break;  // kept for the next time the server answers
+      refusal = error.status();
     } catch (...) {
-      break;  // kept for the next time the server answers
+      break;
     }
-    // Taken: removed, whatever was added meanwhile stays. When the file cannot be written the
-    // rest stays in memory; the file's copy of this line is posted again at the next start.
-    Json now = current();
-    for (auto it = now.begin(); it != now.end(); ++it)
-      if (*it == entry) {
-        now.erase(it);
-        break;
-      }
-    save(std::move(now));
+    if (refusal && !keepRefused(entry, refusal)) {
+      passed.push_back(entry);
+      continue;
+    }
+    drop(entry);
   }
 }

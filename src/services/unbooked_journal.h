@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generated/json/base/json.h"
+#include "platform/durable_file.h"
 
 class ApiClient;
 
@@ -14,10 +15,11 @@ class ApiClient;
 // reconciliation line ("invoice not booked for a taken payment: " + the entry) has been taken by
 // the local server. An entry holds only what reconciling needs and a log line may show: the
 // invoice id, the order's seqNum, the redacted transaction, the amounts and the moment.
-// The file is written whole and atomically, readable by its owner only, and removed once empty.
+// The file is written whole (DurableFile), readable by its owner only, and removed once empty.
 // A file that cannot be read is kept aside and a new one started; while the file cannot be
 // written the entries are kept in memory (and their lines posted all the same), and staff are
-// told through the error log.
+// told through the error log. A line the local server refuses is moved to the file of refused
+// lines beside it, with a line for staff, and the lines after it still go.
 class UnbookedJournal {
  public:
   // Posts the lines through api, which outlives it.
@@ -27,9 +29,14 @@ class UnbookedJournal {
 
   // The file: "unbooked_sales.json" in the settings file's folder.
   static QString path();
+  // The refused lines' entries: "unbooked_sales.refused.json" beside it, for staff to reconcile
+  // by hand; the server is not asked again.
+  static QString refusedPath();
   // The entries on disk, oldest first; empty when there is no file. A file that cannot be read
   // (cut short, not JSON, not a list) is kept aside first (".corrupt-" + the moment).
   static Json entries();
+  // The same of the refused lines' file.
+  static Json refusedEntries();
 
   // Keeps an entry (a JSON object; one per "invoiceId", a later one replaces it; each entry
   // without one is kept apart) and tries to post its line at once.
@@ -42,23 +49,32 @@ class UnbookedJournal {
   // line taken): the lines still kept are posted.
   void localServerAnswered();
 
-  // Posts each kept line in order; each line taken is removed from the file. Stops at the first
-  // line not taken. A run already under way makes this a no-op.
+  // Posts each kept line in order; each line taken is removed from the file, each line refused
+  // (a 4xx status but 408 and 429) is moved to the refused lines' file. Stops at the first line
+  // that got no answer of its own (no connection, a time-out, 408, 429, a redirect, a server
+  // error), to post it again the next time the server answers. A run already under way makes
+  // this a no-op.
   QCoro::Task<> postPending();
 
   static constexpr const char* linePrefix = "invoice not booked for a taken payment: ";
 
  private:
-  static bool write(const Json& entries);
+  // The entries written to the file at path; the file removed when there are none.
+  static DurableFile::Result write(const QString& path, const Json& entries);
   // The entries kept: those in memory while the file cannot be written, else the file's.
   Json current();
   // Writes the entries; when that fails they stay in memory until a later write succeeds.
   void save(Json all);
   bool anyKept();
+  // Adds the entry of a refused line to the refused lines' file; whether it is there.
+  bool keepRefused(const Json& entry, int status);
+  // Removes the entry whose line was handled; whatever was added meanwhile stays.
+  void drop(const Json& entry);
   // Whether the entries are the ones in memory (the file could not be written).
   bool inMemory();
 
   ApiClient& api_;
   bool posting_ = false;
   std::optional<Json> unsaved_;
+  bool refusedUnwritten_ = false;  // the refused lines' file failed its last write
 };

@@ -6,10 +6,7 @@
 //   kiosk_demo_settings <settings.json> [--first-start]
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <string>
 #include <utility>
@@ -17,6 +14,7 @@
 #include "foundation/byte_view.h"
 #include "generated/json/base/json.h"
 #include "generated/json/base/json_text.h"
+#include "platform/durable_file.h"
 #include "services/settings_keys.h"
 #include "services/staff_passcode.h"
 
@@ -90,12 +88,11 @@ int main(int argc, char** argv) {
       removed += int(table.erase(std::string(key)));
   }
 
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  const std::string text = table.dump(2);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) < 0 ||
-      !file.commit()) {
-    err() << "cannot write " << path << ": " << file.errorString() << Qt::endl;
+  // Owner-only, as the kiosk keeps it.
+  const DurableFile::Result written =
+      DurableFile::write(path, table.dump(2), DurableFile::ownerOnly);
+  if (!written) {
+    err() << "cannot write " << path << ": " << QString::fromStdString(written.error) << Qt::endl;
     return 1;
   }
 

@@ -147,10 +147,11 @@ FakeReply FakeLocalServer::log(const RecordedRequest& request, const char* level
   FakeReply done;
   done.contentType.clear();
   FakeReply answer = reply(Route::Log, done);
-  if (answer.status == 200 && !answer.drop) {
-    Json message = parseJson(viewOf(request.body));
-    if (message.is_discarded()) message = request.body.toStdString();
-    logLines_.push_back({QString::fromLatin1(level), std::move(message)});
-  }
+  if (answer.status != 200 || answer.drop) return answer;
+  Json message = parseJson(viewOf(request.body));
+  if (message.is_discarded()) message = request.body.toStdString();
+  if (logAnswer_)
+    if (std::optional<FakeReply> own = logAnswer_(message)) return *own;
+  logLines_.push_back({QString::fromLatin1(level), std::move(message)});
   return answer;
 }

@@ -4,7 +4,9 @@
 #include <QHostAddress>
 #include <QString>
 #include <QUrl>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,10 @@ class FakeLocalServer {
   }
 
   const std::vector<LogLine>& logLines() const { return logLines_; }
+  // A log line the handler gives an answer for gets that answer (a refusal, a drop, silence)
+  // and is not taken; the others are taken as before. Faults of Route::Log come first.
+  using LogAnswer = std::function<std::optional<FakeReply>(const Json& message)>;
+  void setLogAnswer(LogAnswer answer) { logAnswer_ = std::move(answer); }
 
   // Serves bytes (a PNG unless told otherwise) at GET path.
   void serveImage(const QString& path, QByteArray bytes, QByteArray contentType = "image/png");
@@ -88,6 +94,7 @@ class FakeLocalServer {
   QString terminalName_ = QStringLiteral("KIOSK-1");
   bool terminalNameAsJson_ = false;
   std::vector<LogLine> logLines_;
+  LogAnswer logAnswer_;
   std::map<Route, FakeFault> faults_;
   int slowMs_ = 30000;
 };
