@@ -6,11 +6,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "coro_test.h"
 #include "fakes/fake_cloud_api.h"
 #include "loopback.h"
+#include "model/order_entity.h"
 #include "network_root.h"
+#include "services/cart_provider.h"
 #include "services/loyalty_service.h"
 #include "services/sp_util.h"
 #include "services/staff_login_service.h"
@@ -35,6 +38,8 @@ class OutsideTextTest : public QObject {
   void cutsAndCleans();
   void cloudRefusalsArePlain_data();
   void cloudRefusalsArePlain();
+  void memberContactIsPlain_data();
+  void memberContactIsPlain();
 };
 
 void OutsideTextTest::cutsAndCleans_data() {
@@ -131,6 +136,69 @@ void OutsideTextTest::cloudRefusalsArePlain() {
     }
   }
   QCOMPARE(result, shown);
+  QVERIFY(net.requestsEnded());
+}
+
+// The cloud hands out a member whose names, phone and e-mail are hostile or enormous: the member
+// and the order it fills keep them as plain outside text.
+void OutsideTextTest::memberContactIsPlain_data() {
+  QTest::addColumn<CloudRoad>("road");
+  QTest::addColumn<QStringList>("sent");  // first name, last name, phone, e-mail
+  QTest::addColumn<QStringList>("kept");  // name, phone, e-mail
+
+  const QStringList hostile{QStringLiteral("Ann\x1b[31m\a"), QStringLiteral("\u202ELee\r\n"),
+                            QStringLiteral("555\a0100\u200E"),
+                            QStringLiteral("ann@\u202Eexample.com\r\n")};
+  const QString mib(1 << 20, 'a');
+  for (const auto road : {CloudRoad::LoyaltySignIn, CloudRoad::LoyaltyJoin}) {
+    const char* name = road == CloudRoad::LoyaltyJoin ? "join" : "sign-in";
+    QTest::addRow("%s, control characters and overrides", name)
+        << road << hostile << QStringList{"Ann[31m Lee", "5550100", "ann@example.com"};
+    // Within the cloud answer's bound of 4 MiB.
+    QTest::addRow("%s, 1 MiB names", name)
+        << road << QStringList{mib, mib, QString(1 << 19, '5'), QString(1 << 19, 'e')}
+        << QStringList{QString(kOutsideTextLength, 'a') + ' ' + QString(kOutsideTextLength, 'a'),
+                       QString(kOutsideTextLength, '5'), QString(kOutsideTextLength, 'e')};
+  }
+}
+
+void OutsideTextTest::memberContactIsPlain() {
+  QFETCH(CloudRoad, road);
+  QFETCH(QStringList, sent);
+  QFETCH(QStringList, kept);
+  TestClock clock;
+  TempSettings settings(clock);
+  FakeCloudApi cloud(clock, testHost(122), 5014);
+  NetworkRoot net(clock, settings.options());
+  net.attach(cloud.server());
+  SpUtil::putString("cloudApiServer", cloud.baseUrl().toString().toStdString());
+  SpUtil::putString("companyId", cloud.companyId());
+  const FakeCloudApi::Member member{"cust-9",
+                                    sent[0].toStdString(),
+                                    sent[1].toStdString(),
+                                    sent[3].toStdString(),
+                                    sent[2].toStdString(),
+                                    "branch-1"};
+
+  std::optional<LoyaltyService::Result> done;
+  if (road == CloudRoad::LoyaltyJoin) {
+    done = runTask(LoyaltyService::join(net.root().api(), {sent[0], sent[1], sent[3], sent[2]}));
+  } else {
+    const Json found{{"code", 0}, {"message", "success"}, {"data", cloud.memberRecord(member)}};
+    cloud.server().answer("GET", "/api/v1/customers/quill-fern",
+                          FakeReply::json({{"code", 0}, {"message", "success"}, {"data", found}}));
+    done = runTask(LoyaltyService::signIn(net.root().api(), "5550100"));
+  }
+  QVERIFY(done && done->outcome == LoyaltyService::Result::Outcome::Accepted);
+  QCOMPARE((QStringList{done->member.name, done->member.phone, done->member.email}), kept);
+  CartProvider& cart = net.root().cart();
+  cart.initOrder(3);
+  LoyaltyService::applyToOrder(cart, done->member);
+  const OrderEntity& order = *cart.order();
+  QCOMPARE((QStringList{QString::fromStdString(order.customerName.value_or("")),
+                        QString::fromStdString(order.customerPhone.value_or("")),
+                        QString::fromStdString(order.customerEmail.value_or(""))}),
+           kept);
   QVERIFY(net.requestsEnded());
 }
 
