@@ -2,7 +2,10 @@
 // the fake local, print and payment servers, on the test clock: payment method, tip, card
 // processing, signature and the pay-at-cashier dialog, with the inactivity watchdog.
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -94,6 +97,8 @@ class CheckoutScreensTest : public QObject {
   void methodGridFollowsTheSettings();
   void emptyPadBooksNothing();
   void nameDialogAsksAndWrites();
+  void nameFieldTakesPlainText_data();
+  void nameFieldTakesPlainText();
   void noNameDialogWhenTheStoreAsksNone();
   void walkingAwayOnTheSignatureBooksOnce();
   void watchdogJoinsABookingInFlight();
@@ -477,6 +482,41 @@ void CheckoutScreensTest::nameDialogAsksAndWrites() {
   QVERIFY(!names.empty());
   QCOMPARE(names.front().get<std::string>(), std::string("Alice"));
   QVERIFY(fx_.until([&] { return fx_.dialogs()->count() == 0; }));
+}
+
+// A name pasted into the name dialog, enormous or with control characters: the field and the
+// order hold at most the field's limit of plain text, and the invoice is booked with that name.
+void CheckoutScreensTest::nameFieldTakesPlainText_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("pasted");
+  QTest::addColumn<QString>("kept");
+  QTest::newRow("32,767 characters")
+      << QString() << QString(32767, 'a') << QString(CustomerNameDialog::kMaxLength, 'a');
+  QTest::newRow("after typed text")
+      << "Al " << QString(1000, 'b') << "Al " + QString(CustomerNameDialog::kMaxLength - 3, 'b');
+  QTest::newRow("control and format characters")
+      << "Al" << QStringLiteral("\x1b[1mice\a \u202EWong\r\n\u0000") << "Al[1mice Wong ";
+}
+
+void CheckoutScreensTest::nameFieldTakesPlainText() {
+  QFETCH(QString, typed);
+  QFETCH(QString, pasted);
+  QFETCH(QString, kept);
+  signWithoutANameOnTheCard();
+  if (QTest::currentTestFailed()) return;
+  QVERIFY(fx_.until([&] { return fx_.topDialog<CustomerNameDialog>() != nullptr; }));
+  auto* dialog = fx_.topDialog<CustomerNameDialog>();
+  QTest::keyClicks(dialog->field(), typed);
+  QGuiApplication::clipboard()->setText(pasted);
+  QTest::keySequence(dialog->field(), QKeySequence::Paste);
+  QCOMPARE(dialog->field()->text(), kept);
+  QCOMPARE(QString::fromStdString(cart().order()->customerName.value_or("")), kept);
+  fx_.tapNamed("nameConfirm");
+  QVERIFY(fx_.until([&] { return fx_.navigator()->currentRouteName() == RouteNames::receipt; }));
+  std::vector<Json> names;
+  collect(fx_.server().invoices().back(), "customerName", names);
+  QVERIFY(!names.empty());
+  QCOMPARE(QString::fromStdString(names.front().get<std::string>()), kept);
 }
 
 void CheckoutScreensTest::noNameDialogWhenTheStoreAsksNone() {

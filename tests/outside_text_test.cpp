@@ -6,11 +6,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 #include "coro_test.h"
 #include "fakes/fake_cloud_api.h"
 #include "loopback.h"
+#include "model/order_entity.h"
 #include "network_root.h"
+#include "services/api_client.h"
+#include "services/cart_provider.h"
 #include "services/loyalty_service.h"
 #include "services/sp_util.h"
 #include "services/staff_login_service.h"
@@ -22,6 +26,19 @@ namespace {
 enum class CloudRoad { LogIn, Branch, LoyaltySignIn, LoyaltyJoin };
 
 const QString kHostile = QStringLiteral("Wrong\r\npassword\t\x1b[31m\a\u202Eevil\u0000!");
+
+// The fake cloud API on a root of its own, with the settings pointed at it.
+struct CloudRoot {
+  CloudRoot() {
+    net.attach(cloud.server());
+    SpUtil::putString("cloudApiServer", cloud.baseUrl().toString().toStdString());
+  }
+  ApiClient& api() { return net.root().api(); }
+  TestClock clock;
+  TempSettings settings{clock};
+  FakeCloudApi cloud{clock, testHost(122), 5014};
+  NetworkRoot net{clock, settings.options()};
+};
 
 }  // namespace
 
@@ -35,6 +52,8 @@ class OutsideTextTest : public QObject {
   void cutsAndCleans();
   void cloudRefusalsArePlain_data();
   void cloudRefusalsArePlain();
+  void memberContactIsPlain_data();
+  void memberContactIsPlain();
 };
 
 void OutsideTextTest::cutsAndCleans_data() {
@@ -90,27 +109,22 @@ void OutsideTextTest::cloudRefusalsArePlain() {
   QFETCH(CloudRoad, road);
   QFETCH(QString, message);
   QFETCH(QString, shown);
-  TestClock clock;
-  TempSettings settings(clock);
-  FakeCloudApi cloud(clock, testHost(122), 5014);
-  NetworkRoot net(clock, settings.options());
-  net.attach(cloud.server());
-  SpUtil::putString("cloudApiServer", cloud.baseUrl().toString().toStdString());
+  CloudRoot fx;
   const FakeReply refusal = FakeReply::json({{"code", 7}, {"message", message.toStdString()}});
 
   QString result;
   switch (road) {
     case CloudRoad::LogIn: {
-      cloud.server().answer("POST", "/api/v1/login/quill-fern/pre", refusal);
-      const auto done = runTask(StaffLoginService::logIn(net.root().api(), "staff", "secret"));
+      fx.cloud.server().answer("POST", "/api/v1/login/quill-fern/pre", refusal);
+      const auto done = runTask(StaffLoginService::logIn(fx.api(), "staff", "secret"));
       QVERIFY(done && done->outcome == StaffLoginService::LogInResult::Outcome::Refused);
       result = done->message;
       break;
     }
     case CloudRoad::Branch: {
-      cloud.server().answer("POST", "/api/v1/login/quill-fern/post", refusal);
+      fx.cloud.server().answer("POST", "/api/v1/login/quill-fern/post", refusal);
       const auto done =
-          runTask(StaffLoginService::confirmBranch(net.root().api(), "company-1", "branch-1", "t"));
+          runTask(StaffLoginService::confirmBranch(fx.api(), "company-1", "branch-1", "t"));
       QVERIFY(done && done->outcome == StaffLoginService::ConfirmResult::Outcome::Refused);
       result = done->message;
       break;
@@ -119,19 +133,78 @@ void OutsideTextTest::cloudRefusalsArePlain() {
     case CloudRoad::LoyaltyJoin: {
       const bool join = road == CloudRoad::LoyaltyJoin;
       if (join)
-        cloud.server().answer("POST", "/api/v1/customers/register-quill-fern", refusal);
+        fx.cloud.server().answer("POST", "/api/v1/customers/register-quill-fern", refusal);
       else
-        cloud.server().answer("GET", "/api/v1/customers/quill-fern", refusal);
+        fx.cloud.server().answer("GET", "/api/v1/customers/quill-fern", refusal);
       const auto done = join ? runTask(LoyaltyService::join(
-                                   net.root().api(), {"Ann", "Lee", "ann@example.com", "5550100"}))
-                             : runTask(LoyaltyService::signIn(net.root().api(), "5550100"));
+                                   fx.api(), {"Ann", "Lee", "ann@example.com", "5550100"}))
+                             : runTask(LoyaltyService::signIn(fx.api(), "5550100"));
       QVERIFY(done && done->outcome == LoyaltyService::Result::Outcome::Refused);
       result = done->message;
       break;
     }
   }
   QCOMPARE(result, shown);
-  QVERIFY(net.requestsEnded());
+  QVERIFY(fx.net.requestsEnded());
+}
+
+// The cloud hands out a member whose names, phone and e-mail are hostile or enormous: the member
+// and the order it fills keep them as plain outside text.
+void OutsideTextTest::memberContactIsPlain_data() {
+  QTest::addColumn<CloudRoad>("road");
+  QTest::addColumn<QStringList>("sent");  // first name, last name, phone, e-mail
+  QTest::addColumn<QStringList>("kept");  // name, phone, e-mail
+
+  const QStringList hostile{QStringLiteral("Ann\x1b[31m\a"), QStringLiteral("\u202ELee\r\n"),
+                            QStringLiteral("555\a0100\u200E"),
+                            QStringLiteral("ann@\u202Eexample.com\r\n")};
+  const QString mib(1 << 20, 'a');
+  for (const auto road : {CloudRoad::LoyaltySignIn, CloudRoad::LoyaltyJoin}) {
+    const char* name = road == CloudRoad::LoyaltyJoin ? "join" : "sign-in";
+    QTest::addRow("%s, control characters and overrides", name)
+        << road << hostile << QStringList{"Ann[31m Lee", "5550100", "ann@example.com"};
+    // Within the cloud answer's bound of 4 MiB.
+    QTest::addRow("%s, 1 MiB names", name)
+        << road << QStringList{mib, mib, QString(1 << 19, '5'), QString(1 << 19, 'e')}
+        << QStringList{QString(kOutsideTextLength, 'a') + ' ' + QString(kOutsideTextLength, 'a'),
+                       QString(kOutsideTextLength, '5'), QString(kOutsideTextLength, 'e')};
+  }
+}
+
+void OutsideTextTest::memberContactIsPlain() {
+  QFETCH(CloudRoad, road);
+  QFETCH(QStringList, sent);
+  QFETCH(QStringList, kept);
+  CloudRoot fx;
+  SpUtil::putString("companyId", fx.cloud.companyId());
+  const FakeCloudApi::Member member{"cust-9",
+                                    sent[0].toStdString(),
+                                    sent[1].toStdString(),
+                                    sent[3].toStdString(),
+                                    sent[2].toStdString(),
+                                    "branch-1"};
+
+  std::optional<LoyaltyService::Result> done;
+  if (road == CloudRoad::LoyaltyJoin) {
+    done = runTask(LoyaltyService::join(fx.api(), {sent[0], sent[1], sent[3], sent[2]}));
+  } else {
+    const Json found{{"code", 0}, {"message", "success"}, {"data", fx.cloud.memberRecord(member)}};
+    fx.cloud.server().answer(
+        "GET", "/api/v1/customers/quill-fern",
+        FakeReply::json({{"code", 0}, {"message", "success"}, {"data", found}}));
+    done = runTask(LoyaltyService::signIn(fx.api(), "5550100"));
+  }
+  QVERIFY(done && done->outcome == LoyaltyService::Result::Outcome::Accepted);
+  QCOMPARE((QStringList{done->member.name, done->member.phone, done->member.email}), kept);
+  CartProvider& cart = fx.net.root().cart();
+  cart.initOrder(3);
+  LoyaltyService::applyToOrder(cart, done->member);
+  const OrderEntity& order = *cart.order();
+  QCOMPARE((QStringList{QString::fromStdString(order.customerName.value_or("")),
+                        QString::fromStdString(order.customerPhone.value_or("")),
+                        QString::fromStdString(order.customerEmail.value_or(""))}),
+           kept);
+  QVERIFY(fx.net.requestsEnded());
 }
 
 QTEST_MAIN(OutsideTextTest)

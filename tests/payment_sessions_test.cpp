@@ -1,6 +1,7 @@
 // The payment sessions without a window: the QR payment's steps, timers and flags, the card
 // sale's attempts and the signature's booking, against the fakes on the test clock.
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "services/card_payment_session.h"
 #include "services/card_sale.h"
 #include "services/card_signature_session.h"
+#include "services/outside_text.h"
 #include "services/qr_payment_session.h"
 #include "services/translation_service.h"
 
@@ -19,6 +21,13 @@ Q_DECLARE_METATYPE(CardSignatureSession::Outcome)
 namespace {
 
 const QString kSessionCode = QStringLiteral("288800001111222233");
+
+// The text under key, "" when absent or not a text.
+QString textAt(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                               : QString();
+}
 
 QCoro::Task<bool> answerName(bool named, int* asked) {
   ++*asked;
@@ -209,6 +218,54 @@ class PaymentSessionsTest : public QObject {
     QVERIFY(drive([&] { return !session.isProcessing(); }));
     QCOMPARE(approved.count(), orderLeft ? 0 : 1);
     QCOMPARE(failed.count(), 0);
+  }
+
+  // The name on the card as the terminal reports it, hostile or enormous: the approval is read
+  // and booked with the name as plain outside text; an answer beyond the sale's bound leaves the
+  // sale unsettled, so the customer goes to the cashier at once instead of trying the card again.
+  void cardNameFromTheTerminal_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("approved");
+    QTest::addColumn<QString>("kept");  // as the order's customerName and the transaction's name
+    QTest::newRow("control characters and overrides")
+        << QStringLiteral("JANE\x1b\a \u202EDOE\r\n\u200F") << true << "JANE DOE";
+    QTest::newRow("1 MiB") << QString(1 << 20, 'J') << true << QString(kOutsideTextLength, 'J');
+    QTest::newRow("control characters only") << QString(1000, QChar(0x1b)) << true << "";
+    QTest::newRow("answer beyond the sale's bound") << QString(5 << 20, 'J') << false << "";
+  }
+  void cardNameFromTheTerminal() {
+    QFETCH(QString, name);
+    QFETCH(bool, approved);
+    QFETCH(QString, kept);
+    roads_->payment.setMode(FakePaymentServer::Mode::Approve);
+    roads_->payment.setNameOnCard(name);
+    const auto resetName = qScopeGuard([&] { roads_->payment.setNameOnCard("DOE/JANE"); });
+    CardPaymentSession session(roadsRoot().cardSale(), roadsRoot().cart(),
+                               roadsRoot().translations());
+    QSignalSpy approvals(&session, &CardPaymentSession::approved);
+    QSignalSpy failed(&session, &CardPaymentSession::failed);
+    QSignalSpy gaveUp(&session, &CardPaymentSession::gaveUp);
+    session.start();
+    QVERIFY(drive([&] { return !session.isProcessing(); }));
+    const auto order = roadsRoot().cart().order();
+    QCOMPARE(QString::fromStdString(order->customerName.value_or("")), kept);
+    QCOMPARE(int(roads_->payment.sales().size()), 1);
+    if (!approved) {
+      QCOMPARE(approvals.count(), 0);
+      QCOMPARE(failed.count(), 0);  // no warning with its try again
+      QCOMPARE(gaveUp.count(), 1);
+      QCOMPARE(session.payment()->order, order);  // the cashier gets this order's number
+      QVERIFY(roads_->waitForLog("payment API: card sale answered beyond "));
+      return;
+    }
+    QCOMPARE(approvals.count(), 1);
+    TaskRun booking(roadsRoot().cardSale().book(session.payment(), std::string("SIGNED")));
+    QVERIFY(drive([&] { return booking.done(); }));
+    QCOMPARE(booking.value(), std::optional<bool>(true));
+    const Json& invoice = roads_->local.invoices().back();
+    const Json& transaction = invoice["invoices"][0]["paymentList"][0]["creditCardTransactions"][0];
+    QCOMPARE(textAt(transaction, "nameOnCard"), kept);
+    QCOMPARE(textAt(invoice["order"], "customerName"), kept);
   }
 
   // The signature's confirm: nothing without a stroke, one booking, none when booked elsewhere.

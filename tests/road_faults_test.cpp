@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStringConverter>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -1055,6 +1057,20 @@ void RoadFaultsTest::invoiceAnswerNotUtf8_data() {
       << utf16Mark + "1002" << QByteArray("text/plain") << "1002";
   QTest::newRow("UTF-16 byte-order mark, JSON")
       << utf16Mark + "1002" << QByteArray("application/json") << "1002";
+  // The number itself in UTF-16 or UTF-32 after its mark: decoded by the mark.
+  const auto encoded = [](QStringConverter::Encoding encoding) {
+    return QByteArray(QStringEncoder(encoding, QStringConverter::Flag::WriteBom)(u"1002"));
+  };
+  QTest::newRow("UTF-16LE, text") << encoded(QStringConverter::Utf16LE) << QByteArray("text/plain")
+                                  << "1002";
+  QTest::newRow("UTF-16BE, text") << encoded(QStringConverter::Utf16BE) << QByteArray("text/plain")
+                                  << "1002";
+  QTest::newRow("UTF-16LE, JSON") << encoded(QStringConverter::Utf16LE)
+                                  << QByteArray("application/json") << "1002";
+  QTest::newRow("UTF-16BE, JSON") << encoded(QStringConverter::Utf16BE)
+                                  << QByteArray("application/json") << "1002";
+  QTest::newRow("UTF-32LE, text") << encoded(QStringConverter::Utf32LE) << QByteArray("text/plain")
+                                  << "1002";
   QTest::newRow("stray byte inside")
       << QByteArray("10\x80") + "02" << QByteArray("text/plain") << "10" + replaced + "02";
   QTest::newRow("sequence cut at the end")

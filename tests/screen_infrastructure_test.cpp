@@ -448,6 +448,38 @@ class ScreenInfrastructureTest : public QObject {
     QVERIFY(!toasts_->overlayWidget());
   }
 
+  // Whoever calls it, the overlay lays out at most its longest text, without control characters
+  // (line breaks kept, tabs as a blank), and reports what it shows.
+  void overlayCutsItsText_data() {
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("1 MiB toast") << false << QString(1 << 20, 't')
+                                 << QString(ToastService::kMaxTextLength, 't');
+    QTest::newRow("64 KiB busy text")
+        << true << QString(64 * 1024, 'b') << QString(ToastService::kMaxTextLength, 'b');
+    QTest::newRow("no cut inside a character")
+        << false << QString(ToastService::kMaxTextLength - 1, 'c') + face
+        << QString(ToastService::kMaxTextLength - 1, 'c');
+    QTest::newRow("control and format characters")
+        << false << QStringLiteral("Printer\x1b[5m\a\u202E\tnot found\nPlease check")
+        << "Printer[5m not found\nPlease check";
+  }
+  void overlayCutsItsText() {
+    QFETCH(bool, busy);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    if (busy)
+      toasts_->showBusy(text);
+    else
+      toasts_->show(text);
+    QCOMPARE(busy ? toasts_->busyText() : toasts_->toastText(), shown);
+    auto* label = toasts_->overlayWidget()->findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->text(), shown);
+  }
+
   void oneOverlayAtATime() {
     toasts_->showBusy("loading...");
     QVERIFY(toasts_->isBusyShowing());

@@ -2,6 +2,7 @@
 #include "services/staff_passcode.h"
 
 #include <QTest>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ class StaffPasscodeTest : public QObject {
   void storedValueIsUsedExactly();
   void sameText_data();
   void sameText();
+  void handEditedEndOfTheWait_data();
+  void handEditedEndOfTheWait();
 
  private:
   TestClock clock_;  // the settings root's
@@ -100,6 +103,30 @@ void StaffPasscodeTest::sameText() {
   QFETCH(bool, same);
   QCOMPARE(StaffPasscode::sameText(a.toStdString(), b.toStdString()), same);
   QCOMPARE(StaffPasscode::sameText(b.toStdString(), a.toStdString()), same);
+}
+
+// The end of the wait edited by hand to the edges of its range, after 12 wrong entries: one far
+// in the past is over, one far in the future waits no longer than the lock.
+void StaffPasscodeTest::handEditedEndOfTheWait_data() {
+  QTest::addColumn<QString>("until");
+  QTest::addColumn<qlonglong>("waitMs");
+  using Limits = std::numeric_limits<qint64>;
+  QTest::newRow("int64 min") << QString::number(Limits::min()) << 0LL;
+  QTest::newRow("just above int64 min") << QString::number(Limits::min() + 1000) << 0LL;
+  QTest::newRow("int64 max") << QString::number(Limits::max()) << qlonglong(StaffPasscode::kLockMs);
+}
+
+void StaffPasscodeTest::handEditedEndOfTheWait() {
+  QFETCH(QString, until);
+  QFETCH(qlonglong, waitMs);
+  SpUtil::putString(SettingsKeys::passcodeWrongEntries, "12");
+  SpUtil::putString(SettingsKeys::passcodeBlockedUntil, until.toStdString());
+  QCOMPARE(StaffPasscode::waitMs(clock_), waitMs);
+  QCOMPARE(StaffPasscode::locked(clock_), waitMs > 0);
+  QCOMPARE(StaffPasscode::enter(clock_, "2580"),
+           waitMs > 0 ? StaffPasscode::Verdict::Waiting : StaffPasscode::Verdict::Opens);
+  clock_.advance(StaffPasscode::kLockMs);
+  QCOMPARE(StaffPasscode::waitMs(clock_), 0LL);
 }
 
 QTEST_GUILESS_MAIN(StaffPasscodeTest)

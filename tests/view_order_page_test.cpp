@@ -4,6 +4,9 @@
 
 #include "pages/view_order_page.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -199,6 +202,44 @@ class ViewOrderPageTest : public QObject {
     QVERIFY(closed());
     QCOMPARE(second->comment, std::optional<std::string>("no onion"));
     QCOMPARE(orderLineTexts(fx_.root().myOrder(), *second).comment, QString("no onion"));
+  }
+
+  // A paste into the note brings in what fits within the 80 characters, without control or
+  // format characters (line breaks kept, as Enter makes them); the note written into the line is
+  // what the field holds.
+  void notePastes_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("200 KiB into an empty note")
+        << QString() << QString(200 * 1024, 'p') << QString(NotesDialog::kMaxLength, 'p');
+    QTest::newRow("64 KiB after typed text")
+        << "no onion " << QString(64 * 1024, 'x')
+        << "no onion " + QString(NotesDialog::kMaxLength - 9, 'x');
+    QTest::newRow("control and format characters")
+        << "salt" << QStringLiteral("\x1b[0m\a \u202Eless\r\nplease\t!\u0000")
+        << "salt[0m less\nplease !";
+  }
+  void notePastes() {
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, kept);
+    add(103);
+    ViewOrderPage* page = open();
+    const auto line = cart().cartLines()[0];
+    tap(page, 0, Control::Notes);
+    auto* dialog = waitFor<NotesDialog>("notesDialog");
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->field(), typed);
+    QGuiApplication::clipboard()->setText(pasted);
+    QVERIFY(dialog->field()->canPaste());
+    QTest::keySequence(dialog->field(), QKeySequence::Paste);
+    QCOMPARE(dialog->field()->toPlainText(), kept);
+    QCOMPARE(dialog->counterText(), QStringLiteral("%1/80").arg(kept.size()));
+    QCOMPARE(QString::fromStdString(line->comment.value_or("")), kept);
+    fx_.tap(dialog->confirm());
+    QVERIFY(closed());
+    QCOMPARE(QString::fromStdString(line->comment.value_or("")), kept);
   }
 
   // The touch keyboard comes up when the note field is tapped and goes when the note is

@@ -2,11 +2,14 @@
 
 #include <QEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "platform/touch_keyboard.h"
+#include "services/outside_text.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -36,6 +39,26 @@ class NotesPanel : public QWidget {
   }
 };
 
+// The note's field: a paste or a drop brings in only what fits within the limit, without control
+// characters (line breaks kept, as Enter makes them), before the field lays anything out.
+class NoteField : public QPlainTextEdit {
+ public:
+  NoteField(qsizetype maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {}
+
+ protected:
+  void insertFromMimeData(const QMimeData* source) override {
+    if (!source || !source->hasText() || isReadOnly()) return;
+    QTextCursor cursor = textCursor();
+    const qsizetype kept = toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart());
+    cursor.insertText(typedText(source->text(), maxLength_ - kept, true));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+  }
+
+ private:
+  qsizetype maxLength_;
+};
+
 }  // namespace
 
 NotesDialog::NotesDialog(TouchKeyboard& keyboard, TranslationService& translations,
@@ -48,7 +71,7 @@ NotesDialog::NotesDialog(TouchKeyboard& keyboard, TranslationService& translatio
       panel_(new NotesPanel(this)),
       header_(
           plainLabel(QString(), LabelStyle{34, QFont::Bold, Qt::white, Qt::AlignCenter}, panel_)),
-      field_(new QPlainTextEdit(panel_)),
+      field_(new NoteField(kMaxLength, panel_)),
       counter_(plainLabel(
           QString(),
           LabelStyle{20, QFont::Normal, AppTheme::cursor, Qt::AlignRight | Qt::AlignVCenter},

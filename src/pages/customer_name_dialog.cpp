@@ -3,9 +3,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringView>
+#include <QValidator>
+#include <algorithm>
 
 #include "model/order_entity.h"
 #include "platform/touch_keyboard.h"
+#include "services/outside_text.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -24,6 +28,23 @@ class FieldFrame : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override { paintFace(this, Qt::white, 8, AppTheme::primary, 3); }
+};
+
+// Drops control and format characters as they come in (typed, pasted or set); the field's
+// length limit has cut the text before.
+class PlainTextValidator : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& input, int& pos) const override {
+    const QString plain = typedText(input, input.size());
+    if (plain != input) {
+      pos =
+          int(std::min(typedText(QStringView(input).left(pos), input.size()).size(), plain.size()));
+      input = plain;
+    }
+    return Acceptable;
+  }
 };
 
 }  // namespace
@@ -47,6 +68,8 @@ CustomerNameDialog::CustomerNameDialog(TouchKeyboard& keyboard, TranslationServi
   frame_->setObjectName(QStringLiteral("nameFrame"));
   field_->setObjectName(QStringLiteral("nameField"));
   field_->setFrame(false);
+  field_->setMaxLength(kMaxLength);
+  field_->setValidator(new PlainTextValidator(field_));
   field_->installEventFilter(this);
   error_->setObjectName(QStringLiteral("nameError"));
   setLabelColor(error_, QColor(211, 47, 47));

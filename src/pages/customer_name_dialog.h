@@ -11,12 +11,15 @@ class TouchKeyboard;
 class TranslationService;
 struct OrderEntity;
 
-// Asks for the customer's name before a signed card sale is booked. Every change of the text is
-// written into the order's customerName at once; confirm closes it with true only once the
+// Asks for the customer's name before a signed card sale is booked. The field holds at most
+// kMaxLength characters and no control characters, however they come in. Every change of the
+// text is written into the order's customerName at once; confirm closes it with true only once the
 // field is not empty, otherwise the field shows "enterYourName".
 class CustomerNameDialog : public DialogPanel {
   Q_OBJECT
  public:
+  static constexpr int kMaxLength = 64;
+
   static QString prompt() {
     return QStringLiteral("For better to reach you out. Please enter your name");
   }

@@ -44,8 +44,10 @@ inline constexpr ApiTimeouts ApiTimeouts::registration{10000, 15000, 30000, 64 *
 inline constexpr ApiTimeouts ApiTimeouts::print{10000, 30000, 60000, 16 * api_bytes::MiB};
 inline constexpr ApiTimeouts ApiTimeouts::message{10000, 30000, 60000, 1 * api_bytes::MiB};
 inline constexpr ApiTimeouts ApiTimeouts::qrPay{10000, 30000, 45000, 1 * api_bytes::MiB};
-// The terminal may take its two minutes; the deadline leaves it a little more.
-inline constexpr ApiTimeouts ApiTimeouts::cardSale{60, 120000, 150000, 1 * api_bytes::MiB};
+// The terminal may take its two minutes; the deadline leaves it a little more. The answer says
+// whether money was taken: its bound leaves room for outside texts of any sane size (the name on
+// the card is cut when read), so an approval is not lost to a long one.
+inline constexpr ApiTimeouts ApiTimeouts::cardSale{60, 120000, 150000, 4 * api_bytes::MiB};
 // The log-in answer lists every branch of the company.
 inline constexpr ApiTimeouts ApiTimeouts::cloud{10000, 30000, 60000, 4 * api_bytes::MiB};
 inline constexpr ApiTimeouts ApiTimeouts::log{5000, 5000, 10000, 64 * api_bytes::KiB};

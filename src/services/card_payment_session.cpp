@@ -56,7 +56,7 @@ QCoro::Task<> CardPaymentSession::attempt() {
     co_return;
   }
   ++failCount_;
-  if (failCount_ <= kAttemptsBeforeCashier) {
+  if (failCount_ <= kAttemptsBeforeCashier && !result.unsettled) {
     Q_EMIT failed(result.message ? *result.message : somethingWrong());
     co_return;
   }

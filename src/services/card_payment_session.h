@@ -14,8 +14,8 @@ class TranslationService;
 // One visit of the card processing screen, without the screen: the payment of the cart's order
 // as the visit starts, the sale attempts on the terminal and their count. An approval hands over to
 // the signature; a failure gives its message and waits for try again or back; the third failed
-// attempt of the visit gives up for the cashier. A result for an order the cart no longer holds is
-// not applied.
+// attempt of the visit, or a sale whose outcome is unknown (PaymentProcessResult::unsettled), gives
+// up for the cashier. A result for an order the cart no longer holds is not applied.
 class CardPaymentSession : public QObject {
   Q_OBJECT
  public:
@@ -42,7 +42,8 @@ class CardPaymentSession : public QObject {
   void approved();
   // The attempt failed with this message for the customer.
   void failed(QString message);
-  // The third failed attempt: the order slip and the cashier, with the payment's order number.
+  // The third failed attempt, or an unsettled sale: the order slip and the cashier, with the
+  // payment's order number.
   void gaveUp();
 
  private:

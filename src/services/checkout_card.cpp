@@ -7,8 +7,10 @@
 #include "generated/json/base/json_convert.h"
 #include "generated/json/base/json_text.h"
 #include "model/log_redaction.h"
+#include "model/order_entity.h"
 #include "model/payment_response_entity.h"
 #include "services/api_client.h"
+#include "services/api_timeouts.h"
 #include "services/base_url.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
@@ -16,6 +18,7 @@
 #include "services/kiosk_origin.h"
 #include "services/log_categories.h"
 #include "services/log_helper.h"
+#include "services/outside_text.h"
 #include "services/settings_keys.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
@@ -68,6 +71,20 @@ PaymentProcessResult cardErrorResult(const TranslationService& texts, const ApiE
     }
   }
   return cardFailure(texts, "ccProcessing.somthingWrong");
+}
+
+// The payment server answered the sale beyond the answer's bound: the terminal may have taken the
+// money, and nobody can tell from here. No further attempt on this visit (it could charge the
+// card twice): the customer goes to the cashier with the order's number, and staff get a line to
+// check the terminal.
+PaymentProcessResult unsettledSale(const TranslationService& texts, const OrderEntity& order) {
+  LogHelper::logError("payment API: card sale answered beyond " +
+                      std::to_string(ApiTimeouts::cardSale.maxBodyBytes) +
+                      " bytes, the terminal may have taken the money: check it for order " +
+                      order.seqNum.value_or("0") + " before another sale");
+  PaymentProcessResult result = cardFailure(texts, "ccProcessing.somthingWrong");
+  result.unsettled = true;
+  return result;
 }
 
 // Without a terminal type the sale has no address on the payment server (only the demo sale
@@ -136,12 +153,16 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(PaymentH
     const auto& response = error.response();
     LogHelper::logError("payment API exception: " +
                         (response ? errorAnswerForLog(*response) : "null"));
+    if (error.kind() == ApiError::Kind::TooLarge) co_return unsettledSale(translations_, *order);
     co_return cardErrorResult(translations_, error);
   } catch (const std::exception& error) {
     // An unreadable answer: the reason names the key, never the answer's values.
     LogHelper::logError(std::string("payment API exception: ") + error.what());
     co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   }
+  // The name on the card as the order and its transaction keep it.
+  if (answer->nameOnCard)
+    answer->nameOnCard = outsideText(QString::fromStdString(*answer->nameOnCard)).toStdString();
   LogHelper::logInfo("payment API response: " + jsonText(redactedForLog(*answer)));
 
   const std::int64_t status = answer->statusID.value_or(-1);

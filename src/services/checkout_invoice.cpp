@@ -2,7 +2,10 @@
 // receipt message.
 
 #include <QByteArrayView>
+#include <QStringConverter>
+#include <QStringDecoder>
 #include <exception>
+#include <optional>
 #include <span>
 
 #include "foundation/clock.h"
@@ -50,15 +53,22 @@ std::string statusMessageJson(const ApiError& error) {
   return Json(response->statusText.toStdString()).dump();
 }
 
-// The invoice answer as the text kept under "orderNo": a leading byte-order mark (UTF-8 or
-// UTF-16, as some servers put before the number) dropped, invalid UTF-8 replaced.
+// The invoice answer as the text kept under "orderNo", invalid sequences replaced. A leading
+// byte-order mark is dropped and names the encoding of the rest, unless after a UTF-16 or UTF-32
+// mark the rest reads as UTF-8 without a NUL: a server that put the mark before a UTF-8 number.
 std::string answerText(QByteArrayView raw) {
-  for (const QByteArrayView mark :
-       {QByteArrayView("\xEF\xBB\xBF"), QByteArrayView("\xFF\xFE"), QByteArrayView("\xFE\xFF")})
-    if (raw.startsWith(mark)) {
-      raw = raw.sliced(mark.size());
-      break;
-    }
+  const std::optional<QStringConverter::Encoding> marked = QStringConverter::encodingForData(raw);
+  if (marked && *marked != QStringConverter::Utf8) {
+    const qsizetype markSize =
+        *marked == QStringConverter::Utf32LE || *marked == QStringConverter::Utf32BE ? 4 : 2;
+    const QByteArrayView rest = raw.sliced(markSize);
+    QStringDecoder asUtf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = asUtf8(rest);
+    if (!asUtf8.hasError() && !rest.contains('\0')) return text.toStdString();
+    QStringDecoder byMark(*marked, QStringConverter::Flag::Stateless);
+    return QString(byMark(rest)).toStdString();
+  }
+  if (marked) raw = raw.sliced(3);
   return QString::fromUtf8(raw).toStdString();
 }
 

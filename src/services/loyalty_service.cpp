@@ -34,6 +34,14 @@ QString textOf(const Json& object, const char* key) {
   return {};
 }
 
+// The member as the kiosk shows and keeps it: names, phone and e-mail as plain outside text.
+LoyaltyService::Member memberOf(const QString& id, const QString& firstName,
+                                const QString& lastName, const QString& phone,
+                                const QString& email) {
+  return {id, outsideText(firstName) + ' ' + outsideText(lastName), outsideText(phone),
+          outsideText(email)};
+}
+
 // The cloud's message as a toast shows it.
 QString messageText(const Json& message) {
   if (message.is_string()) return outsideText(QString::fromStdString(message.get<std::string>()));
@@ -51,8 +59,6 @@ ApiHeaders lookupHeaders() {
 
 ApiHeaders registerHeaders() { return {{"device_type", "QuillFern"}}; }
 
-QString memberName(const QString& first, const QString& last) { return first + ' ' + last; }
-
 }  // namespace
 
 QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(ApiClient& api, QString phoneDigits) {
@@ -69,10 +75,11 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(ApiClient& api, QStri
   if (answer->code != 0) co_return Result{Outcome::Refused, messageText(*answer->message), {}};
   const MemberConfirmModelDataData* found = answer->data ? answer->data->data.get() : nullptr;
   if (!found) co_return Result{Outcome::NotFound, {}, {}};
-  Member member{text(found->id), memberName(text(found->fName), text(found->lName)), phoneDigits,
-                text(found->email)};
+  QString phone = phoneDigits;
   if (found->phoneNumbers && !found->phoneNumbers->empty() && found->phoneNumbers->front())
-    member.phone = text(found->phoneNumbers->front()->phone);
+    phone = text(found->phoneNumbers->front()->phone);
+  Member member =
+      memberOf(text(found->id), text(found->fName), text(found->lName), phone, text(found->email));
   co_return Result{Outcome::Accepted, {}, std::move(member)};
 }
 
@@ -104,9 +111,8 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::join(ApiClient& api,
     qCWarning(kioskLog, "loyalty sign-up failed: answer without a member");
     co_return Result{};
   }
-  Member member{textOf(data, "customerID"),
-                memberName(textOf(data, "fName"), textOf(data, "lName")), textOf(data, "phone"),
-                textOf(data, "email")};
+  Member member = memberOf(textOf(data, "customerID"), textOf(data, "fName"), textOf(data, "lName"),
+                           textOf(data, "phone"), textOf(data, "email"));
   co_return Result{Outcome::Accepted, {}, std::move(member)};
 }
 

@@ -9,4 +9,7 @@
 struct PaymentProcessResult {
   bool success = false;
   std::optional<QString> message;
+  // Card road: the terminal may have taken the money, but its answer could not be read. Nothing
+  // may try the card again; the customer settles at the cashier.
+  bool unsettled = false;
 };

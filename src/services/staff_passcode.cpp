@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 
 #include "foundation/clock.h"
@@ -46,6 +47,14 @@ int wrongEntries() {
 
 long long nowMs(const Clock& clock) { return clock.nowMs(); }
 
+// until - now, saturated: an end edited by hand to the edge of the range stays as far off.
+long long msUntil(long long until, long long now) {
+  using Limits = std::numeric_limits<long long>;
+  if (now > 0 && until < Limits::min() + now) return Limits::min();
+  if (now < 0 && until > Limits::max() + now) return Limits::max();
+  return until - now;
+}
+
 }  // namespace
 
 int waitAfter(int wrong) {
@@ -58,12 +67,13 @@ int waitAfter(int wrong) {
 long long waitMs(const Clock& clock) {
   const long long now = nowMs(clock);
   long long until = storedNumber(SettingsKeys::passcodeBlockedUntil);
-  // Further off than any wait: the clock was set back. The lock runs from now instead.
-  if (until - now > kLockMs) {
+  // Further off than any wait: the clock was set back (or the end edited). The lock runs from
+  // now instead.
+  if (msUntil(until, now) > kLockMs) {
     until = now + kLockMs;
     SpUtil::putString(SettingsKeys::passcodeBlockedUntil, std::to_string(until));
   }
-  return std::max(0LL, until - now);
+  return std::max(0LL, msUntil(until, now));
 }
 
 bool locked(const Clock& clock) { return waitMs(clock) > 0 && wrongEntries() >= kLockAfter; }

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "foundation/clock.h"
+#include "services/outside_text.h"
 #include "ui/design_scale.h"
 #include "ui/plain_label.h"
 #include "ui/screen_host.h"
@@ -153,11 +154,11 @@ void ToastService::clear() {
 void ToastService::present(Kind kind, const QString& text, ToastOptions options) {
   clear();
   kind_ = kind;
-  text_ = text;
+  text_ = typedText(text, kMaxTextLength, true);
   options_ = options;
   if (host_)
     widget_ =
-        new OverlayWidget(clock_, host_, kind == Kind::Busy, text, options.position, options.mask);
+        new OverlayWidget(clock_, host_, kind == Kind::Busy, text_, options.position, options.mask);
 }
 
 void ToastService::setHost(QWidget* host) {

@@ -24,10 +24,14 @@ struct ToastOptions {
 // screens' column at their scale, or over the whole window at its scale while staff are in front
 // (ScreenHost::overlayArea). One overlay shows at a time: a toast takes the place of the busy
 // overlay and of an earlier toast, and the busy overlay takes the place of a toast. Texts are shown
-// as plain text. Without a host window the state is still kept (and expires), so services can be
+// as plain text, without control characters and cut to kMaxTextLength before they are laid
+// out. Without a host window the state is still kept (and expires), so services can be
 // tested. Toasts expire, and the busy overlay's spinner turns, on the service's clock.
 class ToastService {
  public:
+  // The longest text an overlay shows: a few lines of the widest box.
+  static constexpr qsizetype kMaxTextLength = 300;
+
   explicit ToastService(Clock& clock);
   ~ToastService();
   ToastService(const ToastService&) = delete;
