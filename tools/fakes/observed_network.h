@@ -8,7 +8,8 @@
 #include <vector>
 
 // A network manager that knows its replies: how many still run, how many are still sending their
-// body, and how often answer data has arrived. Tests wait on it instead of asking the client.
+// body, how often answer data has arrived and how much of it. Tests wait on it instead of asking
+// the client.
 class ObservedNetwork : public QNetworkAccessManager {
   Q_OBJECT
  public:
@@ -20,6 +21,11 @@ class ObservedNetwork : public QNetworkAccessManager {
   int sending() const;
   // How many times data of an answer has arrived for its client to read, over all its replies.
   int arrivals() const { return arrivals_; }
+  // Since forgetAmounts(): the most answer bytes one reply has held unread when data arrived, and
+  // the most it has taken from the network in all (what its client read and what it still held).
+  qint64 mostHeld() const { return mostHeld_; }
+  qint64 mostReceived() const { return mostReceived_; }
+  void forgetAmounts() { mostHeld_ = mostReceived_ = 0; }
 
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
@@ -34,4 +40,6 @@ class ObservedNetwork : public QNetworkAccessManager {
   };
   std::vector<Observed> replies_;
   int arrivals_ = 0;
+  qint64 mostHeld_ = 0;
+  qint64 mostReceived_ = 0;
 };
