@@ -1,0 +1,249 @@
+// The resident memory one answer makes (not a timed benchmark): a fake server in a child process
+// answers on a free 127.0.0.x, and this process reads the answer as the kiosk's road does, then
+// prints its peak resident memory (VmHWM) against what it held before the request and, for a
+// store, against the answer's size.
+//
+//   answer_memory flood [--here]         the log-in's request (4 MiB bound), an endless answer
+//                                        (--here: from a server on this process's event loop)
+//   answer_memory store [items]          a large store download (8,000 items unless given)
+//   answer_memory values [MB]            {"compositions":[0,0,...]} (60 MB unless given)
+//   answer_memory repeated [MB]          a large store with one key repeated at its end (47 MB)
+//   answer_memory objects [MB]           {"menuItems":[{},{},...]} (60 MB unless given)
+//   answer_memory scalars [MB]           {"menuItems":[0,0,...]} (60 MB unless given)
+// With "--text" after the shape the store is read from this process's own copy of the text,
+// without the client, for the reader's share alone.
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "fakes/fake_server.h"
+#include "foundation/clock.h"
+#include "generated/json/base/json_convert.h"
+#include "generated/json/base/json_text.h"
+#include "large_stores.h"
+#include "model/left_menu_entity.h"
+#include "services/api_client.h"
+#include "services/detached_task.h"
+#include "services/store_download.h"
+
+namespace {
+
+constexpr char kPath[] = "/answer";
+
+double megabytes(std::size_t bytes) { return double(bytes) / (1 << 20); }
+
+// VmRSS and VmHWM of this process, in MiB.
+struct Resident {
+  double rss = 0, hwm = 0;
+};
+Resident resident() {
+  Resident r;
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return r;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    const double mb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    if (line.startsWith("VmRSS:")) r.rss = mb;
+    if (line.startsWith("VmHWM:")) r.hwm = mb;
+  }
+  return r;
+}
+
+// `count` copies of element inside {"<key>":[...]}, about `mb` MB in all when count is 0.
+std::string repeatedList(const char* key, const std::string& element, double mb) {
+  const std::size_t count = std::size_t(mb * 1e6) / (element.size() + 1);
+  std::string text = std::string("{\"") + key + "\":[";
+  text.reserve(text.size() + count * (element.size() + 1) + 2 + jsonTextPadding);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) text += ',';
+    text += element;
+  }
+  text += "]}";
+  return text;
+}
+
+// A large store of about `mb` MB whose last key repeats one before it.
+std::string storeWithRepeatedKey(double mb) {
+  const std::size_t perItem = largeStoreText(1000).size() / 1000;
+  std::string text = largeStoreText(int(mb * 1e6 / double(perItem)));
+  text.insert(text.size() - 1, ",\"taxes\":[]");
+  return text;
+}
+
+std::string answerText(const std::string& shape, const char* size) {
+  if (shape == "store") return largeStoreText(size ? std::atoi(size) : 8000);
+  const double mb = size ? std::atof(size) : 60;
+  if (shape == "values") return repeatedList("compositions", "0", mb);
+  if (shape == "objects") return repeatedList("menuItems", "{}", mb);
+  if (shape == "scalars") return repeatedList("menuItems", "0", mb);
+  if (shape == "repeated") return storeWithRepeatedKey(size ? mb : 47);
+  return std::string();
+}
+
+// The child: the server, answering every request at kPath with the text (endless when empty);
+// writes "host port" to `out`, then serves until the parent goes.
+int serve(const std::string& text, int out) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  int argc = 1;
+  char name[] = "answer_memory_server";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  SystemClock clock;
+  std::unique_ptr<FakeServer> server;
+  for (int last = 150; last < 250 && !server; ++last) {
+    server = std::make_unique<FakeServer>(clock,
+                                          QHostAddress(QStringLiteral("127.0.0.%1").arg(last)), 0);
+    if (!server->listen()) server.reset();
+  }
+  if (!server) return 1;
+  const FakeReply reply =
+      text.empty() ? FakeReply::endless(0) : FakeReply::text(QByteArray::fromStdString(text));
+  server->answer("GET", kPath, reply);
+  server->answer("POST", kPath, reply);
+  const QByteArray line = server->url(kPath).toEncoded() + '\n';
+  if (write(out, line.constData(), std::size_t(line.size())) != line.size()) return 1;
+  close(out);
+  return app.exec();
+}
+
+// Starts the server child; the address it answers at.
+QUrl startServer(const std::string& text) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  const pid_t child = fork();
+  if (child < 0) return {};
+  if (child == 0) {
+    close(fds[0]);
+    _exit(serve(text, fds[1]));
+  }
+  close(fds[1]);
+  std::string url;
+  char c = 0;
+  while (read(fds[0], &c, 1) == 1 && c != '\n') url += c;
+  close(fds[0]);
+  return QUrl(QString::fromStdString(url));
+}
+
+std::string outcome(const std::shared_ptr<LeftMenuData>& tree) {
+  if (!tree) return "no store";
+  const auto count = [](const auto& list) { return list ? list->size() : std::size_t(0); };
+  return "a store of " + std::to_string(count(tree->menuItems)) + " items, " +
+         std::to_string(count(tree->compositions)) + " compositions";
+}
+
+// The answer read as its road reads it; what came of it goes to result.
+QCoro::Task<> readAnswer(ApiClient& api, QUrl url, bool store, std::string& result) {
+  try {
+    if (!store) {
+      Json body = Json::object();  // named: GCC 12 mishandles a braced argument here
+      body["user"] = "staff";
+      const ApiResponse answer = co_await api.post(url, std::move(body), {}, ApiTimeouts::cloud);
+      result = "an answer of " + std::to_string(answer.raw.size()) + " bytes";
+      co_return;
+    }
+    const ApiResponse answer =
+        co_await api.get(url, {}, ApiTimeouts::download, ApiDecoding::RawOnly);
+    result = outcome(StoreDownload::read(answer));
+  } catch (const std::exception& error) {
+    result = std::string("refused: ") + error.what();
+  }
+}
+
+// Forgets the peak so far (making the text took more than reading it may).
+void resetPeak() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+void report(const std::string& shape, std::size_t textBytes, const std::string& result,
+            const Resident& before, const Resident& after, const char* how) {
+  std::printf(
+      "%s, %.1f MiB %s: %s; VmRSS before %.1f MiB, VmHWM %.1f MiB, peak over the start "
+      "%.1f MiB (%.1f times the text)\n",
+      shape.c_str(), megabytes(textBytes), how, result.c_str(), before.rss, after.hwm,
+      after.hwm - before.rss, (after.hwm - before.rss) / megabytes(textBytes));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string shape = argc > 1 ? argv[1] : "";
+  const bool ownText = argc > 2 && std::strcmp(argv[argc - 1], "--text") == 0;
+  const char* size = argc > (ownText ? 3 : 2) ? argv[2] : nullptr;
+  std::string text = shape == "flood" ? std::string() : answerText(shape, size);
+  if (shape != "flood" && text.empty()) {
+    std::fprintf(stderr,
+                 "usage: answer_memory flood | store [items] | values [MB] | repeated [MB] | "
+                 "objects [MB] | scalars [MB] [--text]\n");
+    return 2;
+  }
+  const std::size_t textBytes = text.size();
+
+  if (ownText) {
+    // Before the text, so the multiple counts the text itself.
+    const Resident start = resident();
+    // With room after it, as the client hands a raw answer over.
+    std::string answer = std::move(text);
+    answer.reserve(answer.size() + jsonTextPadding);
+    resetPeak();
+    std::string result;
+    try {
+      result = outcome(
+          JsonConvert::fromJsonBytesAsT<LeftMenuData>(answer, answer.capacity() - answer.size()));
+    } catch (const std::exception& error) {
+      result = std::string("refused: ") + error.what();
+    }
+    report(shape, textBytes, result, start, resident(), "of text read in place");
+    return 0;
+  }
+
+  // "flood --here": the server in this process, on the client's own event loop.
+  const bool here = shape == "flood" && argc > 2 && std::strcmp(argv[2], "--here") == 0;
+  std::unique_ptr<QCoreApplication> ownLoop;
+  std::unique_ptr<FakeServer> server;
+  SystemClock clock;
+  QUrl url;
+  if (here) {
+    ownLoop = std::make_unique<QCoreApplication>(argc, argv);
+    server = std::make_unique<FakeServer>(clock, QHostAddress::LocalHost, 0);
+    if (server->listen()) url = server->url(kPath);
+    server->answer("POST", kPath, FakeReply::endless(0));
+  } else {
+    url = startServer(text);
+  }
+  if (!url.isValid()) {
+    std::fprintf(stderr, "the fake server did not start\n");
+    return 1;
+  }
+  std::string().swap(text);  // the child holds it
+  if (!ownLoop) ownLoop = std::make_unique<QCoreApplication>(argc, argv);
+  QCoreApplication& app = *ownLoop;
+  QNetworkAccessManager network;
+  ApiClient api(network, clock);
+  resetPeak();
+  const Resident before = resident();
+  std::string result;
+  runDetached(nullptr, "answer", readAnswer(api, url, shape != "flood", result),
+              [&app] { app.quit(); });
+  app.exec();
+  const Resident after = resident();
+  if (shape == "flood") {
+    std::printf(
+        "endless answer to the log-in's request: %s; VmRSS before %.1f MiB, VmHWM %.1f "
+        "MiB\n",
+        result.c_str(), before.rss, after.hwm);
+    return 0;
+  }
+  report(shape, textBytes, result, before, after, "answer");
+  return 0;
+}
