@@ -8,11 +8,15 @@
 //   answer_memory store [items]          a large store download (8,000 items unless given)
 //   answer_memory values [MB]            {"compositions":[0,0,...]} (60 MB unless given)
 //   answer_memory repeated [MB]          a large store with one key repeated at its end (47 MB)
+//   answer_memory spaced-values [MB]     the same with four blanks after each 0
+//   answer_memory untyped [MB]           one item whose description is [0    ,0    ,...]
 //   answer_memory objects [MB]           {"menuItems":[{},{},...]} (60 MB unless given)
+//   answer_memory spaced-objects [MB]    the same with ten blanks after each {}
 //   answer_memory scalars [MB]           {"menuItems":[0,0,...]} (60 MB unless given)
 // With "--text" after the shape the store is read from this process's own copy of the text,
 // without the client, for the reader's share alone.
 
+#include <malloc.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -74,8 +78,9 @@ std::string repeatedList(const char* key, const std::string& element, double mb)
 
 // A large store of about `mb` MB whose last key repeats one before it.
 std::string storeWithRepeatedKey(double mb) {
-  const std::size_t perItem = largeStoreText(1000).size() / 1000;
-  std::string text = largeStoreText(int(mb * 1e6 / double(perItem)));
+  const std::size_t base = largeStoreText(1000).size();
+  const double perItem = double(largeStoreText(2000).size() - base) / 1000;
+  std::string text = largeStoreText(1000 + int((mb * 1e6 - double(base)) / perItem));
   text.insert(text.size() - 1, ",\"taxes\":[]");
   return text;
 }
@@ -84,7 +89,14 @@ std::string answerText(const std::string& shape, const char* size) {
   if (shape == "store") return largeStoreText(size ? std::atoi(size) : 8000);
   const double mb = size ? std::atof(size) : 60;
   if (shape == "values") return repeatedList("compositions", "0", mb);
+  if (shape == "spaced-values") return repeatedList("compositions", "0    ", mb);
+  if (shape == "untyped") {
+    // One item whose untyped description is that list.
+    std::string text = repeatedList("description", "0    ", mb);
+    return "{\"menuItems\":[" + text + "]}";
+  }
   if (shape == "objects") return repeatedList("menuItems", "{}", mb);
+  if (shape == "spaced-objects") return repeatedList("menuItems", "{}          ", mb);
   if (shape == "scalars") return repeatedList("menuItems", "0", mb);
   if (shape == "repeated") return storeWithRepeatedKey(size ? mb : 47);
   return std::string();
@@ -106,8 +118,11 @@ int serve(const std::string& text, int out) {
     if (!server->listen()) server.reset();
   }
   if (!server) return 1;
-  const FakeReply reply =
-      text.empty() ? FakeReply::endless(0) : FakeReply::text(QByteArray::fromStdString(text));
+  FakeReply reply = FakeReply::endless(0);
+  if (!text.empty()) {
+    reply = FakeReply::text(QByteArray::fromStdString(text));
+    reply.contentType = "application/json";
+  }
   server->answer("GET", kPath, reply);
   server->answer("POST", kPath, reply);
   const QByteArray line = server->url(kPath).toEncoded() + '\n';
@@ -159,8 +174,10 @@ QCoro::Task<> readAnswer(ApiClient& api, QUrl url, bool store, std::string& resu
   }
 }
 
-// Forgets the peak so far (making the text took more than reading it may).
+// Forgets the peak so far (making the text took more than reading it may), and gives the memory
+// freed since back to the system, so the reading does not find it at hand.
 void resetPeak() {
+  malloc_trim(0);
   QFile clear(QStringLiteral("/proc/self/clear_refs"));
   if (clear.open(QIODevice::WriteOnly)) clear.write("5");
 }
@@ -182,20 +199,23 @@ int main(int argc, char** argv) {
   const char* size = argc > (ownText ? 3 : 2) ? argv[2] : nullptr;
   std::string text = shape == "flood" ? std::string() : answerText(shape, size);
   if (shape != "flood" && text.empty()) {
-    std::fprintf(stderr,
-                 "usage: answer_memory flood | store [items] | values [MB] | repeated [MB] | "
-                 "objects [MB] | scalars [MB] [--text]\n");
+    std::fprintf(
+        stderr,
+        "usage: answer_memory flood [--here] | store [items] | values [MB] | "
+        "spaced-values [MB] | untyped [MB] | repeated [MB] | objects [MB] | spaced-objects [MB] | "
+        "scalars [MB] [--text]\n");
     return 2;
   }
   const std::size_t textBytes = text.size();
 
   if (ownText) {
-    // Before the text, so the multiple counts the text itself.
-    const Resident start = resident();
     // With room after it, as the client hands a raw answer over.
     std::string answer = std::move(text);
     answer.reserve(answer.size() + jsonTextPadding);
     resetPeak();
+    // Without the text: the multiple counts the text itself.
+    Resident start = resident();
+    start.rss -= megabytes(textBytes);
     std::string result;
     try {
       result = outcome(
