@@ -174,6 +174,9 @@ void StoreBytesReaderTest::answersBeyondTheirRoomRefused_data() {
       true);
   row("zeros among blanks as any values",
       listOf("compositions", "0" + std::string(5, ' '), 4000000), true);
+  // simdjson refuses the text at once; the library's document has the same room.
+  row("zeros as any values, then a byte that is no UTF-8",
+      listOf("compositions", "0", 2000000) + "\xFF", true);
   const std::string store = largeStoreText(2000);
   row("a store of 2,000 items", store, false);
   std::string repeated = store;
