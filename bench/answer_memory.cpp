@@ -17,13 +17,12 @@
 // without the client, for the reader's share alone.
 
 #include <malloc.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QNetworkAccessManager>
+#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +36,7 @@
 #include "generated/json/base/json_text.h"
 #include "large_stores.h"
 #include "model/left_menu_entity.h"
+#include "process_memory.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/store_download.h"
@@ -46,22 +46,6 @@ namespace {
 constexpr char kPath[] = "/answer";
 
 double megabytes(std::size_t bytes) { return double(bytes) / (1 << 20); }
-
-// VmRSS and VmHWM of this process, in MiB.
-struct Resident {
-  double rss = 0, hwm = 0;
-};
-Resident resident() {
-  Resident r;
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return r;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    const double mb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    if (line.startsWith("VmRSS:")) r.rss = mb;
-    if (line.startsWith("VmHWM:")) r.hwm = mb;
-  }
-  return r;
-}
 
 // `count` copies of element inside {"<key>":[...]}, about `mb` MB in all when count is 0.
 std::string repeatedList(const char* key, const std::string& element, double mb) {
@@ -105,7 +89,6 @@ std::string answerText(const std::string& shape, const char* size) {
 // The child: the server, answering every request at kPath with the text (endless when empty);
 // writes "host port" to `out`, then serves until the parent goes.
 int serve(const std::string& text, int out) {
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
   int argc = 1;
   char name[] = "answer_memory_server";
   char* argv[] = {name, nullptr};
@@ -125,28 +108,8 @@ int serve(const std::string& text, int out) {
   }
   server->answer("GET", kPath, reply);
   server->answer("POST", kPath, reply);
-  const QByteArray line = server->url(kPath).toEncoded() + '\n';
-  if (write(out, line.constData(), std::size_t(line.size())) != line.size()) return 1;
-  close(out);
+  if (!tellParent(out, server->url(kPath).toEncoded())) return 1;
   return app.exec();
-}
-
-// Starts the server child; the address it answers at.
-QUrl startServer(const std::string& text) {
-  int fds[2];
-  if (pipe(fds) != 0) return {};
-  const pid_t child = fork();
-  if (child < 0) return {};
-  if (child == 0) {
-    close(fds[0]);
-    _exit(serve(text, fds[1]));
-  }
-  close(fds[1]);
-  std::string url;
-  char c = 0;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') url += c;
-  close(fds[0]);
-  return QUrl(QString::fromStdString(url));
 }
 
 std::string outcome(const std::shared_ptr<LeftMenuData>& tree) {
@@ -233,13 +196,15 @@ int main(int argc, char** argv) {
   std::unique_ptr<FakeServer> server;
   SystemClock clock;
   QUrl url;
+  Child child;
   if (here) {
     ownLoop = std::make_unique<QCoreApplication>(argc, argv);
     server = std::make_unique<FakeServer>(clock, QHostAddress::LocalHost, 0);
     if (server->listen()) url = server->url(kPath);
     server->answer("POST", kPath, FakeReply::endless(0));
   } else {
-    url = startServer(text);
+    child = startChild([&text](int out) { return serve(text, out); });
+    url = QUrl(QString::fromStdString(child.line));
   }
   if (!url.isValid()) {
     std::fprintf(stderr, "the fake server did not start\n");
@@ -257,6 +222,7 @@ int main(int argc, char** argv) {
               [&app] { app.quit(); });
   app.exec();
   const Resident after = resident();
+  endChild(child);
   if (shape == "flood") {
     std::printf(
         "endless answer to the log-in's request: %s; VmRSS before %.1f MiB, VmHWM %.1f "

@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <chrono>
 
+#include "fakes/fake_server.h"
+
 namespace {
 
 constexpr std::int64_t kMost = std::int64_t(1) << 30;
@@ -50,14 +52,7 @@ FakeFloodServer::~FakeFloodServer() {
   if (listener_ >= 0) close(listener_);
 }
 
-QUrl FakeFloodServer::url(const QString& path) const {
-  QUrl url;
-  url.setScheme(QStringLiteral("http"));
-  url.setHost(address_.toString());
-  url.setPort(port_);
-  url.setPath(path);
-  return url;
-}
+QUrl FakeFloodServer::url(const QString& path) const { return fakeUrl(address_, port_, path); }
 
 void FakeFloodServer::waitWhileSending(std::int64_t bytes, int stillMs, int limitMs) const {
   QElapsedTimer all, still;
