@@ -6,11 +6,6 @@
 //
 //   kiosk_menu_memory [items]
 
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,6 +26,7 @@
 #include "pages/home_page.h"
 #include "pages/menu_page.h"
 #include "pages/start_page.h"
+#include "process_memory.h"
 #include "route/app_shell.h"
 #include "route/kiosk_process.h"
 #include "route/kiosk_root.h"
@@ -44,7 +40,6 @@ namespace {
 // The child: the local server with the store and its pictures; writes the address it listens on
 // to `out`, then serves until the parent goes.
 int serveStore(int items, int out) {
-  prctl(PR_SET_PDEATHSIG, SIGTERM);
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int argc = 1;
   char name[] = "kiosk_menu_memory_server";
@@ -63,26 +58,8 @@ int serveStore(int items, int out) {
   const QByteArray png = pngBytes(placeholderImage(QString(), QSize(200, 200), Qt::darkCyan));
   for (int i = 0; i < items; ++i)
     server->serveImage(QStringLiteral("/images/item-%1.png").arg(i), png);
-  const QByteArray line = host.toLatin1() + '\n';
-  if (write(out, line.constData(), std::size_t(line.size())) != line.size()) return 1;
-  close(out);
+  if (!tellParent(out, host.toLatin1())) return 1;
   return app.exec();
-}
-
-// VmRSS and VmHWM of this process, in MB.
-struct Resident {
-  double rss = 0, hwm = 0;
-};
-Resident resident() {
-  Resident r;
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return r;
-  for (const QByteArray& line : status.readAll().split('\n')) {
-    const double mb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
-    if (line.startsWith("VmRSS:")) r.rss = mb;
-    if (line.startsWith("VmHWM:")) r.hwm = mb;
-  }
-  return r;
 }
 
 // The kiosk's settings: the branch of the generated store on the child's local server.
@@ -109,19 +86,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kiosk_menu_memory [items]\n");
     return 2;
   }
-  int fds[2];
-  if (pipe(fds) != 0) return 1;
-  const pid_t child = fork();
-  if (child < 0) return 1;
-  if (child == 0) {
-    close(fds[0]);
-    _exit(serveStore(items, fds[1]));
-  }
-  close(fds[1]);
-  std::string host;
-  char c = 0;
-  while (read(fds[0], &c, 1) == 1 && c != '\n') host += c;
-  close(fds[0]);
+  const Child child = startChild([items](int out) { return serveStore(items, out); });
+  const std::string& host = child.line;
   if (host.empty()) {
     std::fprintf(stderr, "the fake local server did not start\n");
     return 1;
@@ -200,7 +166,6 @@ int main(int argc, char** argv) {
   app.exec();
   shell.reset();
   root.reset();
-  kill(child, SIGTERM);
-  waitpid(child, nullptr, 0);
+  endChild(child);
   return result;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "coro_test.h"
+#include "fakes/fake_flood_server.h"
 #include "fakes/fake_server.h"
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
@@ -735,6 +736,46 @@ class ApiClientTest : public QObject {
                                          .arg(wireMethod(method), at("/big").toString())
                                          .arg(bound));
     QVERIFY(spinUntil([&] { return server_->silentConnections() == 0; }));
+  }
+
+  // An answer that floods in while the kiosk's loop stands still, from a server that goes on
+  // sending meanwhile: Qt's network thread reads no further ahead of the client than one buffer,
+  // and the client takes a byte past the bound at most, so the request ends having taken no more
+  // than the bound and one buffer from the network, whichever way its request starts.
+  void floodStaysWithinItsBound_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<qint64>("maxBodyBytes");  // 0: the default
+    QTest::newRow("log-in's POST, 4 MiB")
+        << QByteArray("POST") << qint64(ApiTimeouts::cloud.maxBodyBytes);
+    QTest::newRow("store download's GET, 64 MiB")
+        << QByteArray("GET") << qint64(ApiTimeouts::download.maxBodyBytes);
+    QTest::newRow("PUT, the default 1 MiB") << QByteArray("PUT") << qint64(0);
+    QTest::newRow("POST without a body, 64 KiB") << QByteArray("POST-") << qint64(64 * 1024);
+  }
+  void floodStaysWithinItsBound() {
+    QFETCH(QByteArray, method);
+    QFETCH(qint64, maxBodyBytes);
+    const qint64 bound = maxBodyBytes > 0 ? maxBodyBytes : ApiTimeouts::defaultMaxBodyBytes;
+    FakeFloodServer flood(host);
+    QVERIFY(flood.listening());
+    network().forgetAmounts();
+    ApiTimeouts timeouts;
+    timeouts.maxBodyBytes = maxBodyBytes;
+
+    TaskRun run(request(api(), method, flood.url("/flood"), timeouts));
+    QVERIFY(spinUntil([&] { return flood.sent() > 0; }));
+    // The loop stands still until the server has sent twice the bound and more, or until nothing
+    // more is taken from it.
+    flood.waitWhileSending(2 * bound + (32 << 20), 300, 10000);
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::TooLarge);
+    const qint64 buffer = ApiClient::readBufferFor(bound);
+    QVERIFY2(network().mostReceived() <= bound + 1 + buffer,
+             qPrintable(QString("%1 bytes taken").arg(network().mostReceived())));
+    QVERIFY2(network().mostHeld() <= buffer,
+             qPrintable(QString("the reply held %1 bytes").arg(network().mostHeld())));
   }
 
   // A server that never reads: the upload stalls in the buffers, and a time-out ends it.

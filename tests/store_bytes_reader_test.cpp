@@ -19,6 +19,17 @@ std::string nested(int levels) {
          std::string(std::size_t(levels), ']') + "}]}";
 }
 
+// {"<key>":[element,element,...]} with count elements.
+std::string listOf(const char* key, const std::string& element, std::size_t count) {
+  std::string text = std::string("{\"") + key + "\":[";
+  text.reserve(text.size() + count * (element.size() + 1) + 2);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i) text += ',';
+    text += element;
+  }
+  return text + "]}";
+}
+
 }  // namespace
 
 class StoreBytesReaderTest : public QObject {
@@ -29,6 +40,8 @@ class StoreBytesReaderTest : public QObject {
   void storesReadAlike();
   void edgeAnswersReadAlike_data();
   void edgeAnswersReadAlike();
+  void answersBeyondTheirRoomRefused_data();
+  void answersBeyondTheirRoomRefused();
   void answerOfAnotherTypeIsNoStore();
   void readsAgainAfterItsIndexWentBack();
 };
@@ -138,6 +151,53 @@ void StoreBytesReaderTest::edgeAnswersReadAlike() {
   QCOMPARE(bool(library.tree), read);
   for (const StoreReading& bytes : {bytesRead(answer), bytesReadInPlace(answer)}) {
     QCOMPARE(QString::fromStdString(bytes.error), QString::fromStdString(library.error));
+    std::string where;
+    QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
+  }
+}
+
+// Answers whose records and values, or whose structure on simdjson's tape, would take far more
+// memory than their text are refused before it is taken, where a store of their size reads as
+// the library reads it (a key repeated at its end included).
+void StoreBytesReaderTest::answersBeyondTheirRoomRefused_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<bool>("refused");
+  const auto row = [](const char* name, const std::string& text, bool refused) {
+    QTest::newRow(name) << QByteArray(text.data(), qsizetype(text.size())) << refused;
+  };
+  row("1,000,000 zeros as any values", listOf("compositions", "0", 1000000), true);
+  row("1,000,000 zeros where records are expected", listOf("menuItems", "0", 1000000), true);
+  // Blanks keep the structure sparse: the records are what would not fit.
+  row("empty records, each worth far more than its text",
+      listOf("menuItems", "{}" + std::string(10, ' '),
+             (std::size_t(32) << 20) / sizeof(LeftmanuDatamanuItems)),
+      true);
+  row("zeros among blanks as any values",
+      listOf("compositions", "0" + std::string(5, ' '), 4000000), true);
+  // simdjson refuses the text at once; the library's document has the same room.
+  row("zeros as any values, then a byte that is no UTF-8",
+      listOf("compositions", "0", 2000000) + "\xFF", true);
+  const std::string store = largeStoreText(2000);
+  row("a store of 2,000 items", store, false);
+  std::string repeated = store;
+  repeated.insert(repeated.size() - 1, R"(,"taxes":[{"id":1}])");
+  row("a store with a key repeated at its end", repeated, false);
+}
+
+void StoreBytesReaderTest::answersBeyondTheirRoomRefused() {
+  QFETCH(QByteArray, text);
+  QFETCH(bool, refused);
+  const std::string answer = text.toStdString();
+  for (const StoreReading& bytes : {bytesRead(answer), bytesReadInPlace(answer)}) {
+    if (refused) {
+      QVERIFY2(!bytes.tree, "read");
+      const QString start =
+          QString("LeftMenuData: answer of %1 bytes would take more than ").arg(answer.size());
+      QVERIFY2(QString::fromStdString(bytes.error).startsWith(start), bytes.error.c_str());
+      continue;
+    }
+    const StoreReading library = libraryRead(answer);
+    QVERIFY2(bytes.tree, bytes.error.c_str());
     std::string where;
     QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
   }

@@ -64,22 +64,35 @@ std::int64_t maxBodyOf(const ApiTimeouts& timeouts) {
   return timeouts.maxBodyBytes > 0 ? timeouts.maxBodyBytes : ApiTimeouts::defaultMaxBodyBytes;
 }
 
-ApiResponse readResponse(QNetworkReply& reply, ApiDecoding decoding) {
+// Moves what the reply holds to the end of body, up to `most` bytes in all. Qt's network thread
+// hands the next bytes over only once the reply's buffer has been read out, which takes a read
+// that finds it empty.
+void takeArrived(QNetworkReply& reply, QByteArray& body, qint64 most) {
+  const qint64 want = std::min(reply.bytesAvailable(), most - qint64(body.size()));
+  if (want > 0) {
+    const qsizetype at = body.size();
+    body.resize(at + qsizetype(want));
+    body.resize(at + qsizetype(std::max<qint64>(reply.read(body.data() + at, want), 0)));
+  }
+  if (reply.bytesAvailable() == 0 && body.size() < most) {
+    char none;
+    reply.read(&none, 1);
+  }
+}
+
+ApiResponse readResponse(QNetworkReply& reply, QByteArray body, ApiDecoding decoding) {
   ApiResponse response;
   response.status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   response.statusText =
       QString::fromUtf8(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
   response.contentType = reply.rawHeader("Content-Type");
+  response.raw = std::move(body);
+  response.raw.append(reply.readAll());
   if (decoding == ApiDecoding::RawOnly) {
     // Room to spare after the body, so its reader may read it where it is.
-    const qint64 size = reply.bytesAvailable();
-    response.raw.reserve(size + qint64(jsonTextPadding));
-    response.raw.resize(size);
-    response.raw.resize(std::max<qint64>(reply.read(response.raw.data(), size), 0));
-    response.raw.append(reply.readAll());
+    response.raw.reserve(response.raw.size() + qsizetype(jsonTextPadding));
     return response;
   }
-  response.raw = reply.readAll();
   if (response.raw.isEmpty()) return response;
   // Too deep a document is kept as text: copying or writing it would exhaust the stack.
   if (isJsonContentType(response.contentType) && !jsonTextDeeperThan(viewOf(response.raw))) {
@@ -106,6 +119,10 @@ bool isTransportError(QNetworkReply::NetworkError error) {
 }
 
 }  // namespace
+
+qint64 ApiClient::readBufferFor(std::int64_t maxBodyBytes) {
+  return std::clamp<qint64>(maxBodyBytes / 16, 16 * 1024, 1024 * 1024);
+}
 
 bool isJsonContentType(const QByteArray& contentType) {
   const QByteArray mime = contentType.split(';').first().trimmed().toLower();
@@ -270,17 +287,32 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
       clock_, reply.get(), orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
       orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs), deadlineAt);
   const std::int64_t maxBody = maxBodyOf(timeouts);
+  // Qt's network thread reads at most this far ahead of the client. A request with a body starts
+  // on the event loop's next turn, and only a size set after that reaches its network thread.
+  const qint64 readBuffer = readBufferFor(maxBody);
+  reply->setReadBufferSize(readBuffer);
+  QMetaObject::invokeMethod(
+      reply.get(), [raw = reply.get(), readBuffer] { raw->setReadBufferSize(readBuffer); },
+      Qt::QueuedConnection);
+  QByteArray body;  // the answer's bytes taken from the reply so far
   bool tooLarge = false;
   {
     QObject watch;  // the connections below end with this scope
     QNetworkReply* raw = reply.get();
-    // A body announced or received beyond the bound ends the request; the abort is queued, since
-    // it would end this request inside the reply's own signal.
-    const auto bound = [raw, maxBody, &tooLarge] {
+    // The answer's bytes are taken as they arrive, one byte past the bound at most. A body
+    // announced or received beyond the bound ends the request: nothing more is taken, so the
+    // network thread stops within one buffer, and the abort is queued, since it would end this
+    // request inside the reply's own signal.
+    const auto bound = [raw, maxBody, &body, &tooLarge] {
       if (tooLarge) return;
-      const QVariant announced = raw->header(QNetworkRequest::ContentLengthHeader);
-      if (announced.toLongLong() <= maxBody && raw->bytesAvailable() <= maxBody) return;
+      const qint64 announced = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+      if (announced <= maxBody) {
+        if (announced > body.capacity()) body.reserve(qsizetype(announced) + jsonTextPadding);
+        takeArrived(*raw, body, maxBody + 1);
+        if (body.size() <= maxBody) return;
+      }
       tooLarge = true;
+      body = QByteArray();
       QMetaObject::invokeMethod(
           raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
     };
@@ -310,7 +342,7 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   }
   if (deadline.timedOut()) throw ApiError(ApiError::Kind::Timeout, where + ": timed out");
 
-  ApiResponse response = readResponse(*reply, decoding);
+  ApiResponse response = readResponse(*reply, std::move(body), decoding);
   if (response.status == 0 || isTransportError(error)) {
     std::optional<ApiResponse> answer;
     if (response.status != 0) answer = std::move(response);

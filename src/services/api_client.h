@@ -120,6 +120,9 @@ class ApiClient : public QObject {
   // scheme, host and port; one elsewhere fails as Kind::Status with its status, too many as
   // Kind::Connection. A POST or PUT follows none: a 3xx answer fails as Kind::Status.
   static constexpr int maxRedirects = 5;
+  // The most bytes of an answer Qt reads ahead of the client, for an answer bound of
+  // maxBodyBytes: an answer beyond its bound is read to at most the bound, a byte and this.
+  static qint64 readBufferFor(std::int64_t maxBodyBytes);
 
  private:
   QCoro::Task<ApiResponse> send(QByteArray verb, QUrl url, std::optional<ApiBody> body,

@@ -26,6 +26,7 @@ struct StoreDownload {
 
   // An answer asked for with ApiDecoding::RawOnly read as a store download: the records that
   // JsonConvert::fromJsonAsT<LeftMenuData> builds from the answer the client decodes, read from
-  // its bytes with simdjson; throws the same JsonReadError where that fails.
+  // its bytes with simdjson; throws the same JsonReadError where that fails, and one when the
+  // records would take far more memory than the answer (JsonConvert::fromJsonBytesAsT).
   static std::shared_ptr<LeftMenuData> read(const ApiResponse& answer);
 };

@@ -194,14 +194,16 @@ bool FakeServer::listen() {
   return true;
 }
 
-QUrl FakeServer::url(const QString& path) const {
+QUrl fakeUrl(const QHostAddress& address, quint16 port, const QString& path) {
   QUrl url;
   url.setScheme(QStringLiteral("http"));
-  url.setHost(address_.toString());
-  url.setPort(port_);
+  url.setHost(address.toString());
+  url.setPort(port);
   url.setPath(path);
   return url;
 }
+
+QUrl FakeServer::url(const QString& path) const { return fakeUrl(address_, port_, path); }
 
 void FakeServer::on(QByteArray method, QString path, Handler handler) {
   routes_[{method.toUpper(), std::move(path)}] = std::move(handler);

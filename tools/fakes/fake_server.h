@@ -74,6 +74,9 @@ struct FakeReply {
   qsizetype announcedLength() const;
 };
 
+// http://address:port/path, the address of a path on a fake.
+QUrl fakeUrl(const QHostAddress& address, quint16 port, const QString& path);
+
 // The reason phrase of a status line ("Not Found"); "Status" for one without a phrase here.
 QByteArray httpReasonPhrase(int status);
 Q_DECLARE_METATYPE(FakeReply)

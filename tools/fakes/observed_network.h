@@ -8,8 +8,8 @@
 #include <vector>
 
 // A network manager that knows its replies: how many still run, how many are still sending their
-// body, how many answers' heads and how often answer data have arrived. Tests wait on it instead of
-// asking the client.
+// body, how many answers' heads and how often answer data have arrived, and how much of it. Tests
+// wait on it instead of asking the client.
 class ObservedNetwork : public QNetworkAccessManager {
   Q_OBJECT
  public:
@@ -23,6 +23,11 @@ class ObservedNetwork : public QNetworkAccessManager {
   int arrivals() const { return arrivals_; }
   // How many times an answer's status line and headers have arrived, over all its replies.
   int heads() const { return heads_; }
+  // Since forgetAmounts(): the most answer bytes one reply has held unread when data arrived, and
+  // the most it has taken from the network in all (what its client read and what it still held).
+  qint64 mostHeld() const { return mostHeld_; }
+  qint64 mostReceived() const { return mostReceived_; }
+  void forgetAmounts() { mostHeld_ = mostReceived_ = 0; }
 
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
@@ -38,4 +43,6 @@ class ObservedNetwork : public QNetworkAccessManager {
   std::vector<Observed> replies_;
   int arrivals_ = 0;
   int heads_ = 0;
+  qint64 mostHeld_ = 0;
+  qint64 mostReceived_ = 0;
 };

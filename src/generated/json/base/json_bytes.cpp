@@ -5,9 +5,14 @@
 // but for these differences: a leading byte-order mark, which the library skips, is skipped; an
 // integer beyond 64 bits (the library keeps a real) and a NUL byte (the library's end of input)
 // fail simdjson's decoding; an object may hold a key twice, where the library keeps the last
-// value in the first one's place. Every text simdjson does not decode, every repeated key and
-// every reading that fails are read again by the library, so the record and the error are
-// exactly those of the decoded answer.
+// value in the first one's place. Every text simdjson does not decode is read by the library;
+// a record with a repeated key, and every reading that fails, are read again from simdjson's
+// tape with each object as the library holds it. So the record and the error are exactly those
+// of the decoded answer.
+//
+// What a reading makes is bounded by its text's length (readingRoom): a text whose structure
+// would take far more room on simdjson's tape than a store does, or whose records and values
+// would, is refused with a JsonReadError before it is made.
 
 #include <simdjson.h>
 #include <sys/mman.h>
@@ -19,6 +24,9 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "generated/json/base/json_convert.h"
 #include "generated/json/base/json_text.h"
@@ -158,11 +166,15 @@ struct TapeAccess {
         return uint64(v);
       case ValueType::Real:
         return real(v);
-      case ValueType::String:
-        return std::string(string(v));
+      case ValueType::String: {
+        const std::string_view text = string(v);
+        ReadingRoom::take(sizeof(std::string) + ReadingRoom::textBytes(text.size()));
+        return std::string(text);
+      }
       case ValueType::Array: {
         Json array = Json::array();
         auto& elements = array.get_ref<Json::array_t&>();
+        ReadingRoom::take(size(v) * sizeof(Json));
         elements.reserve(size(v));
         forEachElement(v, [&](const TapeValue& element) { elements.push_back(toJson(element)); });
         return array;
@@ -170,12 +182,35 @@ struct TapeAccess {
       case ValueType::Object: {
         Json object = Json::object();
         forEachMember(v, [&](std::string_view key, const TapeValue& value) {
+          ReadingRoom::take(sizeof(Json::object_t::value_type) +
+                            ReadingRoom::textBytes(key.size()));
           object[std::string(key)] = toJson(value);
         });
         return object;
       }
     }
     return Json();
+  }
+};
+
+// The tape with each object's members as the library holds them: a repeated key in its first
+// place with its last value. Slower: only for the readings whose result depends on that.
+struct LibraryOrderAccess : TapeAccess {
+  static constexpr bool repeatsKeys = false;
+
+  template <class Fn>
+  static void forEachMember(const TapeValue& v, Fn&& fn) {
+    std::vector<std::pair<std::string_view, const std::uint64_t*>> members;
+    members.reserve(size(v));
+    std::unordered_map<std::string_view, std::size_t> places;
+    TapeAccess::forEachMember(v, [&](std::string_view key, const TapeValue& value) {
+      const auto [at, added] = places.try_emplace(key, members.size());
+      if (added)
+        members.emplace_back(key, value.word);
+      else
+        members[at->second].second = value.word;
+    });
+    for (const auto& [key, word] : members) fn(key, v.at(word));
   }
 };
 
@@ -191,16 +226,30 @@ void preferLargePages(void* start, std::size_t bytes) {
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+// Gives back the whole large pages inside [start, start + bytes), so they come back as large
+// pages when written again.
+void giveBackPages(void* start, std::size_t bytes) {
+  constexpr std::uintptr_t large = std::uintptr_t(2) << 20;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(start) + large - 1) & ~(large - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(large - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
+// The parser's three buffers for a text of `capacity` bytes, as simdjson allocates them.
+std::size_t tapeBytes(std::size_t capacity) { return 8 * SIMDJSON_ROUNDUP_N(capacity + 3, 64); }
+std::size_t stringBytes(std::size_t capacity) {
+  return SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64);
+}
+std::size_t indexBytes(std::size_t capacity) { return 4 * (SIMDJSON_ROUNDUP_N(capacity, 64) + 9); }
+
 // simdjson's DOM parser with room for `capacity` bytes of text and the depth bound.
 void allocate(dom::parser& parser, std::size_t capacity) {
   if (parser.allocate(capacity, maxJsonDepth) != simdjson::SUCCESS ||
       parser.doc.allocate(capacity) != simdjson::SUCCESS)
     throw std::bad_alloc();
-  preferLargePages(parser.doc.tape.get(), 8 * SIMDJSON_ROUNDUP_N(capacity + 3, 64));
-  preferLargePages(parser.doc.string_buf.get(),
-                   SIMDJSON_ROUNDUP_N(5 * capacity / 3 + simdjson::SIMDJSON_PADDING, 64));
-  preferLargePages(parser.implementation->structural_indexes.get(),
-                   4 * (SIMDJSON_ROUNDUP_N(capacity, 64) + 9));
+  preferLargePages(parser.doc.tape.get(), tapeBytes(capacity));
+  preferLargePages(parser.doc.string_buf.get(), stringBytes(capacity));
+  preferLargePages(parser.implementation->structural_indexes.get(), indexBytes(capacity));
 }
 
 // The parser of the readings, kept from one to the next: a reading then writes its tape and
@@ -236,8 +285,41 @@ Parsing parserFor(std::size_t size) {
   return {&kept, nullptr};
 }
 
+// A parser's memory, before the library reads the text: a parser of its own goes; the kept one
+// gives its pages back.
+void giveBack(Parsing& parsing) {
+  if (parsing.own) {
+    parsing.own.reset();
+    parsing.parser = nullptr;
+    return;
+  }
+  dom::parser& kept = *parsing.parser;
+  giveBackPages(kept.doc.tape.get(), tapeBytes(kept.capacity()));
+  giveBackPages(kept.doc.string_buf.get(), stringBytes(kept.capacity()));
+  giveBackPages(kept.implementation->structural_indexes.get(), indexBytes(kept.capacity()));
+}
+
 [[noreturn]] void notAnObject(std::string_view name) {
   throw JsonReadError(std::string(name), "", "expected a JSON object");
+}
+
+// What a reading of a text may make: its records and values, and apart from them the index and
+// tape of its structure. A store's records take about one and a half times its text, its index
+// and tape less than twice; four times leaves room for any store, with a floor for small texts,
+// whose readings cannot exhaust memory.
+constexpr std::size_t roomPerTextByte = 4;
+constexpr std::size_t leastRoom = std::size_t(16) << 20;
+std::size_t readingRoom(std::size_t textBytes) {
+  return std::max(leastRoom, roomPerTextByte * textBytes);
+}
+// simdjson's index takes four bytes per structural character of the text, its tape eight at most
+// (a number's two words follow one character and its comma).
+constexpr std::size_t parsedBytesPerStructural = 12;
+
+[[noreturn]] void tooLarge(std::string_view name, std::size_t textBytes) {
+  throw JsonReadError(std::string(name), "",
+                      "answer of " + std::to_string(textBytes) + " bytes would take more than " +
+                          std::to_string(readingRoom(textBytes)) + " bytes to read");
 }
 
 }  // namespace
@@ -248,20 +330,36 @@ namespace JsonConvert {
 namespace {
 
 // The answer decoded as the HTTP client decodes it, then built: text that is too deep or does
-// not decode is kept as a text value, which is no object.
+// not decode is kept as a text value, which is no object. Its document and its records each
+// have the reading's room.
 std::shared_ptr<void> decodedBuild(const NameTable& table, std::string_view name,
                                    std::string_view text) {
   if (jsonTextDeeperThan(text)) rec::detail::notAnObject(name);
-  const Json json = parseJson(text);
+  const std::size_t room = rec::detail::readingRoom(text.size());
+  Json json;
+  {
+    ReadingRoom decoding(room);
+    json = parseJson(text);
+  }
   if (json.is_discarded()) rec::detail::notAnObject(name);
+  ReadingRoom building(room);
   return table.fromJsonSingle(name, json);
+}
+
+// The record read from the root object on the tape, within the reading's room.
+template <class Access>
+std::shared_ptr<void> tapeBuild(const NameEntry& entry, const rec::detail::TapeValue& root,
+                                std::size_t room) {
+  ReadingRoom building(room);
+  std::shared_ptr<void> record = entry.make();
+  rec::detail::readFields<Access>(entry.index(), record.get(), root, rec::detail::Depth::Root);
+  return record;
 }
 
 }  // namespace
 
 std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::string_view text,
                                                std::size_t readableAfter) const {
-  namespace dom = simdjson::dom;
   using rec::detail::TapeAccess;
   const NameEntry* entry = find(name);
   if (!entry) return nullptr;
@@ -269,7 +367,7 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
 
   std::string_view body = text;
   if (body.starts_with(rec::detail::byteOrderMark)) body.remove_prefix(3);
-  const rec::detail::Parsing parsing = rec::detail::parserFor(body.size());
+  rec::detail::Parsing parsing = rec::detail::parserFor(body.size());
   // simdjson reads up to its padding past the text: read where it is when its buffer has that
   // room, else from a padded copy.
   std::unique_ptr<char[]> padded;
@@ -281,44 +379,51 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
     std::memset(padded.get() + body.size(), 0, jsonTextPadding);
     input = padded.get();
   }
-  dom::element element;
-  const simdjson::error_code error = parsing.parser->parse(input, body.size(), false).get(element);
-  // The library takes some texts simdjson refuses (see above, and a NUL byte ends its input).
-  if (error) return decodedBuild(*this, name, text);
-  // The root value is the tape's second word, after the root's own.
-  const simdjson::dom::document& document = parsing.parser->doc;
-  const rec::detail::TapeValue root{document.tape.get() + 1, document.tape.get(),
-                                    document.string_buf.get()};
-  const rec::detail::ValueType type = TapeAccess::type(root);
-  if (type == rec::detail::ValueType::Null) return fromJsonSingle(name, Json());
-  if (type != rec::detail::ValueType::Object) rec::detail::notAnObject(name);
-
-  std::shared_ptr<void> record = entry->make();
+  const std::size_t room = rec::detail::readingRoom(body.size());
   try {
-    rec::detail::readFields<TapeAccess>(entry->index(), record.get(), root,
-                                        rec::detail::Depth::Root);
-  } catch (const rec::detail::RepeatedKey&) {
-    return decodedBuild(*this, name, text);
-  } catch (const JsonReadError&) {
-    // Which key fails first may depend on a repeated key: the library tells.
-    return decodedBuild(*this, name, text);
+    // Its structure first, then its tape: a text far denser than a store is refused before its
+    // tape is written.
+    simdjson::internal::dom_parser_implementation& parser = *parsing.parser->implementation;
+    simdjson::error_code error = parser.stage1(reinterpret_cast<const std::uint8_t*>(input),
+                                               body.size(), simdjson::stage1_mode::regular);
+    if (!error &&
+        rec::detail::parsedBytesPerStructural * std::size_t(parser.n_structural_indexes) > room)
+      rec::detail::tooLarge(name, body.size());
+    if (!error) error = parser.stage2(parsing.parser->doc);
+    // The library takes some texts simdjson refuses (see above, and a NUL byte ends its input).
+    if (error) {
+      padded.reset();
+      rec::detail::giveBack(parsing);
+      return decodedBuild(*this, name, text);
+    }
+    // The root value is the tape's second word, after the root's own.
+    const simdjson::dom::document& document = parsing.parser->doc;
+    const rec::detail::TapeValue root{document.tape.get() + 1, document.tape.get(),
+                                      document.string_buf.get()};
+    const rec::detail::ValueType type = TapeAccess::type(root);
+    if (type == rec::detail::ValueType::Null) return fromJsonSingle(name, Json());
+    if (type != rec::detail::ValueType::Object) rec::detail::notAnObject(name);
+    try {
+      return tapeBuild<TapeAccess>(*entry, root, room);
+    } catch (const rec::detail::RepeatedKey&) {
+    } catch (const JsonReadError&) {
+      // Which key fails first may depend on a repeated key.
+    }
+    // The records read so far are gone; the library's view of the same tape tells.
+    return tapeBuild<rec::detail::LibraryOrderAccess>(*entry, root, room);
+  } catch (const ReadingTooLarge&) {
+    rec::detail::tooLarge(name, body.size());
   }
-  return record;
 }
 
 void releaseReadingIndex() {
-  // The index of the last text's structure, which the next reading writes afresh. Only whole
-  // large pages inside what it wrote are given back, so they come back as large pages.
-  constexpr std::uintptr_t page = std::uintptr_t(2) << 20;
+  // The index of the last text's structure, which the next reading writes afresh.
   const simdjson::dom::parser& parser = rec::detail::keptParser();
   if (!parser.implementation || !parser.implementation->structural_indexes) return;
   const auto& implementation = *parser.implementation;
-  const auto start = reinterpret_cast<std::uintptr_t>(implementation.structural_indexes.get());
-  const std::uintptr_t from = (start + page - 1) & ~(page - 1);
-  const std::uintptr_t to =
-      (start + sizeof(std::uint32_t) * std::uintptr_t(implementation.n_structural_indexes)) &
-      ~(page - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  rec::detail::giveBackPages(
+      implementation.structural_indexes.get(),
+      sizeof(std::uint32_t) * std::size_t(implementation.n_structural_indexes));
 }
 
 }  // namespace JsonConvert

@@ -113,8 +113,10 @@ auto fromJsonAsT(const Json& json) {
 // Builds a new record M from the text of a JSON answer, as fromJsonAsT<M> builds it from the
 // answer the HTTP client decodes (a text that does not decode, or nests deeper than
 // maxJsonDepth, fails as a text value does): the same record or the same JsonReadError, read
-// with simdjson. nullptr when the type is not in the name table. readableAfter: how many bytes
-// of the text's buffer past its end may be read (jsonTextPadding or more saves a copy).
+// with simdjson; but a text whose reading would take far more memory than the text itself (a few
+// times its length, json_bytes.cpp) fails with a JsonReadError that says so, before that memory
+// is taken. nullptr when the type is not in the name table. readableAfter: how many bytes of the
+// text's buffer past its end may be read (jsonTextPadding or more saves a copy).
 template <class M>
 std::shared_ptr<M> fromJsonBytesAsT(std::string_view text, std::size_t readableAfter = 0) {
   const NameEntry* entry = nameTable().find(M::typeName);

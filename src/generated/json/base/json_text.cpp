@@ -27,11 +27,15 @@ class JsonBuilder {
   bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
   bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
   bool number_float(Json::number_float_t value, const string_t&) { return put(Json(value)); }
-  bool string(string_t& value) { return put(Json(std::move(value))); }
+  bool string(string_t& value) {
+    ReadingRoom::take(sizeof(string_t) + ReadingRoom::textBytes(value.size()));
+    return put(Json(std::move(value)));
+  }
   bool binary(Json::binary_t& value) { return put(Json::binary(std::move(value))); }
 
   bool start_object(std::size_t) { return open(true); }
   bool key(string_t& name) {
+    ReadingRoom::take(sizeof(Json::object_t::value_type) + ReadingRoom::textBytes(name.size()));
     levels_[depth_ - 1].members.emplace_back(std::move(name), Json());
     return true;
   }
@@ -81,6 +85,7 @@ class JsonBuilder {
     } else if (Level& level = levels_[depth_ - 1]; level.isObject) {
       level.members.back().second = std::move(value);
     } else {
+      ReadingRoom::take(sizeof(Json));
       level.array.get_ref<Json::array_t&>().push_back(std::move(value));
     }
     return true;

@@ -15,10 +15,44 @@ inline constexpr std::size_t maxJsonDepth = 128;
 // does not matter.
 inline constexpr std::size_t jsonTextPadding = 64;
 
+// What a reading of an outside answer may still make, in bytes, while it runs (the store
+// download's reader, json_bytes.cpp, makes one for each text): the record readers and parseJson
+// take from it what their records and values hold, counted roughly as their memory (short texts
+// and most of the allocator's headers left out). With none in force nothing is counted. Taking
+// more than is left throws ReadingTooLarge.
+struct ReadingTooLarge {};
+class ReadingRoom {
+ public:
+  explicit ReadingRoom(std::size_t bytes) : left_(bytes), outer_(current()) { current() = this; }
+  ~ReadingRoom() { current() = outer_; }
+  ReadingRoom(const ReadingRoom&) = delete;
+  ReadingRoom& operator=(const ReadingRoom&) = delete;
+
+  static void take(std::size_t bytes) {
+    ReadingRoom* room = current();
+    if (!room) return;
+    if (bytes > room->left_) throw ReadingTooLarge{};
+    room->left_ -= bytes;
+  }
+  // A string's own memory besides its place in a record or value: its text when too long for
+  // the string itself.
+  static std::size_t textBytes(std::size_t length) { return length > 15 ? length + 1 : 0; }
+
+ private:
+  static ReadingRoom*& current() {
+    thread_local ReadingRoom* room = nullptr;
+    return room;
+  }
+
+  std::size_t left_;
+  ReadingRoom* outer_;
+};
+
 // The value of a JSON text as Json::parse(text, nullptr, false) gives it, discarded when the
 // text is no JSON, but with each object's members placed once: the library's own builder adds
 // them one at a time, and as an object of Json holds its members with constant keys, each time
-// it grows it copies every value it holds, nested lists and all.
+// it grows it copies every value it holds, nested lists and all. Takes what it makes from the
+// ReadingRoom in force.
 Json parseJson(std::string_view text);
 
 // Whether the value nests deeper than maxDepth. Walks without recursing.

@@ -102,6 +102,9 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
     }
     case Kind::Values: {
       if (t != ValueType::Array) fail(type, e.key, "expected an array");
+      // Each element boxed: its place in the list, and its value on the heap with the
+      // allocator's header.
+      ReadingRoom::take(A::size(v) * (sizeof(JsonBox) + sizeof(Json) + 2 * sizeof(void*)));
       auto& values = e.member<Values>(record).emplace();
       if constexpr (A::boundedDepth) {
         // Each element converted on its own: no array of them is built first.
@@ -121,6 +124,7 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
       const FieldIndex* elementIndex = ops.index();
       void* m = &e.member<char>(record);
       const std::size_t count = A::size(v);
+      ReadingRoom::take(count * ops.stride);
       if (depth == Depth::Root || count == 0) {
         ops.startList(m, count);
         A::forEachElement(v, [&](const V& element) {
@@ -144,6 +148,7 @@ void readValue(const FieldEntry& e, void* record, const V& v, std::string_view t
     case Kind::Nested: {
       if (t != ValueType::Object) fail(type, e.key, "expected an object");
       const ElementOps& ops = *e.element;
+      ReadingRoom::take(ops.stride);
       std::shared_ptr<void> made = ops.make();
       if (const FieldIndex* elementIndex = ops.index())
         readFields<A>(*elementIndex, made.get(), v, Depth::Nested);

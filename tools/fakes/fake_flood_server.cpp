@@ -1,0 +1,104 @@
+#include "fakes/fake_flood_server.h"
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <chrono>
+
+#include "fakes/fake_server.h"
+
+namespace {
+
+constexpr std::int64_t kMost = std::int64_t(1) << 30;
+constexpr int kPollMs = 20;  // how soon the thread sees that it is to stop
+
+// Waits until fd is ready for events, or stop is set.
+bool ready(int fd, short events, const std::atomic<bool>& stop) {
+  pollfd entry{fd, events, 0};
+  while (!stop.load()) {
+    const int n = poll(&entry, 1, kPollMs);
+    if (n > 0) return (entry.revents & events) != 0;
+    if (n < 0) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+FakeFloodServer::FakeFloodServer(const QHostAddress& address) : address_(address) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return;
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(address.toIPv4Address());
+  socklen_t length = sizeof at;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&at), length) != 0 || listen(fd, 1) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&at), &length) != 0) {
+    close(fd);
+    return;
+  }
+  port_ = ntohs(at.sin_port);
+  listener_ = fd;
+  thread_ = std::thread([this] { serve(); });
+}
+
+FakeFloodServer::~FakeFloodServer() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  if (listener_ >= 0) close(listener_);
+}
+
+QUrl FakeFloodServer::url(const QString& path) const { return fakeUrl(address_, port_, path); }
+
+void FakeFloodServer::waitWhileSending(std::int64_t bytes, int stillMs, int limitMs) const {
+  QElapsedTimer all, still;
+  all.start();
+  still.start();
+  std::int64_t seen = sent();
+  while (sent() < bytes && !all.hasExpired(limitMs) && !still.hasExpired(stillMs)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (sent() != seen) {
+      seen = sent();
+      still.restart();
+    }
+  }
+}
+
+void FakeFloodServer::serve() {
+  if (!ready(listener_, POLLIN, stop_)) return;
+  const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  if (client < 0) return;
+  // The request's head (and whatever of its body came with it); the answer does not depend on it.
+  QByteArray request;
+  char part[4096];
+  while (!request.contains("\r\n\r\n") && ready(client, POLLIN, stop_)) {
+    const ssize_t n = recv(client, part, sizeof part, 0);
+    if (n <= 0) break;
+    request.append(part, n);
+  }
+  QByteArray block(64 * 1024, ' ');
+  block[0] = '[';
+  const QByteArray chunk = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
+  QByteArray out =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
+      "Connection: close\r\n\r\n";
+  qsizetype at = 0;
+  bool head = true;
+  while (sent_.load() < kMost && ready(client, POLLOUT, stop_)) {
+    const ssize_t n =
+        send(client, out.constData() + at, std::size_t(out.size() - at), MSG_NOSIGNAL);
+    if (n <= 0) break;  // the client has gone
+    at += n;
+    if (!head) sent_ += n;
+    if (at == out.size()) {
+      out = chunk;
+      at = 0;
+      head = false;
+    }
+  }
+  close(client);
+}
