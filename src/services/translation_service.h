@@ -43,9 +43,10 @@ class TranslationService : public QObject {
   bool start();
 
   const QString& currentLocale() const { return current_; }
-  // The language part of the locale in use: "en" or "zh".
+  // The language part of the locale in use: "en" or "zh". The interface language, by which
+  // NameHelper picks the names of the records.
   QString languageCode() const;
-  // Switches by a locale code, matched as by localeFor; also sets AppLanguage. Announces
+  // Switches by a locale code, matched as by localeFor. Announces
   // localeChanged when the locale in use changes. Returns the locale in use afterwards.
   QString setLocale(QStringView code);
 
