@@ -98,6 +98,18 @@ struct KioskSite {
   FakeServer payment;
 };
 
+// Two roots alive side by side on one network, each on a settings table and a local server of its
+// own; the newer one was made last.
+struct SideBySide {
+  QTemporaryDir dir;
+  TestClock clock;
+  FakeNetwork network{clock};
+  KioskSite olderSite{clock, network, dir.filePath("older.json"), 211, "older", "pax"};
+  KioskSite newerSite{clock, network, dir.filePath("newer.json"), 212, "newer", "dejavoo"};
+  KioskRoot older{olderSite.options(clock, network)};
+  KioskRoot newer{newerSite.options(clock, network)};
+};
+
 }  // namespace
 
 // The composition root: what it is given is what its services use, each root's parts read its
@@ -258,15 +270,9 @@ class KioskRootTest : public QObject {
   void rootsSideBySideReachTheirOwnServers() {
     QFETCH(QString, road);
     QFETCH(QString, request);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestClock clock;
-    FakeNetwork network(clock);
-    KioskSite olderSite(clock, network, dir.filePath("older.json"), 211, "older", "pax");
-    KioskSite newerSite(clock, network, dir.filePath("newer.json"), 212, "newer", "dejavoo");
-    KioskRoot older(olderSite.options(clock, network));
-    KioskRoot newer(newerSite.options(clock, network));
-
+    SideBySide kiosks;
+    QVERIFY(kiosks.dir.isValid());
+    KioskRoot& older = kiosks.older;
     older.cart().initOrder(3);
     const auto order = older.cart().order();
     std::optional<TaskRun<bool>> run;
@@ -279,22 +285,18 @@ class KioskRootTest : public QObject {
     if (road == "slip") run.emplace(done(older.printer().printOrderReceipt(order, "p1")));
     if (road == "store") run.emplace(done(older.settings().setSetting()));
     QVERIFY(run);
-    QVERIFY(network.settle([&] { return run->done(); }));
+    QVERIFY(kiosks.network.settle([&] { return run->done(); }));
     QVERIFY(run->wait());
-    QCOMPARE(olderSite.received().join(','), request);
-    QCOMPARE(newerSite.received(), QStringList());
+    QCOMPARE(kiosks.olderSite.received().join(','), request);
+    QCOMPARE(kiosks.newerSite.received(), QStringList());
   }
 
   // A write through the newer root leaves the older root's cart with its own ids.
   void rootsSideBySideKeepTheirOwnIds() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestClock clock;
-    FakeNetwork network(clock);
-    KioskSite olderSite(clock, network, dir.filePath("older.json"), 213, "older", "pax");
-    KioskSite newerSite(clock, network, dir.filePath("newer.json"), 214, "newer", "dejavoo");
-    KioskRoot older(olderSite.options(clock, network));
-    KioskRoot newer(newerSite.options(clock, network));
+    SideBySide kiosks;
+    QVERIFY(kiosks.dir.isValid());
+    const KioskRoot& older = kiosks.older;
+    const KioskRoot& newer = kiosks.newer;
     QCOMPARE(older.cart().branchId(), std::string("branch-older"));
     QCOMPARE(newer.cart().branchId(), std::string("branch-newer"));
 
@@ -304,7 +306,7 @@ class KioskRootTest : public QObject {
     QCOMPARE(newer.cart().posId(), std::string("kiosk-moved"));
     QCOMPARE(older.cart().branchId(), std::string("branch-older"));
     QCOMPARE(older.cart().posId(), std::string("kiosk-older"));
-    QCOMPARE(olderSite.table.text("branchId"), std::optional<std::string>("branch-older"));
+    QCOMPARE(kiosks.olderSite.table.text("branchId"), std::optional<std::string>("branch-older"));
   }
 
   // The static face of the settings shows the newest root's.
