@@ -633,7 +633,7 @@ void CheckoutScreensTest::lateApprovalIsLoggedForStaff_data() {
 
 void CheckoutScreensTest::lateApprovalIsLoggedForStaff() {
   QFETCH(bool, byNewOrderButton);
-  QFile::remove(UnbookedJournal::path());
+  QFile::remove(fx_.root().journal().path());
   fx_.payment().setSlowDelayMs(35000);
   fx_.payment().setMode(Mode::Slow);
   openPaymentMethod();
@@ -674,7 +674,7 @@ void CheckoutScreensTest::lateApprovalIsLoggedForStaff() {
   QVERIFY2(line.find("orderSeqNum: " + seqNum + ",") != std::string::npos, line.c_str());
   QVERIFY2(line.find("4242") != std::string::npos, line.c_str());
   QVERIFY(line.find("DOE/JANE") == std::string::npos);
-  QVERIFY(fx_.until([&] { return !QFile::exists(UnbookedJournal::path()); }));
+  QVERIFY(fx_.until([&] { return !QFile::exists(fx_.root().journal().path()); }));
   cart().clearCart();
   fx_.payment().setSlowDelayMs(130000);
 }
@@ -690,7 +690,7 @@ void CheckoutScreensTest::newOrderQuestionOverAnApproval_data() {
 
 void CheckoutScreensTest::newOrderQuestionOverAnApproval() {
   QFETCH(int, fault);
-  QFile::remove(UnbookedJournal::path());
+  QFile::remove(fx_.root().journal().path());
   fx_.payment().setSlowDelayMs(5000);
   fx_.payment().setMode(Mode::Slow);
   openPaymentMethod();

@@ -180,7 +180,8 @@ void FirstStartTest::secretsStayOutOfTheLogAndOffTheScreen() {
 void FirstStartTest::branchIdIsOnePathSegment() {
   SpUtil::putString(SettingsKeys::branchId, "b/../1?x=2#f");
   SpUtil::putString(SettingsKeys::localServerIP, "192.0.2.10");
-  const std::optional<StoreDownload> download = StoreDownload::request();
+  const std::optional<StoreDownload> download =
+      StoreDownload::request(fx_.root().endpoints(), fx_.root().kioskSettings());
   QVERIFY(download);
   QCOMPARE(download->url.host(), QString("192.0.2.10"));
   const QStringList segments =

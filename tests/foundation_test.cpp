@@ -11,9 +11,11 @@
 #include "foundation/local_time.h"
 #include "foundation/math_helper.h"
 #include "generated/json/base/json_text.h"
-#include "services/base_url.h"
+#include "services/endpoints.h"
 #include "services/name_helper.h"
 #include "services/sp_util.h"
+#include "services/translation_service.h"
+#include "services/url_query.h"
 #include "temp_settings.h"
 #include "test_clock.h"
 
@@ -65,6 +67,9 @@ class FoundationTest : public QObject {
   void jsonTextStopsAtTheDepthBound();
 
  private:
+  // The addresses of the settings root, whose table SpUtil writes.
+  const Endpoints& endpoints() { return settings_->root().endpoints(); }
+
   TestClock clock_;  // the settings root's
   std::optional<TempSettings> settings_;
 };
@@ -72,7 +77,6 @@ class FoundationTest : public QObject {
 void FoundationTest::initTestCase() { settings_.emplace(clock_); }
 
 void FoundationTest::cleanup() {
-  AppLanguage::set("en");
   SpUtil::putString("localServerIP", "");
   for (const char* key : {"cloudApiServer", "messageApiServer", "qrPaymentProxyServer"})
     SpUtil::putString(key, "");
@@ -102,18 +106,20 @@ void FoundationTest::roundDouble() {
 }
 
 void FoundationTest::currentName() {
+  TranslationService language;
   auto list = names<NameEntry>({{2, "汉堡"}, {1, "Burger"}, {1, "Second"}});
-  QCOMPARE(*NameHelper::currentName(list), std::string("Burger"));
-  AppLanguage::set("zh");
-  QCOMPARE(*NameHelper::currentName(list), std::string("汉堡"));
-  QCOMPARE(*NameHelper::currentName(names<NameEntry>({{1, "Only"}})), std::string());
-  QCOMPARE(*NameHelper::currentName(std::optional<std::vector<std::shared_ptr<NameEntry>>>()),
-           std::string());
-  QVERIFY(!NameHelper::currentName(names<NameEntry>({{2, std::nullopt}})));
+  QCOMPARE(*NameHelper::currentName(list, language), std::string("Burger"));
+  language.setLocale(u"zh_CH");
+  QCOMPARE(*NameHelper::currentName(list, language), std::string("汉堡"));
+  QCOMPARE(*NameHelper::currentName(names<NameEntry>({{1, "Only"}}), language), std::string());
+  QCOMPARE(
+      *NameHelper::currentName(std::optional<std::vector<std::shared_ptr<NameEntry>>>(), language),
+      std::string());
+  QVERIFY(!NameHelper::currentName(names<NameEntry>({{2, std::nullopt}}), language));
 
   auto variants = names<FullNameEntry>({{2, "大", "small"}});
-  QCOMPARE(*NameHelper::currentName(variants, true), std::string("大"));
-  QCOMPARE(*NameHelper::currentName(variants, false), std::string("small"));
+  QCOMPARE(*NameHelper::currentName(variants, language, true), std::string("大"));
+  QCOMPARE(*NameHelper::currentName(variants, language, false), std::string("small"));
 }
 
 void FoundationTest::doubleText_data() {
@@ -156,17 +162,17 @@ void FoundationTest::localTime() {
 }
 
 void FoundationTest::localAddresses() {
-  QVERIFY(!BaseUrl::checkLocalServer());
-  QVERIFY(!BaseUrl::localServer().isValid() || BaseUrl::localServer().host().isEmpty());
-  QVERIFY(!BaseUrl::localServer().isValid());
-  QVERIFY(!BaseUrl::join(BaseUrl::printServer(), {"api", "print"}).isValid());
+  QVERIFY(!endpoints().checkLocalServer());
+  QVERIFY(!endpoints().localServer().isValid() || endpoints().localServer().host().isEmpty());
+  QVERIFY(!endpoints().localServer().isValid());
+  QVERIFY(!joinUrl(endpoints().printServer(), {"api", "print"}).isValid());
   SpUtil::putString("localServerIP", "192.0.2.7");
-  QVERIFY(BaseUrl::checkLocalServer());
-  QCOMPARE(BaseUrl::localServer().toString(), QStringLiteral("http://192.0.2.7:5000/"));
-  QCOMPARE(BaseUrl::printServer().toString(), QStringLiteral("http://192.0.2.7:5001/"));
-  QCOMPARE(BaseUrl::paymentServer().toString(), QStringLiteral("http://192.0.2.7:5002/"));
+  QVERIFY(endpoints().checkLocalServer());
+  QCOMPARE(endpoints().localServer().toString(), QStringLiteral("http://192.0.2.7:5000/"));
+  QCOMPARE(endpoints().printServer().toString(), QStringLiteral("http://192.0.2.7:5001/"));
+  QCOMPARE(endpoints().paymentServer().toString(), QStringLiteral("http://192.0.2.7:5002/"));
   SpUtil::putString("localServerIP", "pos.local");
-  QCOMPARE(BaseUrl::localServer().toString(), QStringLiteral("http://pos.local:5000/"));
+  QCOMPARE(endpoints().localServer().toString(), QStringLiteral("http://pos.local:5000/"));
 }
 
 void FoundationTest::storedHostCannotChangeTheAddress_data() {
@@ -182,40 +188,39 @@ void FoundationTest::storedHostCannotChangeTheAddress_data() {
 void FoundationTest::storedHostCannotChangeTheAddress() {
   QFETCH(QString, host);
   SpUtil::putString("localServerIP", host.toStdString());
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
+  const QUrl url = joinUrl(endpoints().localServer(), {"api", "invoices"});
   QVERIFY2(!url.isValid() || url.host().isEmpty(), qPrintable(url.toString()));
   QVERIFY2(!url.isValid(), qPrintable(url.toString()));
 }
 
 void FoundationTest::joinEncodesSegmentsAndQuery() {
   SpUtil::putString("localServerIP", "127.0.0.1");
-  QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders", "a/b?c"});
+  QUrl url = joinUrl(endpoints().localServer(), {"api", "Orders", "a/b?c"});
   QCOMPARE(url.toString(QUrl::FullyEncoded),
            QStringLiteral("http://127.0.0.1:5000/api/Orders/a%2Fb%3Fc"));
   QUrlQuery query;
   query.addQueryItem("computer_name", "kiosk&1=2");
-  url = BaseUrl::join(BaseUrl::localServer(), {"api", "Data", "terminal"}, query);
+  url = joinUrl(endpoints().localServer(), {"api", "Data", "terminal"}, query);
   QCOMPARE(url.path(), QStringLiteral("/api/Data/terminal"));
   QCOMPARE(QUrlQuery(url).queryItemValue("computer_name"), QStringLiteral("kiosk&1=2"));
 }
 
 void FoundationTest::overridesOfOutsideServices() {
-  QCOMPARE(BaseUrl::getCloudUrl().toString(), QString::fromUtf8(BaseUrl::defaultCloudApi()));
-  QCOMPARE(BaseUrl::getCloudUrl().scheme(), QStringLiteral("https"));
-  QCOMPARE(BaseUrl::messageApi().scheme(), QStringLiteral("https"));
-  QCOMPARE(BaseUrl::qrPaymentProxy().scheme(), QStringLiteral("https"));
+  QCOMPARE(endpoints().getCloudUrl().toString(), QString::fromUtf8(Endpoints::defaultCloudApi()));
+  QCOMPARE(endpoints().getCloudUrl().scheme(), QStringLiteral("https"));
+  QCOMPARE(endpoints().messageApi().scheme(), QStringLiteral("https"));
+  QCOMPARE(endpoints().qrPaymentProxy().scheme(), QStringLiteral("https"));
   SpUtil::putString("cloudApiServer", "http://127.0.0.9:8080/");
-  QCOMPARE(BaseUrl::getCloudUrl().toString(), QStringLiteral("http://127.0.0.9:8080/"));
-  QCOMPARE(
-      BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "login", "quill-fern", "pre"}).path(),
-      QStringLiteral("/api/v1/login/quill-fern/pre"));
+  QCOMPARE(endpoints().getCloudUrl().toString(), QStringLiteral("http://127.0.0.9:8080/"));
+  QCOMPARE(joinUrl(endpoints().getCloudUrl(), {"api", "v1", "login", "quill-fern", "pre"}).path(),
+           QStringLiteral("/api/v1/login/quill-fern/pre"));
   // A set but unusable override no longer falls back to the built-in address.
   QTest::ignoreMessage(QtWarningMsg, QRegularExpression("\"cloudApiServer\" is not an absolute"));
   SpUtil::putString("cloudApiServer", "file:///etc/passwd");
-  QVERIFY(!BaseUrl::getCloudUrl().isValid());
+  QVERIFY(!endpoints().getCloudUrl().isValid());
   SpUtil::putString("cloudApiServer", "");
   SpUtil::putString("messageApiServer", "http://127.0.0.9:8081/send");
-  QCOMPARE(BaseUrl::messageApi().toString(), QStringLiteral("http://127.0.0.9:8081/send"));
+  QCOMPARE(endpoints().messageApi().toString(), QStringLiteral("http://127.0.0.9:8081/send"));
   SpUtil::putString("messageApiServer", "");
 }
 
@@ -251,7 +256,7 @@ void FoundationTest::joinKeepsEachSegmentOne() {
   QFETCH(QString, path);
   SpUtil::putString("localServerIP", "127.0.0.1");
   if (path.isEmpty()) QTest::ignoreMessage(QtWarningMsg, "a path segment of only dots is refused");
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "datas", "quillfern", segment});
+  const QUrl url = joinUrl(endpoints().localServer(), {"api", "datas", "quillfern", segment});
   if (path.isEmpty()) {
     QVERIFY2(!url.isValid(), qPrintable(url.toString()));
     return;
@@ -271,9 +276,9 @@ void FoundationTest::unusableOverrideFails_data() {
     const char* key;
     const char* builtIn;
   };
-  const Service services[] = {{"cloudApiServer", BaseUrl::defaultCloudApi()},
-                              {"messageApiServer", BaseUrl::defaultMessageApi()},
-                              {"qrPaymentProxyServer", BaseUrl::defaultQrPaymentProxy()}};
+  const Service services[] = {{"cloudApiServer", Endpoints::defaultCloudApi()},
+                              {"messageApiServer", Endpoints::defaultMessageApi()},
+                              {"qrPaymentProxyServer", Endpoints::defaultQrPaymentProxy()}};
   for (const Service& service : services) {
     const auto row = [&](const char* name, const QString& value, const QString& address) {
       QTest::addRow("%s %s", service.key, name) << QString(service.key) << value << address;
@@ -298,9 +303,9 @@ void FoundationTest::unusableOverrideFails() {
   QFETCH(QString, value);
   QFETCH(QString, address);
   const std::map<QString, std::function<QUrl()>> readers{
-      {"cloudApiServer", &BaseUrl::getCloudUrl},
-      {"messageApiServer", &BaseUrl::messageApi},
-      {"qrPaymentProxyServer", &BaseUrl::qrPaymentProxy}};
+      {"cloudApiServer", [this] { return endpoints().getCloudUrl(); }},
+      {"messageApiServer", [this] { return endpoints().messageApi(); }},
+      {"qrPaymentProxyServer", [this] { return endpoints().qrPaymentProxy(); }}};
   SpUtil::putString(key.toStdString(), value.toStdString());
   if (address.isEmpty()) {
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QString("setting \"%1\" is not an absolute "
@@ -310,7 +315,7 @@ void FoundationTest::unusableOverrideFails() {
   const QUrl url = readers.at(key)();
   if (address.isEmpty()) {
     QVERIFY2(!url.isValid(), qPrintable(url.toString()));
-    QVERIFY(!BaseUrl::join(url, {"api", "v1", "pay"}).isValid());
+    QVERIFY(!joinUrl(url, {"api", "v1", "pay"}).isValid());
   } else {
     QCOMPARE(url.toString(), address);
   }

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 
 #include "coro_test.h"
 #include "fakes/fake_network.h"
@@ -12,17 +13,22 @@
 #include "foundation/clock.h"
 #include "loopback.h"
 #include "platform/device_info.h"
+#include "platform/key_value_store.h"
 #include "platform/network_interfaces.h"
 #include "platform/usb_printer.h"
 #include "platform/user32.h"
 #include "services/api_client.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
+#include "services/checkout_payment.h"
 #include "services/checkout_service.h"
 #include "services/image_cache.h"
 #include "services/kiosk_services.h"
+#include "services/kiosk_settings.h"
 #include "services/log_helper.h"
 #include "services/notifier.h"
+#include "services/receipt_printer.h"
+#include "services/settings_provider.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -43,10 +49,71 @@ class NoUsbPrinter final : public UsbPrinter {
   void write(const QByteArray&) override {}
 };
 
+// One kiosk's settings table and its local server's three services on a host of its own, on a
+// network that two roots share.
+struct KioskSite {
+  KioskSite(TestClock& clock, FakeNetwork& network, const QString& file, int host,
+            const std::string& name, const char* terminalType)
+      : table(file),
+        local(clock, testHost(host), 5000),
+        print(clock, testHost(host), 5001),
+        payment(clock, testHost(host), 5002) {
+    table.putText("localServerIP", testHost(host).toString().toStdString());
+    table.putText("ccTerminalType", terminalType);
+    table.putText("TerminalIp", "192.0.2.50");
+    table.putText("branchId", "branch-" + name);
+    table.putText("companyId", "company-" + name);
+    table.putText("deviceId", "kiosk-" + name);
+    for (FakeServer* server : {&local, &print, &payment}) network.attach(*server);
+    local.answer("POST", "/api/Orders", FakeReply::json(1001));
+    local.answer("GET", "/api/datas/quillfern/*", FakeReply::json(Json::object()));
+    local.answer("POST", "/api/log/*", FakeReply::json(true));
+    print.answer("POST", "/api/print/*", FakeReply::json({{"code", 0}, {"data", ""}}));
+    payment.answer("POST", "/api/*", FakeReply::json({{"message", "declined"}}, 500));
+  }
+  // A root on this table.
+  KioskRoot::Options options(TestClock& clock, FakeNetwork& network) {
+    KioskRoot::Options options;
+    options.clock = &clock;
+    options.network = &network;
+    options.settingsTable = &table;
+    return options;
+  }
+  // What reached the services, the log lines left out: those go through the newest log alive.
+  QStringList received() const {
+    QStringList out;
+    for (const FakeServer* server : {&local, &print, &payment})
+      for (const RecordedRequest& request : server->requests())
+        if (!request.path.startsWith(QLatin1String("/api/log/")))
+          out << QStringLiteral("%1 :%2%3")
+                     .arg(QString::fromLatin1(request.method))
+                     .arg(server->port())
+                     .arg(request.path);
+    return out;
+  }
+
+  KeyValueStore table;
+  FakeServer local;
+  FakeServer print;
+  FakeServer payment;
+};
+
+// Two roots alive side by side on one network, each on a settings table and a local server of its
+// own; the newer one was made last.
+struct SideBySide {
+  QTemporaryDir dir;
+  TestClock clock;
+  FakeNetwork network{clock};
+  KioskSite olderSite{clock, network, dir.filePath("older.json"), 211, "older", "pax"};
+  KioskSite newerSite{clock, network, dir.filePath("newer.json"), 212, "newer", "dejavoo"};
+  KioskRoot older{olderSite.options(clock, network)};
+  KioskRoot newer{newerSite.options(clock, network)};
+};
+
 }  // namespace
 
-// The composition root: what it is given is what its services use, and the lookups answer with
-// the newest root alive.
+// The composition root: what it is given is what its services use, each root's parts read its
+// own settings, and the static face of the settings answers with the newest root alive.
 class KioskRootTest : public QObject {
   Q_OBJECT
 
@@ -184,13 +251,75 @@ class KioskRootTest : public QObject {
     QVERIFY(!root.toasts().isToastShowing());
   }
 
-  void currentIsTheNewestRoot() {
+  // Two roots alive side by side, each on a table of its own: the older one's roads read its own
+  // settings (addresses, ids, terminal type) and reach its own servers, whichever root was made
+  // last.
+  void rootsSideBySideReachTheirOwnServers_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("order filing") << "filing"
+                                  << "POST :5000/api/Orders";
+    QTest::newRow("card sale by its terminal type")
+        << "card"
+        << "POST :5000/api/Orders,POST :5002/api/pax/pay";
+    QTest::newRow("order slip") << "slip"
+                                << "POST :5001/api/print/order/image";
+    QTest::newRow("store download with its branch") << "store"
+                                                    << "GET :5000/api/datas/quillfern/branch-older";
+  }
+  void rootsSideBySideReachTheirOwnServers() {
+    QFETCH(QString, road);
+    QFETCH(QString, request);
+    SideBySide kiosks;
+    QVERIFY(kiosks.dir.isValid());
+    KioskRoot& older = kiosks.older;
+    older.cart().initOrder(3);
+    const auto order = older.cart().order();
+    std::optional<TaskRun<bool>> run;
+    const auto done = [](auto task) -> QCoro::Task<bool> {
+      co_await std::move(task);
+      co_return true;
+    };
+    if (road == "filing") run.emplace(done(older.checkout()._createOrder(order)));
+    if (road == "card") run.emplace(done(older.checkout().doCCPayment(CheckoutPayment::of(order))));
+    if (road == "slip") run.emplace(done(older.printer().printOrderReceipt(order, "p1")));
+    if (road == "store") run.emplace(done(older.settings().setSetting()));
+    QVERIFY(run);
+    QVERIFY(kiosks.network.settle([&] { return run->done(); }));
+    QVERIFY(run->wait());
+    QCOMPARE(kiosks.olderSite.received().join(','), request);
+    QCOMPARE(kiosks.newerSite.received(), QStringList());
+  }
+
+  // A write through the newer root leaves the older root's cart with its own ids.
+  void rootsSideBySideKeepTheirOwnIds() {
+    SideBySide kiosks;
+    QVERIFY(kiosks.dir.isValid());
+    const KioskRoot& older = kiosks.older;
+    const KioskRoot& newer = kiosks.newer;
+    QCOMPARE(older.cart().branchId(), std::string("branch-older"));
+    QCOMPARE(newer.cart().branchId(), std::string("branch-newer"));
+
+    SpUtil::putString("branchId", "branch-moved");  // the newest root's
+    SpUtil::putString("deviceId", "kiosk-moved");
+    QCOMPARE(newer.cart().branchId(), std::string("branch-moved"));
+    QCOMPARE(newer.cart().posId(), std::string("kiosk-moved"));
+    QCOMPARE(older.cart().branchId(), std::string("branch-older"));
+    QCOMPARE(older.cart().posId(), std::string("kiosk-older"));
+    QCOMPARE(kiosks.olderSite.table.text("branchId"), std::optional<std::string>("branch-older"));
+  }
+
+  // The static face of the settings shows the newest root's.
+  void settingsFaceIsTheNewestRoots() {
     KioskRoot outer;
     {
       KioskRoot inner;
-      QCOMPARE(&KioskRoot::current(), &inner);
+      QCOMPARE(&SpUtil::notifier(), &inner.kioskSettings().notifier());
+      QCOMPARE(SpUtil::storeFilePath(), inner.kioskSettings().storeFilePath());
       // The bundle the screens receive holds the root's own parts.
       const KioskServices& services = inner.services();
+      QCOMPARE(&services.kioskSettings, &inner.kioskSettings());
+      QCOMPARE(&services.endpoints, &inner.endpoints());
       QCOMPARE(&services.api, &inner.api());
       QCOMPARE(&services.cart, &inner.cart());
       QCOMPARE(&services.settings, &inner.settings());
@@ -211,7 +340,7 @@ class KioskRootTest : public QObject {
       QCOMPARE(&services.interfaces, &inner.interfaces());
       QCOMPARE(&services.printerSources, &inner.printerSources());
     }
-    QCOMPARE(&KioskRoot::current(), &outer);
+    QCOMPARE(&SpUtil::notifier(), &outer.kioskSettings().notifier());
   }
 };
 

@@ -125,17 +125,19 @@ class OptionListTextTest : public QObject {
     line.modifierList = std::vector{entryOf((*sauces->modifierItems)[0], 1),
                                     entryOf((*toppings->modifierItems)[0], 3),
                                     entryOf((*toppings->modifierItems)[1], 1)};
-    QCOMPARE(OptionText::lineModifiers(line), QString("Ketchup, Cheese* 3, Bacon crispy"));
-    QCOMPARE(OptionText::modifierGroupLines(line),
+    QCOMPARE(OptionText::lineModifiers(root_.translations(), line),
+             QString("Ketchup, Cheese* 3, Bacon crispy"));
+    QCOMPARE(OptionText::modifierGroupLines(root_.translations(), line),
              (QStringList{"Toppings: Cheese* 3, Bacon crispy", "Sauces: Ketchup"}));
     // The pane sorted the line's entries by group.
     QCOMPARE((*line.modifierList)[0]->modifierItemID, std::optional<std::int64_t>(11));
     root_.translations().setLocale(u"zh_CH");
-    QCOMPARE(OptionText::lineModifiers(line), QString("zh-Cheese* 3, zh-Bacon crispy, zh-Ketchup"));
+    QCOMPARE(OptionText::lineModifiers(root_.translations(), line),
+             QString("zh-Cheese* 3, zh-Bacon crispy, zh-Ketchup"));
     root_.translations().setLocale(u"en_US");
     OrderDetailsList empty;
-    QCOMPARE(OptionText::lineModifiers(empty), QString());
-    QVERIFY(OptionText::modifierGroupLines(empty).isEmpty());
+    QCOMPARE(OptionText::lineModifiers(root_.translations(), empty), QString());
+    QVERIFY(OptionText::modifierGroupLines(root_.translations(), empty).isEmpty());
   }
 
   void comboModifiersKeepParentheses() {
@@ -156,9 +158,10 @@ class OptionListTextTest : public QObject {
     ice->qty = 1;
     ice->totalAmt = 0.0;
     combo.modifierList = std::vector{hot, ice};
-    QCOMPARE(OptionText::comboModifiers(combo), QString("(Sauce (hot)* 2 $1.00, Ice)"));
+    QCOMPARE(OptionText::comboModifiers(root_.translations(), combo),
+             QString("(Sauce (hot)* 2 $1.00, Ice)"));
     combo.modifierList->clear();
-    QCOMPARE(OptionText::comboModifiers(combo), QString());
+    QCOMPARE(OptionText::comboModifiers(root_.translations(), combo), QString());
   }
 
   void modifierHeader_data() {

@@ -103,7 +103,7 @@ void OrderEntityTest::kioskOrderGoldenJson() {
   auto sauce = parsed<LeftmanuDataModificationGroupsModifierItems>(
       R"({"id": 77, "modifierGroupID": 8, "price": 1.5, "orderIndex": 3})");
 
-  auto order = OrderEntity::origin(3, kioskOrigin(clock_));
+  auto order = OrderEntity::origin(3, kioskOrigin(root_->kioskSettings(), clock_));
   auto line = OrderDetailsList::origin(order->id, order->orderTypeID, item, 12, order->companyID);
   auto tax = std::make_shared<OrderDetailsListTaxList>();
   tax->orderDetailsID = line->id;
@@ -343,7 +343,7 @@ void OrderEntityTest::newRecordsWrite() {
 
 void OrderEntityTest::newOrderWithoutSettingsHasEmptyTexts() {
   loadSettings("empty.json", {});
-  auto order = OrderEntity::origin(5, kioskOrigin(clock_));
+  auto order = OrderEntity::origin(5, kioskOrigin(root_->kioskSettings(), clock_));
   const Json json = order->toJson();
   for (const char* key : {"companyID", "branchID", "pickupLocation", "terminal"})
     QCOMPARE(dumped(json[key]), QStringLiteral(R"("")"));
@@ -351,7 +351,8 @@ void OrderEntityTest::newOrderWithoutSettingsHasEmptyTexts() {
   auto line = OrderDetailsList::origin(order->id, order->orderTypeID, nullptr, 1, order->companyID);
   QCOMPARE(dumped(line->toJson()["companyID"]), QStringLiteral(R"("")"));
   loadSettings("settings.json", {});
-  QCOMPARE(dumped(OrderEntity::origin(3, kioskOrigin(clock_))->toJson()["terminal"]),
+  QCOMPARE(dumped(OrderEntity::origin(3, kioskOrigin(root_->kioskSettings(), clock_))
+                      ->toJson()["terminal"]),
            QStringLiteral(R"("K2")"));
 }
 
@@ -359,14 +360,16 @@ void OrderEntityTest::lineFromMenuItem() {
   // No English name: the line has none; the keyless menuItem is kept and never written.
   auto item = parsed<LeftmanuDatamanuItems>(
       R"({"id": 5, "nameList": [{"languageID": 2, "localName": "x"}], "defaultPrice": 2})");
-  auto line = OrderDetailsList::origin("o", 3, item, 7, kioskOrigin(clock_).companyId);
+  auto line = OrderDetailsList::origin("o", 3, item, 7,
+                                       kioskOrigin(root_->kioskSettings(), clock_).companyId);
   QVERIFY(!line->name);
   QCOMPARE(*line->price, 2.0);
   QCOMPARE(line->menuItem, item);
   QCOMPARE(line->toJson().size(), std::size_t(32));
 
   // Without a menu item only the item's fields stay absent.
-  auto bare = OrderDetailsList::origin("o", 3, nullptr, 7, kioskOrigin(clock_).companyId);
+  auto bare = OrderDetailsList::origin("o", 3, nullptr, 7,
+                                       kioskOrigin(root_->kioskSettings(), clock_).companyId);
   QVERIFY(isNewId(*bare->id));
   QVERIFY(*bare->id != *line->id);
   QVERIFY(!bare->menuItemID && !bare->price && !bare->name);

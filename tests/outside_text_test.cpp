@@ -34,6 +34,8 @@ struct CloudRoot {
     SpUtil::putString("cloudApiServer", cloud.baseUrl().toString().toStdString());
   }
   ApiClient& api() { return net.root().api(); }
+  const Endpoints& endpoints() { return net.root().endpoints(); }
+  KioskSettings& kioskSettings() { return net.root().kioskSettings(); }
   TestClock clock;
   TempSettings settings{clock};
   FakeCloudApi cloud{clock, testHost(122), 5014};
@@ -116,15 +118,16 @@ void OutsideTextTest::cloudRefusalsArePlain() {
   switch (road) {
     case CloudRoad::LogIn: {
       fx.cloud.server().answer("POST", "/api/v1/login/quill-fern/pre", refusal);
-      const auto done = runTask(StaffLoginService::logIn(fx.api(), "staff", "secret"));
+      const auto done =
+          runTask(StaffLoginService::logIn(fx.api(), fx.endpoints(), "staff", "secret"));
       QVERIFY(done && done->outcome == StaffLoginService::LogInResult::Outcome::Refused);
       result = done->message;
       break;
     }
     case CloudRoad::Branch: {
       fx.cloud.server().answer("POST", "/api/v1/login/quill-fern/post", refusal);
-      const auto done =
-          runTask(StaffLoginService::confirmBranch(fx.api(), "company-1", "branch-1", "t"));
+      const auto done = runTask(
+          StaffLoginService::confirmBranch(fx.api(), fx.endpoints(), "company-1", "branch-1", "t"));
       QVERIFY(done && done->outcome == StaffLoginService::ConfirmResult::Outcome::Refused);
       result = done->message;
       break;
@@ -136,9 +139,11 @@ void OutsideTextTest::cloudRefusalsArePlain() {
         fx.cloud.server().answer("POST", "/api/v1/customers/register-quill-fern", refusal);
       else
         fx.cloud.server().answer("GET", "/api/v1/customers/quill-fern", refusal);
-      const auto done = join ? runTask(LoyaltyService::join(
-                                   fx.api(), {"Ann", "Lee", "ann@example.com", "5550100"}))
-                             : runTask(LoyaltyService::signIn(fx.api(), "5550100"));
+      const auto done =
+          join ? runTask(LoyaltyService::join(fx.api(), fx.endpoints(), fx.kioskSettings(),
+                                              {"Ann", "Lee", "ann@example.com", "5550100"}))
+               : runTask(LoyaltyService::signIn(fx.api(), fx.endpoints(), fx.kioskSettings(),
+                                                "5550100"));
       QVERIFY(done && done->outcome == LoyaltyService::Result::Outcome::Refused);
       result = done->message;
       break;
@@ -186,19 +191,20 @@ void OutsideTextTest::memberContactIsPlain() {
 
   std::optional<LoyaltyService::Result> done;
   if (road == CloudRoad::LoyaltyJoin) {
-    done = runTask(LoyaltyService::join(fx.api(), {sent[0], sent[1], sent[3], sent[2]}));
+    done = runTask(LoyaltyService::join(fx.api(), fx.endpoints(), fx.kioskSettings(),
+                                        {sent[0], sent[1], sent[3], sent[2]}));
   } else {
     const Json found{{"code", 0}, {"message", "success"}, {"data", fx.cloud.memberRecord(member)}};
     fx.cloud.server().answer(
         "GET", "/api/v1/customers/quill-fern",
         FakeReply::json({{"code", 0}, {"message", "success"}, {"data", found}}));
-    done = runTask(LoyaltyService::signIn(fx.api(), "5550100"));
+    done = runTask(LoyaltyService::signIn(fx.api(), fx.endpoints(), fx.kioskSettings(), "5550100"));
   }
   QVERIFY(done && done->outcome == LoyaltyService::Result::Outcome::Accepted);
   QCOMPARE((QStringList{done->member.name, done->member.phone, done->member.email}), kept);
   CartProvider& cart = fx.net.root().cart();
   cart.initOrder(3);
-  LoyaltyService::applyToOrder(cart, done->member);
+  LoyaltyService::applyToOrder(cart, fx.kioskSettings(), done->member);
   const OrderEntity& order = *cart.order();
   QCOMPARE((QStringList{QString::fromStdString(order.customerName.value_or("")),
                         QString::fromStdString(order.customerPhone.value_or("")),

@@ -74,6 +74,8 @@ class PrinterChoicesTest : public QObject {
  private:
   PrinterChoices withStore(std::shared_ptr<LeftMenuData> data, int* asked = nullptr);
   PrinterChoices::KioskLoad load(const PrinterChoices& choices);
+  // Choices over the settings root's settings and endpoints.
+  PrinterChoices choicesOf(PrinterSources sources);
 
   TestClock clock_;  // the roots' and the fakes'
   std::optional<TempSettings> settings_;
@@ -95,7 +97,12 @@ PrinterChoices PrinterChoicesTest::withStore(std::shared_ptr<LeftMenuData> data,
     if (asked) ++*asked;
     return ready(data);
   };
-  return PrinterChoices(std::move(sources));
+  return choicesOf(std::move(sources));
+}
+
+PrinterChoices PrinterChoicesTest::choicesOf(PrinterSources sources) {
+  KioskRoot& root = settings_->root();
+  return PrinterChoices(std::move(sources), root.endpoints(), root.kioskSettings());
 }
 
 PrinterChoices::KioskLoad PrinterChoicesTest::load(const PrinterChoices& choices) {
@@ -162,13 +169,13 @@ void PrinterChoicesTest::noLocalServerAsksNothing() {
 
 void PrinterChoicesTest::choosingAPrinterWritesItsIdAndName() {
   const auto result = load(withStore(read(storeWithPrinters())));
-  PrinterChoices::choosePrinter(result.choices.at(1), result.printers);
+  choicesOf({}).choosePrinter(result.choices.at(1), result.printers);
   QCOMPARE(stored(SettingsKeys::printerId), std::string("p3"));
   QCOMPARE(stored(SettingsKeys::printerName), std::string("Back"));
   QCOMPARE(stored(SettingsKeys::androidPrinter), std::string());
 
   // An entry of an earlier load that this page has not loaded: its own label names it.
-  PrinterChoices::choosePrinter({"p7", "Patio"}, {});
+  choicesOf({}).choosePrinter({"p7", "Patio"}, {});
   QCOMPARE(stored(SettingsKeys::printerId), std::string("p7"));
   QCOMPARE(stored(SettingsKeys::printerName), std::string("Patio"));
 }
@@ -180,7 +187,7 @@ void PrinterChoicesTest::usbPrinters() {
     return std::vector<UsbDeviceInfo>{{0x04b8, 0x0202, "EPSON", "TM-T20"},
                                       {0x0fe6, 0x811e, "", ""}};
   };
-  const PrinterChoices choices(std::move(sources));
+  const PrinterChoices choices = choicesOf(std::move(sources));
   const auto result = choices.loadUsbPrinters();
   QCOMPARE(int(result.choices.size()), 2);
   QCOMPARE(result.choices[0].label, QStringLiteral("TM-T20"));
@@ -205,11 +212,11 @@ void PrinterChoicesTest::choosingAUsbPrinterWritesOnlyItsDescription() {
   SpUtil::putString(SettingsKeys::printerId, "p1");
   SpUtil::putString(SettingsKeys::printerName, "Front");
   const PrinterChoice device = PrinterChoices::usbChoiceOf({0x04b8, 0x0202, "EPSON", "TM-T20"});
-  PrinterChoices::chooseUsbPrinter(device);
+  choicesOf({}).chooseUsbPrinter(device);
   QCOMPARE(QString::fromStdString(stored(SettingsKeys::androidPrinter)), device.value);
   QCOMPARE(stored(SettingsKeys::printerId), std::string("p1"));
   QCOMPARE(stored(SettingsKeys::printerName), std::string("Front"));
-  const PrinterChoices none{PrinterSources{}};
+  const PrinterChoices none = choicesOf({});
   QVERIFY(none.loadUsbPrinters().choices.empty());
   QCOMPARE(none.loadUsbPrinters().shownChoice, device.value);
 }
@@ -217,7 +224,7 @@ void PrinterChoicesTest::choosingAUsbPrinterWritesOnlyItsDescription() {
 void PrinterChoicesTest::systemPrinters() {
   PrinterSources sources;
   sources.systemPrinters = [] { return QStringList{"Front", "PDF"}; };
-  const PrinterChoices choices(std::move(sources));
+  const PrinterChoices choices = choicesOf(std::move(sources));
   QCOMPARE(choices.systemPrinterNames(), (QStringList{"Front", "PDF"}));
   QVERIFY(choices.installedOnSystem(QStringLiteral("Front")));
   QVERIFY(!choices.installedOnSystem(QStringLiteral("front")));
@@ -233,12 +240,13 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
   SpUtil::putString(SettingsKeys::companyId, "C7");
   SpUtil::putString(SettingsKeys::deviceId, "KIOSK-PC");
 
-  const auto download = StoreDownload::request();
+  const auto download = StoreDownload::request(net.root().endpoints(), net.root().kioskSettings());
   QVERIFY(download);
   QCOMPARE(download->url.path(QUrl::FullyEncoded),
            QStringLiteral("/api/datas/quillfern/B%201%2F2"));
 
-  const auto result = load(PrinterChoices(PrinterSources::system(net.root().api())));
+  const auto result = load(choicesOf(PrinterSources::system(
+      net.root().api(), net.root().endpoints(), net.root().kioskSettings())));
   QCOMPARE(result.outcome, Outcome::Loaded);
   QCOMPARE(result.shownChoice, QStringLiteral("p1"));
   QCOMPARE(int(local.requests().size()), 1);
@@ -252,7 +260,9 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
   SpUtil::putString(SettingsKeys::printerId, "");
   for (FakeFault fault : {FakeFault::Garbage, FakeFault::ServerError, FakeFault::Drop}) {
     local.setFault(FakeLocalServer::Route::Store, fault);
-    QCOMPARE(load(PrinterChoices(PrinterSources::system(net.root().api()))).outcome,
+    QCOMPARE(load(choicesOf(PrinterSources::system(net.root().api(), net.root().endpoints(),
+                                                   net.root().kioskSettings())))
+                 .outcome,
              Outcome::Failed);
     QCOMPARE(stored(SettingsKeys::printerId), std::string());
   }
@@ -261,7 +271,8 @@ void PrinterChoicesTest::downloadFromTheLocalServer() {
 
 void PrinterChoicesTest::systemSourcesAnswer() {
   // The real listings run on this machine without failing, whatever is attached.
-  const PrinterSources sources = PrinterSources::system(settings_->root().api());
+  const PrinterSources sources = PrinterSources::system(
+      settings_->root().api(), settings_->root().endpoints(), settings_->root().kioskSettings());
   for (const QString& name : sources.systemPrinters()) QVERIFY(!name.isEmpty());
   for (const UsbDeviceInfo& device : sources.usbPrinters()) QVERIFY(device.vendorId >= 0);
 }

@@ -120,14 +120,16 @@ class ReceiptPrintingTest : public QObject {
 void ReceiptPrintingTest::initTestCase() {
   QVERIFY(dir_.isValid());
   configureKiosk(dir_);
-  printer_ = std::make_unique<ReceiptPrinter>(usb_, roadsRoot().api(), notifier_,
-                                              [this](const QImage& image, const QString& name) {
-                                                printerNames_.push_back(name);
-                                                return SystemPrinter::writePdf(image, pdfPath_);
-                                              });
-  checkout_ =
-      std::make_unique<CheckoutService>(roadsRoot().cart(), *printer_, roadsRoot().api(),
-                                        roadsRoot().journal(), roadsRoot().translations(), clock_);
+  KioskRoot& root = roadsRoot();
+  printer_ =
+      std::make_unique<ReceiptPrinter>(usb_, root.api(), root.endpoints(), root.kioskSettings(),
+                                       notifier_, [this](const QImage& image, const QString& name) {
+                                         printerNames_.push_back(name);
+                                         return SystemPrinter::writePdf(image, pdfPath_);
+                                       });
+  checkout_ = std::make_unique<CheckoutService>(root.cart(), *printer_, root.api(),
+                                                root.endpoints(), root.kioskSettings(),
+                                                root.journal(), root.translations(), clock_);
   pdfPath_ = dir_.filePath(QStringLiteral("receipt.pdf"));
 }
 
@@ -294,7 +296,8 @@ void ReceiptPrintingTest::usbProblems() {
 }
 
 void ReceiptPrintingTest::missingSystemPrinter() {
-  ReceiptPrinter systemPrinters(usb_, roadsRoot().api(), notifier_);  // the system's own printers
+  ReceiptPrinter systemPrinters(usb_, roadsRoot().api(), roadsRoot().endpoints(),
+                                roadsRoot().kioskSettings(), notifier_);  // the system's own
   SpUtil::putString("printerName", "No Such Printer");
   TaskRun run(completed(systemPrinters.printOrderReceipt(cart().order(), cart().printerId())));
   QVERIFY(run.wait());

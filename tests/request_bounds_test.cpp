@@ -86,36 +86,44 @@ QCoro::Task<bool> RequestBoundsTest::start(Road road) {
   using Loyalty = LoyaltyService::Result::Outcome;
   switch (road) {
     case Road::LogIn:
-      co_return (co_await StaffLoginService::logIn(roadsRoot().api(), "staff", "secret")).outcome ==
-          LogIn::Accepted;
+      co_return (co_await StaffLoginService::logIn(roadsRoot().api(), roadsRoot().endpoints(),
+                                                   "staff", "secret"))
+              .outcome == LogIn::Accepted;
     case Road::Branch:
-      co_return (co_await StaffLoginService::confirmBranch(roadsRoot().api(), "company-1",
-                                                           "branch-1", "t"))
+      co_return (co_await StaffLoginService::confirmBranch(
+                     roadsRoot().api(), roadsRoot().endpoints(), "company-1", "branch-1", "t"))
               .outcome == Confirm::Accepted;
     case Road::LoyaltySignIn:
-      co_return (co_await LoyaltyService::signIn(roadsRoot().api(), "5550100")).outcome !=
-          Loyalty::Failed;
+      co_return (co_await LoyaltyService::signIn(roadsRoot().api(), roadsRoot().endpoints(),
+                                                 roadsRoot().kioskSettings(), "5550100"))
+              .outcome != Loyalty::Failed;
     case Road::LoyaltyJoin: {
       // A named value: GCC 12 frees a temporary argument of a co_awaited call too early.
       LoyaltyService::Registration registration{"Ann", "Lee", "ann@example.com", "5550100"};
-      co_return (co_await LoyaltyService::join(roadsRoot().api(), std::move(registration)))
+      co_return (co_await LoyaltyService::join(roadsRoot().api(), roadsRoot().endpoints(),
+                                               roadsRoot().kioskSettings(),
+                                               std::move(registration)))
               .outcome != Loyalty::Failed;
     }
     case Road::Registration:
-      co_return (co_await TerminalRegistration::run(roadsRoot().api())).outcome !=
-          TerminalRegistration::Outcome::Failed;
+      co_return (co_await TerminalRegistration::run(roadsRoot().api(), roadsRoot().endpoints(),
+                                                    roadsRoot().kioskSettings()))
+              .outcome != TerminalRegistration::Outcome::Failed;
     case Road::StartUpDownload: {
-      SettingsProvider settings(roadsRoot().api(), roadsRoot().notifier());
+      SettingsProvider settings(roadsRoot().api(), roadsRoot().endpoints(),
+                                roadsRoot().kioskSettings(), roadsRoot().notifier());
       co_await settings.setSetting();
       co_return settings.kioskSetting() != nullptr;
     }
     case Road::MenuDownload:
-      co_return co_await MenuDownload::fetch(roadsRoot().api()) != nullptr;
+      co_return co_await MenuDownload::fetch(roadsRoot().api(), roadsRoot().endpoints(),
+                                             roadsRoot().kioskSettings()) != nullptr;
     case Road::CashFiling:
       co_return co_await roadsRoot().checkout().doCashPayment(roadPayment());
     case Road::QrPay:
       try {
-        co_await CitconPaymentProvider::pay(roadsRoot().api(), CitconRequest{});
+        co_await CitconPaymentProvider::pay(roadsRoot().api(), roadsRoot().endpoints(),
+                                            CitconRequest{});
         co_return true;
       } catch (const std::exception&) {
         co_return false;

@@ -378,7 +378,7 @@ void RoadFaultsTest::lateApprovalIsJournaled() {
   QFETCH(bool, newOrder);
   QFETCH(bool, serverDown);
   QFETCH(int, sales);
-  const QString file = UnbookedJournal::path();
+  const QString file = roadsRoot().journal().path();
   QFile::remove(file);
   const auto removeJournal = qScopeGuard([&] { QFile::remove(file); });
   std::vector<std::string> seqNums;
@@ -400,7 +400,7 @@ void RoadFaultsTest::lateApprovalIsJournaled() {
   if (serverDown) {
     // The last sale's entry at least waits on disk (an earlier one may have gone out while the
     // server was up for the next order).
-    const Json entries = UnbookedJournal::entries();
+    const Json entries = roadsRoot().journal().entries();
     QVERIFY(!entries.empty());
     QCOMPARE(int(entries.size()) + roads_->logCount(UnbookedJournal::linePrefix), sales);
     for (std::size_t kept = 0; kept < entries.size(); ++kept) {
@@ -522,7 +522,8 @@ void RoadFaultsTest::oneBookingPerCardSale() {
     QCOMPARE(watchdog.value(), std::optional<bool>(true));
   } else {
     QVERIFY(roads_->drive(signature, clock_));
-    if (case_.endsWith("log down")) QCOMPARE(UnbookedJournal::entries().size(), std::size_t(1));
+    if (case_.endsWith("log down"))
+      QCOMPARE(roadsRoot().journal().entries().size(), std::size_t(1));
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
     TaskRun repeat(checkout().completePayment(roadPayment(), 3, std::string()));
     QVERIFY(roads_->drive(repeat, clock_));
@@ -535,7 +536,7 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   QCOMPARE_JSON(sent.front().json()["invoices"][0]["id"], Json(*roadPayment()->invoice->id));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
   // Booked after all: nothing left to reconcile.
-  QVERIFY(!QFile::exists(UnbookedJournal::path()));
+  QVERIFY(!QFile::exists(roadsRoot().journal().path()));
 }
 
 // An inquiry that fails ends the pending QR payment with one cancel, as the 60 s limit does; so
@@ -610,7 +611,7 @@ void RoadFaultsTest::unbookedSaleJournal() {
   QFETCH(bool, qr);
   QFETCH(int, fault);
   QFETCH(bool, atStart);
-  const QString file = UnbookedJournal::path();
+  const QString file = roadsRoot().journal().path();
   QCOMPARE(QFileInfo(file).absolutePath(),
            QFileInfo(dir_.filePath("settings.json")).absolutePath());
   QFile::remove(file);
@@ -648,7 +649,7 @@ void RoadFaultsTest::unbookedSaleJournal() {
   for (const std::string& secret :
        {kCard, kEmail, kAuth, std::string("SIGNATURE-SECRET"), std::string("1230")})
     QVERIFY2(!kept.contains(QByteArray::fromStdString(secret)), kept.constData());
-  const Json entries = UnbookedJournal::entries();
+  const Json entries = roadsRoot().journal().entries();
   QCOMPARE(entries.size(), std::size_t(1));
   std::vector<std::string> keys;
   for (const auto& [k, v] : entries[0].items()) keys.push_back(k);
@@ -731,7 +732,7 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear_data() {
 void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   QFETCH(int, fault);
   QFETCH(bool, newOrder);
-  QFile::remove(UnbookedJournal::path());
+  QFile::remove(roadsRoot().journal().path());
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
   const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(paid && paid->success);
@@ -792,7 +793,7 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
   QFETCH(QByteArray, content);
   QFETCH(bool, logDown);
   QFETCH(QString, staffLine);
-  const QString file = UnbookedJournal::path();
+  const QString file = roadsRoot().journal().path();
   const QDir folder = QFileInfo(file).dir();
   QFile::remove(file);
   const auto cleanUp = qScopeGuard([&] {
@@ -829,7 +830,7 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
     QFile kept(folder.filePath(aside.front()));
     QVERIFY(kept.open(QIODevice::ReadOnly));
     QCOMPARE(kept.readAll(), content);
-    const Json entries = UnbookedJournal::entries();
+    const Json entries = roadsRoot().journal().entries();
     QCOMPARE(entries.size(), std::size_t(1));
     QCOMPARE_JSON(entries[0]["invoiceId"], Json(invoiceId));
   }
@@ -888,7 +889,7 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent() {
   QFETCH(QStringList, answers);
   QFETCH(QStringList, posts);
   QFETCH(QStringList, refused);
-  const QString file = UnbookedJournal::path();
+  const QString file = roadsRoot().journal().path();
   const QString refusedFile =
       QFileInfo(file).dir().filePath(QStringLiteral("unbooked_sales.refused.json"));
   QStringList posted;  // "<invoice id> <answer>"
@@ -921,7 +922,7 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent() {
   });
   for (const QString& id : {"a", "b", "c"}) roadsRoot().journal().record(entry(id));
   roads_->settle();
-  QCOMPARE(UnbookedJournal::entries().size(), std::size_t(3));
+  QCOMPARE(roadsRoot().journal().entries().size(), std::size_t(3));
   down = false;
   const auto refusedEntries = [&] {
     QFile in(refusedFile);
@@ -997,7 +998,7 @@ void RoadFaultsTest::journalWriteFails() {
   QFETCH(DiskFault, fault);
   const std::string staffLine = "the journal of unbooked sales could not be written";
   UnbookedJournal& journal = roadsRoot().journal();
-  const QString file = UnbookedJournal::path();
+  const QString file = roadsRoot().journal().path();
   QVERIFY(!QFile::exists(file));
   // The journal's lines find no server at first; the other lines are taken.
   bool dropped = true;
@@ -1106,7 +1107,7 @@ void RoadFaultsTest::invoiceAnswerNotUtf8() {
   QVERIFY(reread.keptAside().isEmpty());
   QCOMPARE(QString::fromStdString(reread.text(SettingsKeys::orderNo).value_or("")), orderNo);
   QCOMPARE(reread.text(SettingsKeys::customerId), std::optional<std::string>("after"));
-  QVERIFY(!QFile::exists(UnbookedJournal::path()));
+  QVERIFY(!QFile::exists(roadsRoot().journal().path()));
 }
 
 QTEST_GUILESS_MAIN(RoadFaultsTest)

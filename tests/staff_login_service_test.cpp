@@ -89,7 +89,9 @@ class StaffLoginServiceTest : public QObject {
   }
   // Logs in once with the account's user name and this password, returning the result.
   std::optional<StaffLoginService::LogInResult> logIn(const QString& password, int waitMs = 0) {
-    return drive(StaffLoginService::logIn(net_->root().api(), kUser, password), waitMs);
+    return drive(
+        StaffLoginService::logIn(net_->root().api(), net_->root().endpoints(), kUser, password),
+        waitMs);
   }
   const RecordedRequest* last(const QString& suffix) const {
     const RecordedRequest* found = nullptr;
@@ -260,8 +262,10 @@ void StaffLoginServiceTest::confirmationAnswers() {
   script(FakeCloudApi::Route::Confirm, "api/v1/login/quill-fern/post", fault, slowMs, scripted);
 
   LogCapture log;
-  const auto result = drive(
-      StaffLoginService::confirmBranch(net_->root().api(), "company-1", "branch-2", token), slowMs);
+  const auto result =
+      drive(StaffLoginService::confirmBranch(net_->root().api(), net_->root().endpoints(),
+                                             "company-1", "branch-2", token),
+            slowMs);
   QVERIFY(result);
   QCOMPARE(result->outcome, outcome);
   QCOMPARE(result->message, message);
@@ -277,9 +281,10 @@ void StaffLoginServiceTest::confirmationAnswers() {
 void StaffLoginServiceTest::confirmationSendsItsHeadersOnly() {
   const auto login = logIn(kPassword);
   QVERIFY(login && login->data);
-  const auto result = drive(StaffLoginService::confirmBranch(net_->root().api(), "company-1",
-                                                             "branch-1", *login->data->token),
-                            0);
+  const auto result =
+      drive(StaffLoginService::confirmBranch(net_->root().api(), net_->root().endpoints(),
+                                             "company-1", "branch-1", *login->data->token),
+            0);
   QVERIFY(result);
   QCOMPARE(result->outcome, Confirm::Accepted);
   const RecordedRequest* sent = last("api/v1/login/quill-fern/post");

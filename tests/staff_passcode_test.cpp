@@ -30,6 +30,9 @@ class StaffPasscodeTest : public QObject {
   void handEditedEndOfTheWait();
 
  private:
+  // The settings root's, whose table SpUtil writes.
+  KioskSettings& settings() { return settings_->root().kioskSettings(); }
+
   TestClock clock_;  // the settings root's
   std::optional<TempSettings> settings_;
 };
@@ -38,7 +41,7 @@ void StaffPasscodeTest::init() { settings_.emplace(clock_); }
 
 void StaffPasscodeTest::firstValueOpensAndIsStored() {
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string());
-  QVERIFY(StaffPasscode::check("2580"));
+  QVERIFY(StaffPasscode::check(settings(), "2580"));
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string("2580"));
   settings_->restart();  // and it survives a restart
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string("2580"));
@@ -61,21 +64,21 @@ void StaffPasscodeTest::entries_data() {
 void StaffPasscodeTest::entries() {
   QFETCH(QString, entered);
   QFETCH(bool, opens);
-  QCOMPARE(StaffPasscode::check(entered.toStdString()), opens);
+  QCOMPARE(StaffPasscode::check(settings(), entered.toStdString()), opens);
 }
 
 void StaffPasscodeTest::storedPasscodeReplacesTheFirstValue() {
   SpUtil::putString(SettingsKeys::staffPasscode, "7391");
-  QVERIFY(StaffPasscode::check("7391"));
-  QVERIFY(!StaffPasscode::check("2580"));
-  QVERIFY(!StaffPasscode::check("739"));
+  QVERIFY(StaffPasscode::check(settings(), "7391"));
+  QVERIFY(!StaffPasscode::check(settings(), "2580"));
+  QVERIFY(!StaffPasscode::check(settings(), "739"));
   QCOMPARE(SpUtil::getString(SettingsKeys::staffPasscode), std::string("7391"));
 }
 
 void StaffPasscodeTest::storedValueIsUsedExactly() {
   SpUtil::putString(SettingsKeys::staffPasscode, "73910");
-  QVERIFY(!StaffPasscode::check("7391"));
-  QVERIFY(!StaffPasscode::check("2580"));
+  QVERIFY(!StaffPasscode::check(settings(), "7391"));
+  QVERIFY(!StaffPasscode::check(settings(), "2580"));
 }
 
 void StaffPasscodeTest::sameText_data() {
@@ -121,12 +124,12 @@ void StaffPasscodeTest::handEditedEndOfTheWait() {
   QFETCH(qlonglong, waitMs);
   SpUtil::putString(SettingsKeys::passcodeWrongEntries, "12");
   SpUtil::putString(SettingsKeys::passcodeBlockedUntil, until.toStdString());
-  QCOMPARE(StaffPasscode::waitMs(clock_), waitMs);
-  QCOMPARE(StaffPasscode::locked(clock_), waitMs > 0);
-  QCOMPARE(StaffPasscode::enter(clock_, "2580"),
+  QCOMPARE(StaffPasscode::waitMs(settings(), clock_), waitMs);
+  QCOMPARE(StaffPasscode::locked(settings(), clock_), waitMs > 0);
+  QCOMPARE(StaffPasscode::enter(settings(), clock_, "2580"),
            waitMs > 0 ? StaffPasscode::Verdict::Waiting : StaffPasscode::Verdict::Opens);
   clock_.advance(StaffPasscode::kLockMs);
-  QCOMPARE(StaffPasscode::waitMs(clock_), 0LL);
+  QCOMPARE(StaffPasscode::waitMs(settings(), clock_), 0LL);
 }
 
 QTEST_GUILESS_MAIN(StaffPasscodeTest)

@@ -96,7 +96,8 @@ void StoreProvidersTest::cleanupTestCase() { net_.reset(); }
 
 void StoreProvidersTest::storesDownload() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider(net_->root().api(), notifier_);
+  SettingsProvider provider(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(notifier_.toasts.isEmpty());
 
@@ -138,7 +139,8 @@ void StoreProvidersTest::failureKeepsWhatWasStored_data() {
 void StoreProvidersTest::failureKeepsWhatWasStored() {
   QFETCH(QString, failure);
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider(net_->root().api(), notifier_);
+  SettingsProvider provider(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   QVERIFY(loaded(provider));
   const auto setting = provider.kioskSetting();
   const auto top = provider.topAdImageUrls();
@@ -172,7 +174,8 @@ void StoreProvidersTest::failureKeepsWhatWasStored() {
 
 void StoreProvidersTest::downloadWithoutKioskSettings() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider(net_->root().api(), notifier_);
+  SettingsProvider provider(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   QVERIFY(loaded(provider));
   const auto top = provider.topAdImageUrls();
   Json without = sample_;
@@ -188,7 +191,8 @@ void StoreProvidersTest::downloadWithoutKioskSettings() {
 // A company image that the download does not carry means no logo; the rest is still stored.
 void StoreProvidersTest::missingLogoImageMeansNoLogo() {
   server_.answer("GET", kStorePath, FakeReply::json(sample_));
-  SettingsProvider provider(net_->root().api(), notifier_);
+  SettingsProvider provider(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(!provider.companyLogoUrl().empty());
   Json changed = sample_;
@@ -207,7 +211,8 @@ void StoreProvidersTest::missingLogoImageMeansNoLogo() {
 }
 
 void StoreProvidersTest::companyWithoutImageKeepsLogo() {
-  SettingsProvider provider(net_->root().api(), notifier_);
+  SettingsProvider provider(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   provider.setCompanyLogoUrl("http://127.0.0.40/old.png");
   Json changed = sample_;
   changed["company"].erase("imageID");
@@ -224,7 +229,8 @@ void StoreProvidersTest::bannersAlternate() {
   images.insert(images.begin() + 2, Json{{"url", "attract"}, {"type", 1}});
   changed["quillFernSetting"]["kioskADImagesList"] = images;
   server_.answer("GET", kStorePath, FakeReply::json(changed));
-  SettingsProvider provider(net_->root().api(), notifier_);
+  SettingsProvider provider(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   QVERIFY(loaded(provider));
   QVERIFY(notifier_.toasts.isEmpty());
   QCOMPARE(provider.topAdImageUrls(), (std::vector<std::string>{"b1", "b3", "b5"}));
@@ -248,7 +254,8 @@ void StoreProvidersTest::tipPresets() {
   QFETCH(double, tax);
   QFETCH(bool, beforeTax);
   QFETCH(QString, presets);
-  SettingsProvider provider(net_->root().api(), notifier_);
+  SettingsProvider provider(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   QVERIFY(provider.getTipsSetting(OrderEntity()).empty());  // before any menu download
   provider.setTipsSetting(recordOf<LeftMenuDataTipsSetting>({{"isTipBeforeTax", beforeTax},
                                                              {"tip1Perc", 10.0},
@@ -310,7 +317,8 @@ void StoreProvidersTest::downloadAnnounces() {
   if (answer == "array") body = Json::array({sample_});
   if (answer == "kind") body["quillFernSetting"]["kioskADImagesList"] = "none";
   server_.answer("GET", kStorePath, FakeReply::json(body, answer == "status" ? 500 : 200));
-  SettingsProvider provider(net_->root().api(), notifier_);
+  SettingsProvider provider(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   QSignalSpy spy(&provider, &SettingsProvider::changed);
   QVERIFY(loaded(provider));
   QCOMPARE(spy.count(), announcements);
@@ -318,7 +326,8 @@ void StoreProvidersTest::downloadAnnounces() {
 }
 
 void StoreProvidersTest::settersAnnounce() {
-  SettingsProvider settings(net_->root().api(), notifier_);
+  SettingsProvider settings(net_->root().api(), net_->root().endpoints(),
+                            net_->root().kioskSettings(), notifier_);
   QSignalSpy settingsSpy(&settings, &SettingsProvider::changed);
   settings.setTipsSetting(recordOf<LeftMenuDataTipsSetting>({{"tipsThreshold", 15.0}}));
   QCOMPARE(settingsSpy.count(), 1);

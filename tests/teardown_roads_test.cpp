@@ -144,11 +144,11 @@ class TeardownRoadsTest : public QObject {
     QCOMPARE(fx_.prepare(), QString());
     fx_.useRoadKiosk();
   }
-  void init() { QFile::remove(UnbookedJournal::path()); }
+  void init() { QFile::remove(fx_.root().journal().path()); }
   void cleanup() {
     fx_.network().setHoldAnswers(false);
     fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
-    QFile::remove(UnbookedJournal::path());
+    QFile::remove(fx_.root().journal().path());
   }
 
   void endsAtEveryStep_data();
@@ -234,7 +234,7 @@ void TeardownRoadsTest::endsAtEveryStep() {
   }
   fx_.endProgram();
   QCOMPARE(fx_.network().openReplies(), 0);
-  const Json entries = UnbookedJournal::entries();
+  const Json entries = fx_.root().journal().entries();
   QCOMPARE(int(entries.size()), journaled);
   for (const Json& entry : entries) {
     QVERIFY(entry.contains("transaction"));

@@ -72,7 +72,8 @@ void TerminalRegistrationTest::cleanup() {
 }
 
 TerminalRegistration TerminalRegistrationTest::registerNow() {
-  TaskRun<TerminalRegistration> run(TerminalRegistration::run(net_->root().api()));
+  TaskRun<TerminalRegistration> run(TerminalRegistration::run(
+      net_->root().api(), net_->root().endpoints(), net_->root().kioskSettings()));
   if (!run.wait() || !run.value()) return {};
   return *run.value();
 }
@@ -189,7 +190,7 @@ void TerminalRegistrationTest::deviceIdIsOneQueryValue() {
   SpUtil::putString(SettingsKeys::deviceId, deviceId.toStdString());
   local_->server().answer("GET", QStringLiteral("/api/Data/terminal"), FakeReply::text("T1"));
 
-  const QUrl url = TerminalRegistration::requestUrl(deviceId);
+  const QUrl url = TerminalRegistration::requestUrl(net_->root().endpoints(), deviceId);
   QCOMPARE(url.path(), QStringLiteral("/api/Data/terminal"));
   QCOMPARE(url.host(), testHost(kRegistrationHost).toString());
   QVERIFY(!url.hasFragment());
@@ -208,7 +209,8 @@ void TerminalRegistrationTest::silentServerTimesOutOnTheClock() {
   TestClock& clock = clock_;
   local_->setFault(FakeLocalServer::Route::Terminal, FakeFault::Slow);
   local_->setSlowDelayMs(10 * 60 * 1000);
-  TaskRun<TerminalRegistration> run(TerminalRegistration::run(net_->root().api()));
+  TaskRun<TerminalRegistration> run(TerminalRegistration::run(
+      net_->root().api(), net_->root().endpoints(), net_->root().kioskSettings()));
   QVERIFY(spinUntil([&] { return !local_->requests().empty(); }));
   QVERIFY(!run.done());
   clock.advance(ApiTimeouts::registration.receiveMs + 1);
@@ -224,8 +226,11 @@ void TerminalRegistrationTest::noLocalServerSendsNothing() {
   const TerminalRegistration result = registerNow();
   QCOMPARE(result.outcome, Outcome::Failed);
   QVERIFY(result.message.isEmpty());
-  QVERIFY(!TerminalRegistration::requestUrl(QStringLiteral("KIOSK-PC")).isValid() ||
-          TerminalRegistration::requestUrl(QStringLiteral("KIOSK-PC")).host().isEmpty());
+  QVERIFY(!TerminalRegistration::requestUrl(net_->root().endpoints(), QStringLiteral("KIOSK-PC"))
+               .isValid() ||
+          TerminalRegistration::requestUrl(net_->root().endpoints(), QStringLiteral("KIOSK-PC"))
+              .host()
+              .isEmpty());
   QCOMPARE(int(local_->requests().size()), 0);
   QCOMPARE(SpUtil::getString(SettingsKeys::terminalName), kEarlierName);
 }

@@ -165,15 +165,13 @@ class TranslationServiceTest : public QObject {
   Q_OBJECT
 
  private Q_SLOTS:
-  void cleanup() { AppLanguage::set("en"); }
-
   void loadsBothTables();
   void dottedKeys_data();
   void dottedKeys();
   void arguments_data();
   void arguments();
   void missingKeyShowsTheKey();
-  void switchingLocaleAnnouncesAndSetsAppLanguage();
+  void switchingLocaleAnnouncesAndSetsTheNameLanguage();
   void localeChoice_data();
   void localeChoice();
   void startFollowsTheSystemLocale();
@@ -273,14 +271,14 @@ void TranslationServiceTest::missingKeyShowsTheKey() {
            QStringLiteral("Please choose at least 2 for Sides."));
 }
 
-void TranslationServiceTest::switchingLocaleAnnouncesAndSetsAppLanguage() {
+void TranslationServiceTest::switchingLocaleAnnouncesAndSetsTheNameLanguage() {
   TranslationService service;
   QVERIFY(service.loadTables(kTables));
   QSignalSpy changed(&service, &TranslationService::localeChanged);
 
   QCOMPARE(service.setLocale(u"zh_CH"), QStringLiteral("zh_CH"));
   QCOMPARE(changed.count(), 1);
-  QCOMPARE(AppLanguage::code(), std::string("zh"));
+  QCOMPARE(NameHelper::languageId(service), std::int64_t(2));
   QCOMPARE(service.languageCode(), QStringLiteral("zh"));
   QCOMPARE(service.translate("menu.viewOrder"), QStringLiteral("查看订单"));
 
@@ -291,14 +289,14 @@ void TranslationServiceTest::switchingLocaleAnnouncesAndSetsAppLanguage() {
   // The cancel dialog switches by "en_us": matched by its language.
   QCOMPARE(service.setLocale(u"en_us"), QStringLiteral("en_US"));
   QCOMPARE(changed.count(), 2);
-  QCOMPARE(AppLanguage::code(), std::string("en"));
+  QCOMPARE(NameHelper::languageId(service), std::int64_t(1));
   QCOMPARE(service.translate("menu.viewOrder"), QStringLiteral("View Order"));
 
   // A language without a table falls back to English.
   service.setLocale(u"zh_CH");
   QCOMPARE(service.setLocale(u"fr_FR"), QStringLiteral("en_US"));
   QCOMPARE(changed.count(), 4);
-  QCOMPARE(AppLanguage::code(), std::string("en"));
+  QCOMPARE(NameHelper::languageId(service), std::int64_t(1));
 }
 
 void TranslationServiceTest::localeChoice_data() {
@@ -345,7 +343,8 @@ void TranslationServiceTest::startFollowsTheSystemLocale() {
   QVERIFY(service.start());
   const QString expected = TranslationService::localeFor(QLocale::system().name());
   QCOMPARE(service.currentLocale(), expected);
-  QCOMPARE(QString::fromStdString(AppLanguage::code()), expected.section('_', 0, 0));
+  QCOMPARE(service.languageCode(), expected.section('_', 0, 0));
+  QCOMPARE(NameHelper::languageId(service), std::int64_t(expected.startsWith(u"en") ? 1 : 2));
   QVERIFY(service.contains("tapOrder"));
 }
 

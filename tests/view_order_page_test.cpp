@@ -75,12 +75,14 @@ class ViewOrderPageTest : public QObject {
     add(101, /*variant=*/11, {{2011, 3}});
     add(103);
     const auto& lines = cart().cartLines();
-    const OrderLineTexts burger = orderLineTexts(fx_.root().myOrder(), *lines[0]);
+    const OrderLineTexts burger = orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(),
+                                                 fx_.root().translations(), *lines[0]);
     QCOMPARE(burger.name, QString("Classic Burger (Regular)"));
     QCOMPARE(burger.modifiers, QString("Cheese* 3"));
     QCOMPARE(burger.price, QString("$11.50"));
     QVERIFY(burger.imageUrl.endsWith("item-101.png"));
-    const OrderLineTexts veggie = orderLineTexts(fx_.root().myOrder(), *lines[1]);
+    const OrderLineTexts veggie = orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(),
+                                                 fx_.root().translations(), *lines[1]);
     QCOMPARE(veggie.name, QString("Veggie Burger"));
     QCOMPARE(veggie.modifiers, QString());
     QCOMPARE(veggie.imageUrl, QString("http://logo.invalid/logo.png"));  // no picture: the logo
@@ -90,7 +92,10 @@ class ViewOrderPageTest : public QObject {
     QCOMPARE(page->subtotalText(), money(cart().order()->subtotalAmt));
     QVERIFY(!page->taxText().isEmpty());  // the state tax
     fx_.root().translations().setLocale(u"zh_CH");
-    QCOMPARE(orderLineTexts(fx_.root().myOrder(), *lines[0]).name, QString("经典汉堡 (常规)"));
+    QCOMPARE(orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(),
+                            fx_.root().translations(), *lines[0])
+                 .name,
+             QString("经典汉堡 (常规)"));
     QCOMPARE(page->countText(), QString("商品数量：2"));
     fx_.root().translations().setLocale(u"en_US");
   }
@@ -133,7 +138,8 @@ class ViewOrderPageTest : public QObject {
     line.promotionList->push_back(
         entry(promotion({{2, "买一送一"}, {1, "BOGO"}}), "Buy one", firstAmt));
     line.promotionList->push_back(entry(promotion({}), "Lunch", secondAmt));
-    const OrderLineTexts texts = orderLineTexts(fx_.root().myOrder(), line);
+    const OrderLineTexts texts = orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(),
+                                                fx_.root().translations(), line);
     QCOMPARE(texts.promotions, (QStringList{QString::fromUtf8("Promo: 买一送一"), "Promo: "}));
     QCOMPARE(texts.promotionAmounts, amounts);
   }
@@ -148,7 +154,10 @@ class ViewOrderPageTest : public QObject {
     QCOMPARE(line->qty, std::optional<std::int64_t>(2));
     QCOMPARE(page->countText(), QString("Items in order: 2"));
     QCOMPARE(page->subtotalText(), money(cart().order()->subtotalAmt));
-    QCOMPARE(orderLineTexts(fx_.root().myOrder(), *line).price, money(line->subtotalAmt));
+    QCOMPARE(orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(),
+                            fx_.root().translations(), *line)
+                 .price,
+             money(line->subtotalAmt));
     tap(page, 0, Control::Minus);
     QCOMPARE(line->qty, std::optional<std::int64_t>(1));
   }
@@ -201,7 +210,10 @@ class ViewOrderPageTest : public QObject {
     fx_.tap(dialog->confirm());
     QVERIFY(closed());
     QCOMPARE(second->comment, std::optional<std::string>("no onion"));
-    QCOMPARE(orderLineTexts(fx_.root().myOrder(), *second).comment, QString("no onion"));
+    QCOMPARE(orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(),
+                            fx_.root().translations(), *second)
+                 .comment,
+             QString("no onion"));
   }
 
   // A paste into the note brings in what fits within the 80 characters, without control or
@@ -282,7 +294,9 @@ class ViewOrderPageTest : public QObject {
     fx_.tap(wizard->backButton());  // page 0 of an edit: the line stays with its changes
     QVERIFY(fx_.settleOn("ViewOrderPage"));
     QCOMPARE(int(cart().cartLines().size()), 1);
-    QCOMPARE(orderLineTexts(fx_.root().myOrder(), *cart().cartLines().front()).modifiers,
+    QCOMPARE(orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(),
+                            fx_.root().translations(), *cart().cartLines().front())
+                 .modifiers,
              QString("Bacon, Cheese"));
   }
 

@@ -7,12 +7,12 @@
 #include <QStringListModel>
 #include <algorithm>
 
-#include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/endpoints.h"
 #include "services/kiosk_services.h"
+#include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
-#include "services/sp_util.h"
 #include "services/staff_login_service.h"
 #include "ui/app_theme.h"
 #include "ui/card_style.h"
@@ -145,9 +145,10 @@ QCoro::Task<> Branch::choose(int index) {
   const std::string branchId = branches_[std::size_t(index)]->id.value_or("");
   const std::string companyId = companyId_;
   ToastService& toasts = toasts_;  // the dialog may close meanwhile
+  const KioskServices& services = services_;
   using Outcome = StaffLoginService::ConfirmResult::Outcome;
-  const StaffLoginService::ConfirmResult result =
-      co_await StaffLoginService::confirmBranch(services_.api, companyId, branchId, token_);
+  const StaffLoginService::ConfirmResult result = co_await StaffLoginService::confirmBranch(
+      services.api, services.endpoints, companyId, branchId, token_);
   switch (result.outcome) {
     case Outcome::Failed:  // the dialog stays open for another choice
       toasts.show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
@@ -159,11 +160,11 @@ QCoro::Task<> Branch::choose(int index) {
       accepted = true;
       break;
   }
-  SpUtil::putString(SettingsKeys::branchId, branchId);
-  SpUtil::putString(SettingsKeys::companyId, companyId);
+  services.kioskSettings.putString(SettingsKeys::branchId, branchId);
+  services.kioskSettings.putString(SettingsKeys::companyId, companyId);
   // The store settings as the start-up check loads them, so the attract screen shows the
   // store's pictures and takes its first tap; a failure shows its own toast.
-  if (BaseUrl::checkLocalServer()) co_await services_.settings.setSetting();
+  if (services.endpoints.checkLocalServer()) co_await services.settings.setSetting();
   if (!self) co_return;
   // The attract screen goes on the screens' own stack, where its openings by name and the
   // watchdog work as after the start-up check; the dialog and the log-in screen go away.

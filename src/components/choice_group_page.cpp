@@ -144,8 +144,9 @@ void ChoiceGroupPage::build(const QString& name, std::vector<Cell> cells) {
 void ChoiceGroupPage::retranslate() {
   QString key;
   if (variantGroup_) {
-    text_->setText(translations_.translate(QStringLiteral("option.select")) +
-                   recordText(NameHelper::currentName(variantGroup_->nameList, true)));
+    text_->setText(
+        translations_.translate(QStringLiteral("option.select")) +
+        recordText(NameHelper::currentName(variantGroup_->nameList, translations_, true)));
     key = QStringLiteral("option.required");
   } else {
     text_->setText(OptionText::modifierHeader(translations_, *modifierGroup_));
@@ -157,13 +158,15 @@ void ChoiceGroupPage::retranslate() {
   for (const Cell& cell : cells_) {
     if (cell.variant) {
       const auto price = priceOf(*item_, *cell.variant);
-      cell.tile->setTexts(recordText(NameHelper::currentName(cell.variant->nameList, true)),
-                          moneyLabel(price->price.value_or(0.0)));
+      cell.tile->setTexts(
+          recordText(NameHelper::currentName(cell.variant->nameList, translations_, true)),
+          moneyLabel(price->price.value_or(0.0)));
     } else {
       const double price = cell.modifier->price.value_or(0.0);
       // A request shows its price only when there is one; an option always.
-      cell.tile->setTexts(recordText(NameHelper::currentName(cell.modifier->nameList)),
-                          cell.request && price <= 0 ? QString() : moneyLabel(price));
+      cell.tile->setTexts(
+          recordText(NameHelper::currentName(cell.modifier->nameList, translations_)),
+          cell.request && price <= 0 ? QString() : moneyLabel(price));
     }
   }
 }

@@ -133,8 +133,9 @@ void ComboSectionView::retranslate() {
   for (const Cell& cell : cells_) {
     const auto menuItem = cell.item->menuItem.lock();
     cell.tile->setTexts(
-        QString::fromStdString(menuItem ? NameHelper::currentName(menuItem->nameList).value_or("")
-                                        : ""),
+        QString::fromStdString(
+            menuItem ? NameHelper::currentName(menuItem->nameList, translations_).value_or("")
+                     : ""),
         moneyLabel(cell.item->price.value_or(0.0)));
   }
   refresh();

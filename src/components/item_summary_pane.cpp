@@ -160,7 +160,7 @@ void ItemSummaryPane::paintEvent(QPaintEvent*) {
 }
 
 void ItemSummaryPane::retranslate() {
-  name_->setText(recordText(NameHelper::currentName(menuItem_->nameList)));
+  name_->setText(recordText(NameHelper::currentName(menuItem_->nameList, services_.translations)));
   remove_->setText(services_.translations.translate(QStringLiteral("option.remove")));
   refresh();
 }
@@ -194,9 +194,11 @@ void ItemSummaryPane::refresh() {
     label->setObjectName(name);
     optionsColumn_->addWidget(label);
   };
-  if (const QString variant = OptionText::variantLine(*line, variantGroups_); !variant.isEmpty())
+  if (const QString variant =
+          OptionText::variantLine(services_.translations, *line, variantGroups_);
+      !variant.isEmpty())
     add(optionLabel(variant, 24, AppTheme::accent, options_), QStringLiteral("summaryVariant"));
-  for (const QString& group : OptionText::modifierGroupLines(*line))
+  for (const QString& group : OptionText::modifierGroupLines(services_.translations, *line))
     add(optionLabel(group, 24, AppTheme::accent, options_), QStringLiteral("summaryModifiers"));
   if (!line->comboDetailsList || line->comboDetailsList->empty()) return;
   auto& combos = *line->comboDetailsList;
@@ -211,8 +213,8 @@ void ItemSummaryPane::refresh() {
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     QLabel* name =
-        optionLabel(OptionText::withQuantity(OptionText::comboName(*combo), combo->qty.value_or(0),
-                                             QStringLiteral(" *")),
+        optionLabel(OptionText::withQuantity(OptionText::comboName(services_.translations, *combo),
+                                             combo->qty.value_or(0), QStringLiteral(" *")),
                     24, AppTheme::accent, row);
     name->setObjectName(QStringLiteral("summaryComboName"));
     rowLayout->addWidget(name, 1);
@@ -228,7 +230,8 @@ void ItemSummaryPane::refresh() {
       add(optionLabel(QString::fromStdString(combo->variantNem.value_or("")), 15,
                       AppTheme::primaryLight.darker(160), options_),
           QStringLiteral("summaryComboSize"));
-    if (const QString mods = OptionText::comboModifiers(*combo); !mods.isEmpty())
+    if (const QString mods = OptionText::comboModifiers(services_.translations, *combo);
+        !mods.isEmpty())
       add(optionLabel(mods, 15, AppTheme::primaryLight.darker(160), options_),
           QStringLiteral("summaryComboModifiers"));
     optionsColumn_->addSpacing(DesignScale::px(5));

@@ -51,39 +51,43 @@ QString withQuantity(const QString& name, std::int64_t qty, const QString& separ
   return qty >= 2 ? name + separator + QString::number(qty) : name;
 }
 
-QString modifierName(const OrderDetailsListModifierList& entry) {
-  return entry.modifierItem ? recordText(NameHelper::currentName(entry.modifierItem->nameList))
-                            : QString();
+QString modifierName(const TranslationService& language,
+                     const OrderDetailsListModifierList& entry) {
+  return entry.modifierItem
+             ? recordText(NameHelper::currentName(entry.modifierItem->nameList, language))
+             : QString();
 }
 
-QString modifierName(const ComboDetailListModifierList& entry) {
-  return entry.modifierItem ? recordText(NameHelper::currentName(entry.modifierItem->nameList))
-                            : QString();
+QString modifierName(const TranslationService& language, const ComboDetailListModifierList& entry) {
+  return entry.modifierItem
+             ? recordText(NameHelper::currentName(entry.modifierItem->nameList, language))
+             : QString();
 }
 
-QString lineModifiers(const OrderDetailsList& line) {
+QString lineModifiers(const TranslationService& language, const OrderDetailsList& line) {
   if (!line.modifierList || line.modifierList->empty()) return QString();
   QStringList entries;
   for (const auto& entry : *line.modifierList)
     if (entry)
-      entries << withQuantity(modifierName(*entry), entry->qty.value_or(0), QStringLiteral("* "));
+      entries << withQuantity(modifierName(language, *entry), entry->qty.value_or(0),
+                              QStringLiteral("* "));
   return shortList(entries, {.keepParentheses = false});
 }
 
-QString variantLine(const OrderDetailsList& line,
+QString variantLine(const TranslationService& language, const OrderDetailsList& line,
                     const std::vector<std::shared_ptr<LeftmanuDataVariantGroups>>& groups) {
   if (!line.variantList || line.variantList->empty() || !line.variantList->front()) return {};
   const auto& variant = line.variantList->front()->variant;
   if (!variant) return {};
-  const QString name = recordText(NameHelper::currentName(variant->nameList, true));
+  const QString name = recordText(NameHelper::currentName(variant->nameList, language, true));
   for (const auto& group : groups)
     if (group && group->id == variant->variantGroupID)
-      return recordText(NameHelper::currentName(group->nameList, true)) + QStringLiteral(": ") +
-             name;
+      return recordText(NameHelper::currentName(group->nameList, language, true)) +
+             QStringLiteral(": ") + name;
   return name;
 }
 
-QStringList modifierGroupLines(OrderDetailsList& line) {
+QStringList modifierGroupLines(const TranslationService& language, OrderDetailsList& line) {
   if (!line.modifierList || line.modifierList->empty()) return {};
   auto& list = *line.modifierList;
   const auto groupIndex = [](const std::shared_ptr<OrderDetailsListModifierList>& entry) {
@@ -102,28 +106,33 @@ QStringList modifierGroupLines(OrderDetailsList& line) {
     const std::int64_t id = group ? group->id.value_or(0) : entry->modifierGroupID.value_or(0);
     auto [at, added] = byGroup.try_emplace(id, group, QStringList());
     if (added) order.push_back(id);
-    at->second.second << withQuantity(modifierName(*entry), entry->qty.value_or(0),
+    at->second.second << withQuantity(modifierName(language, *entry), entry->qty.value_or(0),
                                       QStringLiteral("* "));
   }
   QStringList lines;
   for (const std::int64_t id : order) {
     const auto& [group, entries] = byGroup[id];
-    const QString name = group ? recordText(NameHelper::currentName(group->nameList)) : QString();
+    const QString name =
+        group ? recordText(NameHelper::currentName(group->nameList, language)) : QString();
     lines << name + QStringLiteral(": ") + shortList(entries, {.keepParentheses = false});
   }
   return lines;
 }
 
-QString comboName(const OrderDetailsListComboDetailList& combo) {
-  return combo.menuItem ? recordText(NameHelper::currentName(combo.menuItem->nameList)) : QString();
+QString comboName(const TranslationService& language,
+                  const OrderDetailsListComboDetailList& combo) {
+  return combo.menuItem ? recordText(NameHelper::currentName(combo.menuItem->nameList, language))
+                        : QString();
 }
 
-QString comboModifiers(const OrderDetailsListComboDetailList& combo) {
+QString comboModifiers(const TranslationService& language,
+                       const OrderDetailsListComboDetailList& combo) {
   if (!combo.modifierList || combo.modifierList->empty()) return {};
   QStringList entries;
   for (const auto& entry : *combo.modifierList) {
     if (!entry) continue;
-    QString item = withQuantity(modifierName(*entry), entry->qty.value_or(0), QStringLiteral("* "));
+    QString item =
+        withQuantity(modifierName(language, *entry), entry->qty.value_or(0), QStringLiteral("* "));
     if (entry->totalAmt.value_or(0.0) > 0)
       item += QStringLiteral(" $") + QString::fromStdString(fixed2Text(*entry->totalAmt));
     entries << item;
@@ -144,7 +153,7 @@ QString modifierHeader(const TranslationService& translations,
     if (const auto max = group.maxSelections.value_or(0); max >= 1)
       header += QString::number(max) + QLatin1Char(' ');
   }
-  return header + recordText(NameHelper::currentName(group.nameList));
+  return header + recordText(NameHelper::currentName(group.nameList, translations));
 }
 
 QString requirementKey(std::optional<std::int64_t> minSelections) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class TranslationService;
 struct ComboDetailListModifierList;
 struct LeftmanuDataVariantGroups;
 struct OrderDetailsList;
@@ -33,32 +34,34 @@ QString shortList(const QStringList& entries, ShortForm form = {});
 // The name, then `separator` and the quantity when it is 2 or more.
 QString withQuantity(const QString& name, std::int64_t qty, const QString& separator);
 
-// The name of the modifier entry's item in the interface language.
-QString modifierName(const OrderDetailsListModifierList& entry);
-QString modifierName(const ComboDetailListModifierList& entry);
+// The names below are those of the interface language, the one of `language`.
+
+// The name of the modifier entry's item.
+QString modifierName(const TranslationService& language, const OrderDetailsListModifierList& entry);
+QString modifierName(const TranslationService& language, const ComboDetailListModifierList& entry);
 
 // Review: the line's modifiers as "name* qty" entries, short form without parentheses; empty
 // without modifiers.
-QString lineModifiers(const OrderDetailsList& line);
+QString lineModifiers(const TranslationService& language, const OrderDetailsList& line);
 
 // Summary pane: the variant group's name, ": " and the variant's name, of the line's first
 // variant; without the group (not among `groups`) the variant's name alone; empty without one.
-QString variantLine(const OrderDetailsList& line,
+QString variantLine(const TranslationService& language, const OrderDetailsList& line,
                     const std::vector<std::shared_ptr<LeftmanuDataVariantGroups>>& groups);
 
 // Summary pane: one text per modifier group, "group: entries" (short form without
 // parentheses), groups by ascending orderIndex. Sorts the line's modifierList by group orderIndex.
-QStringList modifierGroupLines(OrderDetailsList& line);
+QStringList modifierGroupLines(const TranslationService& language, OrderDetailsList& line);
 
 // The combo line's menu item name (empty without one).
-QString comboName(const OrderDetailsListComboDetailList& combo);
+QString comboName(const TranslationService& language, const OrderDetailsListComboDetailList& combo);
 // Summary pane: the combo line's modifiers, "name* qty $amount" entries in parentheses; empty
 // without modifiers.
-QString comboModifiers(const OrderDetailsListComboDetailList& combo);
+QString comboModifiers(const TranslationService& language,
+                       const OrderDetailsListComboDetailList& combo);
 
 }  // namespace OptionText
 
-class TranslationService;
 struct LeftmanuDataModificationGroups;
 
 namespace OptionText {

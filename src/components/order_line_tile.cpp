@@ -9,10 +9,10 @@
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/record_text.h"
+#include "services/kiosk_settings.h"
 #include "services/my_order_provider.h"
 #include "services/name_helper.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
 #include "ui/icons.h"
@@ -59,16 +59,18 @@ double drawLines(QPainter* painter, const QString& value, const QFont& font, QCo
 
 }  // namespace
 
-OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const OrderDetailsList& line) {
+OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const KioskSettings& settings,
+                              const TranslationService& language, const OrderDetailsList& line) {
   OrderLineTexts texts;
   const auto& item = line.menuItem;
-  texts.name = item ? recordText(NameHelper::currentName(item->nameList)) : recordText(line.name);
+  texts.name =
+      item ? recordText(NameHelper::currentName(item->nameList, language)) : recordText(line.name);
   if (line.variantList && !line.variantList->empty() && line.variantList->front() &&
       line.variantList->front()->variant)
-    texts.name +=
-        QStringLiteral(" (") +
-        recordText(NameHelper::currentName(line.variantList->front()->variant->nameList, true)) +
-        QLatin1Char(')');
+    texts.name += QStringLiteral(" (") +
+                  recordText(NameHelper::currentName(line.variantList->front()->variant->nameList,
+                                                     language, true)) +
+                  QLatin1Char(')');
   const auto& promotions = line.promotionList;
   if (promotions)
     for (const auto& entry : *promotions) {
@@ -78,11 +80,11 @@ OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const OrderDetails
         name = recordText(entry->promotion->nameList->front()->name);
       texts.promotions << QStringLiteral("Promo: ") + name;
     }
-  texts.modifiers = OptionText::lineModifiers(line);
+  texts.modifiers = OptionText::lineModifiers(language, line);
   if (line.comboDetailsList)
     for (const auto& combo : *line.comboDetailsList)
       if (combo)
-        texts.combos << OptionText::withQuantity(OptionText::comboName(*combo),
+        texts.combos << OptionText::withQuantity(OptionText::comboName(language, *combo),
                                                  combo->qty.value_or(0), QStringLiteral("* "));
   texts.comment = recordText(line.comment);
   texts.price = moneyLabel(line.subtotalAmt.value_or(0.0));
@@ -96,17 +98,20 @@ OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const OrderDetails
   if (item && item->imageID)
     url = myOrder.getImageUrl(*item->imageID);
   else
-    url = SpUtil::getString(SettingsKeys::logoUrl);
+    url = settings.getString(SettingsKeys::logoUrl);
   texts.imageUrl = recordText(url);
   return texts;
 }
 
-OrderLineDelegate::OrderLineDelegate(const MyOrderProvider& myOrder,
+OrderLineDelegate::OrderLineDelegate(const MyOrderProvider& myOrder, const KioskSettings& settings,
+                                     const TranslationService& language,
                                      std::function<std::shared_ptr<OrderDetailsList>(int)> lineAt,
                                      std::function<QImage(const QString&)> imageFor,
                                      QObject* parent)
     : RowDelegate(kTileUnits + kGapUnits, parent),
       myOrder_(myOrder),
+      settings_(settings),
+      language_(language),
       lineAt_(std::move(lineAt)),
       imageFor_(std::move(imageFor)) {}
 
@@ -145,7 +150,7 @@ void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const {
   const auto line = lineAt_(index.row());
   if (!line) return;
-  const OrderLineTexts texts = orderLineTexts(myOrder_, *line);
+  const OrderLineTexts texts = orderLineTexts(myOrder_, settings_, language_, *line);
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   const QRect row = option.rect;

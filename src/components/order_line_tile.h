@@ -10,7 +10,9 @@
 
 #include "widgets/list_view.h"
 
+class KioskSettings;
 class MyOrderProvider;
+class TranslationService;
 struct OrderDetailsList;
 
 // What one tile of the order review shows of a line.
@@ -25,8 +27,10 @@ struct OrderLineTexts {
   QString imageUrl;              // the item's picture, or the stored company logo
 };
 
-// The item's picture is looked up in the order's images.
-OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const OrderDetailsList& line);
+// The item's picture is looked up in the order's images, the company logo in settings; names
+// are those of the language of `language`.
+OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const KioskSettings& settings,
+                              const TranslationService& language, const OrderDetailsList& line);
 
 // Paints the order review's line tiles (190 design units high, 20 below the one before) from
 // the lines the page hands it; the page hit-tests taps with controlAt.
@@ -37,7 +41,8 @@ class OrderLineDelegate : public RowDelegate {
   static constexpr double kGapUnits = 20;
   enum class Control { Minus, Plus, Edit, Notes, Delete };
 
-  OrderLineDelegate(const MyOrderProvider& myOrder,
+  OrderLineDelegate(const MyOrderProvider& myOrder, const KioskSettings& settings,
+                    const TranslationService& language,
                     std::function<std::shared_ptr<OrderDetailsList>(int row)> lineAt,
                     std::function<QImage(const QString& url)> imageFor, QObject* parent = nullptr);
 
@@ -52,6 +57,8 @@ class OrderLineDelegate : public RowDelegate {
 
  private:
   const MyOrderProvider& myOrder_;
+  const KioskSettings& settings_;
+  const TranslationService& language_;
   std::function<std::shared_ptr<OrderDetailsList>(int)> lineAt_;
   std::function<QImage(const QString&)> imageFor_;
   QString editLabel_;

@@ -118,7 +118,7 @@ void PasscodeDialog::backspace() {
 }
 
 void PasscodeDialog::enter() {
-  switch (StaffPasscode::enter(services_.clock, entry_.toStdString())) {
+  switch (StaffPasscode::enter(services_.kioskSettings, services_.clock, entry_.toStdString())) {
     case StaffPasscode::Verdict::Waiting:  // nothing checked; the entry stays
       showWait();
       return;
@@ -149,7 +149,7 @@ void PasscodeDialog::enter() {
 void PasscodeDialog::showEntry() { box_->setText(QString(entry_.size(), kDot)); }
 
 void PasscodeDialog::showWait() {
-  const long long ms = StaffPasscode::waitMs(services_.clock);
+  const long long ms = StaffPasscode::waitMs(services_.kioskSettings, services_.clock);
   if (ms <= 0) {
     waitTick_->stop();
     wait_->clear();
@@ -158,9 +158,10 @@ void PasscodeDialog::showWait() {
   const long long seconds = (ms + 999) / 1000;
   const QString left =
       QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-  wait_->setText(
-      QString::fromLatin1(StaffPasscode::locked(services_.clock) ? kLockedText : kWaitText)
-          .arg(left));
+  wait_->setText(QString::fromLatin1(StaffPasscode::locked(services_.kioskSettings, services_.clock)
+                                         ? kLockedText
+                                         : kWaitText)
+                     .arg(left));
   // The next tick when the shown second changes.
   waitTick_->setSingleShot(true);
   waitTick_->start(int(ms - (seconds - 1) * 1000));

@@ -5,8 +5,8 @@
 #include "platform/network_interfaces.h"
 #include "services/host_scan.h"
 #include "services/kiosk_services.h"
+#include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "ui/scaled_layout.h"
 #include "widgets/drop_down.h"
 #include "widgets/line.h"
@@ -14,12 +14,12 @@
 
 namespace {
 
-QString stored(std::string_view key, std::string_view absent = "") {
-  return QString::fromStdString(SpUtil::getString(key, absent));
+QString stored(const KioskSettings& settings, std::string_view key, std::string_view absent = "") {
+  return QString::fromStdString(settings.getString(key, absent));
 }
 
-void store(std::string_view key, const QString& value) {
-  SpUtil::putString(key, value.toStdString());
+void store(KioskSettings& settings, std::string_view key, const QString& value) {
+  settings.putString(key, value.toStdString());
 }
 
 constexpr double kDropWidth = 322, kDropHeight = 42;
@@ -38,6 +38,7 @@ bool& SettingPaymentPage::acceptSwitch() {
 
 SettingPaymentPage::SettingPaymentPage(const KioskServices& services, QWidget* parent)
     : Page(services.translations, QStringLiteral("SettingPaymentPage"), parent),
+      settings_(services.kioskSettings),
       accept_(new ToggleSwitch),
       types_(new DropDown),
       models_(new DropDown),
@@ -87,18 +88,18 @@ SettingPaymentPage::SettingPaymentPage(const KioskServices& services, QWidget* p
     rebuild();
   });
   connect(types_, &DropDown::chosen, this, [this](const QString& value) {
-    store(SettingsKeys::ccTerminalType, value);
+    store(settings_, SettingsKeys::ccTerminalType, value);
     model().ccTerminalType = value;
     rebuild();
     _discoverCCTerminal();
   });
   connect(models_, &DropDown::chosen, this, [this](const QString& value) {
-    store(SettingsKeys::terminalModel, value);
+    store(settings_, SettingsKeys::terminalModel, value);
     model().terminalModel = value;
     rebuild();
   });
   connect(hosts_, &DropDown::chosen, this, [this](const QString& value) {
-    store(SettingsKeys::terminalIp, value);
+    store(settings_, SettingsKeys::terminalIp, value);
     model().terminalIp = value;
     rebuild();
   });
@@ -109,10 +110,10 @@ SettingPaymentPage::SettingPaymentPage(const KioskServices& services, QWidget* p
 }
 
 void SettingPaymentPage::getSwitch() {
-  acceptSwitch() = SpUtil::getBool(SettingsKeys::acceptCreditCardPayment);
-  model().ccTerminalType = stored(SettingsKeys::ccTerminalType);
-  model().terminalIp = stored(SettingsKeys::terminalIp);
-  model().terminalModel = stored(SettingsKeys::terminalModel, "s300");
+  acceptSwitch() = settings_.getBool(SettingsKeys::acceptCreditCardPayment);
+  model().ccTerminalType = stored(settings_, SettingsKeys::ccTerminalType);
+  model().terminalIp = stored(settings_, SettingsKeys::terminalIp);
+  model().terminalModel = stored(settings_, SettingsKeys::terminalModel, "s300");
   rebuild();
   _discoverCCTerminal();
 }
@@ -124,7 +125,7 @@ void SettingPaymentPage::_discoverCCTerminal() {
 }
 
 void SettingPaymentPage::setSwitch(bool value) {
-  SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, value);
+  settings_.putBool(SettingsKeys::acceptCreditCardPayment, value);
 }
 
 void SettingPaymentPage::rebuild() {

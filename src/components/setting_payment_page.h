@@ -8,6 +8,7 @@ struct KioskServices;
 
 class DropDown;
 class HostScan;
+class KioskSettings;
 class Line;
 class SettingRow;
 class ToggleSwitch;
@@ -44,6 +45,7 @@ class SettingPaymentPage : public Page {
   void setSwitch(bool value);
   void rebuild();
 
+  KioskSettings& settings_;
   ToggleSwitch* accept_;
   DropDown* types_;
   DropDown* models_;

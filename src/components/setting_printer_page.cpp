@@ -5,8 +5,8 @@
 
 #include "components/setting_row.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/endpoints.h"
 #include "services/kiosk_services.h"
 #include "ui/design_scale.h"
 #include "ui/plain_label.h"
@@ -52,7 +52,7 @@ QString& SettingPrinterPage::shownChoice() {
 SettingPrinterPage::SettingPrinterPage(const KioskServices& services, ToastService& toasts,
                                        QWidget* parent)
     : Page(services.translations, QStringLiteral("SettingPrinterPage"), parent),
-      choices_(services.printerSources),
+      choices_(services.printerSources, services.endpoints, services.kioskSettings),
       toasts_(toasts),
       drop_(new DropDown) {
   drop_->setObjectName(QStringLiteral("receiptPrinterDropDown"));
@@ -78,15 +78,15 @@ SettingPrinterPage::SettingPrinterPage(const KioskServices& services, ToastServi
     for (const PrinterChoice& item : items())
       if (item.value == value) chosen = item;
     if (PrinterChoices::choosesUsbPrinter())
-      PrinterChoices::chooseUsbPrinter(chosen);
+      choices_.chooseUsbPrinter(chosen);
     else
-      PrinterChoices::choosePrinter(chosen, lastLoad_);
+      choices_.choosePrinter(chosen, lastLoad_);
     shownChoice() = value;
     rebuild();
   });
   rebuild();
   showLocalPrinters();
-  if (!BaseUrl::checkLocalServer()) {
+  if (!services.endpoints.checkLocalServer()) {
     loaded_ = true;
     return;
   }

@@ -6,8 +6,8 @@
 #include "services/detached_task.h"
 #include "services/host_scan.h"
 #include "services/kiosk_services.h"
+#include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "services/terminal_registration.h"
 #include "ui/design_scale.h"
 #include "ui/scaled_layout.h"
@@ -25,6 +25,7 @@ TerminalSetting& SettingTerminalPage::setting() {
 SettingTerminalPage::SettingTerminalPage(const KioskServices& services, ToastService& toasts,
                                          QWidget* parent)
     : Page(services.translations, QStringLiteral("SettingTerminalPage"), parent),
+      settings_(services.kioskSettings),
       servers_(new DropDown),
       testing_(new ToggleSwitch),
       scan_(new HostScan(services.interfaces, services.clock, this)) {
@@ -35,8 +36,10 @@ SettingTerminalPage::SettingTerminalPage(const KioskServices& services, ToastSer
   options.label = QStringLiteral("Set Terminal");
   options.cornerRadius = 10;
   // No owner: the registration runs to its end when the page has gone.
-  options.onTap = [&api = services.api, &toasts] {
-    runDetached(nullptr, "terminal registration", registerTerminal(api, toasts));
+  options.onTap = [&api = services.api, &endpoints = services.endpoints,
+                   &settings = services.kioskSettings, &toasts] {
+    runDetached(nullptr, "terminal registration",
+                registerTerminal(api, endpoints, settings, toasts));
   };
   register_ = new Button(options, this);
   register_->setObjectName(QStringLiteral("setTerminalButton"));
@@ -60,14 +63,14 @@ SettingTerminalPage::SettingTerminalPage(const KioskServices& services, ToastSer
   column->addStretch();
 
   connect(servers_, &DropDown::chosen, this, [this](const QString& value) {
-    SpUtil::putString(SettingsKeys::localServerIP, value.toStdString());
+    settings_.putString(SettingsKeys::localServerIP, value.toStdString());
     setting().localServerIp = value;
     rebuild();
   });
   connect(testing_, &ToggleSwitch::clicked, this, [this](bool on) {
     testingMode_ = on;
     rebuild();
-    SpUtil::putBool(SettingsKeys::creditCardTestingMode, on);
+    settings_.putBool(SettingsKeys::creditCardTestingMode, on);
   });
   connect(scan_, &HostScan::hostFound, this, &SettingTerminalPage::rebuild);
   connect(scan_, &HostScan::finished, this, &SettingTerminalPage::rebuild);
@@ -78,8 +81,9 @@ SettingTerminalPage::SettingTerminalPage(const KioskServices& services, ToastSer
 }
 
 void SettingTerminalPage::getIp() {
-  setting().localServerIp = QString::fromStdString(SpUtil::getString(SettingsKeys::localServerIP));
-  testingMode_ = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
+  setting().localServerIp =
+      QString::fromStdString(settings_.getString(SettingsKeys::localServerIP));
+  testingMode_ = settings_.getBool(SettingsKeys::creditCardTestingMode);
 }
 
 void SettingTerminalPage::rebuild() {
@@ -88,9 +92,10 @@ void SettingTerminalPage::rebuild() {
   testing_->setChecked(testingMode_);
 }
 
-QCoro::Task<> SettingTerminalPage::registerTerminal(ApiClient& api, ToastService& toasts) {
+QCoro::Task<> SettingTerminalPage::registerTerminal(ApiClient& api, const Endpoints& endpoints,
+                                                    KioskSettings& settings, ToastService& toasts) {
   toasts.showBusy();
-  const TerminalRegistration result = co_await TerminalRegistration::run(api);
+  const TerminalRegistration result = co_await TerminalRegistration::run(api, endpoints, settings);
   if (!result.message.isEmpty()) {
     toasts.show(result.message);  // at the centre, in the busy overlay's place
   } else {

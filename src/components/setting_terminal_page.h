@@ -9,7 +9,9 @@
 class ApiClient;
 class Button;
 class DropDown;
+class Endpoints;
 class HostScan;
+class KioskSettings;
 class ToastService;
 class ToggleSwitch;
 struct KioskServices;
@@ -34,7 +36,8 @@ class SettingTerminalPage : public Page {
 
   // Registers the kiosk: busy overlay, the request, then the answer's toast. Runs to its end
   // even when the page has gone.
-  static QCoro::Task<> registerTerminal(ApiClient& api, ToastService& toasts);
+  static QCoro::Task<> registerTerminal(ApiClient& api, const Endpoints& endpoints,
+                                        KioskSettings& settings, ToastService& toasts);
 
   HostScan* scan() const { return scan_; }
   DropDown* serverDropDown() const { return servers_; }
@@ -46,6 +49,7 @@ class SettingTerminalPage : public Page {
   void getIp();
   void rebuild();
 
+  KioskSettings& settings_;
   DropDown* servers_;
   ToggleSwitch* testing_;
   Button* register_;

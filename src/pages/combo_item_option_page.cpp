@@ -204,7 +204,7 @@ void ComboItemOptionPage::retranslate() {
     cell.tile->setTexts(QString::fromStdString(cell.price->variantName.value_or("")),
                         moneyLabel(cell.price->price.value_or(0.0)));
   for (const ModifierCell& cell : modifiers_)
-    cell.tile->setTexts(recordText(NameHelper::currentName(cell.item->nameList)),
+    cell.tile->setTexts(recordText(NameHelper::currentName(cell.item->nameList, translations())),
                         moneyLabel(cell.item->price.value_or(0.0)));
   cancel_->setText(translations().translate(QStringLiteral("cancel")));
   confirm_->setText(translations().translate(QStringLiteral("confirm")));
@@ -266,7 +266,8 @@ void ComboItemOptionPage::_confirmClick() {
     toasts_.show(translations().translate(
         QStringLiteral("option.atLeast"),
         {{QStringLiteral("min"), QString::number(group.minSelections.value_or(0))},
-         {QStringLiteral("name"), recordText(NameHelper::currentName(group.nameList))}}));
+         {QStringLiteral("name"),
+          recordText(NameHelper::currentName(group.nameList, translations()))}}));
     return;
   }
   closing_ = true;

@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "foundation/clock.h"
-#include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/endpoints.h"
 #include "services/kiosk_services.h"
+#include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
-#include "services/sp_util.h"
 #include "ui/navigator.h"
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
@@ -19,6 +19,8 @@
 Home::Home(const KioskServices& services, QWidget* parent)
     : Page(services.translations, QStringLiteral("Home"), parent),
       settings_(services.settings),
+      kioskSettings_(services.kioskSettings),
+      endpoints_(services.endpoints),
       spinner_(new Spinner(services.clock, this)) {
   spinner_->setObjectName(QStringLiteral("checkSpinner"));
   auto* column = new ScaledColumn(this);
@@ -56,14 +58,14 @@ bool Home::event(QEvent* event) {
 
 QCoro::Task<> Home::_checkLogin() {
   QPointer<Home> self(this);
-  if (SpUtil::getString(SettingsKeys::branchId).empty()) {
+  if (kioskSettings_.getString(SettingsKeys::branchId).empty()) {
     afterFrame([this] {
       Q_EMIT decided(RouteNames::login);
       runDetached(this, "open the log-in", navigator()->pushNamedAndRemoveAll(RouteNames::login));
     });
     co_return;
   }
-  if (BaseUrl::checkLocalServer()) {
+  if (endpoints_.checkLocalServer()) {
     co_await settings_.setSetting();  // reports its own failures
     if (!self) co_return;
   }

@@ -6,6 +6,8 @@
 
 #include "ui/page.h"
 
+class Endpoints;
+class KioskSettings;
 class SettingsProvider;
 class Spinner;
 struct KioskServices;
@@ -34,6 +36,8 @@ class Home : public Page {
   void takeNextStep();
 
   SettingsProvider& settings_;
+  const KioskSettings& kioskSettings_;
+  const Endpoints& endpoints_;
   Spinner* spinner_;
   std::function<void()> next_;
 };

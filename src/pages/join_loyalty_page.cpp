@@ -289,8 +289,8 @@ QCoro::Task<> JoinLoyaltyPage::_signInClick() {
   requestRunning_ = true;
   QPointer<JoinLoyaltyPage> self(this);
   QString digits = ContactEntry::phoneDigits(_phoneController->text());
-  const LoyaltyService::Result result =
-      co_await LoyaltyService::signIn(services_.api, std::move(digits));
+  const LoyaltyService::Result result = co_await LoyaltyService::signIn(
+      services_.api, services_.endpoints, services_.kioskSettings, std::move(digits));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;  // the customer has moved on: the answer is dropped
@@ -311,8 +311,8 @@ QCoro::Task<> JoinLoyaltyPage::_joinNowClick() {
   LoyaltyService::Registration registration{_firstNameController->text(),
                                             _lastNameController->text(), _emailController->text(),
                                             ContactEntry::phoneDigits(_phoneController->text())};
-  const LoyaltyService::Result result =
-      co_await LoyaltyService::join(services_.api, std::move(registration));
+  const LoyaltyService::Result result = co_await LoyaltyService::join(
+      services_.api, services_.endpoints, services_.kioskSettings, std::move(registration));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;
@@ -323,7 +323,7 @@ void JoinLoyaltyPage::takeAnswer(const LoyaltyService::Result& result) {
   using Outcome = LoyaltyService::Result::Outcome;
   switch (result.outcome) {
     case Outcome::Accepted:
-      LoyaltyService::applyToOrder(services_.cart, result.member);
+      LoyaltyService::applyToOrder(services_.cart, services_.kioskSettings, result.member);
       navigator()->push(RouteNames::menu);
       break;
     case Outcome::NotFound:

@@ -19,9 +19,9 @@
 #include "services/asset_paths.h"
 #include "services/detached_task.h"
 #include "services/kiosk_services.h"
+#include "services/kiosk_settings.h"
 #include "services/login_device.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "services/staff_login_service.h"
 #include "ui/centred_column.h"
 #include "ui/design_scale.h"
@@ -164,6 +164,7 @@ void LoginPage::relayout() {
 QCoro::Task<> LoginPage::initPlatformState() {
   QPointer<LoginPage> self(this);
   const DeviceInfo& device = services_.device;
+  KioskSettings& settings = services_.kioskSettings;  // the screen may close meanwhile
   switch (device.system()) {
     case DeviceInfo::System::Android:
     case DeviceInfo::System::IOS: {
@@ -183,7 +184,7 @@ QCoro::Task<> LoginPage::initPlatformState() {
       LoginDevice::deviceName() = QStringLiteral("Linux");
       break;
   }
-  SpUtil::putString(SettingsKeys::deviceId, LoginDevice::idHeader().toStdString());
+  settings.putString(SettingsKeys::deviceId, LoginDevice::idHeader().toStdString());
   if (self) self->platformReady_ = true;
 }
 
@@ -204,8 +205,8 @@ QCoro::Task<> LoginPage::logIn() {
   ToastService& toasts = toasts_;  // the screen may close meanwhile
   toasts.showBusy(QStringLiteral("loading..."));
   using Outcome = StaffLoginService::LogInResult::Outcome;
-  const StaffLoginService::LogInResult result =
-      co_await StaffLoginService::logIn(services_.api, *userLogin_.account, *userLogin_.password);
+  const StaffLoginService::LogInResult result = co_await StaffLoginService::logIn(
+      services_.api, services_.endpoints, *userLogin_.account, *userLogin_.password);
   switch (result.outcome) {
     case Outcome::Failed:
       toasts.show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});

@@ -118,7 +118,8 @@ MenuPage::~MenuPage() = default;
 
 QCoro::Task<> MenuPage::_loadMenu() {
   QPointer<MenuPage> self(this);
-  const std::shared_ptr<LeftMenuData> data = co_await MenuDownload::fetch(services_.api);
+  const std::shared_ptr<LeftMenuData> data =
+      co_await MenuDownload::fetch(services_.api, services_.endpoints, services_.kioskSettings);
   if (!isOpen(self)) co_return;  // the screen closed meanwhile: nothing is touched
   if (!data) {
     services_.notifier.toast(QStringLiteral("Please set local server first."),
@@ -140,8 +141,8 @@ void MenuPage::applyDownload(const std::shared_ptr<LeftMenuData>& data) {
     for (const auto& image : rec::elements(data->images))
       if (image && image->id && !imageUrls_.contains(*image->id))
         imageUrls_.insert(*image->id, recordText(image->imageUrl));
-    companyLogoUrl_ = QString::fromStdString(
-        MenuDownload::handOverStore(*data, services_.cart, services_.settings, services_.myOrder));
+    companyLogoUrl_ = QString::fromStdString(MenuDownload::handOverStore(
+        *data, services_.cart, services_.settings, services_.myOrder, services_.kioskSettings));
   } else {
     *catalogue_ = MenuCatalogue{};
     selected_ = 0;
@@ -157,8 +158,8 @@ void MenuPage::showCategories() {
   std::vector<CategoryListView::Category> shown;
   shown.reserve(catalogue_->categories.size());
   for (const auto& category : catalogue_->categories)
-    shown.push_back(
-        {recordText(NameHelper::currentName(category->nameList)), categoryIcon(*category)});
+    shown.push_back({recordText(NameHelper::currentName(category->nameList, translations())),
+                     categoryIcon(*category)});
   categories_->setCategories(std::move(shown), selected_);
 }
 
@@ -174,13 +175,13 @@ void MenuPage::showItems() {
     return;
   }
   const auto& category = *categories[selected_];
-  grid_->setTitle(recordText(NameHelper::currentName(category.nameList)));
+  grid_->setTitle(recordText(NameHelper::currentName(category.nameList, translations())));
   std::vector<DisplayItem> tiles;
   for (auto& item : catalogue_->itemsOf(category)) {
     // An image id without an image shows the company logo, as an item without one does.
     QString url = companyLogoUrl_;
     if (item->imageID) url = imageUrls_.value(*item->imageID, companyLogoUrl_);
-    tiles.push_back(DisplayItem::of(item, std::move(url), companyLogoUrl_));
+    tiles.push_back(DisplayItem::of(item, translations(), std::move(url), companyLogoUrl_));
   }
   grid_->setTiles(std::move(tiles));
 }

@@ -17,9 +17,9 @@
 #include "services/detached_task.h"
 #include "services/image_cache.h"
 #include "services/kiosk_services.h"
+#include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
-#include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -101,7 +101,8 @@ ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts
   back_->setObjectName(QStringLiteral("backButton"));
   checkOut_->setObjectName(QStringLiteral("checkOutButton"));
   delegate_ = new OrderLineDelegate(
-      services.myOrder, [this](int row) { return lineAt(row); },
+      services.myOrder, services.kioskSettings, services.translations,
+      [this](int row) { return lineAt(row); },
       [this](const QString& url) { return imageFor(url); });
   list_->setRowDelegate(delegate_);
   list_->setModel(model_);
@@ -327,7 +328,7 @@ QCoro::Task<> ViewOrderPage::_checkOutClick() {
   // Without kiosk settings, or without the flag, cash counts as not accepted.
   const auto& setting = services_.settings.kioskSetting();
   const bool cash = setting && setting->acceptCashPmt.value_or(false);
-  const bool card = SpUtil::getBool(SettingsKeys::acceptCreditCardPayment);
+  const bool card = services_.kioskSettings.getBool(SettingsKeys::acceptCreditCardPayment);
   if (card) {
     if (cash)
       navigator()->push(RouteNames::paymentMethod);

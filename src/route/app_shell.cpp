@@ -12,7 +12,6 @@
 #include "route/routes.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
-#include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
 #include "ui/app_fonts.h"
@@ -26,8 +25,7 @@ QCoro::Task<> AppShell::launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr
   QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
   QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
   AppFonts::install();
-  *root = std::make_unique<KioskRoot>();  // loads the settings table
-  co_await SpUtil::getInstance();
+  *root = std::make_unique<KioskRoot>();  // loads the settings table before anything reads it
   if (!(*root)->translations().start())
     qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   // Approved sales a previous run could not book: their lines go to the local server now.
@@ -37,6 +35,7 @@ QCoro::Task<> AppShell::launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr
   if (QScreen* screen = QGuiApplication::primaryScreen()) (*shell)->setGeometry(screen->geometry());
   (*shell)->showFullScreen();
   (*shell)->start();
+  co_return;
 }
 
 AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {

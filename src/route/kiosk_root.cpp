@@ -1,10 +1,9 @@
 #include "route/kiosk_root.h"
 
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <memory>
-#include <utility>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "foundation/scoped_clock.h"
@@ -18,8 +17,10 @@
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
+#include "services/endpoints.h"
 #include "services/image_cache.h"
 #include "services/kiosk_services.h"
+#include "services/kiosk_settings.h"
 #include "services/log_helper.h"
 #include "services/menu_selection.h"
 #include "services/my_order_provider.h"
@@ -32,10 +33,11 @@
 
 namespace {
 
-KioskRoot* newest = nullptr;
-KioskRoot* madeOnFirstUse = nullptr;
-// The table of the newest root alive, set before its parts are made.
-KeyValueStore* newestTable = nullptr;
+// The settings of the roots alive, oldest first: SpUtil's face shows the newest one's.
+std::vector<KioskSettings*>& aliveSettings() {
+  static std::vector<KioskSettings*> settings;
+  return settings;
+}
 
 std::unique_ptr<KeyValueStore> ownTableUnless(const KioskRoot::Options& options) {
   if (options.settingsTable) return nullptr;
@@ -65,7 +67,7 @@ std::unique_ptr<Part> ownUnless(const Part* given, Make make) {
 
 // In dependency order: each part is made after what it uses and goes before it.
 struct KioskRoot::Parts {
-  explicit Parts(const Options& options)
+  Parts(const Options& options, KioskSettings& kioskSettings, const Endpoints& endpoints)
       : ownClock(ownUnless(options.clock, [] { return std::make_unique<SystemClock>(); })),
         givenClock(givenOr(options.clock, ownClock)),
         clock(givenClock),
@@ -83,20 +85,20 @@ struct KioskRoot::Parts {
         ownNotifier(toasts),
         notifier(options.notifier ? *options.notifier : ownNotifier),
         api(network, clock),
-        journal(api),
-        log(api),
-        settings(api, notifier),
-        cart(clock),
-        printer(usbPrinter, api, notifier),
-        checkout(cart, printer, api, journal, translations, clock),
+        journal(api, kioskSettings, endpoints),
+        log(api, endpoints),
+        settings(api, endpoints, kioskSettings, notifier),
+        cart(clock, kioskSettings),
+        printer(usbPrinter, api, endpoints, kioskSettings, notifier),
+        checkout(cart, printer, api, endpoints, kioskSettings, journal, translations, clock),
         cardSale(cart, checkout),
         images(network, clock, options.imageCacheDir),
-        printerSources(PrinterSources::systemExcept(options.printerSources, api)),
-        services{clock,      api,         translations,     notifier,
-                 settings,   myOrder,     leftMenuSelected, menu,
-                 selectItem, cart,        printer,          checkout,
-                 cardSale,   images,      journal,          device,
-                 keyboard,   processExit, interfaces,       printerSources} {
+        printerSources(
+            PrinterSources::systemExcept(options.printerSources, api, endpoints, kioskSettings)),
+        services{clock,    kioskSettings, endpoints,        api,           translations, notifier,
+                 settings, myOrder,       leftMenuSelected, menu,          selectItem,   cart,
+                 printer,  checkout,      cardSale,         images,        journal,      device,
+                 keyboard, processExit,   interfaces,       printerSources} {
     // A line the local server took is a sign it is back: the journal posts what it keeps.
     QObject::connect(&log, &LogHelper::lineTaken, [this] { journal.localServerAnswered(); });
   }
@@ -157,30 +159,22 @@ KioskRoot::KioskRoot() : KioskRoot(Options()) {}
 KioskRoot::KioskRoot(Options options)
     : ownTable_(ownTableUnless(options)),
       table_(options.settingsTable ? *options.settingsTable : *ownTable_),
-      previousTable_(std::exchange(newestTable, &table_)),
-      parts_(std::make_unique<Parts>(options)),
-      previous_(newest) {
-  newest = this;
+      settings_(std::make_unique<KioskSettings>(table_)),
+      endpoints_(std::make_unique<Endpoints>(*settings_)),
+      parts_(std::make_unique<Parts>(options, *settings_, *endpoints_)) {
+  aliveSettings().push_back(settings_.get());
 }
 
 KioskRoot::~KioskRoot() {
   parts_->close();
-  if (newest == this) newest = previous_;
-  if (madeOnFirstUse == this) madeOnFirstUse = nullptr;
-  parts_.reset();  // the parts write to this root's table to their end
-  if (newestTable == &table_) newestTable = previousTable_;
-}
-
-KioskRoot& KioskRoot::current() {
-  if (newest) return *newest;
-  madeOnFirstUse = new KioskRoot;
-  // Goes with the application, before the event machinery its parts run on.
-  qAddPostRoutine([] { delete madeOnFirstUse; });
-  return *madeOnFirstUse;
+  std::erase(aliveSettings(), settings_.get());
+  parts_.reset();  // the parts write to this root's settings to their end
 }
 
 const KioskServices& KioskRoot::services() const { return parts_->services; }
 Clock& KioskRoot::clock() const { return parts_->clock; }
+KioskSettings& KioskRoot::kioskSettings() const { return *settings_; }
+const Endpoints& KioskRoot::endpoints() const { return *endpoints_; }
 ToastService& KioskRoot::toasts() const { return parts_->toasts; }
 UserNotifier& KioskRoot::notifier() const { return parts_->notifier; }
 QNetworkAccessManager& KioskRoot::network() const { return parts_->network; }
@@ -207,10 +201,12 @@ KeyValueStore& KioskRoot::settingsTable() const { return table_; }
 const NetworkInterfaces& KioskRoot::interfaces() const { return parts_->interfaces; }
 const PrinterSources& KioskRoot::printerSources() const { return parts_->printerSources; }
 
-// SpUtil reads and writes the settings table of the newest root alive.
-KeyValueStore* SpUtil::prefs() { return newestTable; }
+// SpUtil reads and writes the settings of the newest root alive.
+KioskSettings* SpUtil::settings() {
+  return aliveSettings().empty() ? nullptr : aliveSettings().back();
+}
 QCoro::Task<SpUtil*> SpUtil::getInstance() {
   static SpUtil instance;
-  KioskRoot::current();  // the newest root alive has loaded its table; else one is made
+  // A root loads its table as it is made: the newest one's is loaded already.
   co_return &instance;
 }

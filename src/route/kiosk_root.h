@@ -13,7 +13,9 @@ class CartProvider;
 class CheckoutService;
 class Clock;
 class DeviceInfo;
+class Endpoints;
 class KeyValueStore;
+class KioskSettings;
 class ImageCache;
 class LeftMenuSelectedProvider;
 class LogHelper;
@@ -34,8 +36,9 @@ struct KioskServices;
 
 // The composition root: builds the services and the shared state objects once, in the order in
 // which they depend on each other, hands each what it uses, and owns them for the run. The shell
-// builds one at start. While a root is the newest alive, the settings store (SpUtil) reads and
-// writes its settings table.
+// builds one at start. Its settings (over its settings table), the endpoints formed from them and
+// the language of its translations go to what uses them; while a root is the newest alive, the
+// static face SpUtil reads and writes its settings too.
 class KioskRoot {
  public:
   // The outside world the root runs against.
@@ -43,9 +46,11 @@ class KioskRoot {
     QNetworkAccessManager* network = nullptr;  // nullptr: the root makes a real one
     Clock* clock = nullptr;                    // nullptr: a system clock of the root's own
     QString settingsFile;  // the settings table's file; empty: the user's config folder
-    KeyValueStore* settingsTable = nullptr;  // a loaded table to use instead of settingsFile
-    QString imageCacheDir;                   // the picture files; empty: the user's cache folder
-    UserNotifier* notifier = nullptr;        // nullptr: the root's toasts
+    // A loaded table to use instead of settingsFile. Roots that share one each announce only the
+    // writes made through their own settings.
+    KeyValueStore* settingsTable = nullptr;
+    QString imageCacheDir;             // the picture files; empty: the user's cache folder
+    UserNotifier* notifier = nullptr;  // nullptr: the root's toasts
 
     // The machine the kiosk runs on; each left out: this machine's own.
     const DeviceInfo* device = nullptr;
@@ -63,13 +68,13 @@ class KioskRoot {
   KioskRoot(const KioskRoot&) = delete;
   KioskRoot& operator=(const KioskRoot&) = delete;
 
-  // The newest root alive; a program that built none (a tool) gets one made on first use.
-  static KioskRoot& current();
-
   // Everything below, as the screens receive it.
   const KioskServices& services() const;
 
   Clock& clock() const;
+  // The settings over the root's table, and the addresses of the outside services they name.
+  KioskSettings& kioskSettings() const;
+  const Endpoints& endpoints() const;
   // The window's toasts and busy overlay, on the root's clock; the screens get them beside the
   // services. Without a window they keep their state and expire all the same.
   ToastService& toasts() const;
@@ -95,17 +100,17 @@ class KioskRoot {
   TouchKeyboard& keyboard() const;
   UsbPrinter& usbPrinter() const;
   ProcessExit& processExit() const;
-  // The settings table that SpUtil reads and writes while this is the newest root.
+  // The table under kioskSettings().
   KeyValueStore& settingsTable() const;
   const NetworkInterfaces& interfaces() const;
   const PrinterSources& printerSources() const;
 
  private:
   struct Parts;
-  // The table first: the parts read it as they are made.
+  // The table and its settings first: the parts read them as they are made.
   std::unique_ptr<KeyValueStore> ownTable_;
   KeyValueStore& table_;
-  KeyValueStore* previousTable_;
+  std::unique_ptr<KioskSettings> settings_;
+  std::unique_ptr<Endpoints> endpoints_;
   std::unique_ptr<Parts> parts_;
-  KioskRoot* previous_ = nullptr;
 };

@@ -11,9 +11,9 @@
 #include "model/order_start.h"
 #include "services/cart_log_records.h"
 #include "services/kiosk_origin.h"
+#include "services/kiosk_settings.h"
 #include "services/log_categories.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 
 namespace {
 
@@ -34,24 +34,25 @@ std::shared_ptr<Entry> entryOfItem(const CartProvider::List<Entry>& entries,
 
 }  // namespace
 
-CartProvider::CartProvider(Clock& clock) : clock_(clock) {
-  branchId_ = SpUtil::getString(SettingsKeys::branchId);
-  companyId_ = SpUtil::getString(SettingsKeys::companyId);
-  posId_ = SpUtil::getString(SettingsKeys::deviceId);
-  printerId_ = SpUtil::getString(SettingsKeys::printerId);
-  connect(&SpUtil::notifier(), &SettingsNotifier::changed, this, &CartProvider::refreshCopy);
+CartProvider::CartProvider(Clock& clock, KioskSettings& settings)
+    : clock_(clock), settings_(settings) {
+  branchId_ = settings_.getString(SettingsKeys::branchId);
+  companyId_ = settings_.getString(SettingsKeys::companyId);
+  posId_ = settings_.getString(SettingsKeys::deviceId);
+  printerId_ = settings_.getString(SettingsKeys::printerId);
+  connect(&settings_.notifier(), &SettingsNotifier::changed, this, &CartProvider::refreshCopy);
 }
 
 void CartProvider::refreshCopy(const QString& changed) {
   const std::string key = changed.toStdString();
   if (key == SettingsKeys::branchId)
-    branchId_ = SpUtil::getString(SettingsKeys::branchId);
+    branchId_ = settings_.getString(SettingsKeys::branchId);
   else if (key == SettingsKeys::companyId)
-    companyId_ = SpUtil::getString(SettingsKeys::companyId);
+    companyId_ = settings_.getString(SettingsKeys::companyId);
   else if (key == SettingsKeys::deviceId)
-    posId_ = SpUtil::getString(SettingsKeys::deviceId);
+    posId_ = settings_.getString(SettingsKeys::deviceId);
   else if (key == SettingsKeys::printerId)
-    printerId_ = SpUtil::getString(SettingsKeys::printerId);
+    printerId_ = settings_.getString(SettingsKeys::printerId);
 }
 
 void CartProvider::setModificationGroups(List<LeftmanuDataModificationGroups> groups) {
@@ -121,7 +122,7 @@ void CartProvider::repriceSelected() {
 // ---- order lifecycle -----------------------------------------------------------------------
 
 void CartProvider::initOrder(std::int64_t orderTypeID) {
-  auto order = OrderEntity::origin(orderTypeID, kioskOrigin(clock_));
+  auto order = OrderEntity::origin(orderTypeID, kioskOrigin(settings_, clock_));
   qCDebug(cartLog).noquote() << "init order:" << QString::fromStdString(orderForLog(*order).dump());
   cartLines_ = order->getNonDeletedDetails();
   linesAreOrderLines_ = false;

@@ -11,6 +11,7 @@
 #include "model/tip_selection.h"
 
 class Clock;
+class KioskSettings;
 struct ComboDetailListModifierList;
 struct ComboItem;
 struct ComboItemPrice;
@@ -41,9 +42,9 @@ class CartProvider : public QObject {
   template <class T>
   using List = std::optional<std::vector<std::shared_ptr<T>>>;
 
-  // Made once by the composition root; reads the ids it copies from the settings store. Its
-  // orders and lines are stamped and priced at the clock's present moment; the clock outlives it.
-  explicit CartProvider(Clock& clock);
+  // Made once by the composition root; reads the ids it copies from settings. Its orders and
+  // lines are stamped and priced at the clock's present moment; both outlive it.
+  CartProvider(Clock& clock, KioskSettings& settings);
 
   // ---- store lookups, handed over after each menu download (no announcement) --------------
   const List<LeftmanuDataTaxes>& taxes() const { return taxes_; }
@@ -175,6 +176,7 @@ class CartProvider : public QObject {
   void refreshCopy(const QString& key);
 
   Clock& clock_;
+  KioskSettings& settings_;
 
   // lookups
   std::shared_ptr<LeftmanuDatamanus> menu_;

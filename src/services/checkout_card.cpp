@@ -11,17 +11,18 @@
 #include "model/payment_response_entity.h"
 #include "services/api_client.h"
 #include "services/api_timeouts.h"
-#include "services/base_url.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
+#include "services/endpoints.h"
 #include "services/kiosk_origin.h"
+#include "services/kiosk_settings.h"
 #include "services/log_categories.h"
 #include "services/log_helper.h"
 #include "services/outside_text.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "services/translation_service.h"
+#include "services/url_query.h"
 
 namespace {
 
@@ -87,18 +88,20 @@ PaymentProcessResult unsettledSale(const TranslationService& texts, const OrderE
   return result;
 }
 
+}  // namespace
+
 // Without a terminal type the sale has no address on the payment server (only the demo sale
 // needs none): such a sale fails before any request, with a line for staff.
-bool terminalTypeMissing() {
-  if (SpUtil::getBool(SettingsKeys::creditCardTestingMode)) return false;
-  if (!QString::fromStdString(SpUtil::getString(SettingsKeys::ccTerminalType)).trimmed().isEmpty())
+bool CheckoutService::terminalTypeMissing() const {
+  if (settings_.getBool(SettingsKeys::creditCardTestingMode)) return false;
+  if (!QString::fromStdString(settings_.getString(SettingsKeys::ccTerminalType))
+           .trimmed()
+           .isEmpty())
     return false;
   LogHelper::logError("payment API: no card terminal type set (\"" +
                       std::string(SettingsKeys::ccTerminalType) + "\" is empty): no sale sent");
   return true;
 }
-
-}  // namespace
 
 QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment(PaymentHandle payment) {
   LogHelper::logInfo("credit card payment pressed on tip page");
@@ -119,18 +122,18 @@ QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment(PaymentHandle pay
 QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(PaymentHandle payment) {
   if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   const auto order = payment->order;
-  const std::string type = SpUtil::getString(SettingsKeys::ccTerminalType);
-  const std::string terminalIp = SpUtil::getString(SettingsKeys::terminalIp);
-  const bool testing = SpUtil::getBool(SettingsKeys::creditCardTestingMode);
-  const std::string model = SpUtil::getString(SettingsKeys::terminalModel);
+  const std::string type = settings_.getString(SettingsKeys::ccTerminalType);
+  const std::string terminalIp = settings_.getString(SettingsKeys::terminalIp);
+  const bool testing = settings_.getBool(SettingsKeys::creditCardTestingMode);
+  const std::string model = settings_.getString(SettingsKeys::terminalModel);
 
   QUrl url;
   if (testing)
-    url = BaseUrl::join(BaseUrl::paymentServer(), {"api", "demo", "pay"});
+    url = joinUrl(endpoints_.paymentServer(), {"api", "demo", "pay"});
   else if (model == "sp30" && type == "pax")
-    url = BaseUrl::join(BaseUrl::paymentServer(), {"api", "pax", "pay", "obsolete"});
+    url = joinUrl(endpoints_.paymentServer(), {"api", "pax", "pay", "obsolete"});
   else
-    url = BaseUrl::join(BaseUrl::paymentServer(), {"api", QString::fromStdString(type), "pay"});
+    url = joinUrl(endpoints_.paymentServer(), {"api", QString::fromStdString(type), "pay"});
 
   const double tax = order->taxInclusive ? 0.0 : order->totalTaxAmt.value_or(0.0);
   const double askedTip = order->tipsAmt.value_or(0.0);
@@ -182,8 +185,8 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(PaymentH
                          ? "credit card payment go through, go to signature page"
                          : "credit card payment got duplcate transaction, go to signature page");
   payment->creditCardTransaction = InvoiceDtoInvoicesPaymantListCreditCardTransactions::init(
-      *answer, order->totalTaxAmt, kioskOrigin(clock_),
-      SpUtil::getString(SettingsKeys::ccTerminalType) == "pax");
+      *answer, order->totalTaxAmt, kioskOrigin(settings_, clock_),
+      settings_.getString(SettingsKeys::ccTerminalType) == "pax");
   if (status != kApproved) LogHelper::logInfo(redactedForLog(*answer));
   auto& transaction = *payment->creditCardTransaction;
   if (!answer->totalAmount) {

@@ -17,16 +17,17 @@
 #include "model/order_pricing.h"
 #include "model/order_status.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
 #include "services/cart_log_records.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
+#include "services/endpoints.h"
 #include "services/kiosk_origin.h"
+#include "services/kiosk_settings.h"
 #include "services/log_helper.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "services/unbooked_journal.h"
+#include "services/url_query.h"
 
 namespace {
 
@@ -84,8 +85,8 @@ void CheckoutService::_initInvoice(CheckoutPayment& payment) {
   orders::calculateTotals(order, cart_.pricing());
   std::span<const std::shared_ptr<LeftmanuDataTaxes>> taxes;
   if (cart_.taxes()) taxes = *cart_.taxes();
-  payment.invoice =
-      InvoiceDtoInvoice::init(order, orders::anyInclusiveTax(taxes), kioskOrigin(clock_));
+  payment.invoice = InvoiceDtoInvoice::init(order, orders::anyInclusiveTax(taxes),
+                                            kioskOrigin(settings_, clock_));
   payment.invoices.push_back(payment.invoice);
   payment.invoice->calculateTotals();
 }
@@ -133,7 +134,7 @@ QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment, std::i
       transaction->staffId = invoice->createdBy;
       transaction->invoiceType = invoice->status;
       transaction->creditTerminalType =
-          SpUtil::getString(SettingsKeys::ccTerminalType) == "pax" ? 2 : 1;
+          settings_.getString(SettingsKeys::ccTerminalType) == "pax" ? 2 : 1;
       invoice->makePayment(paymentType, transaction->totalAmount.value_or(0.0), transaction);
     } else {
       invoice->makePayment(paymentType, order->totalAmt.value_or(0.0));
@@ -174,10 +175,10 @@ QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment,
     return answer;
   };
   const auto order = payment->order;
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "invoices"});
+  const QUrl url = joinUrl(endpoints_.localServer(), {"api", "invoices"});
   const ApiHeaders headers{
       {"company_id", QByteArray::fromStdString(cart_.companyId())},
-      {"pos_id", QByteArray::fromStdString(SpUtil::getString(SettingsKeys::deviceId))}};
+      {"pos_id", QByteArray::fromStdString(settings_.getString(SettingsKeys::deviceId))}};
 
   std::optional<ApiResponse> response;
   for (int attempt = 1; attempt <= kInvoiceAttempts; ++attempt) {
@@ -205,11 +206,11 @@ QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment,
         journal_.forget(dto->invoices->front()->id.value_or(""));
       journal_.localServerAnswered();
       if (order->orderStatus == OrderStatus::paid) {
-        SpUtil::putString(SettingsKeys::orderNo, answerText(response->raw));
+        settings_.putString(SettingsKeys::orderNo, answerText(response->raw));
         co_return finish(true, true);
       }
       if (order->orderStatus == OrderStatus::open) {
-        SpUtil::putString(SettingsKeys::orderNo, answerText(response->raw));
+        settings_.putString(SettingsKeys::orderNo, answerText(response->raw));
         LogHelper::logInfo("Order not pay in full");
       }
       co_return finish(false, true);
@@ -267,7 +268,7 @@ QCoro::Task<> CheckoutService::sendReceipt(std::shared_ptr<const OrderEntity> or
                                            QString recipient, QString type) {
   if (!order) co_return;
   try {
-    const auto branch = SpUtil::getObj([](const Json& json) {
+    const auto branch = settings_.getObj([](const Json& json) {
       LeftmanuDataBranches record;
       record.fromJson(json);
       return record;
@@ -278,7 +279,7 @@ QCoro::Task<> CheckoutService::sendReceipt(std::shared_ptr<const OrderEntity> or
     body["to"] = recipient.toStdString();
     body["message"] = receiptMessage(*order, *branch);
     body["subject"] = " Sales receipt";
-    co_await api_.post(BaseUrl::messageApi(), ApiBody::json(std::move(body)), {},
+    co_await api_.post(endpoints_.messageApi(), ApiBody::json(std::move(body)), {},
                        ApiTimeouts::message);
   } catch (const ApiError& error) {
     // The recipient stays out of the log.

@@ -58,7 +58,8 @@ QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(Paym
   request.total = payment->order->totalAmt;
   request.merchant = cart_.branchId();
   payment->citconResponse.reset();
-  const CitconResponse answer = co_await CitconPaymentProvider::pay(api_, std::move(request));
+  const CitconResponse answer =
+      co_await CitconPaymentProvider::pay(api_, endpoints_, std::move(request));
   payment->citconResponse = answer;
 
   if (answer.result == "success") {
@@ -93,7 +94,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(PaymentHandle paym
     co_await clock_.sleep(kInquiryEveryMs);
     std::exception_ptr failed;
     try {
-      last = co_await CitconPaymentProvider::inquiry(api_, request);
+      last = co_await CitconPaymentProvider::inquiry(api_, endpoints_, request);
     } catch (...) {
       failed = std::current_exception();
     }
@@ -101,7 +102,7 @@ QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(PaymentHandle paym
       // The payment may still go through at the proxy: cancelled once, as when time runs out,
       // and the road fails with the inquiry's error.
       try {
-        co_await CitconPaymentProvider::cancel(api_, request);
+        co_await CitconPaymentProvider::cancel(api_, endpoints_, request);
       } catch (const std::exception& error) {
         LogHelper::logError(std::string("citcon cancel api exception: ") + error.what());
       }
@@ -122,14 +123,15 @@ QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(PaymentHandle paym
     // An answer that names no code says nothing of the payment, which may still go through at
     // the proxy: cancelled once, as after a failed inquiry.
     try {
-      co_await CitconPaymentProvider::cancel(api_, request);
+      co_await CitconPaymentProvider::cancel(api_, endpoints_, request);
     } catch (const std::exception& error) {
       LogHelper::logError(std::string("citcon cancel api exception: ") + error.what());
     }
     co_return failure(textOf(last.error_message));
   }
   if (last.code != "09") co_return failure(textOf(last.error_message));
-  const CitconResponse cancelled = co_await CitconPaymentProvider::cancel(api_, request);
+  const CitconResponse cancelled =
+      co_await CitconPaymentProvider::cancel(api_, endpoints_, request);
   co_return failure(textOf(cancelled.error_message));
 }
 
@@ -138,5 +140,5 @@ QCoro::Task<std::optional<CitconResponse>> CheckoutService::citconCancel(Payment
   CitconInquiryRequest request;
   request.transactionId = paid->citconResponse->transaction_id;
   request.merchant = cart_.branchId();
-  co_return co_await CitconPaymentProvider::cancel(api_, std::move(request));
+  co_return co_await CitconPaymentProvider::cancel(api_, endpoints_, std::move(request));
 }

@@ -9,13 +9,14 @@
 
 #include "generated/json/base/json_text.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
 #include "services/cart_log_records.h"
 #include "services/cart_provider.h"
 #include "services/checkout_payment.h"
+#include "services/endpoints.h"
 #include "services/log_helper.h"
 #include "services/receipt_printer.h"
 #include "services/unbooked_journal.h"
+#include "services/url_query.h"
 
 namespace {
 
@@ -38,11 +39,14 @@ std::int64_t orderNumberOf(const Json& answer) {
 }  // namespace
 
 CheckoutService::CheckoutService(CartProvider& cart, ReceiptPrinter& printer, ApiClient& api,
+                                 const Endpoints& endpoints, KioskSettings& settings,
                                  UnbookedJournal& journal, TranslationService& translations,
                                  Clock& clock)
     : cart_(cart),
       printer_(printer),
       api_(api),
+      endpoints_(endpoints),
+      settings_(settings),
       journal_(journal),
       translations_(translations),
       clock_(clock) {}
@@ -67,7 +71,7 @@ QCoro::Task<std::int64_t> CheckoutService::_createOrder(std::shared_ptr<OrderEnt
 }
 
 QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEntity> order) {
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "Orders"});
+  const QUrl url = joinUrl(endpoints_.localServer(), {"api", "Orders"});
   const ApiResponse response =
       co_await api_.post(url, ApiBody::json(order->toJson()), {}, ApiTimeouts::filing);
   LogHelper::logInfo("create order API response: " + numberAnswerForLog(response));
@@ -76,8 +80,8 @@ QCoro::Task<std::int64_t> CheckoutService::createOrderOf(std::shared_ptr<OrderEn
 }
 
 QCoro::Task<std::int64_t> CheckoutService::updateOrderOf(std::shared_ptr<OrderEntity> order) {
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(),
-                                 {"api", "Orders", QString::fromStdString(order->id.value_or(""))});
+  const QUrl url = joinUrl(endpoints_.localServer(),
+                           {"api", "Orders", QString::fromStdString(order->id.value_or(""))});
   const ApiHeaders headers{{"company_id", QByteArray::fromStdString(cart_.companyId())},
                            {"pos_id", QByteArray::fromStdString(cart_.posId())}};
   const ApiResponse response =

@@ -17,6 +17,8 @@
 class ApiClient;
 class CartProvider;
 class Clock;
+class Endpoints;
+class KioskSettings;
 class ReceiptPrinter;
 class TranslationService;
 class UnbookedJournal;
@@ -29,11 +31,13 @@ struct LeftmanuDataBranches;
 // announces a change.
 class CheckoutService {
  public:
-  // Pays through api, prints through printer, keeps the sales it could not book in journal, reads
-  // the store's lookups and ids from cart, words the card road's failures in translations and
-  // waits on clock; each outlives the checkout.
+  // Pays through api at the addresses of endpoints, prints through printer, keeps the sales it
+  // could not book in journal, reads the store's lookups and ids from cart and the terminal and
+  // the branch from settings, words the card road's failures in translations and waits on clock;
+  // each outlives the checkout.
   CheckoutService(CartProvider& cart, ReceiptPrinter& printer, ApiClient& api,
-                  UnbookedJournal& journal, TranslationService& translations, Clock& clock);
+                  const Endpoints& endpoints, KioskSettings& settings, UnbookedJournal& journal,
+                  TranslationService& translations, Clock& clock);
   ~CheckoutService();
   CheckoutService(const CheckoutService&) = delete;
   CheckoutService& operator=(const CheckoutService&) = delete;
@@ -96,6 +100,8 @@ class CheckoutService {
                                 QByteArray body, std::int64_t paymentType,
                                 std::shared_ptr<CardBooking> booking);
   void qrPaid(const PaymentHandle& payment);
+  // Whether no terminal type is set outside testing mode; then a line goes to staff.
+  bool terminalTypeMissing() const;
   void _initInvoice(CheckoutPayment& payment);
   static void _finalizeOrderStatus(OrderEntity& order,
                                    const std::vector<std::shared_ptr<InvoiceDtoInvoice>>& invoices);
@@ -103,6 +109,8 @@ class CheckoutService {
   CartProvider& cart_;
   ReceiptPrinter& printer_;
   ApiClient& api_;
+  const Endpoints& endpoints_;
+  KioskSettings& settings_;
   UnbookedJournal& journal_;
   TranslationService& translations_;
   Clock& clock_;

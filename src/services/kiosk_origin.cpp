@@ -1,10 +1,10 @@
 #include "services/kiosk_origin.h"
 
 #include "foundation/clock.h"
+#include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 
-OrderOrigin kioskOrigin(const Clock& clock) {
-  return {SpUtil::getString(SettingsKeys::companyId), SpUtil::getString(SettingsKeys::branchId),
-          SpUtil::getString(SettingsKeys::terminalName), clock.now()};
+OrderOrigin kioskOrigin(const KioskSettings& settings, const Clock& clock) {
+  return {settings.getString(SettingsKeys::companyId), settings.getString(SettingsKeys::branchId),
+          settings.getString(SettingsKeys::terminalName), clock.now()};
 }

@@ -6,7 +6,9 @@ class CartProvider;
 class CheckoutService;
 class Clock;
 class DeviceInfo;
+class Endpoints;
 class ImageCache;
+class KioskSettings;
 class LeftMenuSelectedProvider;
 class MenuProdiver;
 class MyOrderProvider;
@@ -25,6 +27,9 @@ struct PrinterSources;
 // screens through the route tables. Each outlives every screen.
 struct KioskServices {
   Clock& clock;
+  // The settings table and the addresses formed from it.
+  KioskSettings& kioskSettings;
+  const Endpoints& endpoints;
   ApiClient& api;
   TranslationService& translations;
   UserNotifier& notifier;

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "services/api_client.h"
-#include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/endpoints.h"
+#include "services/url_query.h"
 
 namespace {
 
@@ -25,13 +26,14 @@ QCoro::Task<> send(ApiClient& api, QPointer<LogHelper> log, QUrl url, Json messa
   }
 }
 
-QUrl logUrl(const char* level) {
-  return BaseUrl::join(BaseUrl::localServer(), {"api", "log", QString::fromLatin1(level)});
+QUrl logUrl(const Endpoints& endpoints, const char* level) {
+  return joinUrl(endpoints.localServer(), {"api", "log", QString::fromLatin1(level)});
 }
 
 }  // namespace
 
-LogHelper::LogHelper(ApiClient& api, QObject* parent) : QObject(parent), api_(api) {
+LogHelper::LogHelper(ApiClient& api, const Endpoints& endpoints, QObject* parent)
+    : QObject(parent), api_(api), endpoints_(endpoints) {
   alive().push_back(this);
 }
 
@@ -40,7 +42,7 @@ LogHelper::~LogHelper() { std::erase(alive(), this); }
 void LogHelper::post(const char* level, const Json& message) {
   if (alive().empty()) return;
   LogHelper* log = alive().back();
-  runDetached(nullptr, "log line", send(log->api_, log, logUrl(level), message));
+  runDetached(nullptr, "log line", send(log->api_, log, logUrl(log->endpoints_, level), message));
 }
 
 void LogHelper::logInfo(const Json& message) { post("info", message); }

@@ -5,20 +5,20 @@
 #include "model/order_entity.h"
 #include "model/response_entity.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
 #include "services/cart_provider.h"
 #include "services/cloud_answer.h"
+#include "services/endpoints.h"
 #include "services/error_kind.h"
+#include "services/kiosk_settings.h"
 #include "services/log_categories.h"
 #include "services/outside_text.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "services/url_query.h"
 
 namespace {
 
-QUrl customersUrl(const QString& last, const QUrlQuery& query = {}) {
-  return BaseUrl::join(BaseUrl::getCloudUrl(), {"api", "v1", "customers", last}, query);
+QUrl customersUrl(const Endpoints& endpoints, const QString& last, const QUrlQuery& query = {}) {
+  return joinUrl(endpoints.getCloudUrl(), {"api", "v1", "customers", last}, query);
 }
 
 QString text(const std::optional<std::string>& value) {
@@ -49,24 +49,28 @@ QString messageText(const Json& message) {
   return {};
 }
 
-QUrl lookupUrl(const QString& phoneDigits) {
-  return customersUrl(QStringLiteral("quill-fern"), queryOf({{"phoneNumber", phoneDigits}}));
+QUrl lookupUrl(const Endpoints& endpoints, const QString& phoneDigits) {
+  return customersUrl(endpoints, QStringLiteral("quill-fern"),
+                      queryOf({{"phoneNumber", phoneDigits}}));
 }
 
-ApiHeaders lookupHeaders() {
-  return {{"company_id", QByteArray::fromStdString(SpUtil::getString(SettingsKeys::companyId))}};
+ApiHeaders lookupHeaders(const KioskSettings& settings) {
+  return {{"company_id", QByteArray::fromStdString(settings.getString(SettingsKeys::companyId))}};
 }
 
 ApiHeaders registerHeaders() { return {{"device_type", "QuillFern"}}; }
 
 }  // namespace
 
-QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(ApiClient& api, QString phoneDigits) {
+QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(ApiClient& api,
+                                                           const Endpoints& endpoints,
+                                                           const KioskSettings& settings,
+                                                           QString phoneDigits) {
   using Outcome = Result::Outcome;
   std::shared_ptr<MemberConfirmModelEntity> answer;
   try {
-    const ApiResponse response =
-        co_await api.get(lookupUrl(phoneDigits), lookupHeaders(), ApiTimeouts::cloud);
+    const ApiResponse response = co_await api.get(lookupUrl(endpoints, phoneDigits),
+                                                  lookupHeaders(settings), ApiTimeouts::cloud);
     answer = readCloudAnswer<MemberConfirmModelEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-in failed: %s", errorKind(error).c_str());
@@ -83,22 +87,23 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::signIn(ApiClient& api, QStri
   co_return Result{Outcome::Accepted, {}, std::move(member)};
 }
 
-QCoro::Task<LoyaltyService::Result> LoyaltyService::join(ApiClient& api,
+QCoro::Task<LoyaltyService::Result> LoyaltyService::join(ApiClient& api, const Endpoints& endpoints,
+                                                         const KioskSettings& settings,
                                                          Registration registration) {
   using Outcome = Result::Outcome;
   std::shared_ptr<ResponseData> answer;
   try {
     Json body = Json::object();
-    body["companyID"] = SpUtil::getString(SettingsKeys::companyId);
-    body["branchID"] = SpUtil::getString(SettingsKeys::branchId);
+    body["companyID"] = settings.getString(SettingsKeys::companyId);
+    body["branchID"] = settings.getString(SettingsKeys::branchId);
     body["FName"] = registration.firstName.toStdString();
     body["LName"] = registration.lastName.toStdString();
     body["Email"] = registration.email.toStdString();
     body["Phone"] = registration.phoneDigits.toStdString();
     body["enableReward"] = true;
     const ApiResponse response =
-        co_await api.post(customersUrl(QStringLiteral("register-quill-fern")), std::move(body),
-                          registerHeaders(), ApiTimeouts::cloud);
+        co_await api.post(customersUrl(endpoints, QStringLiteral("register-quill-fern")),
+                          std::move(body), registerHeaders(), ApiTimeouts::cloud);
     answer = readCloudAnswer<ResponseData>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "loyalty sign-up failed: %s", errorKind(error).c_str());
@@ -116,8 +121,9 @@ QCoro::Task<LoyaltyService::Result> LoyaltyService::join(ApiClient& api,
   co_return Result{Outcome::Accepted, {}, std::move(member)};
 }
 
-void LoyaltyService::applyToOrder(CartProvider& cart, const Member& member) {
-  SpUtil::putString(SettingsKeys::customerId, member.id.toStdString());
+void LoyaltyService::applyToOrder(CartProvider& cart, KioskSettings& settings,
+                                  const Member& member) {
+  settings.putString(SettingsKeys::customerId, member.id.toStdString());
   const std::shared_ptr<OrderEntity>& order = cart.order();
   if (!order) return;
   order->customerName = member.name.toStdString();

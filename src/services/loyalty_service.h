@@ -5,6 +5,8 @@
 #include <QString>
 
 class ApiClient;
+class Endpoints;
+class KioskSettings;
 class CartProvider;
 
 // The loyalty programme on the cloud API: a member's sign-in by phone and a new member's
@@ -43,12 +45,14 @@ class LoyaltyService {
 
   // GET "api/v1/customers/quill-fern?phoneNumber=<digits>" with the stored company id as the
   // header company_id. A member without a phone entry keeps the digits asked for.
-  static QCoro::Task<Result> signIn(ApiClient& api, QString phoneDigits);
+  static QCoro::Task<Result> signIn(ApiClient& api, const Endpoints& endpoints,
+                                    const KioskSettings& settings, QString phoneDigits);
   // POST "api/v1/customers/register-quill-fern" with device_type "QuillFern" and the stored
   // company and branch ids, the names, e-mail and phone digits, and enableReward true.
-  static QCoro::Task<Result> join(ApiClient& api, Registration registration);
+  static QCoro::Task<Result> join(ApiClient& api, const Endpoints& endpoints,
+                                  const KioskSettings& settings, Registration registration);
 
   // The member becomes the customer of the cart's order (name, phone, e-mail, id) and the
   // setting "customerId". Nothing happens to an order without one.
-  static void applyToOrder(CartProvider& cart, const Member& member);
+  static void applyToOrder(CartProvider& cart, KioskSettings& settings, const Member& member);
 };

@@ -11,11 +11,11 @@
 #include "model/order_entity.h"
 #include "services/api_timeouts.h"
 #include "services/cart_provider.h"
+#include "services/kiosk_settings.h"
 #include "services/menu_catalogue.h"
 #include "services/my_order_provider.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
-#include "services/sp_util.h"
 #include "services/store_download.h"
 #include "services/store_lookups.h"
 
@@ -42,8 +42,9 @@ void releaseLater(T previous) {
 
 }  // namespace
 
-QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiClient& api) {
-  co_return co_await StoreDownload::fetch(api, ApiTimeouts::download);
+QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiClient& api, const Endpoints& endpoints,
+                                                 const KioskSettings& kioskSettings) {
+  co_return co_await StoreDownload::fetch(api, endpoints, kioskSettings, ApiTimeouts::download);
 }
 
 void handToCart(CartProvider& cart, const LeftMenuData& data, const MenuCatalogue& catalogue) {
@@ -58,19 +59,19 @@ void handToCart(CartProvider& cart, const LeftMenuData& data, const MenuCatalogu
 }
 
 std::string handOverStore(const LeftMenuData& data, CartProvider& cart, SettingsProvider& settings,
-                          MyOrderProvider& myOrder) {
+                          MyOrderProvider& myOrder, KioskSettings& kioskSettings) {
   std::string logo;
   if (data.company && data.company->imageID) {
     // A logo id that names no image leaves the stored address as it was.
     if (const auto url = companyLogoUrl(data)) {
       logo = *url;
-      SpUtil::putString(SettingsKeys::logoUrl, logo);
+      kioskSettings.putString(SettingsKeys::logoUrl, logo);
     }
   }
   if (const auto& order = cart.order())  // the order may have been dropped meanwhile
     order->createdBy = kioskCreatorId(data, order->createdBy);
-  if (const auto branch = branchById(data, SpUtil::getString(SettingsKeys::branchId)))
-    SpUtil::putObject(branch.get());
+  if (const auto branch = branchById(data, kioskSettings.getString(SettingsKeys::branchId)))
+    kioskSettings.putObject(branch.get());
   settings.setTipsSetting(data.tipsSetting);
   releaseLater(std::make_pair(myOrder.menuItems(), myOrder.images()));
   const auto items = rec::elements(data.menuItems);

@@ -1,12 +1,7 @@
 #include "services/name_helper.h"
 
-namespace {
-std::string& language() {
-  static std::string code = "en";
-  return code;
+#include "services/translation_service.h"
+
+std::int64_t NameHelper::languageId(const TranslationService& language) {
+  return language.languageCode() == QLatin1String("en") ? 1 : 2;
 }
-}  // namespace
-
-const std::string& AppLanguage::code() { return language(); }
-
-void AppLanguage::set(std::string code) { language() = std::move(code); }

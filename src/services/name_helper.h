@@ -1,27 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The interface language, as the translation service reports it ("en", "zh", ...).
-class AppLanguage {
- public:
-  static const std::string& code();
-  static void set(std::string code);
-};
+class TranslationService;
 
 // Picks the name to show from a record's per-language name list: language id 1 for the English
-// interface, 2 otherwise; the first matching entry counts.
+// interface, 2 otherwise; the first matching entry counts. The interface language is the one
+// the caller's translations are in.
 class NameHelper {
  public:
   template <class Entry>
   static std::optional<std::string> currentName(
       const std::optional<std::vector<std::shared_ptr<Entry>>>& names,
-      bool isVariantGroup = false) {
+      const TranslationService& language, bool isVariantGroup = false) {
     if (!names) return std::string();
-    const std::int64_t wanted = AppLanguage::code() == "en" ? 1 : 2;
+    const std::int64_t wanted = languageId(language);
     for (const auto& entry : *names) {
       if (!entry || entry->languageID != wanted) continue;
       if constexpr (
@@ -34,4 +31,7 @@ class NameHelper {
     }
     return std::string();
   }
+
+  // 1 while the language is English, 2 otherwise.
+  static std::int64_t languageId(const TranslationService& language);
 };

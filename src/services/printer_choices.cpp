@@ -6,9 +6,9 @@
 #include "model/android_printer.h"
 #include "model/left_menu_entity.h"
 #include "services/api_timeouts.h"
-#include "services/base_url.h"
+#include "services/endpoints.h"
+#include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "services/store_download.h"
 #include "services/store_lookups.h"
 
@@ -20,23 +20,30 @@ QString hex4(int id) { return QStringLiteral("%1").arg(id & 0xFFFF, 4, 16, QLati
 
 }  // namespace
 
-PrinterSources PrinterSources::system(ApiClient& api) {
+PrinterSources PrinterSources::system(ApiClient& api, const Endpoints& endpoints,
+                                      const KioskSettings& settings) {
   return {
-      [&api] { return StoreDownload::fetch(api, ApiTimeouts::download); },
+      [&api, &endpoints, &settings] {
+        return StoreDownload::fetch(api, endpoints, settings, ApiTimeouts::download);
+      },
       [] { return QPrinterInfo::availablePrinterNames(); },
       [] { return listUsbPrinters(); },
   };
 }
 
-PrinterSources PrinterSources::systemExcept(PrinterSources given, ApiClient& api) {
-  PrinterSources sources = system(api);
+PrinterSources PrinterSources::systemExcept(PrinterSources given, ApiClient& api,
+                                            const Endpoints& endpoints,
+                                            const KioskSettings& settings) {
+  PrinterSources sources = system(api, endpoints, settings);
   if (given.storeDownload) sources.storeDownload = std::move(given.storeDownload);
   if (given.systemPrinters) sources.systemPrinters = std::move(given.systemPrinters);
   if (given.usbPrinters) sources.usbPrinters = std::move(given.usbPrinters);
   return sources;
 }
 
-PrinterChoices::PrinterChoices(PrinterSources sources) : sources_(std::move(sources)) {}
+PrinterChoices::PrinterChoices(PrinterSources sources, const Endpoints& endpoints,
+                               KioskSettings& settings)
+    : sources_(std::move(sources)), endpoints_(endpoints), settings_(settings) {}
 
 bool PrinterChoices::choosesUsbPrinter() {
 #ifdef Q_OS_ANDROID
@@ -59,11 +66,11 @@ std::vector<PrinterChoice> PrinterChoices::choicesOf(const KioskPrinterList& pri
 
 QCoro::Task<PrinterChoices::KioskLoad> PrinterChoices::loadKioskPrinters() const {
   KioskLoad load;
-  if (!BaseUrl::checkLocalServer()) {
+  if (!endpoints_.checkLocalServer()) {
     load.outcome = KioskLoad::Outcome::NoLocalServer;
     co_return load;
   }
-  const std::string storedId = SpUtil::getString(SettingsKeys::printerId);
+  const std::string storedId = settings_.getString(SettingsKeys::printerId);
   std::shared_ptr<LeftMenuData> data;
   // Not in a conditional expression: GCC 12 loses the value of a co_await inside one.
   if (sources_.storeDownload) data = co_await sources_.storeDownload();
@@ -78,8 +85,8 @@ QCoro::Task<PrinterChoices::KioskLoad> PrinterChoices::loadKioskPrinters() const
   load.choices = choicesOf(load.printers);
   if (storedId.empty()) {
     const LeftmanuDataPrinters& first = *load.printers.front();
-    SpUtil::putString(SettingsKeys::printerId, first.id.value_or(""));
-    SpUtil::putString(SettingsKeys::printerName, first.name.value_or(""));
+    settings_.putString(SettingsKeys::printerId, first.id.value_or(""));
+    settings_.putString(SettingsKeys::printerName, first.name.value_or(""));
     load.shownChoice = textOf(first.id);
   } else {
     load.shownChoice = QString::fromStdString(storedId);
@@ -105,7 +112,7 @@ PrinterChoices::UsbLoad PrinterChoices::loadUsbPrinters() const {
   if (sources_.usbPrinters)
     for (const UsbDeviceInfo& device : sources_.usbPrinters())
       load.choices.push_back(usbChoiceOf(device));
-  load.shownChoice = QString::fromStdString(SpUtil::getString(SettingsKeys::androidPrinter));
+  load.shownChoice = QString::fromStdString(settings_.getString(SettingsKeys::androidPrinter));
   return load;
 }
 
@@ -117,17 +124,18 @@ bool PrinterChoices::installedOnSystem(const QString& printerName) const {
   return !printerName.isEmpty() && systemPrinterNames().contains(printerName);
 }
 
-void PrinterChoices::choosePrinter(const PrinterChoice& chosen, const KioskPrinterList& lastLoad) {
+void PrinterChoices::choosePrinter(const PrinterChoice& chosen,
+                                   const KioskPrinterList& lastLoad) const {
   QString name = chosen.label;
   for (const auto& printer : lastLoad)
     if (printer && textOf(printer->id) == chosen.value) {
       name = textOf(printer->name);
       break;
     }
-  SpUtil::putString(SettingsKeys::printerId, chosen.value.toStdString());
-  SpUtil::putString(SettingsKeys::printerName, name.toStdString());
+  settings_.putString(SettingsKeys::printerId, chosen.value.toStdString());
+  settings_.putString(SettingsKeys::printerName, name.toStdString());
 }
 
-void PrinterChoices::chooseUsbPrinter(const PrinterChoice& chosen) {
-  SpUtil::putString(SettingsKeys::androidPrinter, chosen.value.toStdString());
+void PrinterChoices::chooseUsbPrinter(const PrinterChoice& chosen) const {
+  settings_.putString(SettingsKeys::androidPrinter, chosen.value.toStdString());
 }

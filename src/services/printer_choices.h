@@ -11,6 +11,8 @@
 #include "platform/usb_devices.h"
 
 class ApiClient;
+class Endpoints;
+class KioskSettings;
 struct LeftMenuData;
 struct LeftmanuDataPrinters;
 
@@ -32,11 +34,14 @@ struct PrinterSources {
   // The attached USB printers (libusb).
   std::function<std::vector<UsbDeviceInfo>()> usbPrinters;
 
-  // The real ones: the store download through api (which outlives them) on the download road's
-  // time-outs, QPrinterInfo, and the libusb listing.
-  static PrinterSources system(ApiClient& api);
-  // Each of given's that is set, the real one (through api) for the others.
-  static PrinterSources systemExcept(PrinterSources given, ApiClient& api);
+  // The real ones: the store download through api from the local server of endpoints with the
+  // ids of settings (all of which outlive them) on the download road's time-outs, QPrinterInfo,
+  // and the libusb listing.
+  static PrinterSources system(ApiClient& api, const Endpoints& endpoints,
+                               const KioskSettings& settings);
+  // Each of given's that is set, the real one (as system()) for the others.
+  static PrinterSources systemExcept(PrinterSources given, ApiClient& api,
+                                     const Endpoints& endpoints, const KioskSettings& settings);
 };
 
 // What the receipt printer page reads and writes: the store's printers marked for the kiosk
@@ -65,7 +70,9 @@ class PrinterChoices {
     QString shownChoice;                 // the stored "androidPrinter"; empty: leave as it was
   };
 
-  explicit PrinterChoices(PrinterSources sources);
+  // Asks whether a local server is set of endpoints and reads and writes the choice in settings,
+  // both of which outlive it.
+  PrinterChoices(PrinterSources sources, const Endpoints& endpoints, KioskSettings& settings);
 
   // Whether this platform chooses among USB devices (Android) instead of the store's printers.
   static bool choosesUsbPrinter();
@@ -85,9 +92,9 @@ class PrinterChoices {
 
   // A store printer chosen: "printerId" takes the entry's value and "printerName" the name of the
   // first printer of the last load with that id (the entry's label when the load has none).
-  static void choosePrinter(const PrinterChoice& chosen, const KioskPrinterList& lastLoad);
+  void choosePrinter(const PrinterChoice& chosen, const KioskPrinterList& lastLoad) const;
   // A USB device chosen (Android): "androidPrinter" takes the entry's value.
-  static void chooseUsbPrinter(const PrinterChoice& chosen);
+  void chooseUsbPrinter(const PrinterChoice& chosen) const;
 
   // Pure parts of the load.
   static KioskPrinterList kioskPrintersOf(const LeftMenuData& data);
@@ -96,4 +103,6 @@ class PrinterChoices {
 
  private:
   PrinterSources sources_;
+  const Endpoints& endpoints_;
+  KioskSettings& settings_;
 };

@@ -15,11 +15,12 @@
 #include "platform/system_printer.h"
 #include "platform/usb_printer.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
+#include "services/endpoints.h"
+#include "services/kiosk_settings.h"
 #include "services/log_helper.h"
 #include "services/notifier.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
+#include "services/url_query.h"
 
 namespace {
 
@@ -46,9 +47,8 @@ QImage decodeImage(const QString& base64) {
 }
 
 // The print server's Base64 image for the request; nothing on any failure.
-QCoro::Task<std::optional<QString>> renderedImage(ApiClient& api, QString kind, Json body) {
+QCoro::Task<std::optional<QString>> renderedImage(ApiClient& api, QUrl url, Json body) {
   try {
-    const QUrl url = BaseUrl::join(BaseUrl::printServer(), {"api", "print", kind, "image"});
     const ApiResponse response =
         co_await api.post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::print);
     const auto envelope = JsonConvert::fromJsonAsT<ResponseData>(response.data);
@@ -61,13 +61,20 @@ QCoro::Task<std::optional<QString>> renderedImage(ApiClient& api, QString kind, 
 
 }  // namespace
 
-ReceiptPrinter::ReceiptPrinter(UsbPrinter& usb, ApiClient& api, UserNotifier& notifier,
+ReceiptPrinter::ReceiptPrinter(UsbPrinter& usb, ApiClient& api, const Endpoints& endpoints,
+                               const KioskSettings& settings, UserNotifier& notifier,
                                SystemPrintFn systemPrint)
     : usb_(usb),
       api_(api),
+      endpoints_(endpoints),
+      settings_(settings),
       notifier_(notifier),
       systemPrint_(systemPrint ? std::move(systemPrint)
                                : SystemPrintFn(SystemPrinter::printImage)) {}
+
+QUrl ReceiptPrinter::imageUrl(const QString& kind) const {
+  return joinUrl(endpoints_.printServer(), {"api", "print", kind, "image"});
+}
 
 QCoro::Task<> ReceiptPrinter::printOrderReceipt(std::shared_ptr<OrderEntity> order,
                                                 std::string printerId) {
@@ -75,7 +82,7 @@ QCoro::Task<> ReceiptPrinter::printOrderReceipt(std::shared_ptr<OrderEntity> ord
   OrderPrinterModelEntity request;
   request.PrinterID = std::move(printerId);
   request.order = std::move(order);
-  auto image = co_await renderedImage(api_, QStringLiteral("order"), request.toJson());
+  auto image = co_await renderedImage(api_, imageUrl(QStringLiteral("order")), request.toJson());
   if (image) co_await _printToPrinter(std::move(*image));
 }
 
@@ -89,12 +96,12 @@ QCoro::Task<> ReceiptPrinter::printInvoiceReceipt(std::shared_ptr<InvoiceDtoEnti
   request.Invoice = invoiceDto->invoices->front();
   request.includeCCDetails = true;
   request.isQuillFern = true;
-  auto image = co_await renderedImage(api_, QStringLiteral("invoice"), request.toJson());
+  auto image = co_await renderedImage(api_, imageUrl(QStringLiteral("invoice")), request.toJson());
   if (image) co_await _printToPrinter(std::move(*image));
 }
 
 QCoro::Task<> ReceiptPrinter::_printToPrinter(QString base64Image) {
-  if (!SpUtil::getString(SettingsKeys::androidPrinter).empty())
+  if (!settings_.getString(SettingsKeys::androidPrinter).empty())
     co_await _printToAndroidPrinter(std::move(base64Image));
   else
     co_await _printToWindowPrinter(std::move(base64Image));
@@ -104,11 +111,11 @@ QCoro::Task<> ReceiptPrinter::_printToWindowPrinter(QString base64Image) {
   const QImage image = decodeImage(base64Image);
   if (image.isNull()) co_return;
   // No printer of that name: nothing is printed, nothing is shown.
-  systemPrint_(image, QString::fromStdString(SpUtil::getString(SettingsKeys::printerName)));
+  systemPrint_(image, QString::fromStdString(settings_.getString(SettingsKeys::printerName)));
 }
 
 QCoro::Task<> ReceiptPrinter::_printToAndroidPrinter(QString base64Image) {
-  const std::string setting = SpUtil::getString(SettingsKeys::androidPrinter);
+  const std::string setting = settings_.getString(SettingsKeys::androidPrinter);
   LogHelper::logInfo("found android printer: " + setting);
   const Json json = parseJson(setting);
   if (!json.is_object()) co_return;

@@ -3,12 +3,15 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <QUrl>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 class ApiClient;
+class Endpoints;
+class KioskSettings;
 class QImage;
 class UsbPrinter;
 class UserNotifier;
@@ -25,10 +28,12 @@ class ReceiptPrinter {
   // Where system-printer output goes.
   using SystemPrintFn = std::function<bool(const QImage& image, const QString& printerName)>;
 
-  // Prints to the USB printers through usb, asks the print server through api and tells of a
-  // missing USB printer through notifier, all of which outlive it. Prints to the system printers
-  // through SystemPrinter::printImage unless another print function is given.
-  ReceiptPrinter(UsbPrinter& usb, ApiClient& api, UserNotifier& notifier,
+  // Prints to the USB printers through usb, asks the print server of endpoints through api, reads
+  // the chosen printer from settings and tells of a missing USB printer through notifier, all of
+  // which outlive it. Prints to the system printers through SystemPrinter::printImage unless
+  // another print function is given.
+  ReceiptPrinter(UsbPrinter& usb, ApiClient& api, const Endpoints& endpoints,
+                 const KioskSettings& settings, UserNotifier& notifier,
                  SystemPrintFn systemPrint = {});
 
   // The order slip of the order on the printer of the store's printer list with that id.
@@ -41,11 +46,15 @@ class ReceiptPrinter {
   QCoro::Task<> _printToPrinter(QString base64Image);
 
  private:
+  // The print server's image of an "order" or an "invoice".
+  QUrl imageUrl(const QString& kind) const;
   QCoro::Task<> _printToWindowPrinter(QString base64Image);
   QCoro::Task<> _printToAndroidPrinter(QString base64Image);
 
   UsbPrinter& usb_;
   ApiClient& api_;
+  const Endpoints& endpoints_;
+  const KioskSettings& settings_;
   UserNotifier& notifier_;
   SystemPrintFn systemPrint_;
 };

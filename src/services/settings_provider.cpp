@@ -16,7 +16,7 @@ QCoro::Task<> SettingsProvider::setSetting() {
   bool failed = false;
   bool touched = false;
   try {
-    const std::optional<StoreDownload> request = StoreDownload::request();
+    const std::optional<StoreDownload> request = StoreDownload::request(endpoints_, kioskSettings_);
     if (!request) throw std::runtime_error("no local server address");
     const ApiResponse answer = co_await api_.get(request->url, request->headers,
                                                  ApiTimeouts::download, ApiDecoding::RawOnly);

@@ -10,6 +10,8 @@
 #include "model/tip_selection.h"
 
 class ApiClient;
+class Endpoints;
+class KioskSettings;
 class UserNotifier;
 struct LeftMenuData;
 struct LeftMenuDataQuillFernSetting;
@@ -22,9 +24,15 @@ struct OrderEntity;
 class SettingsProvider : public QObject {
   Q_OBJECT
  public:
-  // Downloads through api and tells of a failure through notifier, both of which outlive it.
-  SettingsProvider(ApiClient& api, UserNotifier& notifier, QObject* parent = nullptr)
-      : QObject(parent), api_(api), notifier_(notifier) {}
+  // Downloads through api from the local server of endpoints with the ids of kioskSettings and
+  // tells of a failure through notifier, all of which outlive it.
+  SettingsProvider(ApiClient& api, const Endpoints& endpoints, const KioskSettings& kioskSettings,
+                   UserNotifier& notifier, QObject* parent = nullptr)
+      : QObject(parent),
+        api_(api),
+        endpoints_(endpoints),
+        kioskSettings_(kioskSettings),
+        notifier_(notifier) {}
 
   // Downloads the store data from the local server and stores its kiosk settings, logo and
   // banners. Any failure shows the toast "Please set local server first."; what was stored
@@ -64,6 +72,8 @@ class SettingsProvider : public QObject {
   void _getAdImages(const LeftMenuDataQuillFernSetting& setting);
 
   ApiClient& api_;
+  const Endpoints& endpoints_;
+  const KioskSettings& kioskSettings_;
   UserNotifier& notifier_;
   std::shared_ptr<LeftMenuDataQuillFernSetting> kioskSetting_;
   std::shared_ptr<LeftMenuDataTipsSetting> tipsSetting_;

@@ -2,57 +2,45 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QObject>
-#include <functional>
-#include <memory>
+#include <QString>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "generated/json/base/json_fwd.h"
-#include "services/settings_keys.h"
+#include "services/kiosk_settings.h"
 
-class KeyValueStore;
-
-// Announces every written key, for holders of copies (the cart keeps the branch and device ids).
-class SettingsNotifier : public QObject {
-  Q_OBJECT
- Q_SIGNALS:
-  void changed(const QString& key);
-};
-
-// The single door to the settings table of the newest composition root alive, which loads it as
-// it is made and owns it. Reads never fail (a missing key, or a read while no root is alive,
-// gives the default); a write is visible to every later read at once.
+// The static face of the settings (KioskSettings) of the newest composition root alive, for what
+// has no root to hand: the kiosk's own parts take the settings object from their root instead.
+// Reads never fail (a missing key, or a read while no root is alive, gives the default).
 class SpUtil {
  public:
-  // Completes with the one instance once the table is loaded: by the newest root alive, else by
-  // the root made on first use. Defined with the root.
+  // Completes with the one instance once the newest root alive has loaded its table (a root loads
+  // it as it is made). Defined with the root.
   static QCoro::Task<SpUtil*> getInstance();
 
   static std::string getString(std::string_view key, std::string_view defValue = "");
   static bool getBool(std::string_view key);
-  // Absent while no root is alive (the write is dropped); else whether it was persisted. A value
-  // not persisted is read all the same, and the next write persists it with the rest.
+  // Absent while no root is alive (the write is dropped); else whether it was persisted.
   static std::optional<bool> putString(std::string_view key, std::string_view value);
   static std::optional<bool> putBool(std::string_view key, bool value);
 
-  // The current branch record under "branch": its JSON text, or "" for an absent record.
   template <class Record>
   static std::optional<bool> putObject(const Record* record) {
-    return putString(SettingsKeys::branch, record ? record->toJson().dump() : std::string());
+    if (KioskSettings* s = settings()) return s->putObject(record);
+    return std::nullopt;
   }
   static std::optional<Json> getObject();
-  // The converter's result for the branch record, or absent when there is none.
   template <class Converter>
   static auto getObj(Converter&& converter)
       -> std::optional<std::invoke_result_t<Converter&, const Json&>> {
-    std::optional<std::invoke_result_t<Converter&, const Json&>> result;
-    withObject([&](const Json& object) { result.emplace(converter(object)); });
-    return result;
+    if (const KioskSettings* s = settings()) return s->getObj(std::forward<Converter>(converter));
+    return std::nullopt;
   }
 
+  // The newest root's announcements; one that announces nothing while no root is alive.
   static SettingsNotifier& notifier();
 
   // The file of the table in use; the default one while no root is alive.
@@ -60,11 +48,6 @@ class SpUtil {
 
  private:
   SpUtil() = default;
-  // Writes through write and announces the key; staff are told of the first failed write.
-  static std::optional<bool> put(std::string_view key,
-                                 const std::function<bool(KeyValueStore&)>& write);
-  // Calls use with the branch record when there is one.
-  static void withObject(const std::function<void(const Json&)>& use);
-  // The newest root's table; null while none is alive. Defined with the root.
-  static KeyValueStore* prefs();
+  // The newest root's settings; null while none is alive. Defined with the root.
+  static KioskSettings* settings();
 };

@@ -4,18 +4,19 @@
 #include "model/cash_pay_response_entity.h"
 #include "model/login_response_entity.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
 #include "services/cloud_answer.h"
+#include "services/endpoints.h"
 #include "services/error_kind.h"
 #include "services/log_categories.h"
 #include "services/login_device.h"
 #include "services/outside_text.h"
+#include "services/url_query.h"
 
 namespace {
 
-QUrl loginUrl(const char* step) {
-  return BaseUrl::join(BaseUrl::getCloudUrl(),
-                       {"api", "v1", "login", "quill-fern", QString::fromLatin1(step)});
+QUrl loginUrl(const Endpoints& endpoints, const char* step) {
+  return joinUrl(endpoints.getCloudUrl(),
+                 {"api", "v1", "login", "quill-fern", QString::fromLatin1(step)});
 }
 
 // The cloud's message as a toast shows it.
@@ -26,6 +27,7 @@ QString messageOf(const std::optional<std::string>& message) {
 }  // namespace
 
 QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(ApiClient& api,
+                                                                     const Endpoints& endpoints,
                                                                      QString userName,
                                                                      QString passcode) {
   using Outcome = LogInResult::Outcome;
@@ -38,7 +40,7 @@ QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(ApiClient& 
                                 {"device_id", LoginDevice::idHeader()},
                                 {"device_name", LoginDevice::nameHeader()}};
     const ApiResponse response =
-        co_await api.post(loginUrl("pre"), std::move(body), headers, ApiTimeouts::cloud);
+        co_await api.post(loginUrl(endpoints, "pre"), std::move(body), headers, ApiTimeouts::cloud);
     answer = readCloudAnswer<LoginResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "staff log-in failed: %s", errorKind(error).c_str());
@@ -58,7 +60,8 @@ QCoro::Task<StaffLoginService::LogInResult> StaffLoginService::logIn(ApiClient& 
 }
 
 QCoro::Task<StaffLoginService::ConfirmResult> StaffLoginService::confirmBranch(
-    ApiClient& api, std::string companyId, std::string branchId, std::string token) {
+    ApiClient& api, const Endpoints& endpoints, std::string companyId, std::string branchId,
+    std::string token) {
   using Outcome = ConfirmResult::Outcome;
   std::shared_ptr<CashPayResponseEntity> answer;
   try {
@@ -70,7 +73,7 @@ QCoro::Task<StaffLoginService::ConfirmResult> StaffLoginService::confirmBranch(
         {"Authorization", "Bearer " + QByteArray::fromStdString(token)},
     };
     const ApiResponse response =
-        co_await api.postWithoutBody(loginUrl("post"), headers, ApiTimeouts::cloud);
+        co_await api.postWithoutBody(loginUrl(endpoints, "post"), headers, ApiTimeouts::cloud);
     answer = readCloudAnswer<CashPayResponseEntity>(response);
   } catch (const std::exception& error) {
     qCWarning(kioskLog, "branch confirmation failed: %s", errorKind(error).c_str());

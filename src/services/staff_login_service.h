@@ -7,6 +7,7 @@
 #include <string>
 
 class ApiClient;
+class Endpoints;
 struct LoginResponseData;
 
 // The staff log-in against the cloud API through the client: the account check and the branch
@@ -38,9 +39,11 @@ class StaffLoginService {
   };
 
   // POST "api/v1/login/quill-fern/pre" with the device headers and {UserName, Passcode}.
-  static QCoro::Task<LogInResult> logIn(ApiClient& api, QString userName, QString passcode);
+  static QCoro::Task<LogInResult> logIn(ApiClient& api, const Endpoints& endpoints,
+                                        QString userName, QString passcode);
   // POST "api/v1/login/quill-fern/post" without a body: the company and branch ids, the device
   // values and the log-in's token as a bearer token, all as headers.
-  static QCoro::Task<ConfirmResult> confirmBranch(ApiClient& api, std::string companyId,
-                                                  std::string branchId, std::string token);
+  static QCoro::Task<ConfirmResult> confirmBranch(ApiClient& api, const Endpoints& endpoints,
+                                                  std::string companyId, std::string branchId,
+                                                  std::string token);
 };

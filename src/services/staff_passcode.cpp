@@ -6,9 +6,9 @@
 #include <string>
 
 #include "foundation/clock.h"
+#include "services/kiosk_settings.h"
 #include "services/log_helper.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 
 namespace StaffPasscode {
 
@@ -23,26 +23,27 @@ bool sameText(std::string_view a, std::string_view b) {
   return difference == 0;
 }
 
-bool check(std::string_view entered) {
-  std::string passcode = SpUtil::getString(SettingsKeys::staffPasscode);
+bool check(KioskSettings& settings, std::string_view entered) {
+  std::string passcode = settings.getString(SettingsKeys::staffPasscode);
   if (passcode.empty()) {
     passcode = std::string(kFirstValue);
-    SpUtil::putString(SettingsKeys::staffPasscode, passcode);  // dropped when not loaded yet
+    settings.putString(SettingsKeys::staffPasscode, passcode);
   }
   return !entered.empty() && sameText(entered, passcode);
 }
 
 namespace {
 
-long long storedNumber(std::string_view key) {
-  const std::string text = SpUtil::getString(key);
+long long storedNumber(const KioskSettings& settings, std::string_view key) {
+  const std::string text = settings.getString(key);
   long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   return error == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
-int wrongEntries() {
-  return int(std::clamp<long long>(storedNumber(SettingsKeys::passcodeWrongEntries), 0, 1000000));
+int wrongEntries(const KioskSettings& settings) {
+  return int(std::clamp<long long>(storedNumber(settings, SettingsKeys::passcodeWrongEntries), 0,
+                                   1000000));
 }
 
 long long nowMs(const Clock& clock) { return clock.nowMs(); }
@@ -64,31 +65,33 @@ int waitAfter(int wrong) {
   return doublings >= 4 ? kLongestWaitMs : std::min(kLongestWaitMs, kFirstWaitMs << doublings);
 }
 
-long long waitMs(const Clock& clock) {
+long long waitMs(KioskSettings& settings, const Clock& clock) {
   const long long now = nowMs(clock);
-  long long until = storedNumber(SettingsKeys::passcodeBlockedUntil);
+  long long until = storedNumber(settings, SettingsKeys::passcodeBlockedUntil);
   // Further off than any wait: the clock was set back (or the end edited). The lock runs from
   // now instead.
   if (msUntil(until, now) > kLockMs) {
     until = now + kLockMs;
-    SpUtil::putString(SettingsKeys::passcodeBlockedUntil, std::to_string(until));
+    settings.putString(SettingsKeys::passcodeBlockedUntil, std::to_string(until));
   }
   return std::max(0LL, msUntil(until, now));
 }
 
-bool locked(const Clock& clock) { return waitMs(clock) > 0 && wrongEntries() >= kLockAfter; }
+bool locked(KioskSettings& settings, const Clock& clock) {
+  return waitMs(settings, clock) > 0 && wrongEntries(settings) >= kLockAfter;
+}
 
-Verdict enter(const Clock& clock, std::string_view entered) {
-  if (waitMs(clock) > 0) return Verdict::Waiting;
-  if (check(entered)) {
-    SpUtil::putString(SettingsKeys::passcodeWrongEntries, "0");
-    SpUtil::putString(SettingsKeys::passcodeBlockedUntil, "");
+Verdict enter(KioskSettings& settings, const Clock& clock, std::string_view entered) {
+  if (waitMs(settings, clock) > 0) return Verdict::Waiting;
+  if (check(settings, entered)) {
+    settings.putString(SettingsKeys::passcodeWrongEntries, "0");
+    settings.putString(SettingsKeys::passcodeBlockedUntil, "");
     return Verdict::Opens;
   }
-  const int wrong = wrongEntries() + 1;
-  SpUtil::putString(SettingsKeys::passcodeWrongEntries, std::to_string(wrong));
+  const int wrong = wrongEntries(settings) + 1;
+  settings.putString(SettingsKeys::passcodeWrongEntries, std::to_string(wrong));
   if (const int wait = waitAfter(wrong); wait > 0)
-    SpUtil::putString(SettingsKeys::passcodeBlockedUntil, std::to_string(nowMs(clock) + wait));
+    settings.putString(SettingsKeys::passcodeBlockedUntil, std::to_string(nowMs(clock) + wait));
   if (wrong >= kLockAfter)
     LogHelper::logError(kLockLogLine + std::to_string(wrong) + " wrong entries in a row");
   return Verdict::Wrong;

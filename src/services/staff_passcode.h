@@ -3,6 +3,7 @@
 #include <string_view>
 
 class Clock;
+class KioskSettings;
 
 // The staff passcode that opens the system settings: four digits, kept in the settings store
 // under "staffPasscode" (SettingsKeys::staffPasscode).
@@ -39,17 +40,17 @@ enum class Verdict {
 };
 
 // An entry at the enter key: checked unless a wait runs, and counted. The waits run on the clock.
-Verdict enter(const Clock& clock, std::string_view entered);
+Verdict enter(KioskSettings& settings, const Clock& clock, std::string_view entered);
 // Milliseconds before the next entry is checked; 0 when it is checked at once.
-long long waitMs(const Clock& clock);
+long long waitMs(KioskSettings& settings, const Clock& clock);
 // Whether the running wait is a lock (10 wrong entries or more).
-bool locked(const Clock& clock);
+bool locked(KioskSettings& settings, const Clock& clock);
 // The wait that follows the given number of wrong entries in a row.
 int waitAfter(int wrongEntries);
 
 // True only when entered equals the passcode character for character. An empty entry is never
 // right.
-bool check(std::string_view entered);
+bool check(KioskSettings& settings, std::string_view entered);
 
 // Equality of two texts in time that depends only on their lengths.
 bool sameText(std::string_view a, std::string_view b);

@@ -7,9 +7,10 @@
 #include "foundation/byte_view.h"
 #include "generated/json/base/json_convert.h"
 #include "model/left_menu_entity.h"
-#include "services/base_url.h"
+#include "services/endpoints.h"
+#include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
+#include "services/url_query.h"
 
 namespace {
 
@@ -19,14 +20,15 @@ QByteArray bytes(const std::string& text) {
 
 }  // namespace
 
-std::optional<StoreDownload> StoreDownload::request() {
-  const std::string branchId = SpUtil::getString(SettingsKeys::branchId);
-  const std::string companyId = SpUtil::getString(SettingsKeys::companyId);
-  const std::string deviceId = SpUtil::getString(SettingsKeys::deviceId);
-  const QUrl url = BaseUrl::join(BaseUrl::localServer(),
-                                 {QStringLiteral("api"), QStringLiteral("datas"),
-                                  QStringLiteral("quillfern"), QString::fromStdString(branchId)});
-  if (!BaseUrl::checkLocalServer() || !url.isValid()) return std::nullopt;
+std::optional<StoreDownload> StoreDownload::request(const Endpoints& endpoints,
+                                                    const KioskSettings& settings) {
+  const std::string branchId = settings.getString(SettingsKeys::branchId);
+  const std::string companyId = settings.getString(SettingsKeys::companyId);
+  const std::string deviceId = settings.getString(SettingsKeys::deviceId);
+  const QUrl url = joinUrl(endpoints.localServer(),
+                           {QStringLiteral("api"), QStringLiteral("datas"),
+                            QStringLiteral("quillfern"), QString::fromStdString(branchId)});
+  if (!endpoints.checkLocalServer() || !url.isValid()) return std::nullopt;
   return StoreDownload{url, {{"company_id", bytes(companyId)}, {"pos_id", bytes(deviceId)}}};
 }
 
@@ -39,8 +41,10 @@ std::shared_ptr<LeftMenuData> StoreDownload::read(const ApiResponse& answer) {
 }
 
 QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiClient& api,
+                                                                const Endpoints& endpoints,
+                                                                const KioskSettings& settings,
                                                                 ApiTimeouts timeouts) {
-  const std::optional<StoreDownload> download = request();
+  const std::optional<StoreDownload> download = request(endpoints, settings);
   if (!download) co_return std::shared_ptr<LeftMenuData>();
   try {
     const ApiResponse answer =

@@ -5,11 +5,11 @@
 #include "foundation/byte_view.h"
 #include "generated/json/base/json_text.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
+#include "services/endpoints.h"
+#include "services/kiosk_settings.h"
 #include "services/log_categories.h"
 #include "services/outside_text.h"
 #include "services/settings_keys.h"
-#include "services/sp_util.h"
 #include "services/url_query.h"
 
 namespace {
@@ -51,18 +51,20 @@ TerminalRegistration fromAnswer(const ApiResponse& answer) {
 
 }  // namespace
 
-QUrl TerminalRegistration::requestUrl(const QString& deviceId) {
-  return BaseUrl::join(BaseUrl::localServer(),
-                       {QStringLiteral("api"), QStringLiteral("Data"), QStringLiteral("terminal")},
-                       queryOf({{QStringLiteral("computer_name"), deviceId}}));
+QUrl TerminalRegistration::requestUrl(const Endpoints& endpoints, const QString& deviceId) {
+  return joinUrl(endpoints.localServer(),
+                 {QStringLiteral("api"), QStringLiteral("Data"), QStringLiteral("terminal")},
+                 queryOf({{QStringLiteral("computer_name"), deviceId}}));
 }
 
-QCoro::Task<TerminalRegistration> TerminalRegistration::run(ApiClient& api) {
-  const QString deviceId = QString::fromStdString(SpUtil::getString(SettingsKeys::deviceId));
+QCoro::Task<TerminalRegistration> TerminalRegistration::run(ApiClient& api,
+                                                            const Endpoints& endpoints,
+                                                            KioskSettings& settings) {
+  const QString deviceId = QString::fromStdString(settings.getString(SettingsKeys::deviceId));
   TerminalRegistration result;
   try {
     const ApiResponse answer =
-        co_await api.get(requestUrl(deviceId), {}, ApiTimeouts::registration);
+        co_await api.get(requestUrl(endpoints, deviceId), {}, ApiTimeouts::registration);
     result = fromAnswer(answer);
   } catch (const ApiError& error) {
     // The status alone: neither the address (it carries the device id) nor the answer.
@@ -71,6 +73,6 @@ QCoro::Task<TerminalRegistration> TerminalRegistration::run(ApiClient& api) {
     qCInfo(kioskLog, "terminal registration failed");
   }
   if (result.outcome == Outcome::Registered)
-    SpUtil::putString(SettingsKeys::terminalName, result.terminalName.toStdString());
+    settings.putString(SettingsKeys::terminalName, result.terminalName.toStdString());
   co_return result;
 }

@@ -6,6 +6,8 @@
 #include <QUrl>
 
 class ApiClient;
+class Endpoints;
+class KioskSettings;
 
 // Registers the kiosk with the local server as one of its terminals, under its device id; the
 // server answers with the kiosk's terminal name.
@@ -25,10 +27,11 @@ struct TerminalRegistration {
 
   // GET <local server>api/Data/terminal?computer_name=<deviceId>, the id carried exactly as one
   // query value. Invalid when no local server address is set.
-  static QUrl requestUrl(const QString& deviceId);
+  static QUrl requestUrl(const Endpoints& endpoints, const QString& deviceId);
 
   // Sends the registration for the stored "deviceId" through api to the stored local server and
   // stores the name it answers. Never throws; runs to its end even when the page that started it
   // is gone.
-  static QCoro::Task<TerminalRegistration> run(ApiClient& api);
+  static QCoro::Task<TerminalRegistration> run(ApiClient& api, const Endpoints& endpoints,
+                                               KioskSettings& settings);
 };

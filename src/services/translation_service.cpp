@@ -11,7 +11,6 @@
 #include "generated/json/base/json_text.h"
 #include "services/asset_paths.h"
 #include "services/log_categories.h"
-#include "services/name_helper.h"
 
 namespace {
 
@@ -157,7 +156,6 @@ QString TranslationService::languageCode() const { return current_.section(u'_',
 
 QString TranslationService::setLocale(QStringView code) {
   const QString chosen = localeFor(code);
-  AppLanguage::set(chosen.section(u'_', 0, 0).toStdString());
   if (chosen != current_) {
     current_ = chosen;
     Q_EMIT localeChanged();

@@ -43,10 +43,11 @@ class TranslationService : public QObject {
   bool start();
 
   const QString& currentLocale() const { return current_; }
-  // The language part of the locale in use: "en" or "zh".
+  // The language part of the locale in use: "en" or "zh". The interface language, by which
+  // NameHelper picks the names of the records.
   QString languageCode() const;
-  // Switches by a locale code, matched as by localeFor; also sets AppLanguage. Announces
-  // localeChanged when the locale in use changes. Returns the locale in use afterwards.
+  // Switches by a locale code, matched as by localeFor. Announces localeChanged when the locale
+  // in use changes. Returns the locale in use afterwards.
   QString setLocale(QStringView code);
 
   // The text of a key in the locale in use, its arguments filled; the key itself when missing.

@@ -10,21 +10,18 @@
 #include "generated/json/base/json_text.h"
 #include "platform/key_value_store.h"
 #include "services/api_client.h"
-#include "services/base_url.h"
 #include "services/detached_task.h"
+#include "services/endpoints.h"
+#include "services/kiosk_settings.h"
 #include "services/log_categories.h"
 #include "services/log_helper.h"
 #include "services/outside_text.h"
-#include "services/sp_util.h"
+#include "services/url_query.h"
 
 namespace {
 
 constexpr const char* kJournal = "the journal of unbooked sales";
 constexpr const char* kRefused = "the refused lines of unbooked sales";
-
-QString besideSettings(const QString& name) {
-  return QFileInfo(SpUtil::storeFilePath()).dir().filePath(name);
-}
 
 // The list in the file, or an empty one; a file that cannot be read is kept aside and staff are
 // told, naming it as `what`.
@@ -66,15 +63,21 @@ std::string invoiceOf(const Json& entry) {
 
 }  // namespace
 
-QString UnbookedJournal::path() { return besideSettings(QStringLiteral("unbooked_sales.json")); }
+QString UnbookedJournal::besideSettings(const QString& name) const {
+  return QFileInfo(settings_.storeFilePath()).dir().filePath(name);
+}
 
-QString UnbookedJournal::refusedPath() {
+QString UnbookedJournal::path() const {
+  return besideSettings(QStringLiteral("unbooked_sales.json"));
+}
+
+QString UnbookedJournal::refusedPath() const {
   return besideSettings(QStringLiteral("unbooked_sales.refused.json"));
 }
 
-Json UnbookedJournal::entries() { return readEntries(path(), kJournal); }
+Json UnbookedJournal::entries() const { return readEntries(path(), kJournal); }
 
-Json UnbookedJournal::refusedEntries() { return readEntries(refusedPath(), kRefused); }
+Json UnbookedJournal::refusedEntries() const { return readEntries(refusedPath(), kRefused); }
 
 bool UnbookedJournal::inMemory() {
   // Nothing in memory and nothing on disk any more: the file serves again.
@@ -192,7 +195,7 @@ QCoro::Task<> UnbookedJournal::postPending() {
     });
     if (next == all.end()) break;
     const Json entry = *next;
-    const QUrl url = BaseUrl::join(BaseUrl::localServer(), {"api", "log", "error"});
+    const QUrl url = joinUrl(endpoints_.localServer(), {"api", "log", "error"});
     int refusal = 0;  // the status that refused the line
     try {
       co_await api_.post(url, ApiBody::json(Json(linePrefix + jsonText(entry))), {},

@@ -10,6 +10,8 @@
 #include "platform/durable_file.h"
 
 class ApiClient;
+class Endpoints;
+class KioskSettings;
 
 // Approved sales whose invoice could not be booked, kept on disk beside the settings until their
 // reconciliation line ("invoice not booked for a taken payment: " + the entry) has been taken by
@@ -22,21 +24,23 @@ class ApiClient;
 // lines beside it, with a line for staff, and the lines after it still go.
 class UnbookedJournal {
  public:
-  // Posts the lines through api, which outlives it.
-  explicit UnbookedJournal(ApiClient& api) : api_(api) {}
+  // Keeps the file beside the settings' file and posts the lines through api to the local server
+  // of endpoints, all of which outlive it.
+  UnbookedJournal(ApiClient& api, const KioskSettings& settings, const Endpoints& endpoints)
+      : api_(api), settings_(settings), endpoints_(endpoints) {}
   UnbookedJournal(const UnbookedJournal&) = delete;
   UnbookedJournal& operator=(const UnbookedJournal&) = delete;
 
   // The file: "unbooked_sales.json" in the settings file's folder.
-  static QString path();
+  QString path() const;
   // The refused lines' entries: "unbooked_sales.refused.json" beside it, for staff to reconcile
   // by hand; the server is not asked again.
-  static QString refusedPath();
+  QString refusedPath() const;
   // The entries on disk, oldest first; empty when there is no file. A file that cannot be read
   // (cut short, not JSON, not a list) is kept aside first (".corrupt-" + the moment).
-  static Json entries();
+  Json entries() const;
   // The same of the refused lines' file.
-  static Json refusedEntries();
+  Json refusedEntries() const;
 
   // Keeps an entry (a JSON object; one per "invoiceId", a later one replaces it; each entry
   // without one is kept apart) and tries to post its line at once.
@@ -73,7 +77,12 @@ class UnbookedJournal {
   // Whether the entries are the ones in memory (the file could not be written).
   bool inMemory();
 
+  // The file named so in the settings file's folder.
+  QString besideSettings(const QString& name) const;
+
   ApiClient& api_;
+  const KioskSettings& settings_;
+  const Endpoints& endpoints_;
   bool posting_ = false;
   std::optional<Json> unsaved_;
   bool refusedUnwritten_ = false;  // the refused lines' file failed its last write

@@ -50,13 +50,15 @@ const QPixmap& cardFace(QSize size, qreal ratio) {
 
 }  // namespace
 
-DisplayItem DisplayItem::of(std::shared_ptr<LeftmanuDatamanuItems> item, QString imageUrl,
+DisplayItem DisplayItem::of(std::shared_ptr<LeftmanuDatamanuItems> item,
+                            const TranslationService& language, QString imageUrl,
                             QString companyLogoUrl) {
   DisplayItem tile;
   tile.imageUrl = std::move(imageUrl);
   tile.companyLogoUrl = std::move(companyLogoUrl);
   if (item) {
-    tile.name = QString::fromStdString(NameHelper::currentName(item->nameList).value_or(""));
+    tile.name =
+        QString::fromStdString(NameHelper::currentName(item->nameList, language).value_or(""));
     if (item->defaultPrice)
       tile.defaultPrice = QString::fromStdString(shortestText(*item->defaultPrice));
     for (const auto& entry : rec::elements(item->priceList))

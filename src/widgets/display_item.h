@@ -7,6 +7,7 @@
 #include <memory>
 
 class QPainter;
+class TranslationService;
 struct LeftmanuDatamanuItems;
 
 // One tile of the menu's item grid: the item's picture and name on a rounded card, its price
@@ -20,8 +21,10 @@ struct DisplayItem {
   QStringList prices;  // the price list entries as "$0.00" texts, in list order
   std::shared_ptr<LeftmanuDatamanuItems> item;
 
-  // The tile of an item: `imageUrl` already worked out by the grid.
-  static DisplayItem of(std::shared_ptr<LeftmanuDatamanuItems> item, QString imageUrl,
+  // The tile of an item, named in the language of `language`: `imageUrl` already worked out by
+  // the grid.
+  static DisplayItem of(std::shared_ptr<LeftmanuDatamanuItems> item,
+                        const TranslationService& language, QString imageUrl,
                         QString companyLogoUrl);
 
   // The price row: one text per entry for 1 to 3 entries, otherwise the default price alone
