@@ -97,8 +97,7 @@ class CheckoutService {
   QCoro::Task<PaymentProcessResult> inquiryFor(PaymentHandle payment, CitconResponse answer);
   // Posts the invoice built by a completion (with its one retry) and answers as completePayment.
   QCoro::Task<bool> postInvoice(PaymentHandle payment, std::shared_ptr<InvoiceDtoEntity> dto,
-                                QByteArray body, std::int64_t paymentType,
-                                std::shared_ptr<CardBooking> booking);
+                                QByteArray body, std::shared_ptr<CardBooking> booking);
   void qrPaid(const PaymentHandle& payment);
   // Whether no terminal type is set outside testing mode; then a line goes to staff.
   bool terminalTypeMissing() const;
