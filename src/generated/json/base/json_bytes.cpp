@@ -247,10 +247,13 @@ namespace JsonConvert {
 
 namespace {
 
+std::uint64_t libraryReadings = 0;
+
 // The answer decoded as the HTTP client decodes it, then built: text that is too deep or does
 // not decode is kept as a text value, which is no object.
 std::shared_ptr<void> decodedBuild(const NameTable& table, std::string_view name,
                                    std::string_view text) {
+  ++libraryReadings;
   if (jsonTextDeeperThan(text)) rec::detail::notAnObject(name);
   const Json json = parseJson(text);
   if (json.is_discarded()) rec::detail::notAnObject(name);
@@ -305,6 +308,8 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
   }
   return record;
 }
+
+std::uint64_t bytesReadingsByTheLibrary() { return libraryReadings; }
 
 void releaseReadingIndex() {
   // The index of the last text's structure, which the next reading writes afresh. Only whole
