@@ -137,8 +137,3 @@ inline std::shared_ptr<OrderEntity> freshOrder(bool inclusiveTax = false) {
   return cart.order();
 }
 
-// A task without a value as one that answers true when it has run to its end.
-inline QCoro::Task<bool> completed(QCoro::Task<> task) {
-  co_await std::move(task);
-  co_return true;
-}
