@@ -136,4 +136,3 @@ inline std::shared_ptr<OrderEntity> freshOrder(bool inclusiveTax = false) {
   cart.addItem(menuItemOf({.id = 101, .price = 10.0, .taxIds = {1}, .name = "Burger"}));
   return cart.order();
 }
-
