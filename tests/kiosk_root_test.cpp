@@ -74,6 +74,28 @@ class RecordingNotifier final : public UserNotifier {
   QStringList texts;
 };
 
+// A root's outside world: the network and the clock given, its files in dir.
+KioskRoot::Options givenWorld(QNetworkAccessManager& network, Clock& clock,
+                              const QTemporaryDir& dir) {
+  KioskRoot::Options options;
+  options.network = &network;
+  options.clock = &clock;
+  options.settingsFile = dir.filePath("settings.json");
+  options.imageCacheDir = dir.filePath("images");
+  return options;
+}
+
+// A settings folder, a test clock and an in-process network with the local server on it.
+struct LocalWorld {
+  explicit LocalWorld(int host) : local(clock, testHost(host), 5000) { network.attach(local); }
+  KioskRoot::Options options() { return givenWorld(network, clock, dir); }
+
+  QTemporaryDir dir;
+  TestClock clock;
+  FakeNetwork network{clock};
+  FakeServer local;
+};
+
 // Every part of the bundle, by name.
 std::vector<std::pair<const char*, const void*>> partsOf(const KioskServices& s) {
   return {{"clock", &s.clock},
@@ -111,12 +133,7 @@ class KioskRootTest : public QObject {
     QVERIFY(dir.isValid());
     QNetworkAccessManager network;
     TestClock clock;
-    KioskRoot::Options options;
-    options.network = &network;
-    options.clock = &clock;
-    options.settingsFile = dir.filePath("settings.json");
-    options.imageCacheDir = dir.filePath("images");
-    KioskRoot root(options);
+    KioskRoot root(givenWorld(network, clock, dir));
     QCOMPARE(&root.network(), &network);
     QCOMPARE(&root.clock(), static_cast<Clock*>(&clock));
     QCOMPARE(SpUtil::storeFilePath(), dir.filePath("settings.json"));
@@ -133,33 +150,25 @@ class KioskRootTest : public QObject {
 
   // The services are handed the root's clock and network.
   void servicesAreHandedTheGivenWorld() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestClock given;
-    FakeNetwork network(given);
-    FakeServer local(given, testHost(201), 5000);
-    network.attach(local);
-    local.answer("POST", "/api/log/info", FakeReply::json(true));
-    local.answer("POST", "/api/Orders", FakeReply::silence());
-    KioskRoot::Options options;
-    options.network = &network;
-    options.clock = &given;
-    options.settingsFile = dir.filePath("settings.json");
-    KioskRoot root(options);
+    LocalWorld world(201);
+    QVERIFY(world.dir.isValid());
+    world.local.answer("POST", "/api/log/info", FakeReply::json(true));
+    world.local.answer("POST", "/api/Orders", FakeReply::silence());
+    KioskRoot root(world.options());
     SpUtil::putString("localServerIP", "127.0.0.201");
 
-    QCOMPARE(root.cart().pricing().now, given.now());
+    QCOMPARE(root.cart().pricing().now, world.clock.now());
     LogHelper::logInfo("handed over");
-    QVERIFY(network.settle());
-    QCOMPARE(local.requests().size(), std::size_t(1));
-    QCOMPARE(local.requests().front().body, QByteArray(R"("handed over")"));
+    QVERIFY(world.network.settle());
+    QCOMPARE(world.local.requests().size(), std::size_t(1));
+    QCOMPARE(world.local.requests().front().body, QByteArray(R"("handed over")"));
 
     // The silent filing ends by its time-out on the given clock.
     root.cart().initOrder(3);
     TaskRun filing(root.checkout()._createOrder());
-    QVERIFY(network.settle());
+    QVERIFY(world.network.settle());
     QVERIFY(!filing.done());
-    given.advance(ApiTimeouts::filing.receiveMs + 1);
+    world.clock.advance(ApiTimeouts::filing.receiveMs + 1);
     QVERIFY(filing.wait());
     const auto* error = filing.errorAs<ApiError>();
     QVERIFY(error);
@@ -234,26 +243,18 @@ class KioskRootTest : public QObject {
   // The bundle the screens receive holds the parts the root wired to each other and to the
   // world it was given: each shows it through what another part, or the given world, sees.
   void bundleHoldsTheWiredParts() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestClock given;
-    FakeNetwork network(given);
-    FakeServer local(given, testHost(203), 5000);
-    FakeServer payment(given, testHost(203), 5002);
-    network.attach(local);
-    network.attach(payment);
-    local.answer("POST", "/api/log/info", FakeReply::json(true));
-    local.answer("POST", "/api/log/error", FakeReply::json(true));
-    local.answer("POST", "/api/Orders", FakeReply::json(1001));
-    local.answer("GET", "/slow", FakeReply::silence());
+    LocalWorld world(203);
+    QVERIFY(world.dir.isValid());
+    FakeServer payment(world.clock, testHost(203), 5002);
+    world.network.attach(payment);
+    world.local.answer("POST", "/api/log/info", FakeReply::json(true));
+    world.local.answer("POST", "/api/log/error", FakeReply::json(true));
+    world.local.answer("POST", "/api/Orders", FakeReply::json(1001));
+    world.local.answer("GET", "/slow", FakeReply::silence());
     payment.answer("POST", "/api/pax/pay", FakeReply::json({{"message", "down"}}, 500));
     RecordingNotifier notifier;
     RecordingUsbPrinter usb;
-    KioskRoot::Options options;
-    options.network = &network;
-    options.clock = &given;
-    options.settingsFile = dir.filePath("settings.json");
-    options.imageCacheDir = dir.filePath("images");
+    KioskRoot::Options options = world.options();
     options.notifier = &notifier;
     options.usbPrinter = &usb;
     KioskRoot root(options);
@@ -262,14 +263,14 @@ class KioskRootTest : public QObject {
     const KioskServices& services = root.services();
 
     // clock, notifier: the given ones.
-    QCOMPARE(&services.clock, static_cast<Clock*>(&given));
+    QCOMPARE(&services.clock, static_cast<Clock*>(&world.clock));
     QCOMPARE(&services.notifier, static_cast<UserNotifier*>(&notifier));
 
     // api: sends through the given network and ends by its time-out on the given clock.
     TaskRun silent(services.api.get(QUrl("http://127.0.0.203:5000/slow"), {}, {1000, 2000}));
-    QVERIFY(network.settle());
-    QCOMPARE(requestsTo(local.requests(), "GET", "/slow").size(), std::size_t(1));
-    given.advance(2001);
+    QVERIFY(world.network.settle());
+    QCOMPARE(requestsTo(world.local.requests(), "GET", "/slow").size(), std::size_t(1));
+    world.clock.advance(2001);
     QVERIFY(silent.wait());
     QVERIFY(silent.errorAs<ApiError>());
     QCOMPARE(silent.errorAs<ApiError>()->kind(), ApiError::Kind::Timeout);
@@ -279,9 +280,9 @@ class KioskRootTest : public QObject {
     const std::string orderId = services.cart.order()->id.value_or("");
     QVERIFY(!orderId.empty());
     TaskRun filing(services.checkout._createOrder());
-    QVERIFY(network.settle());
+    QVERIFY(world.network.settle());
     QVERIFY(filing.wait());
-    const auto filed = requestsTo(local.requests(), "POST", "/api/Orders");
+    const auto filed = requestsTo(world.local.requests(), "POST", "/api/Orders");
     QCOMPARE(filed.size(), std::size_t(1));
     QCOMPARE(filed.front().json().value("id", std::string()), orderId);
 
@@ -292,7 +293,7 @@ class KioskRootTest : public QObject {
     const QString failed = services.translations.translate("ccProcessing.somthingWrong");
     QVERIFY(failed != QString("ccProcessing.somthingWrong"));
     TaskRun<PaymentProcessResult> sale(services.cardSale.attempt());
-    QVERIFY(network.settle());
+    QVERIFY(world.network.settle());
     QVERIFY(sale.wait());
     QCOMPARE(payment.requests().size(), std::size_t(1));
     QCOMPARE(payment.requests().front().json().value("eCRRefNum", std::string()),
@@ -302,13 +303,14 @@ class KioskRootTest : public QObject {
 
     // settings: its download goes through the given network, its failure to the given notifier.
     TaskRun download(completed(services.settings.setSetting()));
-    QVERIFY(network.settle());
+    QVERIFY(world.network.settle());
     QVERIFY(download.wait());
-    QVERIFY(std::any_of(local.requests().begin(), local.requests().end(),
+    QVERIFY(std::any_of(world.local.requests().begin(), world.local.requests().end(),
                         [](const auto& r) { return r.path.startsWith("/api/datas/quillfern/"); }));
     QCOMPARE(notifier.texts, QStringList{"Please set local server first."});
 
-    // printer: prints to the given USB printer and tells of a missing one through the notifier.
+    // printer: prints to the given USB printer and tells of a missing one through the
+    // notifier.
     SpUtil::putString(SettingsKeys::androidPrinter, R"({"vendorId":"1208","productId":"514"})");
     TaskRun print(completed(services.printer._printToPrinter(QStringLiteral("iVBORw0KGgo="))));
     QVERIFY(print.wait());
@@ -317,21 +319,22 @@ class KioskRootTest : public QObject {
     QCOMPARE(notifier.texts.back(), QString("Printer not found!!!"));
 
     // journal: what it keeps the root posts again once the root's log has a line taken.
-    local.answerSequence("POST", "/api/log/error",
-                         {FakeReply::json({{"message", "busy"}}, 500), FakeReply::json(true)});
+    world.local.answerSequence(
+        "POST", "/api/log/error",
+        {FakeReply::json({{"message", "busy"}}, 500), FakeReply::json(true)});
     services.journal.record(Json{{"invoiceId", "inv-1"}});
-    QVERIFY(network.settle());
+    QVERIFY(world.network.settle());
     QCOMPARE(UnbookedJournal::entries().size(), std::size_t(1));  // the first post refused
     LogHelper::logInfo("the local server is back");
-    QVERIFY(network.settle());
+    QVERIFY(world.network.settle());
     QVERIFY(UnbookedJournal::entries().empty());
 
     // images: in the given folder, fetched through the given network.
-    QCOMPARE(services.images.directory(), dir.filePath("images"));
+    QCOMPARE(services.images.directory(), world.dir.filePath("images"));
     TaskRun picture(services.images.load(QUrl("http://127.0.0.203:5000/a.png")));
-    QVERIFY(network.settle());
+    QVERIFY(world.network.settle());
     QVERIFY(picture.wait());
-    QCOMPARE(requestsTo(local.requests(), "GET", "/a.png").size(), std::size_t(1));
+    QCOMPARE(requestsTo(world.local.requests(), "GET", "/a.png").size(), std::size_t(1));
   }
 
   void currentIsTheNewestRoot() {
