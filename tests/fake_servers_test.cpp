@@ -69,6 +69,8 @@ class FakeServersTest : public QObject {
   void paymentServerModes_data();
   void paymentServerModes();
   void paymentServerSlowSaleOutlastsTheKiosk();
+  void paymentServerRulesByCents_data();
+  void paymentServerRulesByCents();
   void qrProxyModes_data();
   void qrProxyModes();
   void qrProxyCancel();
@@ -341,6 +343,86 @@ void FakeServersTest::paymentServerSlowSaleOutlastsTheKiosk() {
   // The next sale goes through at once.
   const Outcome next = run(api().post(payment.url("/api/pax/pay"), sale));
   QCOMPARE(j(next.response->data["statusID"]), j(Json(5)));
+}
+
+// The demo's terminal: the cents of the sale's total, the amount and the tip, choose the answer.
+void FakeServersTest::paymentServerRulesByCents_data() {
+  QTest::addColumn<double>("amount");
+  QTest::addColumn<double>("tip");
+  QTest::addColumn<QString>("path");
+  QTest::addColumn<int>("status");
+  QTest::addColumn<QString>("message");  // the error's "message", or the statusID answered
+  QTest::addColumn<QString>("name");     // the name on the card of an approved sale
+  QTest::addColumn<int>("delayMs");
+  const QString pax("/api/pax/pay");
+  const QString dejavoo("/api/dejavoo/pay");
+  const QString jane("DOE/JANE");
+  QTest::newRow(".01 declined") << 10.5 << 1.51 << pax << 400 << QString("DECLINED") << jane << 0;
+  QTest::newRow(".01 by the tip alone")
+      << 10.0 << 0.01 << pax << 400 << QString("DECLINED") << jane << 0;
+  QTest::newRow(".01 from an inexact sum")
+      << 12.29 << 0.72 << pax << 400 << QString("DECLINED") << jane << 0;
+  QTest::newRow(".02 cancelled, PAX")
+      << 8.02 << 0.0 << pax << 400 << QString("ABORTED") << jane << 0;
+  QTest::newRow(".02 cancelled, Dejavoo")
+      << 8.0 << 0.02 << dejavoo << 400 << QString("Canceled") << jane << 0;
+  QTest::newRow(".03 terminal out of reach")
+      << 9.03 << 0.0 << pax << 400 << QString("POSLINK COMMUNICATION ERROR: CONNECT ERROR") << jane
+      << 0;
+  QTest::newRow(".04 repeated sale") << 9.0 << 1.04 << pax << 200 << QString("3") << jane << 0;
+  QTest::newRow(".05 no name on the card")
+      << 10.05 << 0.0 << pax << 200 << QString("5") << QString("") << 0;
+  QTest::newRow(".06 approved late") << 10.0 << 2.06 << pax << 200 << QString("5") << jane << 15000;
+  QTest::newRow(".07 past the kiosk's time-out")
+      << 10.07 << 0.0 << pax << 200 << QString("5") << jane << 130000;
+  QTest::newRow(".00 approved") << 10.0 << 0.0 << pax << 200 << QString("5") << jane << 0;
+  QTest::newRow(".33 approved") << 10.83 << 1.5 << dejavoo << 200 << QString("5") << jane << 0;
+}
+
+void FakeServersTest::paymentServerRulesByCents() {
+  QFETCH(double, amount);
+  QFETCH(double, tip);
+  QFETCH(QString, path);
+  QFETCH(int, status);
+  QFETCH(QString, message);
+  QFETCH(QString, name);
+  QFETCH(int, delayMs);
+  TestClock& clock = clock_;
+  FakePaymentServer payment(clock_, testHost(53), 0);
+  QVERIFY(payment.listen());
+  payment.setMode(FakePaymentServer::Mode::ByCents);
+  const Json sale{{"tip", tip},
+                  {"amount", amount},
+                  {"terminalip", "192.0.2.7"},
+                  {"port", "10009"},
+                  {"eCRRefNum", "0123456789abcdef"}};
+  // A receive time-out beyond the slowest answer: the fake's delay is what is measured.
+  TaskRun<ApiResponse> request(api().post(payment.url(path), sale, {}, {60, 200000}));
+  if (delayMs > 0) {
+    // The kiosk waits on its receive time-out, the fake on its delay.
+    QVERIFY(spinUntil([&] {
+      return request.done() || (sockets_.network().sending() == 0 && clock.pending() == 2);
+    }));
+    QVERIFY(!request.done());
+    clock.advance(delayMs - 1);
+    QCOMPARE(clock.pending(), 2);
+    clock.advance(1);
+  }
+  QVERIFY(request.wait());
+  const auto* error = request.errorAs<ApiError>();
+  const std::optional<ApiResponse> answer = request.value() ? request.value()
+                                            : error         ? error->response()
+                                                            : std::nullopt;
+  QVERIFY(answer);
+  QCOMPARE(answer->status, status);
+  QCOMPARE(payment.sales().size(), std::size_t(1));
+  if (status == 400) {
+    QCOMPARE(j(answer->data["message"]), j(Json(message.toStdString())));
+    return;
+  }
+  QCOMPARE(j(answer->data["statusID"]), j(Json(message.toInt())));
+  QCOMPARE(j(answer->data["nameOnCard"]), j(Json(name.toStdString())));
+  QCOMPARE(j(answer->data["totalAmount"]), j(Json(double(qRound64((amount + tip) * 100)) / 100)));
 }
 
 void FakeServersTest::qrProxyModes_data() {

@@ -167,9 +167,12 @@ class FrameViewsTest : public QObject {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(3004).center());
     QCOMPARE(taps.size(), 1);
     QCOMPARE(taps[0][0].toInt(), 3004);
-    // A double click taps at most once (the window-level double tap is the menu test's).
-    QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(3005).center());
-    QVERIFY(taps.size() <= 2);
+    // A double click, as the window system delivers it (press, release, double click, release),
+    // taps once: its first press and release.
+    QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, {},
+                       grid.viewport()->mapTo(&grid, grid.cellRect(3005).center()));
+    QCOMPARE(taps.size(), 2);
+    QCOMPARE(taps[1][0].toInt(), 3005);
   }
 
  private:

@@ -3,20 +3,27 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "coro_test.h"
 #include "fakes/fake_network.h"
 #include "fakes/fake_server.h"
 #include "foundation/clock.h"
 #include "loopback.h"
+#include "model/order_entity.h"
 #include "platform/device_info.h"
 #include "platform/key_value_store.h"
 #include "platform/network_interfaces.h"
 #include "platform/usb_printer.h"
 #include "platform/user32.h"
+#include "recorded_requests.h"
 #include "services/api_client.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
@@ -26,8 +33,11 @@
 #include "services/kiosk_services.h"
 #include "services/kiosk_settings.h"
 #include "services/log_helper.h"
+#include "services/menu_selection.h"
 #include "services/notifier.h"
+#include "services/payment_process_result.h"
 #include "services/receipt_printer.h"
+#include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
@@ -48,6 +58,71 @@ class NoUsbPrinter final : public UsbPrinter {
   bool connect(int, int) override { return false; }
   void write(const QByteArray&) override {}
 };
+
+// No printer is found; the ones asked for are kept.
+class RecordingUsbPrinter final : public UsbPrinter {
+ public:
+  bool connect(int vendorId, int productId) override {
+    connects << std::pair(vendorId, productId);
+    return false;
+  }
+  void write(const QByteArray&) override {}
+  QList<std::pair<int, int>> connects;
+};
+
+class RecordingNotifier final : public UserNotifier {
+ public:
+  void toast(const QString& text, Position, int) override { texts << text; }
+  QStringList texts;
+};
+
+// A root's outside world: the network and the clock given, its files in dir.
+KioskRoot::Options givenWorld(QNetworkAccessManager& network, Clock& clock,
+                              const QTemporaryDir& dir) {
+  KioskRoot::Options options;
+  options.network = &network;
+  options.clock = &clock;
+  options.settingsFile = dir.filePath("settings.json");
+  options.imageCacheDir = dir.filePath("images");
+  return options;
+}
+
+// A settings folder, a test clock and an in-process network with the local server on it.
+struct LocalWorld {
+  explicit LocalWorld(int host) : local(clock, testHost(host), 5000) { network.attach(local); }
+  KioskRoot::Options options() { return givenWorld(network, clock, dir); }
+
+  QTemporaryDir dir;
+  TestClock clock;
+  FakeNetwork network{clock};
+  FakeServer local;
+};
+
+// Every part of the bundle, by name.
+std::vector<std::pair<const char*, const void*>> partsOf(const KioskServices& s) {
+  return {{"clock", &s.clock},
+          {"kioskSettings", &s.kioskSettings},
+          {"endpoints", &s.endpoints},
+          {"api", &s.api},
+          {"translations", &s.translations},
+          {"notifier", &s.notifier},
+          {"settings", &s.settings},
+          {"myOrder", &s.myOrder},
+          {"leftMenuSelected", &s.leftMenuSelected},
+          {"menu", &s.menu},
+          {"selectItem", &s.selectItem},
+          {"cart", &s.cart},
+          {"printer", &s.printer},
+          {"checkout", &s.checkout},
+          {"cardSale", &s.cardSale},
+          {"images", &s.images},
+          {"journal", &s.journal},
+          {"device", &s.device},
+          {"keyboard", &s.keyboard},
+          {"processExit", &s.processExit},
+          {"interfaces", &s.interfaces},
+          {"printerSources", &s.printerSources}};
+}
 
 // One kiosk's settings table and its local server's three services on a host of its own, on a
 // network that two roots share.
@@ -123,12 +198,7 @@ class KioskRootTest : public QObject {
     QVERIFY(dir.isValid());
     QNetworkAccessManager network;
     TestClock clock;
-    KioskRoot::Options options;
-    options.network = &network;
-    options.clock = &clock;
-    options.settingsFile = dir.filePath("settings.json");
-    options.imageCacheDir = dir.filePath("images");
-    KioskRoot root(options);
+    KioskRoot root(givenWorld(network, clock, dir));
     QCOMPARE(&root.network(), &network);
     // The parts run on the given clock: on its time, their timers as it moves.
     clock.setNow(QDateTime(QDate(2027, 1, 2), QTime(3, 4)));
@@ -153,33 +223,25 @@ class KioskRootTest : public QObject {
 
   // The services are handed the root's clock and network.
   void servicesAreHandedTheGivenWorld() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TestClock given;
-    FakeNetwork network(given);
-    FakeServer local(given, testHost(201), 5000);
-    network.attach(local);
-    local.answer("POST", "/api/log/info", FakeReply::json(true));
-    local.answer("POST", "/api/Orders", FakeReply::silence());
-    KioskRoot::Options options;
-    options.network = &network;
-    options.clock = &given;
-    options.settingsFile = dir.filePath("settings.json");
-    KioskRoot root(options);
+    LocalWorld world(201);
+    QVERIFY(world.dir.isValid());
+    world.local.answer("POST", "/api/log/info", FakeReply::json(true));
+    world.local.answer("POST", "/api/Orders", FakeReply::silence());
+    KioskRoot root(world.options());
     SpUtil::putString("localServerIP", "127.0.0.201");
 
-    QCOMPARE(root.cart().pricing().now, given.now());
+    QCOMPARE(root.cart().pricing().now, world.clock.now());
     LogHelper::logInfo("handed over");
-    QVERIFY(network.settle());
-    QCOMPARE(local.requests().size(), std::size_t(1));
-    QCOMPARE(local.requests().front().body, QByteArray(R"("handed over")"));
+    QVERIFY(world.network.settle());
+    QCOMPARE(world.local.requests().size(), std::size_t(1));
+    QCOMPARE(world.local.requests().front().body, QByteArray(R"("handed over")"));
 
     // The silent filing ends by its time-out on the given clock.
     root.cart().initOrder(3);
     TaskRun filing(root.checkout()._createOrder(root.cart().order()));
-    QVERIFY(network.settle());
+    QVERIFY(world.network.settle());
     QVERIFY(!filing.done());
-    given.advance(ApiTimeouts::filing.receiveMs + 1);
+    world.clock.advance(ApiTimeouts::filing.receiveMs + 1);
     QVERIFY(filing.wait());
     const auto* error = filing.errorAs<ApiError>();
     QVERIFY(error);
@@ -251,6 +313,108 @@ class KioskRootTest : public QObject {
     QVERIFY(!root.toasts().isToastShowing());
   }
 
+  // The bundle the screens receive holds the parts the root wired to each other and to the
+  // world it was given: each shows it through what another part, or the given world, sees.
+  void bundleHoldsTheWiredParts() {
+    LocalWorld world(203);
+    QVERIFY(world.dir.isValid());
+    FakeServer payment(world.clock, testHost(203), 5002);
+    world.network.attach(payment);
+    world.local.answer("POST", "/api/log/info", FakeReply::json(true));
+    world.local.answer("POST", "/api/log/error", FakeReply::json(true));
+    world.local.answer("POST", "/api/Orders", FakeReply::json(1001));
+    world.local.answer("GET", "/slow", FakeReply::silence());
+    payment.answer("POST", "/api/pax/pay", FakeReply::json({{"message", "down"}}, 500));
+    RecordingNotifier notifier;
+    RecordingUsbPrinter usb;
+    KioskRoot::Options options = world.options();
+    options.notifier = &notifier;
+    options.usbPrinter = &usb;
+    KioskRoot root(options);
+    SpUtil::putString(SettingsKeys::localServerIP, "127.0.0.203");
+    SpUtil::putString(SettingsKeys::ccTerminalType, "pax");
+    const KioskServices& services = root.services();
+
+    // notifier: the given one; clock: the root's over the given one, on its time and its timers.
+    QCOMPARE(&services.notifier, static_cast<UserNotifier*>(&notifier));
+    QCOMPARE(services.clock.nowMs(), world.clock.nowMs());
+    bool fired = false;
+    services.clock.schedule(10, nullptr, [&fired] { fired = true; });
+    world.clock.advance(10);
+    QVERIFY(fired);
+
+    // api: sends through the given network and ends by its time-out on the given clock.
+    TaskRun silent(services.api.get(QUrl("http://127.0.0.203:5000/slow"), {}, {1000, 2000}));
+    QVERIFY(world.network.settle());
+    QCOMPARE(requestsTo(world.local.requests(), "GET", "/slow").size(), std::size_t(1));
+    world.clock.advance(2001);
+    QVERIFY(silent.wait());
+    QVERIFY(silent.errorAs<ApiError>());
+    QCOMPARE(silent.errorAs<ApiError>()->kind(), ApiError::Kind::Timeout);
+
+    // cart, checkout: the checkout files the bundle's cart's order.
+    services.cart.initOrder(3);
+    const std::string orderId = services.cart.order()->id.value_or("");
+    QVERIFY(!orderId.empty());
+    TaskRun filing(services.checkout._createOrder(services.cart.order()));
+    QVERIFY(world.network.settle());
+    QVERIFY(filing.wait());
+    const auto filed = requestsTo(world.local.requests(), "POST", "/api/Orders");
+    QCOMPARE(filed.size(), std::size_t(1));
+    QCOMPARE(filed.front().json().value("id", std::string()), orderId);
+
+    // cardSale, translations: the sale is the bundle's cart's order, and its failure is told in
+    // the language the bundle's translations were switched to.
+    QVERIFY(services.translations.loadTables());
+    services.translations.setLocale(u"zh_CH");
+    const QString failed = services.translations.translate("ccProcessing.somthingWrong");
+    QVERIFY(failed != QString("ccProcessing.somthingWrong"));
+    TaskRun<PaymentProcessResult> sale(
+        services.cardSale.attempt(CheckoutPayment::of(services.cart.order())));
+    QVERIFY(world.network.settle());
+    QVERIFY(sale.wait());
+    QCOMPARE(payment.requests().size(), std::size_t(1));
+    QCOMPARE(payment.requests().front().json().value("eCRRefNum", std::string()),
+             orderId.substr(0, 16));
+    QVERIFY(sale.value() && !sale.value()->success);
+    QCOMPARE(sale.value()->message.value_or(QString()), failed);
+
+    // settings: its download goes through the given network, its failure to the given notifier.
+    TaskRun download(completed(services.settings.setSetting()));
+    QVERIFY(world.network.settle());
+    QVERIFY(download.wait());
+    QVERIFY(std::any_of(world.local.requests().begin(), world.local.requests().end(),
+                        [](const auto& r) { return r.path.startsWith("/api/datas/quillfern/"); }));
+    QCOMPARE(notifier.texts, QStringList{"Please set local server first."});
+
+    // printer: prints to the given USB printer and tells of a missing one through the
+    // notifier.
+    SpUtil::putString(SettingsKeys::androidPrinter, R"({"vendorId":"1208","productId":"514"})");
+    TaskRun print(completed(services.printer._printToPrinter(QStringLiteral("iVBORw0KGgo="))));
+    QVERIFY(print.wait());
+    QCOMPARE(usb.connects, (QList<std::pair<int, int>>{{1208, 514}}));
+    QCOMPARE(notifier.texts.size(), 2);
+    QCOMPARE(notifier.texts.back(), QString("Printer not found!!!"));
+
+    // journal: what it keeps the root posts again once the root's log has a line taken.
+    world.local.answerSequence(
+        "POST", "/api/log/error",
+        {FakeReply::json({{"message", "busy"}}, 500), FakeReply::json(true)});
+    services.journal.record(Json{{"invoiceId", "inv-1"}});
+    QVERIFY(world.network.settle());
+    QCOMPARE(services.journal.entries().size(), std::size_t(1));  // the first post refused
+    LogHelper::logInfo("the local server is back");
+    QVERIFY(world.network.settle());
+    QVERIFY(services.journal.entries().empty());
+
+    // images: in the given folder, fetched through the given network.
+    QCOMPARE(services.images.directory(), world.dir.filePath("images"));
+    TaskRun picture(services.images.load(QUrl("http://127.0.0.203:5000/a.png")));
+    QVERIFY(world.network.settle());
+    QVERIFY(picture.wait());
+    QCOMPARE(requestsTo(world.local.requests(), "GET", "/a.png").size(), std::size_t(1));
+  }
+
   // Two roots alive side by side, each on a table of its own: the older one's roads read its own
   // settings (addresses, ids, terminal type) and reach its own servers, whichever root was made
   // last.
@@ -316,29 +480,16 @@ class KioskRootTest : public QObject {
       KioskRoot inner;
       QCOMPARE(&SpUtil::notifier(), &inner.kioskSettings().notifier());
       QCOMPARE(SpUtil::storeFilePath(), inner.kioskSettings().storeFilePath());
-      // The bundle the screens receive holds the root's own parts.
-      const KioskServices& services = inner.services();
-      QCOMPARE(&services.kioskSettings, &inner.kioskSettings());
-      QCOMPARE(&services.endpoints, &inner.endpoints());
-      QCOMPARE(&services.api, &inner.api());
-      QCOMPARE(&services.cart, &inner.cart());
-      QCOMPARE(&services.settings, &inner.settings());
-      QCOMPARE(&services.myOrder, &inner.myOrder());
-      QCOMPARE(&services.leftMenuSelected, &inner.leftMenuSelected());
-      QCOMPARE(&services.menu, &inner.menu());
-      QCOMPARE(&services.selectItem, &inner.selectItem());
-      QCOMPARE(&services.checkout, &inner.checkout());
-      QCOMPARE(&services.cardSale, &inner.cardSale());
-      QCOMPARE(&services.images, &inner.images());
-      QCOMPARE(&services.journal, &inner.journal());
-      QCOMPARE(&services.translations, &inner.translations());
-      QCOMPARE(&services.notifier, &inner.notifier());
-      QCOMPARE(&services.printer, &inner.printer());
-      QCOMPARE(&services.device, &inner.device());
-      QCOMPARE(&services.keyboard, &inner.keyboard());
-      QCOMPARE(&services.processExit, &inner.processExit());
-      QCOMPARE(&services.interfaces, &inner.interfaces());
-      QCOMPARE(&services.printerSources, &inner.printerSources());
+      // The bundle the screens receive holds the root's own parts: none of them is the outer
+      // root's (nor a process-wide one).
+      const auto innerParts = partsOf(inner.services());
+      const auto outerParts = partsOf(outer.services());
+      for (std::size_t i = 0; i < innerParts.size(); ++i)
+        QVERIFY2(innerParts[i].second != outerParts[i].second, innerParts[i].first);
+      // What a screen writes into the newest root's state stays in that root.
+      inner.services().leftMenuSelected.setIndex(4);
+      QCOMPARE(inner.services().leftMenuSelected.index(), std::optional<int>(4));
+      QCOMPARE(outer.services().leftMenuSelected.index(), std::optional<int>());
     }
     QCOMPARE(&SpUtil::notifier(), &outer.kioskSettings().notifier());
   }

@@ -1,6 +1,9 @@
 // The store download read from its bytes with simdjson against the decoded answer read by the
-// JSON library: the same records, field by field, and the same error for every bad answer.
+// JSON library: the same records, field by field, and the same error for every bad answer; each
+// reading says which reader gave it.
 
+#include <QMetaType>
+#include <QString>
 #include <QTest>
 #include <string>
 
@@ -12,7 +15,13 @@
 #include "services/store_download.h"
 #include "store_readings.h"
 
+Q_DECLARE_METATYPE(BytesReader)
+
 namespace {
+
+QString nameOf(BytesReader reader) {
+  return reader == BytesReader::Fast ? QStringLiteral("fast") : QStringLiteral("fallback");
+}
 
 std::string nested(int levels) {
   return R"({"menuItems":[{"description":)" + std::string(std::size_t(levels), '[') +
@@ -66,6 +75,7 @@ void StoreBytesReaderTest::storesReadAlike() {
   const std::string written = library.tree->toJson().dump();
   for (const StoreReading& bytes : {bytesRead(text), bytesReadInPlace(text)}) {
     QVERIFY2(bytes.tree, bytes.error.c_str());
+    QCOMPARE(nameOf(bytes.reader), nameOf(BytesReader::Fast));
     if (items) QCOMPARE(int(bytes.tree->menuItems->size()), items);
     std::string where;
     QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
@@ -73,83 +83,124 @@ void StoreBytesReaderTest::storesReadAlike() {
   }
 }
 
+// Each row states the reader that gives the record or the error, and, where that is the JSON
+// library (which the fast reader's answer is then the same as by construction), what it gives:
+// the error, or values of the record written back (JSON pointer: value).
 void StoreBytesReaderTest::edgeAnswersReadAlike_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<bool>("read");
-  const auto row = [](const char* name, std::string text, bool read) {
-    QTest::newRow(name) << QByteArray(text.data(), qsizetype(text.size())) << read;
+  QTest::addColumn<BytesReader>("reader");
+  QTest::addColumn<QString>("expected");  // the error, or the record's values; "" for none
+  const auto row = [](const char* name, std::string text, bool read, BytesReader reader,
+                      const char* expected = "") {
+    QTest::newRow(name) << QByteArray(text.data(), qsizetype(text.size())) << read << reader
+                        << QString::fromUtf8(expected);
   };
-  row("byte-order mark", "\xEF\xBB\xBF{\"taxes\":[{\"id\":1}]}", true);
-  row("integer beyond 64 bits as a real", R"({"taxes":[{"rate":18446744073709551616}]})", true);
-  row("integer beyond 64 bits as an integer", R"({"taxes":[{"id":18446744073709551616}]})", false);
-  row("negative beyond 64 bits as text", R"({"taxes":[{"name":-9223372036854775809}]})", true);
-  row("unsigned beyond the signed range", R"({"taxes":[{"id":9223372036854775808}]})", false);
-  row("real too large", R"({"taxes":[{"rate":1e400}]})", false);
-  row("repeated key: the last value", R"({"taxes":[{"id":1,"id":2}]})", true);
-  row("repeated key: the first of the wrong kind", R"({"taxes":[{"id":"x","id":2}]})", true);
-  row("repeated key: the last of the wrong kind", R"({"taxes":[{"id":2,"id":"x"}]})", false);
-  row("repeated key: the last null", R"({"taxes":[{"id":2,"id":null}]})", true);
+  constexpr BytesReader fast = BytesReader::Fast;
+  constexpr BytesReader fallback = BytesReader::Fallback;
+  const char* notAnObject = "LeftMenuData: expected a JSON object";
+  row("byte-order mark", "\xEF\xBB\xBF{\"taxes\":[{\"id\":1}]}", true, fast);
+  row("integer beyond 64 bits as a real", R"({"taxes":[{"rate":18446744073709551616}]})", true,
+      fallback, R"({"/taxes/0/rate":1.8446744073709552e19})");
+  row("integer beyond 64 bits as an integer", R"({"taxes":[{"id":18446744073709551616}]})", false,
+      fallback, "LeftmanuDataTaxes.id: integer out of range");
+  row("negative beyond 64 bits as text", R"({"taxes":[{"name":-9223372036854775809}]})", true,
+      fallback, R"({"/taxes/0/name":"-9223372036854776000.0"})");
+  row("unsigned beyond the signed range", R"({"taxes":[{"id":9223372036854775808}]})", false,
+      fallback, "LeftmanuDataTaxes.id: integer out of range");
+  row("real too large", R"({"taxes":[{"rate":1e400}]})", false, fallback, notAnObject);
+  row("repeated key: the last value", R"({"taxes":[{"id":1,"id":2}]})", true, fallback,
+      R"({"/taxes/0/id":2})");
+  row("repeated key: the first of the wrong kind", R"({"taxes":[{"id":"x","id":2}]})", true,
+      fallback, R"({"/taxes/0/id":2})");
+  row("repeated key: the last of the wrong kind", R"({"taxes":[{"id":2,"id":"x"}]})", false,
+      fallback, "LeftmanuDataTaxes.id: expected an integer");
+  row("repeated key: the last null", R"({"taxes":[{"id":2,"id":null}]})", true, fallback,
+      R"({"/taxes/0/id":null})");
   row("repeated record list", R"({"taxes":[{"id":1}],"menus":[],"taxes":[{"id":2},{"id":3}]})",
-      true);
+      true, fallback, R"({"/taxes/0/id":2,"/taxes/1/id":3,"/menus":[]})");
   row("repeated key in an untyped value",
-      R"({"menuItems":[{"description":{"a":1,"b":[2],"a":{"c":3,"c":4}}}]})", true);
+      R"({"menuItems":[{"description":{"a":1,"b":[2],"a":{"c":3,"c":4}}}]})", true, fast);
   row("negative zero",
       R"({"menuItems":[{"sku":-0,"barcode":-0.0,"defaultPrice":-0,)"
       R"("description":-0,"notes":-0.0,"id":-0.0}]})",
-      true);
+      true, fast);
   row("values as text",
       R"({"menuItems":[{"sku":105,"barcode":1.5e300,"unitType":true,"inventoryType":[1,{"a":null}],)"
       R"("companyID":{"b":2.0,"a":[]}}]})",
-      true);
+      true, fast);
   row("untyped numbers", R"({"menuItems":[{"description":[1,-1,18446744073709551615,2.5,1e2]}]})",
-      true);
-  row("integer fractions truncate", R"({"menuItems":[{"id":-2.9,"orderIndex":1e18}]})", true);
+      true, fast);
+  row("integer fractions truncate", R"({"menuItems":[{"id":-2.9,"orderIndex":1e18}]})", true, fast);
   row("escapes in texts and keys",
-      R"({"menuItems":[{"sku":"\u00e9\ud83d\ude00\n\/","i\u0064":7,"\u0000":1}]})", true);
-  row("lone surrogate", R"({"menuItems":[{"sku":"\udc00"}]})", false);
-  row("control character in a text", "{\"menuItems\":[{\"sku\":\"a\x01\"}]}", false);
-  row("invalid UTF-8", "{\"menuItems\":[{\"sku\":\"\xC0\x80\"}]}", false);
-  row("invalid UTF-8 in an unread key", "{\"x\xFF\":1}", false);
-  row("broken value under an unread key", R"({"unknown":[1,,2],"taxes":[]})", false);
-  row("trailing comma", R"({"taxes":[{"id":1},]})", false);
-  row("trailing text", R"({"taxes":[]} x)", false);
-  row("a NUL byte ends the text", std::string("{\"taxes\":[]}\r\0x\"", 16), true);
-  row("top-level null", "null", false);
-  row("top-level array", "[]", false);
-  row("top-level number", "5", false);
-  row("empty", "", false);
-  row("blank", "  \n", false);
-  row("deepest value", nested(125), true);
-  row("one level too deep", nested(126), false);
-  row("far too deep", nested(5000), false);
-  row("list element not an object", R"({"menuItems":[5]})", false);
-  row("record list not an array", R"({"menuItems":{}})", false);
-  row("nested record not an object", R"({"company":[]})", false);
-  row("nested record null", R"({"company":null,"tipsSetting":{"id":3}})", true);
+      R"({"menuItems":[{"sku":"\u00e9\ud83d\ude00\n\/","i\u0064":7,"\u0000":1}]})", true, fast);
+  row("lone surrogate", R"({"menuItems":[{"sku":"\udc00"}]})", false, fallback, notAnObject);
+  row("control character in a text", "{\"menuItems\":[{\"sku\":\"a\x01\"}]}", false, fallback,
+      notAnObject);
+  row("invalid UTF-8", "{\"menuItems\":[{\"sku\":\"\xC0\x80\"}]}", false, fallback, notAnObject);
+  row("invalid UTF-8 in an unread key", "{\"x\xFF\":1}", false, fallback, notAnObject);
+  row("broken value under an unread key", R"({"unknown":[1,,2],"taxes":[]})", false, fallback,
+      notAnObject);
+  row("trailing comma", R"({"taxes":[{"id":1},]})", false, fallback, notAnObject);
+  row("trailing text", R"({"taxes":[]} x)", false, fallback, notAnObject);
+  row("a NUL byte ends the text", std::string("{\"taxes\":[]}\r\0x\"", 16), true, fallback,
+      R"({"/taxes":[]})");
+  row("top-level null", "null", false, fast, "LeftMenuData.menus: no JSON object");
+  row("top-level array", "[]", false, fast, notAnObject);
+  row("top-level number", "5", false, fast, notAnObject);
+  row("empty", "", false, fast, "LeftMenuData.menus: no JSON object");
+  row("blank", "  \n", false, fallback, notAnObject);
+  row("deepest value", nested(125), true, fast);
+  row("one level too deep", nested(126), false, fallback, notAnObject);
+  row("far too deep", nested(5000), false, fallback, notAnObject);
+  row("list element not an object", R"({"menuItems":[5]})", false, fallback,
+      "LeftMenuData.menuItems: expected an array of objects");
+  row("record list not an array", R"({"menuItems":{}})", false, fallback,
+      "LeftMenuData.menuItems: expected an array");
+  row("nested record not an object", R"({"company":[]})", false, fallback,
+      "LeftMenuData.company: expected an object");
+  row("nested record null", R"({"company":null,"tipsSetting":{"id":3}})", true, fast);
   row("exact integer given a whole real",
-      R"({"menuItems":[{"modifierGroups":[{"modifierGroupID":2.0}]}]})", false);
+      R"({"menuItems":[{"modifierGroups":[{"modifierGroupID":2.0}]}]})", false, fallback,
+      "ItemModifierGroup.modifierGroupID: expected a JSON integer");
   row("string kind given a number", R"({"quillFernSetting":{"kioskADImagesList":[{"url":7}]}})",
-      false);
-  row("boolean given text", R"({"menus":[{"active":"true"}]})", false);
+      false, fallback, "KioskAdImageList.url: expected a JSON string");
+  row("boolean given text", R"({"menus":[{"active":"true"}]})", false, fallback,
+      "LeftmanuDatamanus.active: expected a boolean");
   row("promotion link checks its item id",
-      R"({"menuItems":[{"promotionList":[{"promotionID":1,"menuItemID":"x"}]}]})", false);
+      R"({"menuItems":[{"promotionList":[{"promotionID":1,"menuItemID":"x"}]}]})", false, fallback,
+      "ItemPromotionList.menuItemID: expected an integer");
   row("opening days",
       R"({"branches":[{"openDays":[{"start":"2024-01-01T09:00:00Z","end":"2024-01-01T22:00:00Z",)"
       R"("isEnabled":true,"day":1}]}]})",
-      true);
+      true, fast);
   row("opening day with a bad date", R"({"branches":[{"openDays":[{"start":"x","end":"y"}]}]})",
-      false);
-  row("list of any values", R"({"compositions":[1,"a",[null],{"k":true}]})", true);
-  row("list of any values not an array", R"({"compositions":3})", false);
+      false, fallback, "OpenDays.start: Invalid date format");
+  row("list of any values", R"({"compositions":[1,"a",[null],{"k":true}]})", true, fast);
+  row("list of any values not an array", R"({"compositions":3})", false, fallback,
+      "LeftMenuData.compositions: expected an array");
 }
 
 void StoreBytesReaderTest::edgeAnswersReadAlike() {
   QFETCH(QByteArray, text);
   QFETCH(bool, read);
+  QFETCH(BytesReader, reader);
+  QFETCH(QString, expected);
+  // Where the library reads, comparing with it alone would compare it with itself.
+  QVERIFY2(reader == BytesReader::Fast || !expected.isEmpty(), "a fallback row states its answer");
   const std::string answer = text.toStdString();
   const StoreReading library = libraryRead(answer);
   QCOMPARE(bool(library.tree), read);
+  if (!read) QCOMPARE(QString::fromStdString(library.error), expected);
+  if (read && !expected.isEmpty()) {
+    const Json written = library.tree->toJson();
+    const Json values = Json::parse(expected.toStdString());
+    for (const auto& [pointer, value] : values.items())
+      QCOMPARE(QString::fromStdString(written.at(Json::json_pointer(pointer)).dump()),
+               QString::fromStdString(value.dump()));
+  }
   for (const StoreReading& bytes : {bytesRead(answer), bytesReadInPlace(answer)}) {
+    QCOMPARE(nameOf(bytes.reader), nameOf(reader));
     QCOMPARE(QString::fromStdString(bytes.error), QString::fromStdString(library.error));
     std::string where;
     QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
@@ -226,6 +277,7 @@ void StoreBytesReaderTest::readsAgainAfterItsIndexWentBack() {
   for (int round = 0; round < 2; ++round) {
     JsonConvert::releaseReadingIndex();
     const StoreReading bytes = bytesReadInPlace(text);
+    QCOMPARE(nameOf(bytes.reader), nameOf(BytesReader::Fast));
     std::string where;
     QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <utility>
 
 // Drives coroutines from a test without a nested event loop: the test keeps control, processes
 // events until the task is done, and may move a TestClock in between. The real-time limit is
@@ -79,6 +80,12 @@ class TaskRun {
 
   std::shared_ptr<State> state_;
 };
+
+// A task without a value as one that answers true when it has run to its end (for TaskRun).
+inline QCoro::Task<bool> completed(QCoro::Task<> task) {
+  co_await std::move(task);
+  co_return true;
+}
 
 // Runs a task to its end; the value, or nullopt when it failed (its exception in *error) or the
 // guard ran out.

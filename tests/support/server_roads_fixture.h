@@ -152,8 +152,3 @@ inline PaymentHandle roadPayment() {
   return payment;
 }
 
-// A task without a value as one that answers true when it has run to its end.
-inline QCoro::Task<bool> completed(QCoro::Task<> task) {
-  co_await std::move(task);
-  co_return true;
-}

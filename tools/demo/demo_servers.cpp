@@ -1,9 +1,10 @@
 // Runs every outside server of the kiosk on 127.0.0.1 until killed: the local point-of-sale
 // server with its print and payment servers on 5000-5002, the cloud API on 5010, the messaging
-// service on 5011 and the QR-payment proxy on 5012. Card sales are approved and QR payments go
-// through, or as the typed code's first two digits say. Every picture of the store is served at
-// its own path and, where that path holds backslashes, also with them turned into "/", the path
-// the kiosk asks for (the company logo's address comes with a backslash).
+// service on 5011 and the QR-payment proxy on 5012. Card sales are approved, or as the cents of
+// their total say, and QR payments go through, or as the typed code's first two digits say. Every
+// picture of the store is served at its own path and, where that path holds backslashes, also with
+// them turned into "/", the path the kiosk asks for (the company logo's address comes with a
+// backslash).
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -87,6 +88,21 @@ void announceContent(FakeServer& server, const char* name) {
   });
 }
 
+// The card terminal's rules, one "; "-separated entry each, the rules indented under their
+// heading.
+QString cardRules() {
+  QString rules = QStringLiteral(
+      "card sales by the cents of their total, the amount and the tip as the card screen shows "
+      "it (a tip of your own sets them):");
+  for (const FakePaymentServer::CentsRule& rule : FakePaymentServer::centsRules())
+    rules += QStringLiteral(";   .%1 %2")
+                 .arg(rule.cents, 2, 10, QLatin1Char('0'))
+                 .arg(QLatin1String(rule.outcome));
+  return rules + QStringLiteral(
+                     ";   other cents: approved with a name on the card; three failed card "
+                     "attempts in a row send the customer to the cashier");
+}
+
 bool start(FakeServer& server, const char* name) {
   if (!server.listen()) {
     out() << "cannot start the " << name << ": " << server.errorString() << Qt::endl;
@@ -150,7 +166,7 @@ int main(int argc, char** argv) {
                                                   : qEnvironmentVariable("KIOSK_DEMO_PASSWORD");
     cloud.setAccount(parser.value(user), secret);
   }
-  payment.setMode(FakePaymentServer::Mode::Approve);
+  payment.setMode(FakePaymentServer::Mode::ByCents);
   qr.setMode(FakeQrProxy::Mode::ByCode);
 
   std::map<int, FakeServer*> byPort = {{5000, &local.server()},     {5001, &print.server()},
@@ -190,8 +206,9 @@ int main(int argc, char** argv) {
         << " qrPaymentProxyServer=" << qr.baseUrl().toString() << Qt::endl
         << "rewards " << (parser.isSet(rewards) ? "on" : "as the store says") << "; "
         << (parser.isSet(user) ? "staff log-in: the account given" : "staff log-in: any account")
-        << "; card sales approved; a QR code typed into the kiosk (then Enter) is paid, unless it "
-           "begins with 02 (invalid), 05 (declined), 89 (cancelled) or 09 (pending, then paid)"
+        << "; " << cardRules()
+        << "; a QR code typed into the kiosk (then Enter) is paid, unless it begins with 02 "
+           "(invalid), 05 (declined), 89 (cancelled) or 09 (pending, then paid)"
         << Qt::endl;
   return app.exec();
 }

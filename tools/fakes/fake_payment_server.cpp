@@ -1,5 +1,7 @@
 #include "fakes/fake_payment_server.h"
 
+#include <algorithm>
+
 #include "fakes/fake_json.h"
 #include "foundation/clock.h"
 
@@ -25,6 +27,10 @@ FakePaymentServer::FakePaymentServer(Clock& clock, QHostAddress address, quint16
 }
 
 Json FakePaymentServer::saleRecord(const Json& request, int statusId) {
+  return saleRecord(request, statusId, nameOnCard_);
+}
+
+Json FakePaymentServer::saleRecord(const Json& request, int statusId, const QString& nameOnCard) {
   const double amount = number(request, "amount");
   const double tip = number(request, "tip");
   const int n = ++transactionCount_;
@@ -43,19 +49,51 @@ Json FakePaymentServer::saleRecord(const Json& request, int statusId) {
   record["signature"] = nullptr;
   record["cardNum"] = "************4242";
   record["cardType"] = "VISA";
-  record["nameOnCard"] = nameOnCard_.toStdString();
+  record["nameOnCard"] = nameOnCard.toStdString();
   record["expDate"] = "1230";
   record["terminalIP"] = valueOr(request, "terminalip");
   record["terminalPort"] = valueOr(request, "port");
   return record;
 }
 
+const std::vector<FakePaymentServer::CentsRule>& FakePaymentServer::centsRules() {
+  static const std::vector<CentsRule> rules = {
+      {1, Mode::Decline, 0, "declined"},
+      {2, Mode::Cancel, 0, "cancelled on the terminal"},
+      {3, Mode::Unreachable, 0, "terminal out of reach"},
+      {4, Mode::Duplicate, 0, "approved as a repeated sale (statusID 3)"},
+      {5, Mode::NoName, 0, "approved without a name on the card"},
+      {6, Mode::Approve, 15000, "approved after 15 s"},
+      {7, Mode::Approve, 130000, "no answer within the kiosk's two minutes"},
+  };
+  return rules;
+}
+
+const FakePaymentServer::CentsRule* FakePaymentServer::ruleOfTotal(double total) {
+  const int cents = int(qRound64(total * 100.0) % 100);
+  for (const CentsRule& rule : centsRules())
+    if (rule.cents == cents) return &rule;
+  return nullptr;
+}
+
 FakeReply FakePaymentServer::sale(const RecordedRequest& request) {
-  const Mode mode = modes_[nextMode_];
+  Mode mode = modes_[nextMode_];
   if (nextMode_ + 1 < modes_.size()) ++nextMode_;
   const Json body = request.json();
+  int delayMs = 0;
+  if (mode == Mode::ByCents) {
+    const CentsRule* rule =
+        body.is_object() ? ruleOfTotal(number(body, "amount") + number(body, "tip")) : nullptr;
+    mode = rule ? rule->mode : Mode::Approve;
+    delayMs = rule ? rule->delayMs : 0;
+  }
   sales_.push_back({request.path, body, mode});
+  FakeReply reply = answer(request, body, mode);
+  reply.delayMs = std::max(reply.delayMs, delayMs);
+  return reply;
+}
 
+FakeReply FakePaymentServer::answer(const RecordedRequest& request, const Json& body, Mode mode) {
   switch (mode) {
     case Mode::ServerError:
       return FakeReply::json({{"message", "Internal server error"}}, 500);
@@ -83,6 +121,8 @@ FakeReply FakePaymentServer::sale(const RecordedRequest& request) {
       late.delayMs = slowMs_;
       return late;
     }
+    case Mode::NoName:
+      return FakeReply::json(saleRecord(body, 5, QString()));
     default:
       return FakeReply::json(saleRecord(body, 5));
   }

@@ -24,7 +24,22 @@ class FakePaymentServer {
     Slow,         // approves after slowDelayMs, beyond the kiosk's two-minute receive time-out
     ServerError,  // 500
     Drop,         // connection closed without an answer
+    NoName,       // 200, statusID 5, no name on the card ("nameOnCard" empty)
+    ByCents,      // the cents of the sale's total ("amount" plus "tip") choose (centsRules()):
+                  // the demo's terminal
   };
+
+  // What a sale of Mode::ByCents does when its total ends in these cents; any other cents
+  // approve with the name on the card at once.
+  struct CentsRule {
+    int cents;
+    Mode mode;
+    int delayMs;  // the answer waits this long on the clock
+    const char* outcome;
+  };
+  static const std::vector<CentsRule>& centsRules();
+  // The rule a sale's total takes, or nullptr: the default approval.
+  static const CentsRule* ruleOfTotal(double total);
 
   struct Sale {
     QString path;
@@ -61,6 +76,8 @@ class FakePaymentServer {
 
  private:
   FakeReply sale(const RecordedRequest& request);
+  FakeReply answer(const RecordedRequest& request, const Json& body, Mode mode);
+  Json saleRecord(const Json& request, int statusId, const QString& nameOnCard);
 
   FakeServer server_;
   std::vector<Mode> modes_{Mode::Approve};

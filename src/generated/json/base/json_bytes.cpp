@@ -329,11 +329,14 @@ namespace JsonConvert {
 
 namespace {
 
+std::uint64_t libraryReadings = 0;
+
 // The answer decoded as the HTTP client decodes it, then built: text that is too deep or does
 // not decode is kept as a text value, which is no object. Its document and its records each
 // have the reading's room.
 std::shared_ptr<void> decodedBuild(const NameTable& table, std::string_view name,
                                    std::string_view text) {
+  ++libraryReadings;
   if (jsonTextDeeperThan(text)) rec::detail::notAnObject(name);
   const std::size_t room = rec::detail::readingRoom(text.size());
   Json json;
@@ -410,11 +413,14 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
       // Which key fails first may depend on a repeated key.
     }
     // The records read so far are gone; the library's view of the same tape tells.
+    ++libraryReadings;
     return tapeBuild<rec::detail::LibraryOrderAccess>(*entry, root, room);
   } catch (const ReadingTooLarge&) {
     rec::detail::tooLarge(name, body.size());
   }
 }
+
+std::uint64_t bytesReadingsByTheLibrary() { return libraryReadings; }
 
 void releaseReadingIndex() {
   // The index of the last text's structure, which the next reading writes afresh.

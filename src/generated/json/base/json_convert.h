@@ -4,6 +4,7 @@
 // type name from the decoded answers of the servers.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -128,5 +129,11 @@ std::shared_ptr<M> fromJsonBytesAsT(std::string_view text, std::size_t readableA
 // so a reading writes to memory the process holds already. This gives back the part of it that
 // only a reading uses, about the size of the last text read; the next reading takes it again.
 void releaseReadingIndex();
+
+// How many readings of fromJsonBytesAsT so far the fast reader left to the JSON library's way of
+// reading (a text simdjson does not decode, read by the library; a repeated key or a reading that
+// fails, read again from the same tape as the library holds each object): which reader gave a
+// record or an error.
+std::uint64_t bytesReadingsByTheLibrary();
 
 }  // namespace JsonConvert
