@@ -76,8 +76,13 @@ RouteTable Routes::generator(KioskRoot& root) {
     return new ReceiptSelectionPage(services, payment.value<PaymentHandle>());
   });
   table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
-  table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>(services));
-  table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>(services));
+  table.add(RouteNames::ccPaymentComplete, [&services = services](const QVariant&) -> QWidget* {
+    return new CreditCardPaymentCompletePage(services.cart, services.translations, services);
+  });
+  table.add(RouteNames::cashPaymentComplete, [&services = services](const QVariant&) -> QWidget* {
+    return new CashPaymentCompletePage(services.cart, services.checkout, services.translations,
+                                       services);
+  });
   table.add(RouteNames::menu, make<MenuPage>(services, toasts));
   table.setFallback(make<Home>(services));
   return table;
