@@ -37,6 +37,12 @@ RouteFactory make(const KioskServices& services, Parts&... parts) {
   };
 }
 
+RouteFactory homePage(const KioskServices& services) {
+  return [&services](const QVariant&) -> QWidget* {
+    return new HomePage(services.cart, services.settings, services.translations, services);
+  };
+}
+
 QWidget* notFoundPage(TranslationService& translations) {
   qCWarning(kioskLog, "ERROR====>ROUTE WAS NOT FONUND!!!");
   auto* page = new Page(translations, QStringLiteral("InvalidUrlPage"));
@@ -54,7 +60,7 @@ RouteTable Routes::generator(KioskRoot& root) {
   ToastService& toasts = root.toasts();
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>(services, toasts));
-  table.add(RouteNames::home, make<HomePage>(services));
+  table.add(RouteNames::home, homePage(services));
   // The option wizard and the combo item screen are built by their callers.
   table.add(RouteNames::option, RouteTable::argumentPage());
   table.add(RouteNames::comboOption, RouteTable::argumentPage());
@@ -84,7 +90,10 @@ RouteTable Routes::generator(KioskRoot& root) {
                                        services);
   });
   table.add(RouteNames::menu, make<MenuPage>(services, toasts));
-  table.setFallback(make<Home>(services));
+  table.setFallback([&services = services](const QVariant&) -> QWidget* {
+    return new Home(services.translations, services.settings, services.kioskSettings,
+                    services.endpoints, services.clock);
+  });
   return table;
 }
 
@@ -97,7 +106,7 @@ RouteTable Routes::router(KioskRoot& root) {
   });
   router.add(RouteNames::start, make<StartPage>(services, toasts));
   router.add(RouteNames::login, make<LoginPage>(services, toasts));
-  router.add(RouteNames::home, make<HomePage>(services));
+  router.add(RouteNames::home, homePage(services));
   router.add(RouteNames::menu, make<MenuPage>(services, toasts));
   return router;
 }
