@@ -29,14 +29,16 @@
 
 namespace {
 
-// The screen built with the root's services and whatever else of the root it takes.
-template <class Screen, class... Parts>
-RouteFactory make(const KioskServices& services, Parts&... parts) {
-  return [&services = services, ... parts = &parts](const QVariant&) -> QWidget* {
-    return new Screen(services, *parts...);
+// The screen built with the Parts its constructor names, which the root's bundle hands out by
+// their types, and whatever else of the root it takes.
+template <class Screen, class... Extra>
+RouteFactory make(const KioskServices& services, Extra&... extra) {
+  return [&services = services, ... extra = &extra](const QVariant&) -> QWidget* {
+    return new Screen(services, *extra...);
   };
 }
 
+// The screens that take their few parts one by one.
 RouteFactory homePage(const KioskServices& services) {
   return [&services](const QVariant&) -> QWidget* {
     return new HomePage(services.cart, services.settings, services.translations, services);

@@ -39,30 +39,31 @@ using List =
                CardSale&, ImageCache&, UnbookedJournal&, const DeviceInfo&, TouchKeyboard&,
                ProcessExit&, const NetworkInterfaces&, const PrinterSources&>;
 
-// Where the bundle holds a T (or a T to be read only) among its parts; the count of its parts if
-// none, or if more than one, is of that type.
+// The bundle's parts that can be handed out as a T&: of type T, or of T's type without const
+// when T is const (a part held to be read only goes to readers only).
 template <class T, class = List>
 struct Find;
 template <class T, class... Parts>
 struct Find<T, std::tuple<Parts...>> {
   template <class Part>
-  static constexpr bool holds = std::is_same_v<std::remove_cvref_t<Part>, std::remove_const_t<T>> &&
-                                (std::is_const_v<T> ||
-                                 !std::is_const_v<std::remove_reference_t<Part>>);
+  static constexpr bool sameType =
+      std::is_same_v<std::remove_cvref_t<Part>, std::remove_const_t<T>>;
+  template <class Part>
+  static constexpr bool fits = sameType<Part> && (std::is_const_v<T> ||
+                                                  !std::is_const_v<std::remove_reference_t<Part>>);
+  static constexpr std::size_t count = (std::size_t{fits<Parts>} + ...);
+  // The first that fits.
   static constexpr std::size_t index() {
-    constexpr bool matches[] = {holds<Parts>...};
-    std::size_t found = sizeof...(Parts);
-    for (std::size_t i = 0; i < sizeof...(Parts); ++i)
-      if (matches[i]) found = found == sizeof...(Parts) ? i : sizeof...(Parts) + 1;
-    return found;
+    constexpr bool matches[] = {fits<Parts>...};
+    std::size_t i = 0;
+    while (i < sizeof...(Parts) && !matches[i]) ++i;
+    return i;
   }
-  // Whether some part of the type exists, to be read only or not.
-  static constexpr bool named =
-      ((std::is_same_v<std::remove_cvref_t<Parts>, std::remove_const_t<T>>) || ...);
+  // Whether the bundle holds a part of T's type at all.
+  static constexpr bool named = (sameType<Parts> || ...);
 };
 template <class T>
-concept Part = Find<T>::index()
-< std::tuple_size_v<List>;
+concept Part = Find<T>::count == 1;
 
 struct Pick;
 template <class P, std::size_t... I>
@@ -70,9 +71,10 @@ constexpr bool fillsWith(std::index_sequence<I...>) {
   return requires(Pick pick) { P{(void(I), pick)...}; };
 }
 // The count of members of aggregate P when each is a part or an aggregate of parts; 0 otherwise.
+inline constexpr std::size_t kMaxMembers = 32;
 template <class P, std::size_t N = 1>
 constexpr std::size_t memberCount() {
-  if constexpr (N > std::tuple_size_v<List> * 2)
+  if constexpr (N > kMaxMembers)
     return 0;
   else if constexpr (fillsWith<P>(std::make_index_sequence<N>()))
     return N;
@@ -82,25 +84,28 @@ constexpr std::size_t memberCount() {
 // A screen's parts: an aggregate of references to the bundle's parts and of the parts of the
 // screens it opens.
 template <class P>
-concept Parts =
-    !Find<P>::named && std::is_class_v<P> && std::is_aggregate_v<P> && memberCount<P>() > 0;
+concept Complete = requires {
+  sizeof(P);
+};
+template <class P>
+concept Parts = !Find<P>::named && std::is_class_v<P> && Complete<P> && std::is_aggregate_v<P> &&
+                memberCount<P>() > 0;
 
 // One member of a screen's parts, filled from the bundle by its type.
 struct Pick {
   const KioskServices& from;
-  template <class T>
-  requires Part<T>
+  template <Part T>
   operator T&() const;
-  template <class T>
-  requires Parts<T>
+  template <Parts T>
   operator T() const;
 };
 
 }  // namespace KioskParts
 
-// The services and shared state objects of one kiosk, as the composition root hands them to the
-// screens through the route tables. Each outlives every screen. A screen names the parts it uses
-// in its constructor; an aggregate of them is picked from the bundle by the parts' types.
+// The services and shared state objects of one kiosk that the screens use, as the composition
+// root holds them for the route tables. Each outlives every screen. A screen names the parts it
+// uses in its constructor; an aggregate of them (its Parts) is picked from the bundle by the
+// types of its members.
 struct KioskServices {
   Clock& clock;
   // The settings table and the addresses formed from it.
@@ -135,24 +140,30 @@ struct KioskServices {
             keyboard, processExit,   interfaces,       printerSources};
   }
   // The part of type T.
-  template <class T>
-  requires KioskParts::Part<T> T& part() const {
+  template <KioskParts::Part T>
+  T& part() const {
     return std::get<KioskParts::Find<T>::index()>(all());
   }
   // The parts an aggregate names.
-  template <class P>
-  requires KioskParts::Parts<P>
+  template <KioskParts::Parts P>
   operator P() const {
-    return [this]<std::size_t... I>(std::index_sequence<I...>) {
-      return P{(void(I), KioskParts::Pick{*this})...};
-    }
-    (std::make_index_sequence<KioskParts::memberCount<P>()>());
+    return pick<P>(std::make_index_sequence<KioskParts::memberCount<P>()>());
+  }
+
+ private:
+  template <class P, std::size_t... I>
+  P pick(std::index_sequence<I...>) const {
+    return P{(void(I), KioskParts::Pick{*this})...};
   }
 };
 
 namespace KioskParts {
-template <class T>
-requires Part<T> Pick::operator T&() const { return from.part<T>(); }
-template <class T>
-requires Parts<T> Pick::operator T() const { return from; }
+template <Part T>
+Pick::operator T&() const {
+  return from.part<T>();
+}
+template <Parts T>
+Pick::operator T() const {
+  return from;
+}
 }  // namespace KioskParts
