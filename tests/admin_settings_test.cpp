@@ -556,7 +556,9 @@ void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
   SpUtil::putString(SettingsKeys::ccTerminalType, "dejavoo");
   SpUtil::putString(SettingsKeys::terminalIp, dotted(kSilentHost).toStdString());
   {
-    SettingPaymentPage page(fx_.root().services());
+    KioskRoot& root = fx_.root();
+    SettingPaymentPage page(root.translations(), root.kioskSettings(), root.interfaces(),
+                            root.clock());
     auto* hosts = page.findChild<DropDown*>("terminalIpDropDown");
     QVERIFY(page.scan()->running());
     QCOMPARE(hosts->statusText(), QString("searching..."));
@@ -568,7 +570,8 @@ void AdminSettingsTest::addressDropDownsSayWhatTheScanDid() {
     QCOMPARE(hosts->boxText(), dotted(kSilentHost));
     // Nothing stored: the box says what the scan did.
     SpUtil::putString(SettingsKeys::terminalIp, "");
-    SettingPaymentPage empty(fx_.root().services());
+    SettingPaymentPage empty(root.translations(), root.kioskSettings(), root.interfaces(),
+                             root.clock());
     auto* none = empty.findChild<DropDown*>("terminalIpDropDown");
     QCOMPARE(none->boxText(), QString("searching..."));
     QVERIFY(spinUntil([&] { return !empty.scan()->running(); }, 10000));

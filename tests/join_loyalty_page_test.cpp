@@ -382,13 +382,17 @@ class JoinLoyaltyPageTest : public QObject {
     table.add(RouteNames::menu, [&services](const QVariant&) -> QWidget* {
       return new Page(services.translations, QStringLiteral("MenuStandIn"));
     });
-    table.add(RouteNames::home,
-              [&services](const QVariant&) -> QWidget* { return new HomePage(services); });
+    table.add(RouteNames::home, [&services](const QVariant&) -> QWidget* {
+      return new HomePage(services.cart, services.settings, services.translations, services);
+    });
     table.add(RouteNames::joinLoyalty,
               [&services, &toasts = fx_.root().toasts()](const QVariant&) -> QWidget* {
                 return new JoinLoyaltyPage(services, toasts);
               });
-    table.setFallback([&services](const QVariant&) -> QWidget* { return new Home(services); });
+    table.setFallback([&services](const QVariant&) -> QWidget* {
+      return new Home(services.translations, services.settings, services.kioskSettings,
+                      services.endpoints, services.clock);
+    });
     fx_.navigator()->setRoutes(std::move(table));
   }
   JoinLoyaltyPage* loyaltyPage() const {

@@ -185,6 +185,31 @@ struct SideBySide {
   KioskRoot newer{newerSite.options(clock, network)};
 };
 
+// Parts as a screen names them: some to be read only, and the parts of a screen it opens.
+struct OpenedScreenParts {
+  const SettingsProvider& settings;
+  ImageCache& images;
+  Clock& clock;
+};
+struct ScreenParts {
+  CartProvider& cart;
+  const Endpoints& endpoints;
+  OpenedScreenParts opened;
+  const PrinterSources& printerSources;
+  KioskSettings& kioskSettings;
+};
+// The bundle hands no part to be changed that it holds to be read, and none it does not hold.
+struct WritableEndpointsParts {
+  Endpoints& endpoints;
+};
+struct UnheldParts {
+  CartProvider& cart;
+  ToastService& toasts;
+};
+static_assert(KioskParts::Parts<ScreenParts>);
+static_assert(!KioskParts::Parts<WritableEndpointsParts>);
+static_assert(!KioskParts::Parts<UnheldParts>);
+
 }  // namespace
 
 // The composition root: what it is given is what its services use, each root's parts read its
@@ -492,6 +517,19 @@ class KioskRootTest : public QObject {
       QCOMPARE(outer.services().leftMenuSelected.index(), std::optional<int>());
     }
     QCOMPARE(&SpUtil::notifier(), &outer.kioskSettings().notifier());
+  }
+
+  // A screen's parts picked from the bundle are the root's own, those of the screen it opens too.
+  void screenPartsArePickedFromTheRoot() {
+    KioskRoot root;
+    const ScreenParts parts = root.services();
+    QCOMPARE(&parts.cart, &root.cart());
+    QCOMPARE(&parts.endpoints, &root.endpoints());
+    QCOMPARE(&parts.opened.settings, &root.settings());
+    QCOMPARE(&parts.opened.images, &root.images());
+    QCOMPARE(&parts.opened.clock, &root.clock());
+    QCOMPARE(&parts.printerSources, &root.printerSources());
+    QCOMPARE(&parts.kioskSettings, &root.kioskSettings());
   }
 };
 

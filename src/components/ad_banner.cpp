@@ -2,16 +2,15 @@
 
 #include <QStringList>
 
-#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
 #include "ui/scaled_layout.h"
 #include "widgets/image_carousel.h"
 
-AdBanner::AdBanner(const KioskServices& services, Edge edge, QWidget* parent)
+AdBanner::AdBanner(const Parts& parts, Edge edge, QWidget* parent)
     : QWidget(parent),
-      settings_(services.settings),
+      settings_(parts.settings),
       edge_(edge),
-      carousel_(new ImageCarousel(services.images, services.clock, this)) {
+      carousel_(new ImageCarousel(parts.images, parts.clock, this)) {
   setObjectName(edge == Edge::Top ? QStringLiteral("topAd") : QStringLiteral("bottomAd"));
   carousel_->setObjectName(edge == Edge::Top ? QStringLiteral("topAdCarousel")
                                              : QStringLiteral("bottomAdCarousel"));

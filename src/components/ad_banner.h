@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
+class Clock;
+class ImageCache;
 class ImageCarousel;
 class SettingsProvider;
-struct KioskServices;
 
 // An advertisement band 300 design units high across its width: a carousel of the banner
 // images (each filling the band, centred and cropped), turning every 3 s with a 300 ms move and
@@ -17,13 +18,20 @@ class AdBanner : public QWidget {
   static constexpr int kIntervalMs = 3000;
   static constexpr int kTransitionMs = 300;
 
+  // The banner images' list, their pictures and the carousel's clock.
+  struct Parts {
+    const SettingsProvider& settings;
+    ImageCache& images;
+    Clock& clock;
+  };
+
   ImageCarousel* carousel() const { return carousel_; }
   // Reads the list again.
   void refresh();
 
  protected:
   enum class Edge { Top, Bottom };
-  AdBanner(const KioskServices& services, Edge edge, QWidget* parent);
+  AdBanner(const Parts& parts, Edge edge, QWidget* parent);
 
  private:
   const SettingsProvider& settings_;
@@ -35,14 +43,14 @@ class AdBanner : public QWidget {
 class TopAd : public AdBanner {
   Q_OBJECT
  public:
-  explicit TopAd(const KioskServices& services, QWidget* parent = nullptr)
-      : AdBanner(services, Edge::Top, parent) {}
+  explicit TopAd(const Parts& parts, QWidget* parent = nullptr)
+      : AdBanner(parts, Edge::Top, parent) {}
 };
 
 // The banner at the bottom edge of a screen: the store's bottom banner images.
 class BottomAd : public AdBanner {
   Q_OBJECT
  public:
-  explicit BottomAd(const KioskServices& services, QWidget* parent = nullptr)
-      : AdBanner(services, Edge::Bottom, parent) {}
+  explicit BottomAd(const Parts& parts, QWidget* parent = nullptr)
+      : AdBanner(parts, Edge::Bottom, parent) {}
 };

@@ -9,7 +9,6 @@
 
 #include "services/detached_task.h"
 #include "services/endpoints.h"
-#include "services/kiosk_services.h"
 #include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
@@ -50,11 +49,11 @@ class BranchRowDelegate : public RowDelegate {
 
 }  // namespace
 
-Branch::Branch(const KioskServices& services, ToastService& toasts,
+Branch::Branch(const Parts& parts, ToastService& toasts,
                std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
                std::string companyId, std::string token, QWidget* parent)
     : QWidget(parent),
-      services_(services),
+      parts_(parts),
       toasts_(toasts),
       branches_(std::move(availableBranches)),
       companyId_(std::move(companyId)),
@@ -145,10 +144,10 @@ QCoro::Task<> Branch::choose(int index) {
   const std::string branchId = branches_[std::size_t(index)]->id.value_or("");
   const std::string companyId = companyId_;
   ToastService& toasts = toasts_;  // the dialog may close meanwhile
-  const KioskServices& services = services_;
+  const Parts parts = parts_;
   using Outcome = StaffLoginService::ConfirmResult::Outcome;
   const StaffLoginService::ConfirmResult result = co_await StaffLoginService::confirmBranch(
-      services.api, services.endpoints, companyId, branchId, token_);
+      parts.api, parts.endpoints, companyId, branchId, token_);
   switch (result.outcome) {
     case Outcome::Failed:  // the dialog stays open for another choice
       toasts.show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
@@ -160,11 +159,11 @@ QCoro::Task<> Branch::choose(int index) {
       accepted = true;
       break;
   }
-  services.kioskSettings.putString(SettingsKeys::branchId, branchId);
-  services.kioskSettings.putString(SettingsKeys::companyId, companyId);
+  parts.kioskSettings.putString(SettingsKeys::branchId, branchId);
+  parts.kioskSettings.putString(SettingsKeys::companyId, companyId);
   // The store settings as the start-up check loads them, so the attract screen shows the
   // store's pictures and takes its first tap; a failure shows its own toast.
-  if (services.endpoints.checkLocalServer()) co_await services.settings.setSetting();
+  if (parts.endpoints.checkLocalServer()) co_await parts.settings.setSetting();
   if (!self) co_return;
   // The attract screen goes on the screens' own stack, where its openings by name and the
   // watchdog work as after the start-up check; the dialog and the log-in screen go away.

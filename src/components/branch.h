@@ -9,11 +9,14 @@
 
 #include "model/login_response_entity.h"
 
+class ApiClient;
 class Button;
+class Endpoints;
+class KioskSettings;
 class ListView;
 class QLabel;
+class SettingsProvider;
 class ToastService;
-struct KioskServices;
 
 // The branch choice that the staff log-in opens once the cloud has accepted the account: a card
 // with one row per offered branch. A tapped row is confirmed with the cloud; when the cloud
@@ -33,7 +36,15 @@ class Branch : public QWidget {
   static constexpr const char* kBackText = "Back to log-in";
   static constexpr const char* kNetworkFailed = "Please check your network.";
 
-  Branch(const KioskServices& services, ToastService& toasts,
+  // The cloud's confirmation, the settings the ids go to, and the store settings loaded then.
+  struct Parts {
+    ApiClient& api;
+    const Endpoints& endpoints;
+    KioskSettings& kioskSettings;
+    SettingsProvider& settings;
+  };
+
+  Branch(const Parts& parts, ToastService& toasts,
          std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> availableBranches,
          std::string companyId, std::string token, QWidget* parent = nullptr);
 
@@ -55,7 +66,7 @@ class Branch : public QWidget {
  private:
   void relayout();
 
-  const KioskServices& services_;
+  const Parts parts_;
   ToastService& toasts_;
   std::vector<std::shared_ptr<LoginResponseDataAvailableBranch>> branches_;
   std::string companyId_;

@@ -16,7 +16,6 @@
 #include "model/record_text.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/my_order_provider.h"
 #include "services/name_helper.h"
 #include "services/translation_service.h"
@@ -47,12 +46,14 @@ QLabel* optionLabel(const QString& value, double units, QColor color, QWidget* p
 
 }  // namespace
 
-ItemSummaryPane::ItemSummaryPane(const KioskServices& services,
+ItemSummaryPane::ItemSummaryPane(CartProvider& cart, TranslationService& translations,
+                                 const MyOrderProvider& myOrder, ImageCache& images,
                                  std::shared_ptr<LeftmanuDatamanuItems> menuItem,
                                  std::vector<std::shared_ptr<LeftmanuDataVariantGroups>> groups,
                                  QWidget* parent)
     : QWidget(parent),
-      services_(services),
+      cart_(cart),
+      translations_(translations),
       menuItem_(std::move(menuItem)),
       variantGroups_(std::move(groups)),
       card_(new RoundedPanel(Qt::white, 15, this)),
@@ -87,11 +88,11 @@ ItemSummaryPane::ItemSummaryPane(const KioskServices& services,
   column->setMargins(20, 20, 20, 0);
   auto* description = new ScaledRow;
   if (item.imageID) {
-    picture_ = new NetworkImage(services.images, card_);
+    picture_ = new NetworkImage(images, card_);
     picture_->setObjectName(QStringLiteral("summaryPicture"));
     picture_->setFit(NetworkImage::Fit::Contain);
     picture_->setPlaceholderColor(Qt::white);
-    if (auto url = services_.myOrder.getImageUrl(*item.imageID))
+    if (auto url = myOrder.getImageUrl(*item.imageID))
       picture_->setUrl(QString::fromStdString(*url));
     description->addFixed(picture_, 360, 360, Qt::AlignTop);
   }
@@ -141,16 +142,15 @@ ItemSummaryPane::ItemSummaryPane(const KioskServices& services,
   band->setMargins(20, 20, 20, 20);
   band->addWidget(card_);
 
-  CartProvider& cart = services.cart;
-  connect(minus_, &TapArea::tapped, this, [&cart] {
+  connect(minus_, &TapArea::tapped, this, [&cart = cart_] {
     if (configuredLine(cart)) cart.reduceQty();
   });
-  connect(plus_, &TapArea::tapped, this, [&cart] {
+  connect(plus_, &TapArea::tapped, this, [&cart = cart_] {
     if (configuredLine(cart)) cart.addQty();
   });
   connect(remove_, &TapArea::tapped, this,
           [this] { runDetached(this, "remove the line", _removeClick()); });
-  connect(&services_.cart, &CartProvider::changed, this, &ItemSummaryPane::refresh);
+  connect(&cart_, &CartProvider::changed, this, &ItemSummaryPane::refresh);
   retranslate();
   relayout();
 }
@@ -160,8 +160,8 @@ void ItemSummaryPane::paintEvent(QPaintEvent*) {
 }
 
 void ItemSummaryPane::retranslate() {
-  name_->setText(recordText(NameHelper::currentName(menuItem_->nameList, services_.translations)));
-  remove_->setText(services_.translations.translate(QStringLiteral("option.remove")));
+  name_->setText(recordText(NameHelper::currentName(menuItem_->nameList, translations_)));
+  remove_->setText(translations_.translate(QStringLiteral("option.remove")));
   refresh();
 }
 
@@ -174,13 +174,13 @@ void ItemSummaryPane::relayout() {
 }
 
 void ItemSummaryPane::refresh() {
-  const auto line = configuredLine(services_.cart);
+  const auto line = configuredLine(cart_);
   const std::int64_t qty = line ? line->qty.value_or(0) : 0;
   minus_->setEnabled(line && qty > 1);
   plus_->setEnabled(bool(line));
   remove_->setEnabled(bool(line));
   quantity_->setText(QString::number(qty));
-  total_->setText(services_.translations.translate(QStringLiteral("option.total")) +
+  total_->setText(translations_.translate(QStringLiteral("option.total")) +
                   moneyLabel(line ? line->subtotalAmt.value_or(0.0) : 0.0));
 
   // The chosen options, drawn anew.
@@ -194,11 +194,10 @@ void ItemSummaryPane::refresh() {
     label->setObjectName(name);
     optionsColumn_->addWidget(label);
   };
-  if (const QString variant =
-          OptionText::variantLine(services_.translations, *line, variantGroups_);
+  if (const QString variant = OptionText::variantLine(translations_, *line, variantGroups_);
       !variant.isEmpty())
     add(optionLabel(variant, 24, AppTheme::accent, options_), QStringLiteral("summaryVariant"));
-  for (const QString& group : OptionText::modifierGroupLines(services_.translations, *line))
+  for (const QString& group : OptionText::modifierGroupLines(translations_, *line))
     add(optionLabel(group, 24, AppTheme::accent, options_), QStringLiteral("summaryModifiers"));
   if (!line->comboDetailsList || line->comboDetailsList->empty()) return;
   auto& combos = *line->comboDetailsList;
@@ -213,7 +212,7 @@ void ItemSummaryPane::refresh() {
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     QLabel* name =
-        optionLabel(OptionText::withQuantity(OptionText::comboName(services_.translations, *combo),
+        optionLabel(OptionText::withQuantity(OptionText::comboName(translations_, *combo),
                                              combo->qty.value_or(0), QStringLiteral(" *")),
                     24, AppTheme::accent, row);
     name->setObjectName(QStringLiteral("summaryComboName"));
@@ -230,8 +229,7 @@ void ItemSummaryPane::refresh() {
       add(optionLabel(QString::fromStdString(combo->variantNem.value_or("")), 15,
                       AppTheme::primaryLight.darker(160), options_),
           QStringLiteral("summaryComboSize"));
-    if (const QString mods = OptionText::comboModifiers(services_.translations, *combo);
-        !mods.isEmpty())
+    if (const QString mods = OptionText::comboModifiers(translations_, *combo); !mods.isEmpty())
       add(optionLabel(mods, 15, AppTheme::primaryLight.darker(160), options_),
           QStringLiteral("summaryComboModifiers"));
     optionsColumn_->addSpacing(DesignScale::px(5));
@@ -248,15 +246,14 @@ QString ItemSummaryPane::quantityText() const { return quantity_->text(); }
 QString ItemSummaryPane::totalText() const { return total_->text(); }
 
 QCoro::Task<> ItemSummaryPane::_removeClick() {
-  if (removing_ || !configuredLine(services_.cart)) co_return;
+  if (removing_ || !configuredLine(cart_)) co_return;
   removing_ = true;
   QPointer<ItemSummaryPane> self(this);
-  const QVariant answer = co_await ConfirmDialog::ask(services_.translations, this,
-                                                      QStringLiteral("option.removeItem"));
+  const QVariant answer =
+      co_await ConfirmDialog::ask(translations_, this, QStringLiteral("option.removeItem"));
   if (!self) co_return;
   removing_ = false;
-  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !configuredLine(services_.cart))
-    co_return;
-  services_.cart.removeItem();
+  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !configuredLine(cart_)) co_return;
+  cart_.removeItem();
   Q_EMIT lineRemoved();
 }

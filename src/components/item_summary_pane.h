@@ -6,12 +6,15 @@
 #include <memory>
 #include <vector>
 
+class CartProvider;
 class LabelButton;
 class GlyphButton;
+class ImageCache;
+class MyOrderProvider;
 class NetworkImage;
 class QLabel;
 class QVBoxLayout;
-struct KioskServices;
+class TranslationService;
 struct LeftmanuDataVariantGroups;
 struct LeftmanuDatamanuItems;
 
@@ -25,7 +28,10 @@ class ItemSummaryPane : public QWidget {
  public:
   static constexpr double kHeight = 538;
 
-  ItemSummaryPane(const KioskServices& services, std::shared_ptr<LeftmanuDatamanuItems> menuItem,
+  // The item's picture is found through myOrder and loaded through images.
+  ItemSummaryPane(CartProvider& cart, TranslationService& translations,
+                  const MyOrderProvider& myOrder, ImageCache& images,
+                  std::shared_ptr<LeftmanuDatamanuItems> menuItem,
                   std::vector<std::shared_ptr<LeftmanuDataVariantGroups>> variantGroups,
                   QWidget* parent = nullptr);
 
@@ -52,7 +58,8 @@ class ItemSummaryPane : public QWidget {
   void refresh();
   QCoro::Task<> _removeClick();
 
-  const KioskServices& services_;
+  CartProvider& cart_;
+  TranslationService& translations_;
   std::shared_ptr<LeftmanuDatamanuItems> menuItem_;
   std::vector<std::shared_ptr<LeftmanuDataVariantGroups>> variantGroups_;
   QWidget* card_;

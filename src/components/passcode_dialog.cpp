@@ -7,10 +7,8 @@
 #include "components/dialog_header.h"
 #include "components/passcode_button.h"
 #include "components/permission.h"
-#include "components/settings.h"
 #include "foundation/clock.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
 #include "services/staff_passcode.h"
 #include "ui/app_theme.h"
@@ -28,14 +26,14 @@ constexpr double kKey = PasscodeButton::kSize, kKeyGap = 12;
 const QChar kDot(0x25CF);
 }  // namespace
 
-PasscodeDialog::PasscodeDialog(const KioskServices& services, ToastService& toasts, QWidget* parent)
+PasscodeDialog::PasscodeDialog(const Parts& parts, ToastService& toasts, QWidget* parent)
     : QWidget(parent),
-      services_(services),
+      parts_(parts),
       toasts_(toasts),
       header_(new DialogHeader(QString::fromLatin1(kTitle), this)),
       box_(plainLabel(QString(), this)),
       wait_(plainLabel(QString(), this)),
-      waitTick_(new ClockTimer(services.clock, this)) {
+      waitTick_(new ClockTimer(parts.clock, this)) {
   setObjectName(QStringLiteral("PasscodeDialog"));
   wait_->setObjectName(QStringLiteral("passcodeWait"));
   wait_->setAlignment(Qt::AlignCenter);
@@ -86,10 +84,9 @@ PasscodeDialog::PasscodeDialog(const KioskServices& services, ToastService& toas
   connect(&DesignScale::notifier(), &DesignScaleNotifier::changed, this, &PasscodeDialog::relayout);
 }
 
-QCoro::Task<> PasscodeDialog::open(const KioskServices& services, ToastService& toasts,
-                                   QWidget* context) {
+QCoro::Task<> PasscodeDialog::open(Parts parts, ToastService& toasts, QWidget* context) {
   co_await DialogHelper::show(
-      context, [&services, &toasts] { return centredColumn(new PasscodeDialog(services, toasts)); },
+      context, [&parts, &toasts] { return centredColumn(new PasscodeDialog(parts, toasts)); },
       barrierColour());
 }
 
@@ -118,7 +115,7 @@ void PasscodeDialog::backspace() {
 }
 
 void PasscodeDialog::enter() {
-  switch (StaffPasscode::enter(services_.kioskSettings, services_.clock, entry_.toStdString())) {
+  switch (StaffPasscode::enter(parts_.kioskSettings, parts_.clock, entry_.toStdString())) {
     case StaffPasscode::Verdict::Waiting:  // nothing checked; the entry stays
       showWait();
       return;
@@ -136,8 +133,9 @@ void PasscodeDialog::enter() {
   entry_.clear();
   DialogHelper::close(this);
   if (!layer) return;
-  const auto settings = [&services = services_, &toasts = toasts_] {
-    return centredColumn(new Settings(services, toasts, [&store = services.settings] {
+  // The dialog is gone by the time the System Settings dialog is made: its parts go by value.
+  const auto settings = [parts = parts_, &toasts = toasts_] {
+    return centredColumn(new Settings(parts.settingsDialog, toasts, [&store = parts.settings] {
       // The store settings again from the local server; it reports its own failures.
       runDetached(&store, "reload the store settings", store.setSetting());
     }));
@@ -149,7 +147,7 @@ void PasscodeDialog::enter() {
 void PasscodeDialog::showEntry() { box_->setText(QString(entry_.size(), kDot)); }
 
 void PasscodeDialog::showWait() {
-  const long long ms = StaffPasscode::waitMs(services_.kioskSettings, services_.clock);
+  const long long ms = StaffPasscode::waitMs(parts_.kioskSettings, parts_.clock);
   if (ms <= 0) {
     waitTick_->stop();
     wait_->clear();
@@ -158,7 +156,7 @@ void PasscodeDialog::showWait() {
   const long long seconds = (ms + 999) / 1000;
   const QString left =
       QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-  wait_->setText(QString::fromLatin1(StaffPasscode::locked(services_.kioskSettings, services_.clock)
+  wait_->setText(QString::fromLatin1(StaffPasscode::locked(parts_.kioskSettings, parts_.clock)
                                          ? kLockedText
                                          : kWaitText)
                      .arg(left));

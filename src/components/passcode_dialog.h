@@ -6,12 +6,16 @@
 #include <QString>
 #include <QWidget>
 
+#include "components/settings.h"
+
+class Clock;
 class ClockTimer;
 class DialogHeader;
+class KioskSettings;
 class PasscodeButton;
 class QLabel;
+class SettingsProvider;
 class ToastService;
-struct KioskServices;
 
 // The employee passcode dialog that the attract screen's settings icon opens: a panel with its
 // own digit pad over a read-only entry box that shows one dot per digit. Enter with the staff
@@ -33,11 +37,20 @@ class PasscodeDialog : public QWidget {
     return QColor::fromRgbF(98 / 255.0, 98 / 255.0, 98 / 255.0, 0.61);
   }
 
+  // The passcode's settings and clock, the store settings reloaded when the System Settings
+  // dialog closes, and that dialog's parts.
+  struct Parts {
+    KioskSettings& kioskSettings;
+    Clock& clock;
+    SettingsProvider& settings;
+    Settings::Parts settingsDialog;
+  };
+
   // toasts: the System Settings dialog's.
-  PasscodeDialog(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
+  PasscodeDialog(const Parts& parts, ToastService& toasts, QWidget* parent = nullptr);
 
   // Opens a new dialog with an empty entry over the window of context.
-  static QCoro::Task<> open(const KioskServices& services, ToastService& toasts, QWidget* context);
+  static QCoro::Task<> open(Parts parts, ToastService& toasts, QWidget* context);
 
   int entryLength() const { return int(entry_.size()); }
   // What the entry box shows: one dot per digit.
@@ -59,7 +72,7 @@ class PasscodeDialog : public QWidget {
   void showWait();
   void relayout();
 
-  const KioskServices& services_;
+  const Parts parts_;
   ToastService& toasts_;
   QString entry_;
   DialogHeader* header_;

@@ -4,7 +4,6 @@
 #include "foundation/clock.h"
 #include "platform/network_interfaces.h"
 #include "services/host_scan.h"
-#include "services/kiosk_services.h"
 #include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
 #include "ui/scaled_layout.h"
@@ -36,14 +35,16 @@ bool& SettingPaymentPage::acceptSwitch() {
   return value;
 }
 
-SettingPaymentPage::SettingPaymentPage(const KioskServices& services, QWidget* parent)
-    : Page(services.translations, QStringLiteral("SettingPaymentPage"), parent),
-      settings_(services.kioskSettings),
+SettingPaymentPage::SettingPaymentPage(TranslationService& translations, KioskSettings& settings,
+                                       const NetworkInterfaces& interfaces, Clock& clock,
+                                       QWidget* parent)
+    : Page(translations, QStringLiteral("SettingPaymentPage"), parent),
+      settings_(settings),
       accept_(new ToggleSwitch),
       types_(new DropDown),
       models_(new DropDown),
       hosts_(new DropDown),
-      scan_(new HostScan(services.interfaces, services.clock, this)) {
+      scan_(new HostScan(interfaces, clock, this)) {
   accept_->setObjectName(QStringLiteral("acceptCardSwitch"));
   types_->setObjectName(QStringLiteral("terminalTypeDropDown"));
   models_->setObjectName(QStringLiteral("terminalModelDropDown"));

@@ -4,14 +4,15 @@
 
 #include "ui/page.h"
 
-struct KioskServices;
-
+class Clock;
 class DropDown;
 class HostScan;
 class KioskSettings;
 class Line;
+class NetworkInterfaces;
 class SettingRow;
 class ToggleSwitch;
+class TranslationService;
 
 // The form model of the payment settings, one for the whole run; every new page reads it again
 // from the settings.
@@ -27,7 +28,9 @@ struct PaymentSettingModel {
 class SettingPaymentPage : public Page {
   Q_OBJECT
  public:
-  explicit SettingPaymentPage(const KioskServices& services, QWidget* parent = nullptr);
+  // The scan looks through interfaces on clock.
+  SettingPaymentPage(TranslationService& translations, KioskSettings& settings,
+                     const NetworkInterfaces& interfaces, Clock& clock, QWidget* parent = nullptr);
 
   static PaymentSettingModel& model();
   static bool& acceptSwitch();

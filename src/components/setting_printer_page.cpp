@@ -7,7 +7,6 @@
 #include "services/api_client.h"
 #include "services/detached_task.h"
 #include "services/endpoints.h"
-#include "services/kiosk_services.h"
 #include "ui/design_scale.h"
 #include "ui/plain_label.h"
 #include "ui/scaled_layout.h"
@@ -49,10 +48,12 @@ QString& SettingPrinterPage::shownChoice() {
   return choice;
 }
 
-SettingPrinterPage::SettingPrinterPage(const KioskServices& services, ToastService& toasts,
+SettingPrinterPage::SettingPrinterPage(TranslationService& translations,
+                                       const PrinterSources& sources, const Endpoints& endpoints,
+                                       KioskSettings& settings, ToastService& toasts,
                                        QWidget* parent)
-    : Page(services.translations, QStringLiteral("SettingPrinterPage"), parent),
-      choices_(services.printerSources, services.endpoints, services.kioskSettings),
+    : Page(translations, QStringLiteral("SettingPrinterPage"), parent),
+      choices_(sources, endpoints, settings),
       toasts_(toasts),
       drop_(new DropDown) {
   drop_->setObjectName(QStringLiteral("receiptPrinterDropDown"));
@@ -86,7 +87,7 @@ SettingPrinterPage::SettingPrinterPage(const KioskServices& services, ToastServi
   });
   rebuild();
   showLocalPrinters();
-  if (!services.endpoints.checkLocalServer()) {
+  if (!endpoints.checkLocalServer()) {
     loaded_ = true;
     return;
   }

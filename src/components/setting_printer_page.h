@@ -9,11 +9,12 @@
 #include "services/printer_choices.h"
 #include "ui/page.h"
 
-struct KioskServices;
-
 class DropDown;
+class Endpoints;
+class KioskSettings;
 class QLabel;
 class ToastService;
+class TranslationService;
 
 // The second page of the system settings: the receipt printer. Its drop-down offers the
 // store's printers marked for the kiosk (the USB devices on Android); a choice is written to the
@@ -22,7 +23,9 @@ class ToastService;
 class SettingPrinterPage : public Page {
   Q_OBJECT
  public:
-  SettingPrinterPage(const KioskServices& services, ToastService& toasts,
+  // The choices come from sources and the store download at endpoints, and go to settings.
+  SettingPrinterPage(TranslationService& translations, const PrinterSources& sources,
+                     const Endpoints& endpoints, KioskSettings& settings, ToastService& toasts,
                      QWidget* parent = nullptr);
 
   // The entries and the shown choice, kept for the whole run.

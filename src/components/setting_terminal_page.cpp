@@ -5,7 +5,6 @@
 #include "platform/network_interfaces.h"
 #include "services/detached_task.h"
 #include "services/host_scan.h"
-#include "services/kiosk_services.h"
 #include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
 #include "services/terminal_registration.h"
@@ -22,13 +21,12 @@ TerminalSetting& SettingTerminalPage::setting() {
   return setting;
 }
 
-SettingTerminalPage::SettingTerminalPage(const KioskServices& services, ToastService& toasts,
-                                         QWidget* parent)
-    : Page(services.translations, QStringLiteral("SettingTerminalPage"), parent),
-      settings_(services.kioskSettings),
+SettingTerminalPage::SettingTerminalPage(const Parts& parts, ToastService& toasts, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("SettingTerminalPage"), parent),
+      settings_(parts.kioskSettings),
       servers_(new DropDown),
       testing_(new ToggleSwitch),
-      scan_(new HostScan(services.interfaces, services.clock, this)) {
+      scan_(new HostScan(parts.interfaces, parts.clock, this)) {
   servers_->setObjectName(QStringLiteral("localServerDropDown"));
   servers_->setShowsUnlistedValue(true);
   testing_->setObjectName(QStringLiteral("testingModeSwitch"));
@@ -36,8 +34,8 @@ SettingTerminalPage::SettingTerminalPage(const KioskServices& services, ToastSer
   options.label = QStringLiteral("Set Terminal");
   options.cornerRadius = 10;
   // No owner: the registration runs to its end when the page has gone.
-  options.onTap = [&api = services.api, &endpoints = services.endpoints,
-                   &settings = services.kioskSettings, &toasts] {
+  options.onTap = [&api = parts.api, &endpoints = parts.endpoints, &settings = parts.kioskSettings,
+                   &toasts] {
     runDetached(nullptr, "terminal registration",
                 registerTerminal(api, endpoints, settings, toasts));
   };

@@ -8,13 +8,15 @@
 
 class ApiClient;
 class Button;
+class Clock;
 class DropDown;
 class Endpoints;
 class HostScan;
 class KioskSettings;
+class NetworkInterfaces;
 class ToastService;
 class ToggleSwitch;
-struct KioskServices;
+class TranslationService;
 
 // The form model of the terminal settings, one for the whole run; every new page reads it again
 // from the settings.
@@ -29,8 +31,18 @@ struct TerminalSetting {
 class SettingTerminalPage : public Page {
   Q_OBJECT
  public:
-  SettingTerminalPage(const KioskServices& services, ToastService& toasts,
-                      QWidget* parent = nullptr);
+  // The texts, the settings and the local server they name, the registration's client, and the
+  // scan's interfaces and clock.
+  struct Parts {
+    TranslationService& translations;
+    KioskSettings& kioskSettings;
+    const Endpoints& endpoints;
+    ApiClient& api;
+    const NetworkInterfaces& interfaces;
+    Clock& clock;
+  };
+
+  SettingTerminalPage(const Parts& parts, ToastService& toasts, QWidget* parent = nullptr);
 
   static TerminalSetting& setting();
 

@@ -28,10 +28,10 @@ const QColor kSelectedColour(0x55, 0x99, 0xAE);
 constexpr CubicBezier kEase{0.25, 0.1, 0.25, 1.0};
 }  // namespace
 
-Settings::Settings(const KioskServices& services, ToastService& toasts,
-                   std::function<void()> onClose, QWidget* parent)
+Settings::Settings(const Parts& parts, ToastService& toasts, std::function<void()> onClose,
+                   QWidget* parent)
     : QWidget(parent),
-      services_(services),
+      parts_(parts),
       toasts_(toasts),
       onClose_(std::move(onClose)),
       menuItems_({QStringLiteral("Payment"), QStringLiteral("Printers"), QStringLiteral("Terminal"),
@@ -39,7 +39,7 @@ Settings::Settings(const KioskServices& services, ToastService& toasts,
       header_(new DialogHeader(QStringLiteral("System Settings"), this)),
       menu_(new QWidget(this)),
       area_(new QWidget(this)),
-      slide_(new ClockAnimation(services.clock, kSlideMs, this)) {
+      slide_(new ClockAnimation(parts.clock, kSlideMs, this)) {
   setObjectName(QStringLiteral("Settings"));
   menu_->setObjectName(QStringLiteral("settingsMenu"));
   setFillColour(menu_, kMenuColour);
@@ -111,11 +111,15 @@ QWidget* Settings::makePage(int index) {
   const DesignScale::Use scale(this);  // made on a tap, at the dialog's scale
   switch (index) {
     case 0:
-      return new SettingPaymentPage(services_, area_);
+      return new SettingPaymentPage(parts_.translations, parts_.kioskSettings, parts_.interfaces,
+                                    parts_.clock, area_);
     case 1:
-      return new SettingPrinterPage(services_, toasts_, area_);
+      return new SettingPrinterPage(parts_.translations, parts_.printerSources, parts_.endpoints,
+                                    parts_.kioskSettings, toasts_, area_);
     default:
-      return new SettingTerminalPage(services_, toasts_, area_);
+      return new SettingTerminalPage({parts_.translations, parts_.kioskSettings, parts_.endpoints,
+                                      parts_.api, parts_.interfaces, parts_.clock},
+                                     toasts_, area_);
   }
 }
 
@@ -148,7 +152,7 @@ void Settings::dropHiddenPages() {
 
 void Settings::select(int index) {
   if (index == kExitIndex) {
-    services_.processExit.exit(0);
+    parts_.processExit.exit(0);
     return;
   }
   if (index < 0 || index >= int(pages_.size())) return;

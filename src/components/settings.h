@@ -6,12 +6,19 @@
 #include <array>
 #include <functional>
 
+class ApiClient;
+class Clock;
 class ClockAnimation;
 class DialogHeader;
+class Endpoints;
+class KioskSettings;
+class NetworkInterfaces;
+class ProcessExit;
 class QLabel;
 class TapArea;
 class ToastService;
-struct KioskServices;
+class TranslationService;
+struct PrinterSources;
 
 // The System Settings dialog: a menu on the left ("Payment", "Printers", "Terminal", "Exit")
 // and the page area on the right, which slides to the chosen settings page. A page is built when
@@ -25,7 +32,21 @@ class Settings : public QWidget {
   static constexpr int kSlideMs = 500;
   static constexpr int kExitIndex = 3;
 
-  Settings(const KioskServices& services, ToastService& toasts, std::function<void()> onClose,
+  // What its pages use (the texts, the settings and the local server they name, the terminal
+  // registration's client, the scans' interfaces, the printer lists), the slide's clock and the
+  // exit.
+  struct Parts {
+    TranslationService& translations;
+    KioskSettings& kioskSettings;
+    const Endpoints& endpoints;
+    ApiClient& api;
+    const NetworkInterfaces& interfaces;
+    const PrinterSources& printerSources;
+    Clock& clock;
+    ProcessExit& processExit;
+  };
+
+  Settings(const Parts& parts, ToastService& toasts, std::function<void()> onClose,
            QWidget* parent = nullptr);
 
   const QStringList& menuItems() const { return menuItems_; }
@@ -54,7 +75,7 @@ class Settings : public QWidget {
   void refreshMenu();
   void relayout();
 
-  const KioskServices& services_;
+  const Parts parts_;
   ToastService& toasts_;
   std::function<void()> onClose_;
   QStringList menuItems_;

@@ -2,14 +2,12 @@
 
 #include <QLabel>
 
-#include "components/ad_banner.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "pages/order_done.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -19,9 +17,12 @@
 #include "widgets/powered_by_velmix.h"
 #include "widgets/text_button.h"
 
-CashPaymentCompletePage::CashPaymentCompletePage(const KioskServices& services, QWidget* parent)
-    : Page(services.translations, QStringLiteral("CashPaymentCompletePage"), parent),
-      services_(services),
+CashPaymentCompletePage::CashPaymentCompletePage(CartProvider& cart, CheckoutService& checkout,
+                                                 TranslationService& translations,
+                                                 const AdBanner::Parts& ads, QWidget* parent)
+    : Page(translations, QStringLiteral("CashPaymentCompletePage"), parent),
+      cart_(cart),
+      checkout_(checkout),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       totalSlot_(new QWidget(this)),
@@ -36,8 +37,8 @@ CashPaymentCompletePage::CashPaymentCompletePage(const KioskServices& services, 
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
   totalSlot_->setObjectName(QStringLiteral("totalSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(ads, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(ads, bottomAd_));
   (new ScaledColumn(totalSlot_))->addWidget(total_);
   total_->setObjectName(QStringLiteral("totalText"));
   warning_->setObjectName(QStringLiteral("completeWarning"));
@@ -89,17 +90,16 @@ CashPaymentCompletePage::CashPaymentCompletePage(const KioskServices& services, 
 
 void CashPaymentCompletePage::_print() {
   // Built from the order as it stands now; it runs on after the screen is gone.
-  runDetached(nullptr, "print the order slip",
-              services_.checkout.printOrderReceipt(services_.cart.order()));
+  runDetached(nullptr, "print the order slip", checkout_.printOrderReceipt(cart_.order()));
 }
 
 void CashPaymentCompletePage::_doneClick() {
   if (!isTopPage()) return;
-  completeOrderDone(services_, this);
+  completeOrderDone(translations(), cart_, this);
 }
 
 void CashPaymentCompletePage::retranslate() {
-  const auto& order = services_.cart.order();
+  const auto& order = cart_.order();
   total_->setText(translations().translate(QStringLiteral("total")) +
                   moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
   warning_->setText(translations().translate(QStringLiteral("cashComplete.completeWarning")));

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "components/ad_banner.h"
 #include "ui/page.h"
 
+class CartProvider;
+class CheckoutService;
 class QLabel;
 class PoweredByVELMIX;
 class TextButton;
-struct KioskServices;
+class TranslationService;
 
 // The end of an order paid at the cashier ("/cashPaymentComplete"): prints the order slip once
 // as it opens, shows the total, the request to pay at the cashier and the order number; "done"
@@ -13,7 +16,9 @@ struct KioskServices;
 class CashPaymentCompletePage : public Page {
   Q_OBJECT
  public:
-  explicit CashPaymentCompletePage(const KioskServices& services, QWidget* parent = nullptr);
+  CashPaymentCompletePage(CartProvider& cart, CheckoutService& checkout,
+                          TranslationService& translations, const AdBanner::Parts& ads,
+                          QWidget* parent = nullptr);
 
  protected:
   void retranslate() override;
@@ -23,7 +28,8 @@ class CashPaymentCompletePage : public Page {
   void _print();
   void _doneClick();
 
-  const KioskServices& services_;
+  CartProvider& cart_;
+  CheckoutService& checkout_;
   QWidget* topAd_;
   QWidget* bottomAd_;
   QWidget* totalSlot_;

@@ -15,7 +15,6 @@
 #include "model/order_entity.h"
 #include "model/record_text.h"
 #include "services/cart_provider.h"
-#include "services/kiosk_services.h"
 #include "services/menu_catalogue.h"
 #include "services/name_helper.h"
 #include "services/translation_service.h"
@@ -46,10 +45,11 @@ std::shared_ptr<ComboDetailListModifierList> entryOf(
 
 }  // namespace
 
-ComboItemOptionPage::ComboItemOptionPage(const KioskServices& services, ToastService& toasts,
+ComboItemOptionPage::ComboItemOptionPage(CartProvider& cart, TranslationService& translations,
+                                         Clock& clock, ToastService& toasts,
                                          std::shared_ptr<ComboItem> comboItem, QWidget* parent)
-    : Page(services.translations, QStringLiteral("ComboItemOptionPage"), parent),
-      cart_(services.cart),
+    : Page(translations, QStringLiteral("ComboItemOptionPage"), parent),
+      cart_(cart),
       toasts_(toasts),
       comboItem_(std::move(comboItem)),
       cancel_(new LabelButton(
@@ -96,7 +96,7 @@ ComboItemOptionPage::ComboItemOptionPage(const KioskServices& services, ToastSer
     auto* cells = new TileGridLayout(4, 20, 20, 1.0, grid);
     for (const auto& price : *comboItem_->prices) {
       if (!price) continue;
-      SizeCell cell{price, new ChoiceTile(services.clock, ChoiceTile::Look::Filled, grid)};
+      SizeCell cell{price, new ChoiceTile(clock, ChoiceTile::Look::Filled, grid)};
       cell.tile->setObjectName(QStringLiteral("sizeTile_%1").arg(price->variantId.value_or(0)));
       cells->addWidget(cell.tile);
       sizes_.push_back(cell);
@@ -117,8 +117,7 @@ ComboItemOptionPage::ComboItemOptionPage(const KioskServices& services, ToastSer
          group->modifierItems.value_or(decltype(group->modifierItems)::value_type{})) {
       if (!item) continue;
       const QString name = QStringLiteral("modifierTile_%1").arg(item->id.value_or(0));
-      ModifierCell entry{item, group, new ChoiceTile(services.clock, ChoiceTile::Look::Outlined),
-                         nullptr};
+      ModifierCell entry{item, group, new ChoiceTile(clock, ChoiceTile::Look::Outlined), nullptr};
       entry.tile->setObjectName(name);
       if (same) {
         entry.stepper = new ChoiceStepper;

@@ -8,10 +8,11 @@
 class CartProvider;
 class ChoiceStepper;
 class ChoiceTile;
+class Clock;
 class LabelButton;
 class QLabel;
 class ToastService;
-struct KioskServices;
+class TranslationService;
 struct ComboItem;
 struct ComboItemPrice;
 struct LeftmanuDataModificationGroups;
@@ -25,8 +26,10 @@ struct LeftmanuDataModificationGroupsModifierItems;
 class ComboItemOptionPage : public Page {
   Q_OBJECT
  public:
-  ComboItemOptionPage(const KioskServices& services, ToastService& toasts,
-                      std::shared_ptr<ComboItem> comboItem, QWidget* parent = nullptr);
+  // The tiles' presses run on clock.
+  ComboItemOptionPage(CartProvider& cart, TranslationService& translations, Clock& clock,
+                      ToastService& toasts, std::shared_ptr<ComboItem> comboItem,
+                      QWidget* parent = nullptr);
   ~ComboItemOptionPage() override;
 
   const std::shared_ptr<ComboItem>& comboItem() const { return comboItem_; }

@@ -2,11 +2,9 @@
 
 #include <QLabel>
 
-#include "components/ad_banner.h"
 #include "model/order_entity.h"
 #include "pages/order_done.h"
 #include "services/cart_provider.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -16,10 +14,12 @@
 #include "widgets/powered_by_velmix.h"
 #include "widgets/text_button.h"
 
-CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(const KioskServices& services,
+CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(CartProvider& cart,
+                                                             TranslationService& translations,
+                                                             const AdBanner::Parts& ads,
                                                              QWidget* parent)
-    : Page(services.translations, QStringLiteral("CreditCardPaymentCompletePage"), parent),
-      services_(services),
+    : Page(translations, QStringLiteral("CreditCardPaymentCompletePage"), parent),
+      cart_(cart),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       allSet_(plainLabel(QString(), this)),
@@ -31,8 +31,8 @@ CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(const KioskServices
       footer_(new PoweredByVELMIX(this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(ads, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(ads, bottomAd_));
   allSet_->setObjectName(QStringLiteral("allSetText"));
   title_->setObjectName(QStringLiteral("completeTitle"));
   orderLabel_->setObjectName(QStringLiteral("orderNumberLabel"));
@@ -70,18 +70,17 @@ CreditCardPaymentCompletePage::CreditCardPaymentCompletePage(const KioskServices
   column->addWidget(bottomAd_);
 
   connect(done_, &TapArea::tapped, this, &CreditCardPaymentCompletePage::_doneClick);
-  connect(&services_.cart, &CartProvider::changed, this,
-          &CreditCardPaymentCompletePage::redrawNumber);
+  connect(&cart_, &CartProvider::changed, this, &CreditCardPaymentCompletePage::redrawNumber);
 }
 
 void CreditCardPaymentCompletePage::_doneClick() {
   if (!isTopPage()) return;
-  completeOrderDone(services_, this);
+  completeOrderDone(translations(), cart_, this);
 }
 
 void CreditCardPaymentCompletePage::redrawNumber() {
   // Once "done" has dropped the order the number stays as it was while the screen goes.
-  if (const auto& order = services_.cart.order())
+  if (const auto& order = cart_.order())
     number_->setText(QString::fromStdString(order->seqNum.value_or("")));
 }
 

@@ -1,18 +1,21 @@
 #pragma once
 
+#include "components/ad_banner.h"
 #include "ui/page.h"
 
+class CartProvider;
 class QLabel;
 class PoweredByVELMIX;
 class TextButton;
-struct KioskServices;
+class TranslationService;
 
 // The end of a card or QR payment ("/ccPaymentComplete"): all set, the order number, and "done",
 // which readies the kiosk for the next customer.
 class CreditCardPaymentCompletePage : public Page {
   Q_OBJECT
  public:
-  explicit CreditCardPaymentCompletePage(const KioskServices& services, QWidget* parent = nullptr);
+  CreditCardPaymentCompletePage(CartProvider& cart, TranslationService& translations,
+                                const AdBanner::Parts& ads, QWidget* parent = nullptr);
 
  protected:
   void retranslate() override;
@@ -22,7 +25,7 @@ class CreditCardPaymentCompletePage : public Page {
   void _doneClick();
   void redrawNumber();
 
-  const KioskServices& services_;
+  CartProvider& cart_;
   QWidget* topAd_;
   QWidget* bottomAd_;
   QLabel* allSet_;

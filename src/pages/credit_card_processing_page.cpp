@@ -6,14 +6,11 @@
 #include "foundation/clock.h"
 #include "model/order_entity.h"
 #include "pages/card_warning_dialog.h"
-#include "pages/checkout_frame.h"
-#include "pages/pay_at_cashier_dialog.h"
 #include "pages/tip_input_page.h"
 #include "services/asset_paths.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -27,16 +24,15 @@
 #include "widgets/progress_ring.h"
 #include "widgets/top_total_view.h"
 
-CreditCardProcessingPage::CreditCardProcessingPage(const KioskServices& services, QWidget* parent)
-    : Page(services.translations, QStringLiteral("CreditCardProcessingPage"), parent),
-      services_(services),
-      cart_(services.cart),
-      session_(
-          new CardPaymentSession(services.cardSale, services.cart, services.translations, this)),
-      total_(new TopTotalView(services.translations, 0, this)),
+CreditCardProcessingPage::CreditCardProcessingPage(const Parts& parts, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("CreditCardProcessingPage"), parent),
+      cashier_(parts.cashier),
+      cart_(parts.cart),
+      session_(new CardPaymentSession(parts.cardSale, parts.cart, parts.translations, this)),
+      total_(new TopTotalView(parts.translations, 0, this)),
       title_(plainLabel(QString(), this)),
       machine_(new QLabel(this)),
-      ring_(new ProgressRing(services.clock, this, AppTheme::primary)),
+      ring_(new ProgressRing(parts.clock, this, AppTheme::primary)),
       buttons_(new QWidget(this)),
       back_(new LabelButton(FaceLooks::back(), buttons_)),
       tryAgain_(new LabelButton(FaceLooks::filled(AppTheme::primaryDark), buttons_)),
@@ -63,7 +59,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(const KioskServices& services
   row->addStretch();
 
   auto* column = new ScaledColumn(this);
-  CheckoutFrame::addHeader(services, column, this, total_, true, 50);
+  CheckoutFrame::addHeader(parts.frame, column, this, total_, true, 50);
   column->addGap(36);
   column->addFixed(title_, 1000, 0, Qt::AlignHCenter);
   column->addGap(36);
@@ -74,7 +70,7 @@ CreditCardProcessingPage::CreditCardProcessingPage(const KioskServices& services
   action->addFixed(ring_, 0, 0, 80, 80, Qt::AlignCenter);
   action->addFixed(buttons_, 0, 0, 0, 80);
   column->addLayout(action);
-  CheckoutFrame::addFooter(services, column, this, footer_);
+  CheckoutFrame::addFooter(parts.frame.ads, column, this, footer_);
 
   connect(back_, &TapArea::tapped, this, &CreditCardProcessingPage::_backClick);
   connect(tryAgain_, &TapArea::tapped, this, &CreditCardProcessingPage::_tryAgainClick);
@@ -118,7 +114,7 @@ QCoro::Task<> CreditCardProcessingPage::_showWarning(QString message) {
 }
 
 QCoro::Task<> CreditCardProcessingPage::_switchToCashPayment(PaymentHandle payment) {
-  co_await PayAtCashierDialog::raise(services_, this, std::move(payment));
+  co_await PayAtCashierDialog::raise(cashier_, this, std::move(payment));
 }
 
 void CreditCardProcessingPage::_tryAgainClick() {

@@ -5,16 +5,20 @@
 #include <QPixmap>
 #include <QString>
 
+#include "pages/checkout_frame.h"
+#include "pages/pay_at_cashier_dialog.h"
 #include "services/card_payment_session.h"
 #include "ui/page.h"
 
+class CardSale;
 class CartProvider;
+class Clock;
 class LabelButton;
 class PoweredByVELMIX;
 class ProgressRing;
 class QLabel;
 class TopTotalView;
-struct KioskServices;
+class TranslationService;
 
 // "/ccProcessing": draws its card payment session (CardPaymentSession), which runs the sale as
 // soon as the screen shows. An approval opens the signature screen; a failure shows its message
@@ -25,7 +29,17 @@ class CreditCardProcessingPage : public Page {
  public:
   static constexpr int kAttemptsBeforeCashier = CardPaymentSession::kAttemptsBeforeCashier;
 
-  explicit CreditCardProcessingPage(const KioskServices& services, QWidget* parent = nullptr);
+  // The sale and its order, the texts, the ring's clock, the frame and the road to the cashier.
+  struct Parts {
+    CardSale& cardSale;
+    CartProvider& cart;
+    TranslationService& translations;
+    Clock& clock;
+    CheckoutFrame::Parts frame;
+    PayAtCashierDialog::Parts cashier;
+  };
+
+  explicit CreditCardProcessingPage(const Parts& parts, QWidget* parent = nullptr);
 
   CardPaymentSession& session() const { return *session_; }
   int failCount() const { return session_->failCount(); }
@@ -44,7 +58,7 @@ class CreditCardProcessingPage : public Page {
   void _tryAgainClick();
   void _backClick();
 
-  const KioskServices& services_;
+  const PayAtCashierDialog::Parts cashier_;
   CartProvider& cart_;
   CardPaymentSession* session_;
   TopTotalView* total_;

@@ -5,14 +5,11 @@
 
 #include "foundation/clock.h"
 #include "model/order_entity.h"
-#include "pages/checkout_frame.h"
 #include "pages/customer_name_dialog.h"
-#include "pages/pay_at_cashier_dialog.h"
 #include "platform/touch_keyboard.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -48,24 +45,24 @@ class SigningArea : public QWidget {
 
 }  // namespace
 
-CreditCardSignaturePage::CreditCardSignaturePage(const KioskServices& services,
-                                                 ToastService& toasts, PaymentHandle payment,
-                                                 QWidget* parent)
-    : Page(services.translations, QStringLiteral("CreditCardSignaturePage"), parent),
-      services_(services),
+CreditCardSignaturePage::CreditCardSignaturePage(const Parts& parts, ToastService& toasts,
+                                                 PaymentHandle payment, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("CreditCardSignaturePage"), parent),
+      cashier_(parts.cashier),
+      keyboard_(parts.keyboard),
       toasts_(toasts),
-      sale_(services.cardSale),
-      cart_(services.cart),
-      session_(new CardSignatureSession(services.cardSale, services.cart, services.settings,
+      sale_(parts.cardSale),
+      cart_(parts.cart),
+      session_(new CardSignatureSession(parts.cardSale, parts.cart, parts.settings,
                                         std::move(payment), this)),
-      total_(new TopTotalView(services.translations, 0, this)),
+      total_(new TopTotalView(parts.translations, 0, this)),
       pleaseSign_(plainLabel(QString(), this)),
       area_(new SigningArea(this)),
       pad_(new SignaturePad(area_, AppTheme::primaryDark, 6)),
       clear_(new TapArea(area_)),
       clearIcon_(new QLabel(clear_)),
       agree_(plainLabel(QString(), this)),
-      ring_(new ProgressRing(services.clock, this, AppTheme::primary)),
+      ring_(new ProgressRing(parts.clock, this, AppTheme::primary)),
       confirm_(new LabelButton(FaceLooks::filled(AppTheme::accent), this)),
       footer_(new PoweredByVELMIX(this)) {
   pleaseSign_->setObjectName(QStringLiteral("pleaseSignText"));
@@ -93,7 +90,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(const KioskServices& services,
   areaGrid->addFixed(clear_, 0, 0, 70, 70, Qt::AlignLeft | Qt::AlignBottom);
 
   auto* column = new ScaledColumn(this);
-  CheckoutFrame::addHeader(services, column, this, total_, false, 136);
+  CheckoutFrame::addHeader(parts.frame, column, this, total_, false, 136);
   column->addGap(50);
   column->addWidget(pleaseSign_);
   column->addGap(36);
@@ -105,7 +102,7 @@ CreditCardSignaturePage::CreditCardSignaturePage(const KioskServices& services,
   action->addFixed(ring_, 0, 0, 80, 80, Qt::AlignCenter);
   action->addFixed(confirm_, 0, 0, 543, 80, Qt::AlignCenter);
   column->addLayout(action);
-  CheckoutFrame::addFooter(services, column, this, footer_);
+  CheckoutFrame::addFooter(parts.frame.ads, column, this, footer_);
 
   connect(clear_, &TapArea::tapped, this, &CreditCardSignaturePage::_clearClick);
   connect(confirm_, &TapArea::tapped, this,
@@ -155,7 +152,7 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
     case Outcome::Refused: {
       // Named before the co_await: the compiler mishandles temporaries inside one.
       PaymentHandle payment = session_->payment();
-      co_await PayAtCashierDialog::raise(services_, this, std::move(payment));
+      co_await PayAtCashierDialog::raise(cashier_, this, std::move(payment));
       break;
     }
     case Outcome::Ignored:
@@ -166,8 +163,8 @@ QCoro::Task<> CreditCardSignaturePage::_confirmClick() {
 
 QCoro::Task<bool> CreditCardSignaturePage::askName(std::shared_ptr<OrderEntity> order) {
   QPointer<CreditCardSignaturePage> self(this);
-  services_.keyboard.show();
-  auto* dialog = new CustomerNameDialog(services_.keyboard, translations(), std::move(order));
+  keyboard_.show();
+  auto* dialog = new CustomerNameDialog(keyboard_, translations(), std::move(order));
   nameDialog_ = dialog;
   DialogOptions options;  // not keyed: the idle question does not close it
   options.animation = DialogAnimation::DropIn;

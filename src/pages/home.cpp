@@ -7,7 +7,6 @@
 #include "foundation/clock.h"
 #include "services/detached_task.h"
 #include "services/endpoints.h"
-#include "services/kiosk_services.h"
 #include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
@@ -16,12 +15,14 @@
 #include "ui/scaled_layout.h"
 #include "ui/spinner.h"
 
-Home::Home(const KioskServices& services, QWidget* parent)
-    : Page(services.translations, QStringLiteral("Home"), parent),
-      settings_(services.settings),
-      kioskSettings_(services.kioskSettings),
-      endpoints_(services.endpoints),
-      spinner_(new Spinner(services.clock, this)) {
+Home::Home(TranslationService& translations, SettingsProvider& settings,
+           const KioskSettings& kioskSettings, const Endpoints& endpoints, Clock& clock,
+           QWidget* parent)
+    : Page(translations, QStringLiteral("Home"), parent),
+      settings_(settings),
+      kioskSettings_(kioskSettings),
+      endpoints_(endpoints),
+      spinner_(new Spinner(clock, this)) {
   spinner_->setObjectName(QStringLiteral("checkSpinner"));
   auto* column = new ScaledColumn(this);
   column->addStretch();

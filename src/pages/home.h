@@ -6,11 +6,12 @@
 
 #include "ui/page.h"
 
+class Clock;
 class Endpoints;
 class KioskSettings;
 class SettingsProvider;
 class Spinner;
-struct KioskServices;
+class TranslationService;
 
 // The start-up check, the screen of "/" and of every unknown route name: with no branch chosen
 // it opens "/login"; otherwise it refreshes the store settings (when a local server address is
@@ -18,7 +19,11 @@ struct KioskServices;
 class Home : public Page {
   Q_OBJECT
  public:
-  explicit Home(const KioskServices& services, QWidget* parent = nullptr);
+  // settings: refreshed from the local server that endpoints name once kioskSettings hold a
+  // branch; the spinner turns on clock.
+  Home(TranslationService& translations, SettingsProvider& settings,
+       const KioskSettings& kioskSettings, const Endpoints& endpoints, Clock& clock,
+       QWidget* parent = nullptr);
 
  Q_SIGNALS:
   // The check has decided; next is "/login" or "/".

@@ -4,9 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "components/ad_banner.h"
 #include "services/cart_provider.h"
-#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
@@ -95,18 +93,20 @@ QWidget* content(TranslationService& translations, QWidget* parent, uint icon,
   return tile;
 }
 
-HomePage::HomePage(const KioskServices& services, QWidget* parent)
-    : Page(services.translations, QStringLiteral("HomePage"), parent),
-      services_(services),
+HomePage::HomePage(CartProvider& cart, const SettingsProvider& settings,
+                   TranslationService& translations, const AdBanner::Parts& ads, QWidget* parent)
+    : Page(translations, QStringLiteral("HomePage"), parent),
+      cart_(cart),
+      settings_(settings),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
       welcome_(plainLabel(QString(), this)),
       where_(plainLabel(QString(), this)),
       toGo_(content(
-          services.translations, this, KelIcon::toGo, [this] { _orderTypeClick(kToGo); },
+          translations, this, KelIcon::toGo, [this] { _orderTypeClick(kToGo); },
           QStringLiteral("HomePage.toGo"))),
       stay_(content(
-          services.translations, this, KelIcon::stay, [this] { _orderTypeClick(kStay); },
+          translations, this, KelIcon::stay, [this] { _orderTypeClick(kStay); },
           QStringLiteral("HomePage.stay"))),
       back_(new Face(this, Qt::white, 8, Qt::black)),
       backLabel_(plainLabel(QString(), back_)),
@@ -114,8 +114,8 @@ HomePage::HomePage(const KioskServices& services, QWidget* parent)
   // The advertisement banners go into these slots, full width, as high as they ask.
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(ads, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(ads, bottomAd_));
   toGo_->setObjectName(QStringLiteral("toGoTile"));
   stay_->setObjectName(QStringLiteral("stayTile"));
   back_->setObjectName(QStringLiteral("backButton"));
@@ -164,9 +164,8 @@ HomePage::HomePage(const KioskServices& services, QWidget* parent)
 
 void HomePage::_orderTypeClick(std::int64_t orderType) {
   if (!isTopPage()) return;  // already on the way
-  services_.cart.initOrder(orderType);
-  navigator()->push(services_.settings.enableRewards() ? RouteNames::joinLoyalty
-                                                       : RouteNames::menu);
+  cart_.initOrder(orderType);
+  navigator()->push(settings_.enableRewards() ? RouteNames::joinLoyalty : RouteNames::menu);
 }
 
 void HomePage::_backClick() {

@@ -3,13 +3,15 @@
 #include <cstdint>
 #include <functional>
 
+#include "components/ad_banner.h"
 #include "ui/page.h"
 
+class CartProvider;
 class QLabel;
 class PoweredByVELMIX;
+class SettingsProvider;
 class TapArea;
 class TranslationService;
-struct KioskServices;
 
 // One order-type tile of the eat-in or take-out screen: an icon over a label on a rounded,
 // shadowed face; the whole tile is the tap target.
@@ -24,7 +26,9 @@ class HomePage : public Page {
   static constexpr std::int64_t kToGo = 3;
   static constexpr std::int64_t kStay = 5;
 
-  explicit HomePage(const KioskServices& services, QWidget* parent = nullptr);
+  // The order is started in cart; settings say whether the loyalty screen comes next.
+  HomePage(CartProvider& cart, const SettingsProvider& settings, TranslationService& translations,
+           const AdBanner::Parts& ads, QWidget* parent = nullptr);
 
   // Where the top and bottom advertisement banners go (full width, as high as their content).
   QWidget* topAdSlot() const { return topAd_; }
@@ -38,7 +42,8 @@ class HomePage : public Page {
   void _orderTypeClick(std::int64_t orderType);
   void _backClick();
 
-  const KioskServices& services_;
+  CartProvider& cart_;
+  const SettingsProvider& settings_;
   QWidget* topAd_;
   QWidget* bottomAd_;
   QLabel* welcome_;

@@ -6,13 +6,11 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "components/ad_banner.h"
 #include "components/touch_entry_field.h"
 #include "foundation/clock.h"
 #include "model/contact_entry.h"
 #include "model/left_menu_store.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/loyalty_service.h"
 #include "services/settings_provider.h"
 #include "services/translation_service.h"
@@ -91,10 +89,9 @@ QString emailCheck(const TranslationService& translations, const QString& text) 
 
 }  // namespace
 
-JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, ToastService& toasts,
-                                 QWidget* parent)
-    : Page(services.translations, QStringLiteral("JoinLoyaltyPage"), parent),
-      services_(services),
+JoinLoyaltyPage::JoinLoyaltyPage(const Parts& parts, ToastService& toasts, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("JoinLoyaltyPage"), parent),
+      parts_(parts),
       toasts_(toasts),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
@@ -118,15 +115,15 @@ JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, ToastService& to
           new NumberKeyPad([this](const VirtualNumberKey& key) { _onNumberClick(key); }, this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(parts.ads, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(parts.ads, bottomAd_));
   title_->setObjectName(QStringLiteral("titleText"));
   subtitle_->setObjectName(QStringLiteral("subtitleText"));
   for (QLabel* label : {title_, subtitle_}) label->setAlignment(Qt::AlignCenter);
   setLabelColor(title_, AppTheme::primary);
   setLabelColor(subtitle_, AppTheme::text);
 
-  const TranslationService& translations = services.translations;
+  const TranslationService& translations = parts.translations;
   const auto requiredCheck = [&translations](const QString& text) {
     return required(translations, text);
   };
@@ -159,7 +156,7 @@ JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, ToastService& to
   options.labelColor = AppTheme::textSelection;
   options.labelFontSize = 30;
   options.forceCaps = false;
-  keyboard_ = new VirtualKeyboard(services.clock, options, keyboardPanel_);
+  keyboard_ = new VirtualKeyboard(parts.clock, options, keyboardPanel_);
   auto* panelColumn = new ScaledColumn(keyboardPanel_);
   panelColumn->setMargins(0, 10, 0, 0);
   panelColumn->addWidget(keyboard_);
@@ -168,22 +165,21 @@ JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, ToastService& to
   // The form, each block fading in after its delay.
   auto* form = new ScaledColumn;
   form->setGap(0);
-  form->addWidget(new FadeAnimation(services.clock, 1, title_, this));
+  form->addWidget(new FadeAnimation(parts.clock, 1, title_, this));
   form->addGap(10);
-  form->addWidget(new FadeAnimation(services.clock, 1, subtitle_, this));
+  form->addWidget(new FadeAnimation(parts.clock, 1, subtitle_, this));
   form->addGap(40);
   auto* names = new ScaledRow;
   names->setGap(24);
   names->addStretch();
-  names->addWidget(nameRow_[0] = new FadeAnimation(services.clock, .6, _firstNameController, this));
-  names->addWidget(nameRow_[1] = new FadeAnimation(services.clock, .4, _lastNameController, this));
+  names->addWidget(nameRow_[0] = new FadeAnimation(parts.clock, .6, _firstNameController, this));
+  names->addWidget(nameRow_[1] = new FadeAnimation(parts.clock, .4, _lastNameController, this));
   names->addStretch();
   form->addLayout(names);
   form->addGap(20);
-  form->addWidget(new FadeAnimation(services.clock, .5, _phoneController, this), 0,
-                  Qt::AlignHCenter);
+  form->addWidget(new FadeAnimation(parts.clock, .5, _phoneController, this), 0, Qt::AlignHCenter);
   form->addGap(20);
-  form->addWidget(emailBlock_ = new FadeAnimation(services.clock, .6, _emailController, this), 0,
+  form->addWidget(emailBlock_ = new FadeAnimation(parts.clock, .6, _emailController, this), 0,
                   Qt::AlignHCenter);
   form->addGap(20);
   auto* buttons = new QWidget(this);
@@ -196,7 +192,7 @@ JoinLoyaltyPage::JoinLoyaltyPage(const KioskServices& services, ToastService& to
   buttonColumn->addLayout(buttonRow);
   buttonColumn->addGap(20);
   buttonColumn->addFixed(skipButton_, kFormWidth, 100);
-  auto* buttonFade = new FadeAnimation(services.clock, 1, buttons, this);
+  auto* buttonFade = new FadeAnimation(parts.clock, 1, buttons, this);
   form->addFixed(buttonFade, kFormWidth, 300, Qt::AlignHCenter);
   form->addGap(20);
   form->addFixed(backButton_, 284, 80, Qt::AlignHCenter);
@@ -290,7 +286,7 @@ QCoro::Task<> JoinLoyaltyPage::_signInClick() {
   QPointer<JoinLoyaltyPage> self(this);
   QString digits = ContactEntry::phoneDigits(_phoneController->text());
   const LoyaltyService::Result result = co_await LoyaltyService::signIn(
-      services_.api, services_.endpoints, services_.kioskSettings, std::move(digits));
+      parts_.api, parts_.endpoints, parts_.kioskSettings, std::move(digits));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;  // the customer has moved on: the answer is dropped
@@ -312,7 +308,7 @@ QCoro::Task<> JoinLoyaltyPage::_joinNowClick() {
                                             _lastNameController->text(), _emailController->text(),
                                             ContactEntry::phoneDigits(_phoneController->text())};
   const LoyaltyService::Result result = co_await LoyaltyService::join(
-      services_.api, services_.endpoints, services_.kioskSettings, std::move(registration));
+      parts_.api, parts_.endpoints, parts_.kioskSettings, std::move(registration));
   if (!self) co_return;
   requestRunning_ = false;
   if (!isTopPage()) co_return;
@@ -323,7 +319,7 @@ void JoinLoyaltyPage::takeAnswer(const LoyaltyService::Result& result) {
   using Outcome = LoyaltyService::Result::Outcome;
   switch (result.outcome) {
     case Outcome::Accepted:
-      LoyaltyService::applyToOrder(services_.cart, services_.kioskSettings, result.member);
+      LoyaltyService::applyToOrder(parts_.cart, parts_.kioskSettings, result.member);
       navigator()->push(RouteNames::menu);
       break;
     case Outcome::NotFound:
@@ -347,7 +343,7 @@ void JoinLoyaltyPage::_skipClick() {
 
 void JoinLoyaltyPage::_backClick() {
   if (!isTopPage()) return;
-  const auto& setting = services_.settings.kioskSetting();
+  const auto& setting = parts_.settings.kioskSetting();
   const bool stayToGo = setting && setting->showStayToGo.value_or(false);
   navigator()->pushNamedAndRemoveAll(stayToGo ? RouteNames::home : RouteNames::start);
 }

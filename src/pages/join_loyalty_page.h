@@ -4,17 +4,24 @@
 
 #include <QString>
 
+#include "components/ad_banner.h"
 #include "services/loyalty_service.h"
 #include "ui/page.h"
 
+class ApiClient;
+class CartProvider;
+class Clock;
+class Endpoints;
 class FadeAnimation;
+class KioskSettings;
 class NumberKeyPad;
 class QLabel;
+class SettingsProvider;
 class TapArea;
 class ToastService;
 class TouchEntryField;
+class TranslationService;
 class VirtualKeyboard;
-struct KioskServices;
 struct VirtualKeyboardKey;
 struct VirtualNumberKey;
 
@@ -33,7 +40,20 @@ class JoinLoyaltyPage : public Page {
  public:
   static constexpr const char* kPhoneNotFound = "Phone number not found";
 
-  JoinLoyaltyPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
+  // The texts, the keyboard's and fades' clock, the cloud's loyalty requests and the settings
+  // they send, the order the member goes into, the store's settings and the banners.
+  struct Parts {
+    TranslationService& translations;
+    Clock& clock;
+    ApiClient& api;
+    const Endpoints& endpoints;
+    KioskSettings& kioskSettings;
+    CartProvider& cart;
+    const SettingsProvider& settings;
+    AdBanner::Parts ads;
+  };
+
+  JoinLoyaltyPage(const Parts& parts, ToastService& toasts, QWidget* parent = nullptr);
 
   _AuthFormMode formMode() const { return formMode_; }
   void setFormMode(_AuthFormMode mode);
@@ -64,7 +84,7 @@ class JoinLoyaltyPage : public Page {
   void setFieldText(TouchEntryField* field, const QString& text);
   void refreshMode();
 
-  const KioskServices& services_;
+  const Parts parts_;
   ToastService& toasts_;
   _AuthFormMode formMode_ = _AuthFormMode::CreateAccount;
   bool _shiftEnabled = false;

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include "components/branch.h"
 #include "components/login_field.h"
 #include "foundation/clock.h"
 #include "model/login_response_entity.h"
@@ -18,7 +17,6 @@
 #include "platform/touch_keyboard.h"
 #include "services/asset_paths.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/kiosk_settings.h"
 #include "services/login_device.h"
 #include "services/settings_keys.h"
@@ -66,9 +64,9 @@ QString emptyCheck(const QString& text, const char* message) {
 
 }  // namespace
 
-LoginPage::LoginPage(const KioskServices& services, ToastService& toasts, QWidget* parent)
-    : Page(services.translations, QStringLiteral("LoginPage"), parent),
-      services_(services),
+LoginPage::LoginPage(const Parts& parts, ToastService& toasts, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("LoginPage"), parent),
+      parts_(parts),
       toasts_(toasts),
       scroll_(new QScrollArea(this)),
       form_(new FormBackground) {
@@ -95,7 +93,7 @@ LoginPage::LoginPage(const KioskServices& services, ToastService& toasts, QWidge
                              form_);
   password_->setObjectName(QStringLiteral("passwordField"));
   for (LoginField* field : {userName_, password_}) {
-    connect(field, &LoginField::tapped, this, [this] { services_.keyboard.show(); });
+    connect(field, &LoginField::tapped, this, [this] { parts_.keyboard.show(); });
   }
   Button::Options options;
   options.label = QStringLiteral("Log In");
@@ -121,7 +119,7 @@ LoginPage::LoginPage(const KioskServices& services, ToastService& toasts, QWidge
                                                   {1.4, userName_},    {1.6, password_},
                                                   {1.8, logInButton_}, {2.2, footer_}};
   for (std::size_t i = 0; i < std::size(elements); ++i)
-    fades_[i] = new FadeAnimation(services.clock, elements[i].first, elements[i].second, form_);
+    fades_[i] = new FadeAnimation(parts.clock, elements[i].first, elements[i].second, form_);
 
   // One centred column, top to bottom, with the gaps of the design; the footer row is full
   // width. The strut beside it keeps the form at least as tall as the screen (relayout).
@@ -163,8 +161,8 @@ void LoginPage::relayout() {
 
 QCoro::Task<> LoginPage::initPlatformState() {
   QPointer<LoginPage> self(this);
-  const DeviceInfo& device = services_.device;
-  KioskSettings& settings = services_.kioskSettings;  // the screen may close meanwhile
+  const DeviceInfo& device = parts_.device;
+  KioskSettings& settings = parts_.kioskSettings;  // the screen may close meanwhile
   switch (device.system()) {
     case DeviceInfo::System::Android:
     case DeviceInfo::System::IOS: {
@@ -206,7 +204,7 @@ QCoro::Task<> LoginPage::logIn() {
   toasts.showBusy(QStringLiteral("loading..."));
   using Outcome = StaffLoginService::LogInResult::Outcome;
   const StaffLoginService::LogInResult result = co_await StaffLoginService::logIn(
-      services_.api, services_.endpoints, *userLogin_.account, *userLogin_.password);
+      parts_.api, parts_.endpoints, *userLogin_.account, *userLogin_.password);
   switch (result.outcome) {
     case Outcome::Failed:
       toasts.show(QString::fromLatin1(kNetworkFailed), {ToastPosition::Top});
@@ -225,7 +223,7 @@ QCoro::Task<> LoginPage::logIn() {
   const LoginResponseData& data = *result.data;
   const auto branch = [this, &data] {
     branch_ =
-        new Branch(services_, toasts_,
+        new Branch(parts_.branch, toasts_,
                    data.availableBranches.value_or(decltype(data.availableBranches)::value_type{}),
                    data.companyID.value_or(""), data.token.value_or(""));
     return centredColumn(branch_);

@@ -7,17 +7,23 @@
 #include <QString>
 #include <optional>
 
+#include "components/branch.h"
 #include "ui/page.h"
 
-class Branch;
+class ApiClient;
 class Button;
+class Clock;
+class DeviceInfo;
+class Endpoints;
 class FadeAnimation;
+class KioskSettings;
 class LoginField;
 class QLabel;
 class QScrollArea;
 class QSpacerItem;
 class ToastService;
-struct KioskServices;
+class TouchKeyboard;
+class TranslationService;
 
 // What the staff typed, copied from the form when it is saved.
 struct UserLogin {
@@ -35,7 +41,20 @@ class LoginPage : public Page {
   static constexpr const char* kPasswordEmpty = "Password can not be  null!";
   static constexpr const char* kNetworkFailed = "Please check your network.";
 
-  LoginPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
+  // The form's texts, keyboard and fades' clock, the device and the settings its id goes to,
+  // the cloud's log-in, and the branch choice's parts.
+  struct Parts {
+    TranslationService& translations;
+    TouchKeyboard& keyboard;
+    Clock& clock;
+    const DeviceInfo& device;
+    KioskSettings& kioskSettings;
+    ApiClient& api;
+    const Endpoints& endpoints;
+    Branch::Parts branch;
+  };
+
+  LoginPage(const Parts& parts, ToastService& toasts, QWidget* parent = nullptr);
 
   const UserLogin& userLogin() const { return userLogin_; }
   LoginField* userNameField() const { return userName_; }
@@ -53,7 +72,7 @@ class LoginPage : public Page {
  private:
   QCoro::Task<> initPlatformState();
 
-  const KioskServices& services_;
+  const Parts parts_;
   ToastService& toasts_;
   UserLogin userLogin_;
   bool platformReady_ = false;

@@ -13,7 +13,6 @@
 #include "model/order_line_options.h"
 #include "pages/combo_item_option_page.h"
 #include "services/cart_provider.h"
-#include "services/kiosk_services.h"
 #include "services/menu_catalogue.h"
 #include "services/my_order_provider.h"
 #include "services/translation_service.h"
@@ -36,15 +35,15 @@ const std::vector<std::shared_ptr<T>>& orEmpty(
 
 }  // namespace
 
-OptionPage::OptionPage(const KioskServices& services, ToastService& toasts,
+OptionPage::OptionPage(const Parts& parts, ToastService& toasts,
                        std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isEdit,
                        QWidget* parent)
-    : Page(services.translations, QStringLiteral("OptionPage"), parent),
-      services_(services),
+    : Page(parts.translations, QStringLiteral("OptionPage"), parent),
+      parts_(parts),
       toasts_(toasts),
       menuItem_(menuItem ? std::move(menuItem) : std::make_shared<LeftmanuDatamanuItems>()),
       isEdit_(isEdit),
-      pages_(new PageSlider(services.clock)),
+      pages_(new PageSlider(parts.clock)),
       back_(new LabelButton(
           {.outline = QColor(0x9E, 0x9E, 0x9E), .outlineUnits = 1, .label = AppTheme::text})),
       next_(new LabelButton({.fill = AppTheme::accent, .label = Qt::white})) {
@@ -52,7 +51,8 @@ OptionPage::OptionPage(const KioskServices& services, ToastService& toasts,
   next_->setObjectName(QStringLiteral("nextButton"));
   pages_->setObjectName(QStringLiteral("optionPages"));
   openingWork();
-  summary_ = new ItemSummaryPane(services_, menuItem_, variantGroups_, this);
+  summary_ = new ItemSummaryPane(parts_.cart, parts_.translations, parts_.myOrder, parts_.images,
+                                 menuItem_, variantGroups_, this);
   buildPages();
 
   auto* card = new RoundedPanel(Qt::white, 15, this);
@@ -80,14 +80,14 @@ OptionPage::OptionPage(const KioskServices& services, ToastService& toasts,
   connect(back_, &TapArea::tapped, this, &OptionPage::_backClick);
   connect(next_, &TapArea::tapped, this, &OptionPage::_nextOrSkipClick);
   connect(summary_, &ItemSummaryPane::lineRemoved, this, &OptionPage::closeWizard);
-  connect(&services_.cart, &CartProvider::changed, this, &OptionPage::refresh);
+  connect(&parts_.cart, &CartProvider::changed, this, &OptionPage::refresh);
   moveTo(0);
 }
 
 OptionPage::~OptionPage() = default;
 
 void OptionPage::openingWork() {
-  CartProvider& cart = services_.cart;
+  CartProvider& cart = parts_.cart;
   const auto& item = *menuItem_;
   // The item's modifier and variant groups among the download's, by ascending orderIndex.
   std::vector<std::int64_t> modifierIds, variantIds;
@@ -105,7 +105,7 @@ void OptionPage::openingWork() {
   sortByOrderIndex(variantGroups_);
 
   // The default variant for a line without one: the variant of the default price entry.
-  const auto line = configuredLine(services_.cart);
+  const auto line = configuredLine(parts_.cart);
   if (line && !variantGroups_.empty() && (!line->variantList || line->variantList->empty())) {
     std::shared_ptr<LeftmanuDatamanuItemsPriceList> fallback;
     for (const auto& entry : orEmpty(item.priceList))
@@ -128,7 +128,7 @@ void OptionPage::openingWork() {
   comboSections_ = orEmpty(item.comboSections);
   std::erase(comboSections_, nullptr);
   sortByOrderIndex(comboSections_);
-  const auto& all = services_.myOrder.menuItems();
+  const auto& all = parts_.myOrder.menuItems();
   for (const auto& section : comboSections_)
     for (const auto& comboItem : orEmpty(section->items)) {
       if (!comboItem) continue;
@@ -146,9 +146,10 @@ void OptionPage::openingWork() {
 void OptionPage::buildPages() {
   if (!comboSections_.empty()) {
     comboView_ = new ComboSectionView(
-        services_.clock, services_.cart, translations(), comboSections_,
-        [&services = services_, &toasts = toasts_](std::shared_ptr<ComboItem> item) -> QWidget* {
-          return new ComboItemOptionPage(services, toasts, std::move(item));
+        parts_.clock, parts_.cart, translations(), comboSections_,
+        [parts = parts_, &toasts = toasts_](std::shared_ptr<ComboItem> item) -> QWidget* {
+          return new ComboItemOptionPage(parts.cart, parts.translations, parts.clock, toasts,
+                                         std::move(item));
         },
         pages_);
     pages_->addPage(comboView_);
@@ -159,21 +160,20 @@ void OptionPage::buildPages() {
     return page;
   };
   for (const auto& group : variantGroups_)
-    connect(
-        add(new ChoiceGroupPage(services_.clock, services_.cart, translations(), menuItem_, group)),
-        &ChoiceGroupPage::variantTapped, this, &OptionPage::_variantClick);
+    connect(add(new ChoiceGroupPage(parts_.clock, parts_.cart, translations(), menuItem_, group)),
+            &ChoiceGroupPage::variantTapped, this, &OptionPage::_variantClick);
   for (const auto& group : modifierGroups_) {
     ChoiceGroupPage* page =
-        add(new ChoiceGroupPage(services_.clock, services_.cart, translations(), group));
+        add(new ChoiceGroupPage(parts_.clock, parts_.cart, translations(), group));
     connect(page, &ChoiceGroupPage::requestTapped, this, &OptionPage::_requestItemClick);
     connect(page, &ChoiceGroupPage::optionAdded, this,
             [this](const ChoiceGroupPage::ModifierItem& item, bool allowSameOption) {
-              if (canAct() && configuredLine(services_.cart))
-                services_.cart.addModifier(item, allowSameOption);
+              if (canAct() && configuredLine(parts_.cart))
+                parts_.cart.addModifier(item, allowSameOption);
             });
     connect(page, &ChoiceGroupPage::optionReduced, this,
             [this](const ChoiceGroupPage::ModifierItem& item) {
-              if (canAct() && configuredLine(services_.cart)) services_.cart.minusModifier(item);
+              if (canAct() && configuredLine(parts_.cart)) parts_.cart.minusModifier(item);
             });
   }
 }
@@ -212,7 +212,7 @@ void OptionPage::moveTo(int page) {
 
 bool OptionPage::isComboMeetRequirements() {
   unmetComboSections_.clear();
-  const auto line = configuredLine(services_.cart);
+  const auto line = configuredLine(parts_.cart);
   for (const auto& section : comboSections_) {
     std::int64_t sum = 0;
     if (line)
@@ -225,7 +225,7 @@ bool OptionPage::isComboMeetRequirements() {
 
 void OptionPage::_nextOrSkipClick() {
   if (!canAct()) return;
-  const auto line = configuredLine(services_.cart);
+  const auto line = configuredLine(parts_.cart);
   if (!line) return closeWizard();  // the order went away under the wizard
   if (!isComboMeetRequirements()) {
     const auto& section = *unmetComboSections_.front();
@@ -246,7 +246,7 @@ void OptionPage::_nextOrSkipClick() {
     }
   }
   if (currentPage_ >= pageCount_ - 1) {
-    services_.cart.addToCart();
+    parts_.cart.addToCart();
     return closeWizard();
   }
   moveTo(currentPage_ + 1);
@@ -255,7 +255,7 @@ void OptionPage::_nextOrSkipClick() {
 void OptionPage::_backClick() {
   if (!canAct()) return;
   if (currentPage_ == 0) {
-    if (!isEdit_ && configuredLine(services_.cart)) services_.cart.removeItem();
+    if (!isEdit_ && configuredLine(parts_.cart)) parts_.cart.removeItem();
     return closeWizard();
   }
   moveTo(currentPage_ - 1);
@@ -263,15 +263,15 @@ void OptionPage::_backClick() {
 
 void OptionPage::_variantClick(
     const std::shared_ptr<LeftmanuDataVariantGroupsVariantList>& variant) {
-  if (!canAct() || !configuredLine(services_.cart)) return;
-  services_.cart.addVariant(variant);
+  if (!canAct() || !configuredLine(parts_.cart)) return;
+  parts_.cart.addVariant(variant);
   if (currentPage_ < pageCount_ - 1) moveTo(currentPage_ + 1);
 }
 
 void OptionPage::_requestItemClick(
     const std::shared_ptr<LeftmanuDataModificationGroupsModifierItems>& item) {
-  if (!canAct() || !configuredLine(services_.cart)) return;
-  if (services_.cart.addRequestModifier(item) && currentPage_ < pageCount_ - 1)
+  if (!canAct() || !configuredLine(parts_.cart)) return;
+  if (parts_.cart.addRequestModifier(item) && currentPage_ < pageCount_ - 1)
     moveTo(currentPage_ + 1);
 }
 

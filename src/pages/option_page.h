@@ -5,13 +5,17 @@
 
 #include "ui/page.h"
 
+class CartProvider;
 class ChoiceGroupPage;
+class Clock;
 class ComboSectionView;
+class ImageCache;
 class ItemSummaryPane;
 class LabelButton;
+class MyOrderProvider;
 class PageSlider;
 class ToastService;
-struct KioskServices;
+class TranslationService;
 struct ComboSection;
 struct LeftmanuDataModificationGroups;
 struct LeftmanuDataModificationGroupsModifierItems;
@@ -28,7 +32,17 @@ struct LeftmanuDatamanuItems;
 class OptionPage : public Page {
   Q_OBJECT
  public:
-  OptionPage(const KioskServices& services, ToastService& toasts,
+  // What the wizard, its item summary pane and the combo item screens it opens use: the cart's
+  // line, the texts, the clock of the slides and tiles, and the menu items and their pictures.
+  struct Parts {
+    CartProvider& cart;
+    TranslationService& translations;
+    Clock& clock;
+    const MyOrderProvider& myOrder;
+    ImageCache& images;
+  };
+
+  OptionPage(const Parts& parts, ToastService& toasts,
              std::shared_ptr<LeftmanuDatamanuItems> menuItem, bool isEdit,
              QWidget* parent = nullptr);
   ~OptionPage() override;
@@ -75,7 +89,7 @@ class OptionPage : public Page {
   bool canAct() const;
   void closeWizard();
 
-  const KioskServices& services_;
+  const Parts parts_;
   ToastService& toasts_;
   std::shared_ptr<LeftmanuDatamanuItems> menuItem_;
   bool isEdit_;

@@ -2,14 +2,13 @@
 
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/navigator.h"
 #include "ui/route_names.h"
 
-void completeOrderDone(const KioskServices& services, QWidget* page) {
+void completeOrderDone(TranslationService& translations, CartProvider& cart, QWidget* page) {
   if (Navigator* nav = Navigator::of(page))
     runDetached(nullptr, "return to the start", nav->pushNamedAndRemoveAll(RouteNames::start));
-  services.translations.setLocale(u"en_US");
-  services.cart.clearCart();
+  translations.setLocale(u"en_US");
+  cart.clearCart();
 }

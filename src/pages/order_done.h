@@ -1,8 +1,9 @@
 #pragma once
 
+class CartProvider;
 class QWidget;
-struct KioskServices;
+class TranslationService;
 
 // What "done" does on both completion screens, all within the tap: the stack cleared with "/"
 // opened, the language back to English, the cart emptied (the selected tip stays).
-void completeOrderDone(const KioskServices& services, QWidget* page);
+void completeOrderDone(TranslationService& translations, CartProvider& cart, QWidget* page);

@@ -8,7 +8,6 @@
 #include "services/cashier_session.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
@@ -81,19 +80,17 @@ void PayAtCashierDialog::relayout() {
                                                         Qt::SmoothTransformation));
 }
 
-QCoro::Task<bool> PayAtCashierDialog::raise(const KioskServices& services, QWidget* context,
-                                            PaymentHandle payment) {
+QCoro::Task<bool> PayAtCashierDialog::raise(Parts parts, QWidget* context, PaymentHandle payment) {
   QPointer<Navigator> navigator(Navigator::of(context));
   const std::shared_ptr<OrderEntity> order = payment ? payment->order : nullptr;
   const QString seqNum = QString::fromStdString(order ? order->seqNum.value_or("0") : "0");
   // The slip is built from the order as it stands now and prints while the dialog shows.
-  if (order)
-    runDetached(nullptr, "print the order slip", services.checkout.printOrderReceipt(order));
+  if (order) runDetached(nullptr, "print the order slip", parts.checkout.printOrderReceipt(order));
   DialogOptions options;
   options.carriesNavigatorKey = true;
   options.animation = DialogAnimation::DropIn;
   const QVariant result = co_await DialogHelper::show(
-      context, new PayAtCashierDialog(services.cart, services.translations, seqNum), options);
+      context, new PayAtCashierDialog(parts.cart, parts.translations, seqNum), options);
   const bool ok = result.isValid() && result.toBool();
   if (ok && navigator)
     runDetached(navigator, "back to the start",
@@ -101,8 +98,8 @@ QCoro::Task<bool> PayAtCashierDialog::raise(const KioskServices& services, QWidg
   co_return ok;
 }
 
-QCoro::Task<> PayAtCashierDialog::payAtCashier(const KioskServices& services,
-                                               CashierSession& session, QWidget* context) {
+QCoro::Task<> PayAtCashierDialog::payAtCashier(Parts parts, CashierSession& session,
+                                               QWidget* context) {
   QPointer<CashierSession> guard(&session);
   QPointer<QWidget> page(context);
   const CashierSession::Outcome outcome = co_await session.file();
@@ -115,6 +112,6 @@ QCoro::Task<> PayAtCashierDialog::payAtCashier(const KioskServices& services,
   }
   if (outcome != CashierSession::Outcome::NotFiled) co_return;
   PaymentHandle payment = session.payment();
-  co_await raise(services, context, std::move(payment));
+  co_await raise(parts, context, std::move(payment));
   if (guard) guard->finish();
 }

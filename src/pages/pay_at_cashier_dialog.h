@@ -9,11 +9,11 @@
 #include "widgets/dialog_panel.h"
 
 class CashierSession;
+class CheckoutService;
 class LabelButton;
 class CartProvider;
 class QLabel;
 class TranslationService;
-struct KioskServices;
 
 // Ends an order the kiosk could not get paid: "payment failed", the order number large, and the
 // way to the cashier. Its OK closes it with true and empties the cart; the inactivity watchdog
@@ -21,6 +21,13 @@ struct KioskServices;
 class PayAtCashierDialog : public DialogPanel {
   Q_OBJECT
  public:
+  // What the road to the cashier uses: the order slip's printing, the cart and the texts.
+  struct Parts {
+    CheckoutService& checkout;
+    CartProvider& cart;
+    TranslationService& translations;
+  };
+
   // seqNum: the order's sequence number ("0" while the local server has not created it).
   PayAtCashierDialog(CartProvider& cart, TranslationService& translations, const QString& seqNum,
                      QWidget* parent = nullptr);
@@ -28,12 +35,10 @@ class PayAtCashierDialog : public DialogPanel {
   // The whole road for the payment's order: prints its order slip (not awaited), shows the dialog
   // with its number above every screen, and after its OK clears the screens and opens "/". Gives
   // the dialog's result: true after OK, false when it was closed otherwise.
-  static QCoro::Task<bool> raise(const KioskServices& services, QWidget* context,
-                                 PaymentHandle payment);
+  static QCoro::Task<bool> raise(Parts parts, QWidget* context, PaymentHandle payment);
   // Payment at the cashier from check-out or the cash tile: the session files the cart's order,
   // then the cash completion opens, or, when it could not be filed, the road of raise().
-  static QCoro::Task<> payAtCashier(const KioskServices& services, CashierSession& session,
-                                    QWidget* context);
+  static QCoro::Task<> payAtCashier(Parts parts, CashierSession& session, QWidget* context);
 
  protected:
   void retranslate() override;

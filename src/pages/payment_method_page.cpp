@@ -7,14 +7,11 @@
 
 #include "model/left_menu_store.h"
 #include "model/order_entity.h"
-#include "pages/checkout_frame.h"
-#include "pages/pay_at_cashier_dialog.h"
 #include "pages/tip_input_page.h"
 #include "services/asset_paths.h"
 #include "services/cart_provider.h"
 #include "services/cashier_session.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
@@ -137,11 +134,11 @@ MethodGrid* gridOf(QWidget* grid) { return static_cast<MethodGrid*>(grid); }
 
 }  // namespace
 
-PaymentMethodPage::PaymentMethodPage(const KioskServices& services, QWidget* parent)
-    : Page(services.translations, QStringLiteral("PaymentMethodPage"), parent),
-      services_(services),
-      cashier_(new CashierSession(services.checkout, services.cart, this)),
-      total_(new TopTotalView(services.translations, 0, this)),
+PaymentMethodPage::PaymentMethodPage(const Parts& parts, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("PaymentMethodPage"), parent),
+      parts_(parts),
+      cashier_(new CashierSession(parts.checkout, parts.cart, this)),
+      total_(new TopTotalView(parts.translations, 0, this)),
       title_(plainLabel(QString(), this)),
       grid_(new MethodGrid(this)),
       back_(new LabelButton(FaceLooks::back(), this)),
@@ -154,7 +151,7 @@ PaymentMethodPage::PaymentMethodPage(const KioskServices& services, QWidget* par
   footer_->setAttribute(Qt::WA_TransparentForMouseEvents);
 
   auto* column = new ScaledColumn(this);
-  CheckoutFrame::addHeader(services, column, this, total_, true, 50);
+  CheckoutFrame::addHeader(parts.frame, column, this, total_, true, 50);
   column->addGap(98);
   column->addWidget(title_);
   column->addGap(50);
@@ -162,10 +159,10 @@ PaymentMethodPage::PaymentMethodPage(const KioskServices& services, QWidget* par
   column->addGap(10);
   column->addFixed(back_, 284, 80, Qt::AlignHCenter);
   column->addGap(120);
-  CheckoutFrame::addFooter(services, column, this, footer_);
+  CheckoutFrame::addFooter(parts.frame.ads, column, this, footer_);
 
   connect(back_, &TapArea::tapped, this, &PaymentMethodPage::_backClick);
-  connect(&services_.cart, &CartProvider::changed, this, &PaymentMethodPage::redraw);
+  connect(&parts_.cart, &CartProvider::changed, this, &PaymentMethodPage::redraw);
   rebuildGrid();
   redraw();
 }
@@ -178,7 +175,7 @@ std::vector<QWidget*> PaymentMethodPage::tiles() const {
 int PaymentMethodPage::columns() const { return gridOf(grid_)->columns(); }
 
 void PaymentMethodPage::rebuildGrid() {
-  const auto& setting = services_.settings.kioskSetting();
+  const auto& setting = parts_.settings.kioskSetting();
   // Without kiosk settings, or without a flag, that payment counts as not offered.
   acceptCash_ = setting && setting->acceptCashPmt.value_or(false);
   const bool acceptQr = setting && setting->acceptCitconPmt.value_or(false);
@@ -211,7 +208,7 @@ void PaymentMethodPage::rebuildGrid() {
 }
 
 void PaymentMethodPage::redraw() {
-  const auto& order = services_.cart.order();
+  const auto& order = parts_.cart.order();
   total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
 }
 
@@ -228,7 +225,7 @@ void PaymentMethodPage::_qrcodeClick() {
 QCoro::Task<> PaymentMethodPage::_cashPaymentClick() {
   // A second tap while the order is being filed files nothing more.
   if (!isTopPage() || cashier_->isRunning()) co_return;
-  co_await PayAtCashierDialog::payAtCashier(services_, *cashier_, this);
+  co_await PayAtCashierDialog::payAtCashier(parts_.cashier, *cashier_, this);
 }
 
 void PaymentMethodPage::_backClick() {

@@ -4,14 +4,19 @@
 
 #include <vector>
 
+#include "pages/checkout_frame.h"
+#include "pages/pay_at_cashier_dialog.h"
 #include "services/cashier_session.h"
 #include "ui/page.h"
 
+class CartProvider;
+class CheckoutService;
 class LabelButton;
 class PoweredByVELMIX;
 class QLabel;
+class SettingsProvider;
 class TopTotalView;
-struct KioskServices;
+class TranslationService;
 
 // "/paymentMethod": the customer chooses card, payment at the cashier or a QR-code payment.
 // Card and QR go on to the tip screen with the payment type; cash files the order and ends on
@@ -19,7 +24,18 @@ struct KioskServices;
 class PaymentMethodPage : public Page {
   Q_OBJECT
  public:
-  explicit PaymentMethodPage(const KioskServices& services, QWidget* parent = nullptr);
+  // The order's filing and the cart, the store's offered payments, the texts, the frame and the
+  // road to the cashier.
+  struct Parts {
+    CheckoutService& checkout;
+    CartProvider& cart;
+    const SettingsProvider& settings;
+    TranslationService& translations;
+    CheckoutFrame::Parts frame;
+    PayAtCashierDialog::Parts cashier;
+  };
+
+  explicit PaymentMethodPage(const Parts& parts, QWidget* parent = nullptr);
 
   // The tiles of the grid, in order, and its columns.
   std::vector<QWidget*> tiles() const;
@@ -38,7 +54,7 @@ class PaymentMethodPage : public Page {
   QCoro::Task<> _cashPaymentClick();
   void _backClick();
 
-  const KioskServices& services_;
+  const Parts parts_;
   CashierSession* cashier_;
   TopTotalView* total_;
   QLabel* title_;

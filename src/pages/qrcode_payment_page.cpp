@@ -4,14 +4,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 
-#include "components/ad_banner.h"
 #include "foundation/clock.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
-#include "pages/pay_at_cashier_dialog.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -45,12 +42,13 @@ bool isTouch(const QEvent* event) {
 
 }  // namespace
 
-QRcodePaymentPage::QRcodePaymentPage(const KioskServices& services, QWidget* parent)
-    : Page(services.translations, QStringLiteral("QRcodePaymentPage"), parent),
-      services_(services),
-      cart_(services.cart),
-      session_(new QrPaymentSession(services.checkout, services.cart, services.translations,
-                                    services.clock, this)),
+QRcodePaymentPage::QRcodePaymentPage(const Parts& parts, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("QRcodePaymentPage"), parent),
+      cashier_(parts.cashier),
+      clock_(parts.clock),
+      cart_(parts.cart),
+      session_(
+          new QrPaymentSession(parts.checkout, parts.cart, parts.translations, parts.clock, this)),
       topAd_(new QWidget(this)),
       newOrder_(new QWidget(this)),
       totalSlot_(new QWidget(this)),
@@ -58,7 +56,7 @@ QRcodePaymentPage::QRcodePaymentPage(const KioskServices& services, QWidget* par
       title_(plainLabel(QString(), this)),
       help_(new TextButton({.fill = Qt::transparent, .label = AppTheme::accent, .fontUnits = 34},
                            this)),
-      animation_(new ScanAnimation(services.clock, this)),
+      animation_(new ScanAnimation(parts.clock, this)),
       countdownNumber_(plainLabel(QString(), this)),
       actionRequired_(plainLabel(QString(), this)),
       back_(new TextButton({.outline = AppTheme::text, .label = AppTheme::text}, this)),
@@ -71,10 +69,10 @@ QRcodePaymentPage::QRcodePaymentPage(const KioskServices& services, QWidget* par
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
   newOrder_->setObjectName(QStringLiteral("newOrderSlot"));
   totalSlot_->setObjectName(QStringLiteral("totalSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(parts.ads, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(parts.ads, bottomAd_));
   (new ScaledColumn(newOrder_))
-      ->addWidget(new NewOrderButton(services.cart, services.translations, newOrder_));
+      ->addWidget(new NewOrderButton(parts.cart, parts.translations, newOrder_));
   (new ScaledColumn(totalSlot_))->addWidget(total_);
   total_->setObjectName(QStringLiteral("totalText"));
   total_->setAlignment(Qt::AlignCenter);
@@ -162,7 +160,7 @@ void QRcodePaymentPage::_handleScanQrcode(const QString& code) {
 }
 
 void QRcodePaymentPage::openProcessingDialog() {
-  auto* dialog = new QrProcessingDialog(services_.clock, translations());
+  auto* dialog = new QrProcessingDialog(clock_, translations());
   dialog_ = dialog;
   connect(dialog, &QrProcessingDialog::cancelTapped, session_, &QrPaymentSession::cancel);
   connect(dialog, &QrProcessingDialog::tryAgainTapped, this, &QRcodePaymentPage::_tryAgain);
@@ -190,7 +188,7 @@ void QRcodePaymentPage::onSucceeded() {
 
 QCoro::Task<> QRcodePaymentPage::toTheCashier(PaymentHandle payment) {
   closeProcessingDialog(false);
-  co_await PayAtCashierDialog::raise(services_, this, std::move(payment));
+  co_await PayAtCashierDialog::raise(cashier_, this, std::move(payment));
 }
 
 void QRcodePaymentPage::_tryAgain() {

@@ -4,17 +4,21 @@
 
 #include <QPointer>
 
+#include "components/ad_banner.h"
+#include "pages/pay_at_cashier_dialog.h"
 #include "pages/qr_processing_dialog.h"
 #include "services/qr_payment_session.h"
 #include "ui/page.h"
 
 class CartProvider;
+class CheckoutService;
+class Clock;
 class QLabel;
 class NoKeyboardEditableText;
 class PoweredByVELMIX;
 class ScanAnimation;
 class TextButton;
-struct KioskServices;
+class TranslationService;
 
 // The QR payment screen ("/qrcodePay"): draws its payment session (QrPaymentSession) and
 // forwards to it the scanner's codes (typed into the hidden field, ended by Enter) and the
@@ -27,7 +31,18 @@ class QRcodePaymentPage : public Page {
   static constexpr int kIdleMs = QrPaymentSession::kIdleMs;
   static constexpr int kTickMs = QrPaymentSession::kTickMs;
 
-  explicit QRcodePaymentPage(const KioskServices& services, QWidget* parent = nullptr);
+  // The payment's filing and booking, the cart, the texts, the timers' clock, the banners and
+  // the road to the cashier.
+  struct Parts {
+    CheckoutService& checkout;
+    CartProvider& cart;
+    TranslationService& translations;
+    Clock& clock;
+    AdBanner::Parts ads;
+    PayAtCashierDialog::Parts cashier;
+  };
+
+  explicit QRcodePaymentPage(const Parts& parts, QWidget* parent = nullptr);
   ~QRcodePaymentPage() override;
 
   QrPaymentSession& session() const { return *session_; }
@@ -61,7 +76,8 @@ class QRcodePaymentPage : public Page {
   void redrawTotal();
   void focusScanner();
 
-  const KioskServices& services_;
+  const PayAtCashierDialog::Parts cashier_;
+  Clock& clock_;
   CartProvider& cart_;
   QrPaymentSession* session_;
   QPointer<QrProcessingDialog> dialog_;

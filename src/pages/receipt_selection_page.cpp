@@ -2,11 +2,8 @@
 
 #include <QLabel>
 
-#include "components/ad_banner.h"
-#include "pages/text_or_email_page.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -19,10 +16,10 @@
 #include "widgets/powered_by_velmix.h"
 #include "widgets/text_button.h"
 
-ReceiptSelectionPage::ReceiptSelectionPage(const KioskServices& services, PaymentHandle payment,
+ReceiptSelectionPage::ReceiptSelectionPage(const Parts& parts, PaymentHandle payment,
                                            QWidget* parent)
-    : Page(services.translations, QStringLiteral("ReceiptSelectionPage"), parent),
-      services_(services),
+    : Page(parts.translations, QStringLiteral("ReceiptSelectionPage"), parent),
+      parts_(parts),
       payment_(std::move(payment)),
       topAd_(new QWidget(this)),
       bottomAd_(new QWidget(this)),
@@ -31,8 +28,8 @@ ReceiptSelectionPage::ReceiptSelectionPage(const KioskServices& services, Paymen
       footer_(new PoweredByVELMIX(this)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
   bottomAd_->setObjectName(QStringLiteral("bottomAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
-  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(services, bottomAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(parts.ads, topAd_));
+  (new ScaledColumn(bottomAd_))->addWidget(new BottomAd(parts.ads, bottomAd_));
   thankYou_->setObjectName(QStringLiteral("thankYouText"));
   greeting_->setObjectName(QStringLiteral("receiptGreeting"));
   for (QLabel* label : {thankYou_, greeting_}) label->setAlignment(Qt::AlignCenter);
@@ -94,14 +91,14 @@ void ReceiptSelectionPage::_receiptSelectClick(const QString& type) {
   Navigator* nav = navigator();
   if (type == QLatin1String("print")) {
     chosen_ = true;
-    runDetached(nullptr, "print the receipt", services_.checkout.printInvoiceReceipt(payment_));
+    runDetached(nullptr, "print the receipt", parts_.checkout.printInvoiceReceipt(payment_));
     runDetached(nullptr, "open the completion", nav->push(RouteNames::ccPaymentComplete));
     return;
   }
   // Opened on top; its back replaces it with a fresh choice screen, so this one stays usable.
   runDetached(nullptr, "open the receipt entry",
-              nav->push(RouteNames::textOrEmail,
-                        RouteTable::pageArgument(new TextOrEmailPage(services_, payment_, type))));
+              nav->push(RouteNames::textOrEmail, RouteTable::pageArgument(new TextOrEmailPage(
+                                                     parts_.textOrEmail, payment_, type))));
 }
 
 void ReceiptSelectionPage::retranslate() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "components/ad_banner.h"
+#include "pages/text_or_email_page.h"
 #include "services/checkout_payment.h"
 #include "ui/page.h"
 
+class CheckoutService;
 class QLabel;
 class PoweredByVELMIX;
 class TapArea;
-struct KioskServices;
+class TranslationService;
 
 // The receipt choice ("/receipt") after a paid card or QR payment: a printed receipt of the
 // payment's invoice (started here, not waited for, then the completion screen), or a text
@@ -14,9 +17,16 @@ struct KioskServices;
 class ReceiptSelectionPage : public Page {
   Q_OBJECT
  public:
+  // The receipt's printing, the texts, the banners and the entry screen it opens.
+  struct Parts {
+    CheckoutService& checkout;
+    TranslationService& translations;
+    AdBanner::Parts ads;
+    TextOrEmailPage::Parts textOrEmail;
+  };
+
   // payment: the booked payment the receipt is of (nullptr: none to print).
-  ReceiptSelectionPage(const KioskServices& services, PaymentHandle payment,
-                       QWidget* parent = nullptr);
+  ReceiptSelectionPage(const Parts& parts, PaymentHandle payment, QWidget* parent = nullptr);
 
  protected:
   void retranslate() override;
@@ -25,7 +35,7 @@ class ReceiptSelectionPage : public Page {
  private:
   void _receiptSelectClick(const QString& type);
 
-  const KioskServices& services_;
+  const Parts parts_;
   const PaymentHandle payment_;
   QWidget* topAd_;
   QWidget* bottomAd_;

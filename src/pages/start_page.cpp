@@ -9,7 +9,6 @@
 #include "foundation/clock.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
@@ -60,14 +59,15 @@ class SingleBar : public QWidget {
 
 }  // namespace
 
-StartPage::StartPage(const KioskServices& services, ToastService& toasts, QWidget* parent)
-    : Page(services.translations, QStringLiteral("StartPage"), parent),
-      services_(services),
+StartPage::StartPage(const Parts& parts, ToastService& toasts, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("StartPage"), parent),
+      settings_(parts.settings),
+      cart_(parts.cart),
       toasts_(toasts),
       adArea_(new TapArea(this)),
-      carousel_(new ImageCarousel(services.images, services.clock, adArea_)),
+      carousel_(new ImageCarousel(parts.images, parts.clock, adArea_)),
       singleBar_(new SingleBar(adArea_)),
-      logo_(new NetworkImage(services.images, adArea_)),
+      logo_(new NetworkImage(parts.images, adArea_)),
       settingsIcon_(new TapArea(adArea_)),
       settingsGlyph_(new QLabel(settingsIcon_)),
       panel_(filled(this, Qt::white)),
@@ -182,7 +182,7 @@ StartPage::StartPage(const KioskServices& services, ToastService& toasts, QWidge
 void StartPage::passCode() { Q_EMIT passCodeRequested(); }
 
 void StartPage::_screenSaverView() {
-  const SettingsProvider& settings = services_.settings;
+  const SettingsProvider& settings = settings_;
   QStringList urls;
   for (const std::string& url : settings.screenSaverImageUrls())
     urls << QString::fromStdString(url);
@@ -207,7 +207,7 @@ void StartPage::_languageSelection(int index) {
 void StartPage::_startClick() {
   if (!isTopPage()) return;  // already on the way
   Navigator* navigator = this->navigator();
-  const SettingsProvider& settings = services_.settings;
+  const SettingsProvider& settings = settings_;
   if (!settings.kioskSetting()) {
     toasts_.show(QStringLiteral("Please check your network."));
     return;
@@ -216,7 +216,7 @@ void StartPage::_startClick() {
     runDetached(this, "open the order type", navigator->push(RouteNames::home));
     return;
   }
-  services_.cart.initOrder(3);
+  cart_.initOrder(3);
   runDetached(
       this, "open the order",
       navigator->push(settings.enableRewards() ? RouteNames::joinLoyalty : RouteNames::menu));

@@ -5,14 +5,18 @@
 
 #include "ui/page.h"
 
+class CartProvider;
+class Clock;
+class ImageCache;
 class ImageCarousel;
 class QButtonGroup;
 class NetworkImage;
 class PoweredByVELMIX;
 class QLabel;
+class SettingsProvider;
 class TapArea;
 class ToastService;
-struct KioskServices;
+class TranslationService;
 
 // The attract screen: the store's advertisements (or the company logo) above a panel with the
 // English / Chinese choice and the invitation to tap; a tap on either starts an order. A small
@@ -25,7 +29,17 @@ class StartPage : public Page {
   static constexpr int kCarouselIntervalMs = 3000;
   static constexpr int kCarouselTransitionMs = 300;
 
-  StartPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
+  // The texts and the language choice, the store's pictures and settings, the carousel's clock
+  // and the cart the first tap starts an order in.
+  struct Parts {
+    TranslationService& translations;
+    const SettingsProvider& settings;
+    ImageCache& images;
+    Clock& clock;
+    CartProvider& cart;
+  };
+
+  StartPage(const Parts& parts, ToastService& toasts, QWidget* parent = nullptr);
 
   // 0 English, 1 Chinese.
   int languageIndex() const { return languageIndex_; }
@@ -52,7 +66,8 @@ class StartPage : public Page {
   void _startClick();
   void refreshHighlight();
 
-  const KioskServices& services_;
+  const SettingsProvider& settings_;
+  CartProvider& cart_;
   ToastService& toasts_;
   int languageIndex_ = 0;
   QStringList adUrls_;

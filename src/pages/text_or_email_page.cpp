@@ -2,14 +2,12 @@
 
 #include <QLabel>
 
-#include "components/ad_banner.h"
 #include "foundation/clock.h"
 #include "model/contact_entry.h"
 #include "model/order_entity.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
 #include "ui/asset_pixmap.h"
@@ -42,10 +40,11 @@ QString refusalKey(bool phone, ContactEntry::Refusal refusal) {
 
 }  // namespace
 
-TextOrEmailPage::TextOrEmailPage(const KioskServices& services, PaymentHandle payment,
-                                 QString receiptType, QWidget* parent)
-    : Page(services.translations, QStringLiteral("TextOrEmailPage"), parent),
-      services_(services),
+TextOrEmailPage::TextOrEmailPage(const Parts& parts, PaymentHandle payment, QString receiptType,
+                                 QWidget* parent)
+    : Page(parts.translations, QStringLiteral("TextOrEmailPage"), parent),
+      checkout_(parts.checkout),
+      clock_(parts.clock),
       payment_(std::move(payment)),
       receiptType_(std::move(receiptType)),
       topAd_(new QWidget(this)),
@@ -60,7 +59,7 @@ TextOrEmailPage::TextOrEmailPage(const KioskServices& services, PaymentHandle pa
       back_(new TextButton({.outline = AppTheme::text, .label = AppTheme::text}, this)),
       confirm_(new TextButton({.fill = AppTheme::primaryDark, .label = Qt::white}, this)) {
   // Read once: the customer's entry is not written back into the order.
-  if (const auto& order = payment_ ? payment_->order : services_.cart.order()) {
+  if (const auto& order = payment_ ? payment_->order : parts.cart.order()) {
     _phoneController =
         ContactEntry::phoneMask(QString::fromStdString(order->customerPhone.value_or("")));
     _emailController = QString::fromStdString(order->customerEmail.value_or(""));
@@ -69,7 +68,7 @@ TextOrEmailPage::TextOrEmailPage(const KioskServices& services, PaymentHandle pa
   emailStored_ = !_emailController.isEmpty();
 
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(parts.ads, topAd_));
   thankYou_->setObjectName(QStringLiteral("thankYouText"));
   title_->setObjectName(QStringLiteral("entryTitle"));
   picture_->setObjectName(QStringLiteral("entryPicture"));
@@ -170,7 +169,7 @@ QWidget* TextOrEmailPage::buildKeyboardPanel() {
   options.onKeySelected = [this](const VirtualKeyboardKey& key) { _onKeyPress(key); };
   options.keyboardHeight = 330;
   options.labelFontSize = 30;
-  keyboard_ = new VirtualKeyboard(services_.clock, options, panel);
+  keyboard_ = new VirtualKeyboard(clock_, options, panel);
   keyboard_->setObjectName(QStringLiteral("keyboard"));
   // The keyboard takes its own height: five rows of keys a fifth of 330 units with their margins.
   column->addWidget(keyboard_);
@@ -242,10 +241,9 @@ void TextOrEmailPage::_confirmClick() {
   if (!errorKey_.isEmpty()) return;
   confirmed_ = true;
   // The message is built from the order before anything is waited for.
-  runDetached(
-      nullptr, "send the receipt",
-      services_.checkout.sendReceipt(payment_ ? payment_->order : nullptr, text,
-                                     phone ? QStringLiteral("text") : QStringLiteral("email")));
+  runDetached(nullptr, "send the receipt",
+              checkout_.sendReceipt(payment_ ? payment_->order : nullptr, text,
+                                    phone ? QStringLiteral("text") : QStringLiteral("email")));
   runDetached(nullptr, "open the completion", navigator()->push(RouteNames::ccPaymentComplete));
 }
 

@@ -2,13 +2,17 @@
 
 #include <QString>
 
+#include "components/ad_banner.h"
 #include "services/checkout_payment.h"
 #include "ui/page.h"
 
+class CartProvider;
+class CheckoutService;
+class Clock;
 class QLabel;
 class TextButton;
+class TranslationService;
 class VirtualKeyboard;
-struct KioskServices;
 struct VirtualKeyboardKey;
 
 // The receipt by text message or e-mail ("/textOrEmail"): the phone entry with its own digit pad
@@ -20,8 +24,18 @@ struct VirtualKeyboardKey;
 class TextOrEmailPage : public Page {
   Q_OBJECT
  public:
+  // The receipt's sending, the cart's order (without a payment), the texts, the keyboard's
+  // clock and the top banner.
+  struct Parts {
+    CheckoutService& checkout;
+    CartProvider& cart;
+    TranslationService& translations;
+    Clock& clock;
+    AdBanner::Parts ads;
+  };
+
   // payment: the booked payment whose order the receipt is of.
-  TextOrEmailPage(const KioskServices& services, PaymentHandle payment, QString receiptType,
+  TextOrEmailPage(const Parts& parts, PaymentHandle payment, QString receiptType,
                   QWidget* parent = nullptr);
 
   const QString& receiptType() const { return receiptType_; }
@@ -49,7 +63,8 @@ class TextOrEmailPage : public Page {
   QWidget* buildPhonePanel();
   QWidget* buildKeyboardPanel();
 
-  const KioskServices& services_;
+  CheckoutService& checkout_;
+  Clock& clock_;
   const PaymentHandle payment_;
   QString receiptType_;
   QString _phoneController;

@@ -7,9 +7,7 @@
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "model/tip_selection.h"
-#include "pages/checkout_frame.h"
 #include "services/cart_provider.h"
-#include "services/kiosk_services.h"
 #include "services/settings_provider.h"
 #include "services/translation_service.h"
 #include "ui/app_theme.h"
@@ -80,11 +78,12 @@ class OutlinedBox : public QWidget {
 
 }  // namespace
 
-TipInputPage::TipInputPage(const KioskServices& services, QString paymentType, QWidget* parent)
-    : Page(services.translations, QStringLiteral("TipInputPage"), parent),
-      services_(services),
+TipInputPage::TipInputPage(const Parts& parts, QString paymentType, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("TipInputPage"), parent),
+      cart_(parts.cart),
+      settings_(parts.settings),
       paymentType_(std::move(paymentType)),
-      total_(new TopTotalView(services.translations, 0, this)),
+      total_(new TopTotalView(parts.translations, 0, this)),
       tipAmount_(plainLabel(QString(), this)),
       presetRow_(new QWidget(this)),
       enterTip_(nullptr),
@@ -142,7 +141,7 @@ TipInputPage::TipInputPage(const KioskServices& services, QString paymentType, Q
   buttons->addStretch();
 
   auto* column = new ScaledColumn(this);
-  CheckoutFrame::addHeader(services, column, this, total_, true, 50);
+  CheckoutFrame::addHeader(parts.frame, column, this, total_, true, 50);
   column->addGap(20);
   column->addWidget(tipAmount_);
   column->addStretch(3);
@@ -159,14 +158,14 @@ TipInputPage::TipInputPage(const KioskServices& services, QString paymentType, Q
   connect(noTip_, &TapArea::tapped, this, &TipInputPage::_noTipClick);
   connect(back_, &TapArea::tapped, this, &TipInputPage::_backClick);
   connect(confirm_, &TapArea::tapped, this, &TipInputPage::_confirmClick);
-  connect(&services_.cart, &CartProvider::changed, this, &TipInputPage::redraw);
+  connect(&cart_, &CartProvider::changed, this, &TipInputPage::redraw);
   redraw();
 }
 
 QString TipInputPage::fieldText() const { return field_->text(); }
 
 void TipInputPage::redraw() {
-  CartProvider& cart = services_.cart;
+  CartProvider& cart = cart_;
   const auto& order = cart.order();
   total_->setAmount(order ? order->totalAmt.value_or(0.0) : 0.0);
   tipAmount_->setText(translations().translate(
@@ -178,7 +177,7 @@ void TipInputPage::redraw() {
   presetTiles_.clear();
   while (QLayoutItem* item = presetLayout_->takeAt(0)) delete item;
   if (order) {
-    for (const TipSelection& preset : services_.settings.getTipsSetting(*order)) {
+    for (const TipSelection& preset : settings_.getTipsSetting(*order)) {
       auto* tile = new PresetTile(presetRow_, preset, preset.index == cart.selectedTip().index);
       tile->setObjectName(QStringLiteral("preset%1").arg(preset.index));
       const std::int64_t index = preset.index;
@@ -200,7 +199,7 @@ void TipInputPage::changeField(const QString& text) {
   fieldCents_ = MoneyEntry::rewrite(text, fieldCents_);
   field_->setText(MoneyEntry::format(fieldCents_));
   field_->setCursorPosition(field_->text().size());
-  services_.cart.inputTip(double(fieldCents_) / 100.0);
+  cart_.inputTip(double(fieldCents_) / 100.0);
 }
 
 void TipInputPage::setFieldToZero() {
@@ -221,16 +220,16 @@ void TipInputPage::_backSpaceClick() {
 
 void TipInputPage::_tipClick(std::int64_t index) {
   if (!isTopPage()) return;
-  CartProvider& cart = services_.cart;
+  CartProvider& cart = cart_;
   if (!cart.order()) return;
   setFieldToZero();
-  for (const TipSelection& preset : services_.settings.getTipsSetting(*cart.order()))
+  for (const TipSelection& preset : settings_.getTipsSetting(*cart.order()))
     if (preset.index == index) return cart.selectTip(preset);
 }
 
 void TipInputPage::_noTipClick() {
   if (!isTopPage()) return;
-  services_.cart.noTip();
+  cart_.noTip();
   setFieldToZero();
 }
 
@@ -244,7 +243,7 @@ void TipInputPage::_confirmClick() {
 
 void TipInputPage::_backClick() {
   if (!isTopPage()) return;
-  const auto& setting = services_.settings.kioskSetting();
+  const auto& setting = settings_.kioskSetting();
   const bool acceptCash = setting && setting->acceptCashPmt.value_or(false);
   navigator()->pushReplacement(acceptCash ? RouteNames::paymentMethod : RouteNames::viewOrder);
 }

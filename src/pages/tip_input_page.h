@@ -4,15 +4,18 @@
 #include <cstdint>
 #include <vector>
 
+#include "pages/checkout_frame.h"
 #include "ui/page.h"
 
+class CartProvider;
 class LabelButton;
 class QLabel;
 class QLineEdit;
 class ScaledRow;
+class SettingsProvider;
 class TapArea;
 class TopTotalView;
-struct KioskServices;
+class TranslationService;
 
 // "/tipInput": the tip before a card or QR payment; its route argument is the payment type
 // ("creditCard" or "qrcode"). A preset, no tip or an amount typed on the screen's own pad goes
@@ -23,7 +26,15 @@ class TipInputPage : public Page {
   static inline const QString kCreditCard = QStringLiteral("creditCard");
   static inline const QString kQrCode = QStringLiteral("qrcode");
 
-  TipInputPage(const KioskServices& services, QString paymentType, QWidget* parent = nullptr);
+  // The order's tip, the store's tip presets and payments, the texts and the frame.
+  struct Parts {
+    CartProvider& cart;
+    const SettingsProvider& settings;
+    TranslationService& translations;
+    CheckoutFrame::Parts frame;
+  };
+
+  TipInputPage(const Parts& parts, QString paymentType, QWidget* parent = nullptr);
 
   const QString& paymentType() const { return paymentType_; }
   // The custom tip field's text and value.
@@ -48,7 +59,8 @@ class TipInputPage : public Page {
   void _confirmClick();
   void _backClick();
 
-  const KioskServices& services_;
+  CartProvider& cart_;
+  const SettingsProvider& settings_;
   QString paymentType_;
   TopTotalView* total_;
   QLabel* tipAmount_;

@@ -11,6 +11,7 @@
 #include "route/kiosk_root.h"
 #include "route/routes.h"
 #include "services/detached_task.h"
+#include "services/kiosk_services.h"
 #include "services/log_categories.h"
 #include "services/translation_service.h"
 #include "services/unbooked_journal.h"
@@ -61,8 +62,8 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
               Qt::UniqueConnection);
   });
   connect(this, &AppShell::passCodeRequested, this,
-          [this, &services = root.services(), &toasts = root.toasts()] {
-            runDetached(this, "passcode dialog", PasscodeDialog::open(services, toasts, host_));
+          [this, parts = PasscodeDialog::Parts(root.services()), &toasts = root.toasts()] {
+            runDetached(this, "passcode dialog", PasscodeDialog::open(parts, toasts, host_));
           });
   resize(QSize(int(DesignScale::kDesignWidth / 2), int(DesignScale::kDesignHeight / 2)));
 }

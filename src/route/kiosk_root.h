@@ -68,15 +68,16 @@ class KioskRoot {
   KioskRoot(const KioskRoot&) = delete;
   KioskRoot& operator=(const KioskRoot&) = delete;
 
-  // Everything below, as the screens receive it.
+  // The parts the screens use (the toasts aside), as one bundle from which the route tables and
+  // the shell pick the parts each screen names.
   const KioskServices& services() const;
 
   Clock& clock() const;
   // The settings over the root's table, and the addresses of the outside services they name.
   KioskSettings& kioskSettings() const;
   const Endpoints& endpoints() const;
-  // The window's toasts and busy overlay, on the root's clock; the screens get them beside the
-  // services. Without a window they keep their state and expire all the same.
+  // The window's toasts and busy overlay, on the root's clock; the screens that show toasts get
+  // them beside their other parts. Without a window they keep their state and expire all the same.
   ToastService& toasts() const;
   UserNotifier& notifier() const;
   QNetworkAccessManager& network() const;

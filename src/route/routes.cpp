@@ -29,11 +29,19 @@
 
 namespace {
 
-// The screen built with the root's services and whatever else of the root it takes.
-template <class Screen, class... Parts>
-RouteFactory make(const KioskServices& services, Parts&... parts) {
-  return [&services = services, ... parts = &parts](const QVariant&) -> QWidget* {
-    return new Screen(services, *parts...);
+// The screen built with the Parts its constructor names, which the root's bundle hands out by
+// their types, and whatever else of the root it takes.
+template <class Screen, class... Extra>
+RouteFactory make(const KioskServices& services, Extra&... extra) {
+  return [&services = services, ... extra = &extra](const QVariant&) -> QWidget* {
+    return new Screen(services, *extra...);
+  };
+}
+
+// The screens that take their few parts one by one.
+RouteFactory homePage(const KioskServices& services) {
+  return [&services](const QVariant&) -> QWidget* {
+    return new HomePage(services.cart, services.settings, services.translations, services);
   };
 }
 
@@ -54,7 +62,7 @@ RouteTable Routes::generator(KioskRoot& root) {
   ToastService& toasts = root.toasts();
   RouteTable table;
   table.add(RouteNames::login, make<LoginPage>(services, toasts));
-  table.add(RouteNames::home, make<HomePage>(services));
+  table.add(RouteNames::home, homePage(services));
   // The option wizard and the combo item screen are built by their callers.
   table.add(RouteNames::option, RouteTable::argumentPage());
   table.add(RouteNames::comboOption, RouteTable::argumentPage());
@@ -76,10 +84,18 @@ RouteTable Routes::generator(KioskRoot& root) {
     return new ReceiptSelectionPage(services, payment.value<PaymentHandle>());
   });
   table.add(RouteNames::textOrEmail, RouteTable::argumentPage());
-  table.add(RouteNames::ccPaymentComplete, make<CreditCardPaymentCompletePage>(services));
-  table.add(RouteNames::cashPaymentComplete, make<CashPaymentCompletePage>(services));
+  table.add(RouteNames::ccPaymentComplete, [&services = services](const QVariant&) -> QWidget* {
+    return new CreditCardPaymentCompletePage(services.cart, services.translations, services);
+  });
+  table.add(RouteNames::cashPaymentComplete, [&services = services](const QVariant&) -> QWidget* {
+    return new CashPaymentCompletePage(services.cart, services.checkout, services.translations,
+                                       services);
+  });
   table.add(RouteNames::menu, make<MenuPage>(services, toasts));
-  table.setFallback(make<Home>(services));
+  table.setFallback([&services = services](const QVariant&) -> QWidget* {
+    return new Home(services.translations, services.settings, services.kioskSettings,
+                    services.endpoints, services.clock);
+  });
   return table;
 }
 
@@ -92,7 +108,7 @@ RouteTable Routes::router(KioskRoot& root) {
   });
   router.add(RouteNames::start, make<StartPage>(services, toasts));
   router.add(RouteNames::login, make<LoginPage>(services, toasts));
-  router.add(RouteNames::home, make<HomePage>(services));
+  router.add(RouteNames::home, homePage(services));
   router.add(RouteNames::menu, make<MenuPage>(services, toasts));
   return router;
 }

@@ -16,8 +16,8 @@ class Routes {
   // The page of an unknown router path.
   static constexpr const char* kNotFoundText = "Invalid URL";
 
-  // Every screen is built with the root's services.
+  // Every screen is built with the parts it names, the root's.
   static RouteTable generator(KioskRoot& root);
-  // The router's paths and its not-found page, with the root's services.
+  // The router's paths and its not-found page, with the root's parts.
   static RouteTable router(KioskRoot& root);
 };

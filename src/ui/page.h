@@ -19,8 +19,10 @@ class TranslationService;
 //
 //   class TipPage : public Page {
 //    public:
-//     explicit TipPage(const KioskServices& services)
-//         : Page(services.translations, QStringLiteral("TipPage")), cart_(services.cart) {
+//     // The constructor names the parts the screen uses; more than a few go in a nested
+//     // struct Parts of references, with the Parts of the screens it opens among them.
+//     TipPage(CartProvider& cart, TranslationService& translations)
+//         : Page(translations, QStringLiteral("TipPage")), cart_(cart) {
 //       auto* column = new ScaledColumn(this);         // margins, gaps, sizes in design units
 //       column->setMargins(60, 80, 60, 80);
 //       title_ = plainLabel(QString(), this);
