@@ -46,7 +46,8 @@ void updatePromotion(OrderDetailsListPromotionList& entry, double base, std::int
 
 namespace {
 
-// removePromotion without the pricing.
+// Removes the entries of the promotion ids and recomputes the others from price × qty, without
+// pricing the line.
 void refreshEntries(OrderDetailsList& line, std::span<const std::int64_t> promotionIds) {
   if (!line.promotionList) return;
   auto& entries = *line.promotionList;
@@ -79,25 +80,11 @@ bool dropSmallest(OrderDetailsList& line) {
 
 }  // namespace
 
-void removePromotion(OrderDetailsList& line, std::span<const std::int64_t> promotionIds,
-                     const PricingContext& ctx) {
-  refreshEntries(line, promotionIds);
-  calculateTotals(line, ctx);
-}
-
-void updatePromotion(OrderDetailsList& line, const PricingContext& ctx) {
-  if (dropSmallest(line)) calculateTotals(line, ctx);
-}
-
 bool _isPartBogo(const OrderDetailsList& line) {
   if (!line.promotionList) return false;
   for (const auto& entry : *line.promotionList)
     if (entry && (!entry->promotion || entry->promotion->type == 3)) return true;
   return false;
-}
-
-bool _canApplyPromotion(const OrderDetailsList& line, std::int64_t promotionId) {
-  return line.menuItem && line.menuItem->canApplyPromotion(promotionId) && !_isPartBogo(line);
 }
 
 std::vector<std::shared_ptr<LeftmanuDataPromotions>> _getBOGO(const PricingContext& ctx) {

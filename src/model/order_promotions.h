@@ -20,18 +20,8 @@ namespace orders {
 void updatePromotion(OrderDetailsListPromotionList& entry, double base, std::int64_t qty,
                      bool canUpdateBogo = false);
 
-// Removes the entries of the promotion ids, recomputes the others from price × qty (entries of
-// buy-and-get promotions keep their amount) and prices the line.
-void removePromotion(OrderDetailsList& line, std::span<const std::int64_t> promotionIds,
-                     const PricingContext& ctx);
-
-// Drops the line's smallest ordinary entry when it has two or more (one per call).
-void updatePromotion(OrderDetailsList& line, const PricingContext& ctx);
-
 // The line holds an entry without promotion or of a buy-and-get promotion.
 bool _isPartBogo(const OrderDetailsList& line);
-// The line's menu item links the promotion and the line is not part of a buy-and-get.
-bool _canApplyPromotion(const OrderDetailsList& line, std::int64_t promotionId);
 
 // The store's buy-and-get promotions in force, in store order.
 std::vector<std::shared_ptr<LeftmanuDataPromotions>> _getBOGO(const PricingContext& ctx);
@@ -48,7 +38,8 @@ void _updatePromotion(OrderEntity& order, std::span<const std::shared_ptr<OrderD
 class PromotionRefresh {
  public:
   PromotionRefresh(const PricingContext& ctx, std::size_t lines);
-  // removePromotion with the buy-and-get ids, then the drop of the smallest ordinary entry. Called
+  // Takes the line's entries of the buy-and-get promotions off and recomputes the others from
+  // price × qty, then drops the smallest ordinary entry when there are two or more. Called
   // once for each line, in the order of the lines later given to shareOut.
   void refresh(OrderDetailsList& line);
   // Shares the buy-and-get promotions out over the refreshed lines.

@@ -119,7 +119,7 @@ QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment, std::i
     if (booking->answer) co_return *booking->answer;
     LogHelper::logInfo("create invoice API: the same invoice again: " +
                        booking->dto->invoices->front()->id.value_or(""));
-    co_return co_await postInvoice(payment, booking->dto, booking->body, paymentType, booking);
+    co_return co_await postInvoice(payment, booking->dto, booking->body, booking);
   }
   std::shared_ptr<InvoiceDtoEntity> dto;
   try {
@@ -156,12 +156,12 @@ QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment, std::i
     booking->body = body;
     payment->cardBooking = booking;
   }
-  co_return co_await postInvoice(payment, dto, body, paymentType, booking);
+  co_return co_await postInvoice(payment, dto, body, booking);
 }
 
 QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment,
                                                std::shared_ptr<InvoiceDtoEntity> dto,
-                                               QByteArray body, std::int64_t paymentType,
+                                               QByteArray body,
                                                std::shared_ptr<CardBooking> booking) {
   std::optional<PendingResult<bool>> pending;
   if (booking) booking->inFlight = pending.emplace();

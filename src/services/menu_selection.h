@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <optional>
-#include <vector>
 
 // The index of the category last tapped on the menu screen; absent until the first tap. Written
 // without an announcement; a new menu screen starts on its first category whatever it holds.
@@ -24,16 +23,9 @@ class MenuProdiver : public QObject {
   explicit MenuProdiver(QObject* parent = nullptr) : QObject(parent) {}
 };
 
-// An item chosen in a selection list; none is ever kept.
-struct SelectItem {};
-
-// Made at the root; starts with an empty list and keeps none.
+// Made at the root beside the other state objects; holds nothing that a screen reads.
 class SelectItemProvider : public QObject {
   Q_OBJECT
  public:
   explicit SelectItemProvider(QObject* parent = nullptr) : QObject(parent) {}
-  const std::vector<SelectItem>& items() const { return items_; }
-
- private:
-  std::vector<SelectItem> items_;
 };
