@@ -23,11 +23,8 @@ struct KioskServices;
 class CreditCardProcessingPage : public Page {
   Q_OBJECT
  public:
-  static constexpr int kAttemptsBeforeCashier = CardPaymentSession::kAttemptsBeforeCashier;
-
   explicit CreditCardProcessingPage(const KioskServices& services, QWidget* parent = nullptr);
 
-  CardPaymentSession& session() const { return *session_; }
   int failCount() const { return session_->failCount(); }
   bool isProcessing() const { return session_->isProcessing(); }
 

@@ -32,9 +32,6 @@ class CreditCardSignaturePage : public Page {
                           PaymentHandle payment, QWidget* parent = nullptr);
   ~CreditCardSignaturePage() override;
 
-  SignaturePad* pad() const { return pad_; }
-  CardSignatureSession& session() const { return *session_; }
-  bool isSubmitting() const { return session_->isSubmitting(); }
   // The walk-away on this screen: the sale booked without a signature.
   QCoro::Task<bool> bookUnsigned() { return session_->bookUnsigned(); }
 

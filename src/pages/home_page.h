@@ -26,10 +26,6 @@ class HomePage : public Page {
 
   explicit HomePage(const KioskServices& services, QWidget* parent = nullptr);
 
-  // Where the top and bottom advertisement banners go (full width, as high as their content).
-  QWidget* topAdSlot() const { return topAd_; }
-  QWidget* bottomAdSlot() const { return bottomAd_; }
-
  protected:
   void retranslate() override;
   void relayout() override;

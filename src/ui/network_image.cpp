@@ -81,11 +81,6 @@ void NetworkImage::setFit(Fit fit) {
   update();
 }
 
-void NetworkImage::setPlaceholder(QPixmap pixmap) {
-  placeholder_ = std::move(pixmap);
-  update();
-}
-
 void NetworkImage::setPlaceholderColor(QColor color) {
   placeholderColor_ = color;
   update();
@@ -95,11 +90,6 @@ void NetworkImage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (image_.isNull()) {
     if (placeholderColor_.alpha() > 0) painter.fillRect(rect(), placeholderColor_);
-    if (!placeholder_.isNull()) {
-      const QPixmap shown =
-          placeholder_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      painter.drawPixmap((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown);
-    }
     return;
   }
   const Qt::AspectRatioMode mode = fit_ == Fit::Fill      ? Qt::IgnoreAspectRatio

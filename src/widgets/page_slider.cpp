@@ -22,10 +22,6 @@ void PageSlider::addPage(QWidget* page) {
   place();
 }
 
-QWidget* PageSlider::page(int index) const {
-  return index >= 0 && index < count() ? pages_[std::size_t(index)] : nullptr;
-}
-
 double PageSlider::position() const {
   if (!isSliding()) return to_;
   return from_ + (to_ - from_) * Easing::easeIn(slide_.value());

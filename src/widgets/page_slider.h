@@ -20,9 +20,6 @@ class PageSlider : public QWidget {
   // Appends a page (the slider becomes its parent).
   void addPage(QWidget* page);
   int count() const { return int(pages_.size()); }
-  QWidget* page(int index) const;
-  // The page shown, or being slid to.
-  int currentIndex() const { return to_; }
   // Where the view stands, in pages: fractional during a slide.
   double position() const;
   bool isSliding() const { return slide_.isRunning(); }
