@@ -61,9 +61,9 @@ void refreshEntries(OrderDetailsList& line, std::span<const std::int64_t> promot
     if (entry) updatePromotion(*entry, line.price.value_or(0.0) * double(qty), qty, false);
 }
 
-// Drops the first of the smallest ordinary entries when there are two or more; whether it did.
-bool dropSmallest(OrderDetailsList& line) {
-  if (!line.promotionList) return false;
+// Drops the first of the smallest ordinary entries when there are two or more.
+void dropSmallest(OrderDetailsList& line) {
+  if (!line.promotionList) return;
   auto& entries = *line.promotionList;
   std::shared_ptr<OrderDetailsListPromotionList> smallest;
   int ordinary = 0;
@@ -73,9 +73,8 @@ bool dropSmallest(OrderDetailsList& line) {
     // The first of the smallest amount goes, as a stable sort would put it first.
     if (!smallest || entry->amt.value_or(0.0) < smallest->amt.value_or(0.0)) smallest = entry;
   }
-  if (ordinary < 2) return false;
+  if (ordinary < 2) return;
   entries.erase(std::find(entries.begin(), entries.end(), smallest));
-  return true;
 }
 
 }  // namespace

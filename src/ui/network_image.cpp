@@ -69,10 +69,6 @@ void NetworkImage::finish(const QImage& image) {
   scaled_ = QPixmap();
   state_ = image.isNull() ? State::Failed : State::Loaded;
   update();
-  if (image.isNull())
-    Q_EMIT failed();
-  else
-    Q_EMIT loaded();
 }
 
 void NetworkImage::setFit(Fit fit) {

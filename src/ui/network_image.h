@@ -41,10 +41,6 @@ class NetworkImage : public QWidget {
   State state() const { return state_; }
   QImage image() const { return image_; }
 
- Q_SIGNALS:
-  void loaded();
-  void failed();
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 

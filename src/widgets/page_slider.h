@@ -31,10 +31,6 @@ class PageSlider : public QWidget {
   // Ends a running slide on its target page.
   void finishSlide();
 
- Q_SIGNALS:
-  // A slide ended, or a jump was made, on this page.
-  void settled(int index);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
