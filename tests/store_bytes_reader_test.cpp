@@ -2,9 +2,14 @@
 // JSON library: the same records, field by field, and the same error for every bad answer; each
 // reading says which reader gave it.
 
+#include <simdjson.h>
+
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QTest>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include "large_stores.h"
@@ -39,6 +44,19 @@ std::string listOf(const char* key, const std::string& element, std::size_t coun
   return text + "]}";
 }
 
+// A word of simdjson's DOM tape as the store reader takes it apart: the kind in the top byte and
+// the payload in the others; an array or object holds its element count from bit 32 and, below
+// it, the index of the word after its closing one.
+quint64 word(char kind, quint64 payload = 0) { return quint64(quint8(kind)) << 56 | payload; }
+quint64 opening(char kind, quint64 count, quint64 after) { return word(kind, count << 32 | after); }
+
+// A string's place in the string buffer: its length in 32 bits, its bytes and a NUL.
+QByteArray stored(const QByteArray& text) {
+  const std::uint32_t length = std::uint32_t(text.size());
+  QByteArray bytes(reinterpret_cast<const char*>(&length), sizeof length);
+  return bytes + text + '\0';
+}
+
 }  // namespace
 
 class StoreBytesReaderTest : public QObject {
@@ -53,6 +71,8 @@ class StoreBytesReaderTest : public QObject {
   void answersBeyondTheirRoomRefused();
   void answerOfAnotherTypeIsNoStore();
   void readsAgainAfterItsIndexWentBack();
+  void tapeIsLaidOutAsTheReaderReadsIt_data();
+  void tapeIsLaidOutAsTheReaderReadsIt();
 };
 
 void StoreBytesReaderTest::storesReadAlike_data() {
@@ -281,6 +301,69 @@ void StoreBytesReaderTest::readsAgainAfterItsIndexWentBack() {
     std::string where;
     QVERIFY2(sameRecords(library.tree, bytes.tree, &where), where.c_str());
   }
+}
+
+// The words the reader reads for each kind of value (json_bytes.cpp), as simdjson 3.0 writes
+// them: another layout fails here before it misreads a store.
+void StoreBytesReaderTest::tapeIsLaidOutAsTheReaderReadsIt_data() {
+  QTest::addColumn<QByteArray>("text");
+  QTest::addColumn<QList<quint64>>("tape");
+  QTest::addColumn<QByteArray>("strings");
+  // The first root word holds the index after the last one, which holds 0; the value is the
+  // second word.
+  QTest::newRow("number at the root")
+      << QByteArray("-2") << QList<quint64>{word('r', 4), word('l'), quint64(-2), word('r')}
+      << QByteArray();
+  QTest::newRow("string at the root")
+      << QByteArray(R"("xy")") << QList<quint64>{word('r', 3), word('"', 0), word('r')}
+      << stored("xy");
+  // A number's value is the word after its own; integers from zero that fit are signed.
+  QTest::newRow("numbers") << QByteArray("[1,-2,18446744073709551615,2.5]")
+                           << QList<quint64>{word('r', 12), opening('[', 4, 11),
+                                             word('l'),     1,
+                                             word('l'),     quint64(-2),
+                                             word('u'),     18446744073709551615u,
+                                             word('d'),     std::bit_cast<quint64>(2.5),
+                                             word(']', 1),  word('r')}
+                           << QByteArray();
+  QTest::newRow("literals") << QByteArray("[true,false,null]")
+                            << QList<quint64>{word('r', 7), opening('[', 3, 6), word('t'),
+                                              word('f'),    word('n'),          word(']', 1),
+                                              word('r')}
+                            << QByteArray();
+  // A key is a string word before its value; the count is that of the members; a closing word
+  // holds the index of its opening one.
+  QTest::newRow("object") << QByteArray(R"({"a":{"b":"xy"},"c":[]})")
+                          << QList<quint64>{word('r', 12),       opening('{', 2, 11),
+                                            word('"', 0),        opening('{', 1, 7),
+                                            word('"', 6),        word('"', 12),
+                                            word('}', 3),        word('"', 19),
+                                            opening('[', 0, 10), word(']', 8),
+                                            word('}', 1),        word('r')}
+                          << stored("a") + stored("b") + stored("xy") + stored("c");
+}
+
+void StoreBytesReaderTest::tapeIsLaidOutAsTheReaderReadsIt() {
+  QFETCH(QByteArray, text);
+  QFETCH(QList<quint64>, tape);
+  QFETCH(QByteArray, strings);
+  // The masks the reader takes the payload and the count with.
+  QCOMPARE(quint64(simdjson::internal::JSON_VALUE_MASK), quint64(0x00FFFFFFFFFFFFFF));
+  QCOMPARE(quint64(simdjson::internal::JSON_COUNT_MASK), quint64(0xFFFFFF));
+
+  simdjson::dom::parser parser;
+  simdjson::dom::element root;
+  QCOMPARE(parser.parse(text.constData(), std::size_t(text.size())).get(root), simdjson::SUCCESS);
+  const simdjson::dom::document& document = parser.doc;
+  // Words read one by one, so a shorter tape stops at its last root word.
+  QList<quint64> written;
+  for (qsizetype i = 0; i < tape.size(); ++i) {
+    written.append(document.tape[std::size_t(i)]);
+    if (i > 0 && char(written.last() >> 56) == 'r') break;
+  }
+  QCOMPARE(written, tape);
+  QCOMPARE(QByteArray(reinterpret_cast<const char*>(document.string_buf.get()), strings.size()),
+           strings);
 }
 
 QTEST_GUILESS_MAIN(StoreBytesReaderTest)

@@ -16,8 +16,6 @@ class DialogHeader : public QWidget {
 
   DialogHeader(const QString& title, QWidget* parent = nullptr);
 
-  TapArea* closeKey() const { return close_; }
-
  Q_SIGNALS:
   void closeTapped();
 

@@ -84,10 +84,8 @@ bool LoginField::validate() {
   const bool wasShown = !error_->isHidden();
   error_->setText(message);
   error_->setVisible(!message.isEmpty());
-  if (wasShown != !message.isEmpty()) {
-    layout()->activate();  // the message's row (with its gap) counts only while shown
-    Q_EMIT heightChanged();
-  }
+  // The message's row (with its gap) counts only while shown.
+  if (wasShown != !message.isEmpty()) layout()->activate();
   return message.isEmpty();
 }
 

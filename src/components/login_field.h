@@ -36,7 +36,6 @@ class LoginField : public QWidget {
 
  Q_SIGNALS:
   void tapped();  // a press on the typing area
-  void heightChanged();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

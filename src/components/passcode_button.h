@@ -18,8 +18,6 @@ class PasscodeButton : public TapArea {
   PasscodeButton(QString label, std::function<void()> onTap, QWidget* parent = nullptr);
   PasscodeButton(Face face, std::function<void()> onTap, QWidget* parent = nullptr);
 
-  const QString& label() const { return label_; }
-
   QSize sizeHint() const override;
 
  protected:

@@ -16,8 +16,6 @@ class SettingRow : public QWidget {
   SettingRow(const QString& label, QWidget* control, double controlWidth, double controlHeight,
              QWidget* parent, double width = kWidth);
 
-  QLabel* label() const { return label_; }
-
  private:
   void relayout();
 

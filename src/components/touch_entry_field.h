@@ -27,7 +27,6 @@ class TouchEntryField : public QWidget {
   QString errorText() const;
   // Marks the box the pads type into.
   void setActive(bool active);
-  bool isActive() const { return active_; }
 
   // Fonts and box size at the design scale.
   void relayout();

@@ -64,7 +64,6 @@ class ClockTimer : public QObject {
   ~ClockTimer() override { stop(); }
 
   void setInterval(int ms) { interval_ = ms; }
-  int interval() const { return interval_; }
   void setSingleShot(bool singleShot) { singleShot_ = singleShot; }
   bool isActive() const { return id_ != 0; }
 

@@ -32,15 +32,6 @@ class ComboItemOptionPage : public Page {
                       QWidget* parent = nullptr);
   ~ComboItemOptionPage() override;
 
-  const std::shared_ptr<ComboItem>& comboItem() const { return comboItem_; }
-  // The groups shown, by ascending orderIndex.
-  const std::vector<std::shared_ptr<LeftmanuDataModificationGroups>>& groups() const {
-    return groups_;
-  }
-  // The groups whose minimum the last check found unmet.
-  const std::vector<std::shared_ptr<LeftmanuDataModificationGroups>>& unmetGroups() const {
-    return unmet_;
-  }
   bool isComboMeetRequirements();
 
  protected:

@@ -27,8 +27,6 @@ class TranslationService;
 class CreditCardProcessingPage : public Page {
   Q_OBJECT
  public:
-  static constexpr int kAttemptsBeforeCashier = CardPaymentSession::kAttemptsBeforeCashier;
-
   // The sale and its order, the texts, the ring's clock, the frame and the road to the cashier.
   struct Parts {
     CardSale& cardSale;
@@ -41,7 +39,6 @@ class CreditCardProcessingPage : public Page {
 
   explicit CreditCardProcessingPage(const Parts& parts, QWidget* parent = nullptr);
 
-  CardPaymentSession& session() const { return *session_; }
   int failCount() const { return session_->failCount(); }
   bool isProcessing() const { return session_->isProcessing(); }
 

@@ -50,9 +50,6 @@ class CreditCardSignaturePage : public Page {
                           QWidget* parent = nullptr);
   ~CreditCardSignaturePage() override;
 
-  SignaturePad* pad() const { return pad_; }
-  CardSignatureSession& session() const { return *session_; }
-  bool isSubmitting() const { return session_->isSubmitting(); }
   // The walk-away on this screen: the sale booked without a signature.
   QCoro::Task<bool> bookUnsigned() { return session_->bookUnsigned(); }
 

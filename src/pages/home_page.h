@@ -30,10 +30,6 @@ class HomePage : public Page {
   HomePage(CartProvider& cart, const SettingsProvider& settings, TranslationService& translations,
            const AdBanner::Parts& ads, QWidget* parent = nullptr);
 
-  // Where the top and bottom advertisement banners go (full width, as high as their content).
-  QWidget* topAdSlot() const { return topAd_; }
-  QWidget* bottomAdSlot() const { return bottomAd_; }
-
  protected:
   void retranslate() override;
   void relayout() override;

@@ -60,9 +60,7 @@ class JoinLoyaltyPage : public Page {
   bool keyboardShown() const { return keyboardShown_; }
   bool shiftEnabled() const { return _shiftEnabled; }
   bool requestRunning() const { return requestRunning_; }
-  TouchEntryField* activeField() const { return _activeController; }
 
-  QWidget* topAdSlot() const { return topAd_; }
   QWidget* bottomAdSlot() const { return bottomAd_; }
 
  protected:

@@ -47,7 +47,6 @@ class OptionPage : public Page {
              QWidget* parent = nullptr);
   ~OptionPage() override;
 
-  const std::shared_ptr<LeftmanuDatamanuItems>& menuItem() const { return menuItem_; }
   bool isEdit() const { return isEdit_; }
   int currentPage() const { return currentPage_; }
   int pageCount() const { return pageCount_; }
@@ -55,18 +54,9 @@ class OptionPage : public Page {
   const std::shared_ptr<LeftmanuDataModificationGroups>& currentModifierGroup() const {
     return currentModifierGroup_;
   }
-  const std::vector<std::shared_ptr<LeftmanuDataModificationGroups>>& modifierGroups() const {
-    return modifierGroups_;
-  }
-  const std::vector<std::shared_ptr<LeftmanuDataVariantGroups>>& variantGroups() const {
-    return variantGroups_;
-  }
   const std::vector<std::shared_ptr<ComboSection>>& comboSections() const { return comboSections_; }
   // Rebuilds the unmet sections; true when every section's minimum is met.
   bool isComboMeetRequirements();
-  const std::vector<std::shared_ptr<ComboSection>>& unmetComboSections() const {
-    return unmetComboSections_;
-  }
   ItemSummaryPane* summary() const { return summary_; }
   LabelButton* nextButton() const { return next_; }
   LabelButton* backButton() const { return back_; }

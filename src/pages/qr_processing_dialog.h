@@ -21,7 +21,6 @@ class QrProcessingDialog : public QWidget {
 
   // The failure description defaults to the status's own; a road error gives another.
   void show(QrcPaymentStatus status, bool cancelOffered, const QString& descriptionKey = {});
-  QrcPaymentStatus status() const { return status_; }
 
   QSize sizeHint() const override;
 

@@ -45,14 +45,11 @@ class QRcodePaymentPage : public Page {
   explicit QRcodePaymentPage(const Parts& parts, QWidget* parent = nullptr);
   ~QRcodePaymentPage() override;
 
-  QrPaymentSession& session() const { return *session_; }
-  int countdown() const { return session_->countdown(); }
   bool showCountdown() const { return session_->showCountdown(); }
   bool showCancel() const { return session_->showCancel(); }
   QrcPaymentStatus status() const { return session_->status(); }
   // The open processing dialog, or nullptr.
   QrProcessingDialog* processingDialog() const { return dialog_; }
-  NoKeyboardEditableText* scannerField() const { return scanner_; }
 
  protected:
   void retranslate() override;

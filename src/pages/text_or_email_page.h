@@ -38,14 +38,12 @@ class TextOrEmailPage : public Page {
   TextOrEmailPage(const Parts& parts, PaymentHandle payment, QString receiptType,
                   QWidget* parent = nullptr);
 
-  const QString& receiptType() const { return receiptType_; }
   bool isPhoneEntry() const { return receiptType_ == QLatin1String("text"); }
   // What the entry shows: the stored value masked, or the text typed.
   QString shownText() const;
   // What "confirm" checks and sends.
   QString entryText() const;
   bool showsStoredValue() const { return isPhoneEntry() ? phoneStored_ : emailStored_; }
-  bool shiftEnabled() const { return _shiftEnabled; }
 
   // The keys as the pad and the keyboard report them.
   void _numberClick(QChar digit);

@@ -37,9 +37,8 @@ class TipInputPage : public Page {
   TipInputPage(const Parts& parts, QString paymentType, QWidget* parent = nullptr);
 
   const QString& paymentType() const { return paymentType_; }
-  // The custom tip field's text and value.
+  // The custom tip field's text.
   QString fieldText() const;
-  std::int64_t fieldCents() const { return fieldCents_; }
   // The preset tiles shown, in order.
   std::vector<TapArea*> presetTiles() const { return presetTiles_; }
 

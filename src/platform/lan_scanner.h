@@ -28,7 +28,6 @@ class LanScanner : public QObject {
 
   // Time-out of each attempt, from its start; at least 1 ms.
   void setAttemptTimeoutMs(int ms);
-  int attemptTimeoutMs() const { return attemptTimeoutMs_; }
 
   // Starts the attempts to prefix.1 .. prefix.255 on port. The prefix is three dotted decimal
   // numbers from 0 to 255 without a trailing "." (e.g. "192.168.1"). False, and nothing started,

@@ -34,7 +34,6 @@ class AppShell : public QWidget {
   // Opens the first route, "/".
   void start();
 
-  ScreenHost* host() const { return host_; }
   Navigator* navigator() const;
   DialogLayer* dialogs() const;
   InactivityWatchdog* watchdog() const { return watchdog_; }

@@ -178,7 +178,6 @@ void InactivityWatchdog::_showIdle() {
   idleDialog_ = panel;
   runDetached(this, "idle question", awaitIdleDialog(panel));
   dialogTimer_.start();
-  Q_EMIT idleDialogShown();
 }
 
 QCoro::Task<> InactivityWatchdog::awaitIdleDialog(QWidget* content) {

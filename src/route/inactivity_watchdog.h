@@ -57,7 +57,6 @@ class InactivityWatchdog : public QObject {
   QWidget* idleDialog() const { return idleDialog_; }
 
  Q_SIGNALS:
-  void idleDialogShown();
   void resetFinished();
 
  protected:

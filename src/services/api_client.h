@@ -101,7 +101,6 @@ class ApiClient : public QObject {
   // aborted; the root calls it again until none is left, while everything the callers touch is
   // alive.
   int close();
-  bool isClosed() const { return closed_; }
 
   QCoro::Task<ApiResponse> get(QUrl url, ApiHeaders headers = {}, ApiTimeouts timeouts = {},
                                ApiDecoding decoding = ApiDecoding::Json);

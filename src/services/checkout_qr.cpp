@@ -71,17 +71,12 @@ QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(Paym
     co_return failure(textOf(answer.code));
   }
   if (answer.code != "09") co_return failure(textOf(answer.code));
-  co_return co_await inquiryFor(payment, answer);
+  co_return co_await citconInquiry(payment, answer);
 }
 
 QCoro::Task<PaymentProcessResult> CheckoutService::citconInquiry(PaymentHandle payment,
                                                                  CitconResponse answer) {
   if (!payment) co_return failure(std::nullopt);
-  co_return co_await inquiryFor(payment, std::move(answer));
-}
-
-QCoro::Task<PaymentProcessResult> CheckoutService::inquiryFor(PaymentHandle payment,
-                                                              CitconResponse answer) {
   CitconInquiryRequest request;
   request.localTime = CitconPaymentProvider::localTime(clock_.now());
   request.transactionId = answer.transaction_id;

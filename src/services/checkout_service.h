@@ -54,6 +54,7 @@ class CheckoutService {
   // Pays with the scanned code; a pending payment is asked after every 2 s for up to 60 s, then
   // cancelled. Success completes the invoice in the background (the payment's qrBooking).
   QCoro::Task<PaymentProcessResult> proccessingCitconPayment(PaymentHandle payment, QString code);
+  // The asking after a pending pay answer that proccessingCitconPayment goes on with.
   QCoro::Task<PaymentProcessResult> citconInquiry(PaymentHandle payment, CitconResponse answer);
   // Cancels the transaction of the payment's latest QR pay answer; nothing is sent without one.
   QCoro::Task<std::optional<CitconResponse>> citconCancel(PaymentHandle payment);
@@ -94,7 +95,6 @@ class CheckoutService {
   QCoro::Task<std::int64_t> updateOrderOf(std::shared_ptr<OrderEntity> order);
   QCoro::Task<bool> fileForCashier(PaymentHandle payment, Road road);
   QCoro::Task<PaymentProcessResult> processCreditCardFor(PaymentHandle payment);
-  QCoro::Task<PaymentProcessResult> inquiryFor(PaymentHandle payment, CitconResponse answer);
   // Posts the invoice built by a completion (with its one retry) and answers as completePayment.
   QCoro::Task<bool> postInvoice(PaymentHandle payment, std::shared_ptr<InvoiceDtoEntity> dto,
                                 QByteArray body, std::shared_ptr<CardBooking> booking);

@@ -16,10 +16,7 @@ QString HostScan::networkPrefix(const QList<QList<QHostAddress>>& interfaces) {
 }
 
 HostScan::HostScan(const NetworkInterfaces& interfaces, Clock& clock, QObject* owner)
-    : QObject(owner),
-      interfaces_(interfaces),
-      clock_(clock),
-      attemptTimeoutMs_(LanScanner::kDefaultAttemptTimeoutMs) {}
+    : QObject(owner), interfaces_(interfaces), clock_(clock) {}
 
 HostScan::~HostScan() = default;  // the scanner is a child and goes first with its attempts
 
@@ -44,7 +41,6 @@ bool HostScan::start(int port) {
         clock.schedule(ms, context, std::move(fn));
       },
       this);
-  scanner->setAttemptTimeoutMs(attemptTimeoutMs_);
   connect(scanner, &LanScanner::reported, this, [this](const QString& address, bool accepted) {
     if (!accepted || hosts_.contains(address)) return;
     hosts_.append(address);

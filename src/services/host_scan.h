@@ -42,9 +42,6 @@ class HostScan : public QObject {
   // Whether the current scan still has attempts open.
   bool running() const;
 
-  // Time-out of each connection attempt of later scans (the scanner's default at first).
-  void setAttemptTimeoutMs(int ms) { attemptTimeoutMs_ = ms; }
-
  Q_SIGNALS:
   // A host was appended to hosts(): the page rebuilds its drop-down.
   void hostFound(const QString& address);
@@ -58,5 +55,4 @@ class HostScan : public QObject {
   Clock& clock_;
   QPointer<LanScanner> scanner_;
   QStringList hosts_;
-  int attemptTimeoutMs_;
 };

@@ -73,7 +73,6 @@ class ImageCache : public QObject {
   // The size a picture of `size` is decoded at for `shown`.
   static QSize decodedSize(QSize size, QSize shown, const ImageLimits& limits);
 
-  ImageLimits limits() const { return limits_; }
   void setLimits(ImageLimits limits) { limits_ = limits; }
   QString directory() const { return directory_; }
   void setDirectory(QString directory) { directory_ = std::move(directory); }

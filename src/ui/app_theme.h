@@ -16,5 +16,4 @@ inline const QColor error(211, 47, 47);         // a field's error line
 
 // The labels of the on-screen keyboard and number pad.
 inline const QColor textSelection(36, 92, 110);
-inline constexpr const char* fontFamily = "Roboto";
 }  // namespace AppTheme

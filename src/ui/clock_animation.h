@@ -14,7 +14,6 @@ class ClockAnimation : public QObject {
 
   ClockAnimation(Clock& clock, int durationMs, QObject* parent = nullptr);
 
-  int duration() const { return durationMs_; }
   void setDuration(int ms) { durationMs_ = ms; }
   // Waiting time before a forward or backward run starts moving.
   void setDelay(int ms) { delayMs_ = ms; }

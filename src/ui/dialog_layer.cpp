@@ -26,7 +26,6 @@ QCoro::Task<QVariant> DialogLayer::show(QWidget* content, DialogOptions options)
   setAttribute(Qt::WA_TransparentForMouseEvents, false);
   QWidget::show();
   frame->open();
-  Q_EMIT dialogOpened(content);
   co_return co_await result;
 }
 
@@ -107,11 +106,9 @@ DialogFrame* DialogLayer::frameOf(const QWidget* widget) const {
 }
 
 void DialogLayer::closeFrame(DialogFrame* frame, QVariant result) {
-  QWidget* content = frame->content();
   frame->startClosing();
   // Only leaving dialogs are left: touches go through the layer to the screen below.
   if (count() == 0) setAttribute(Qt::WA_TransparentForMouseEvents);
-  Q_EMIT dialogClosed(content);
   frame->result().complete(std::move(result));
 }
 

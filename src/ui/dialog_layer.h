@@ -78,10 +78,6 @@ class DialogLayer : public QWidget {
   // Closes the dialog that holds the widget, wherever it is.
   static bool closeDialogOf(QWidget* insideDialog, QVariant result = {});
 
- Q_SIGNALS:
-  void dialogOpened(QWidget* content);
-  void dialogClosed(QWidget* content);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -18,9 +18,7 @@ class FadeAnimation : public QWidget {
   // Runs on clock.
   FadeAnimation(Clock& clock, double delay, QWidget* child, QWidget* parent = nullptr);
 
-  double delay() const { return delay_; }
   int delayMs() const;
-  QWidget* child() const { return child_; }
   double opacity() const;
   double translateX() const;
 

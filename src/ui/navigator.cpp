@@ -41,42 +41,35 @@ Navigator::~Navigator() {
 }
 
 QCoro::Task<QVariant> Navigator::push(QString name, QVariant arguments, Transition transition) {
-  return awaitResult(openNamed(name, arguments, Removal::None, {}, {}, transition));
+  return awaitResult(openNamed(name, arguments, Removal::None, {}, transition));
 }
 
 QCoro::Task<QVariant> Navigator::pushReplacement(QString name, QVariant arguments, QVariant result,
                                                  Transition transition) {
-  return awaitResult(openNamed(name, arguments, Removal::Top, {}, result, transition));
-}
-
-QCoro::Task<QVariant> Navigator::pushNamedAndRemoveUntil(QString name, QVariant arguments,
-                                                         RoutePredicate keep,
-                                                         Transition transition) {
-  return awaitResult(openNamed(name, arguments, Removal::Until, keep, {}, transition));
+  return awaitResult(openNamed(name, arguments, Removal::Top, result, transition));
 }
 
 QCoro::Task<QVariant> Navigator::pushNamedAndRemoveAll(QString name, QVariant arguments,
                                                        Transition transition) {
-  return awaitResult(openNamed(name, arguments, Removal::All, {}, {}, transition));
+  return awaitResult(openNamed(name, arguments, Removal::All, {}, transition));
 }
 
 QCoro::Task<QVariant> Navigator::navigateTo(QString path, bool clearStack, Transition transition) {
   QWidget* page = destroying_ ? nullptr : router_.build(path, {});
-  if (!page) return awaitResult(open(nullptr, QString(), Removal::None, {}, {}, transition));
+  if (!page) return awaitResult(open(nullptr, QString(), Removal::None, {}, transition));
   return clearStack ? pushPageAndRemoveAll(page, transition) : pushPage(page, transition);
 }
 
 QCoro::Task<QVariant> Navigator::pushPage(QWidget* page, Transition transition) {
-  return awaitResult(open(page, QString(), Removal::None, {}, {}, transition));
+  return awaitResult(open(page, QString(), Removal::None, {}, transition));
 }
 
 QCoro::Task<QVariant> Navigator::pushPageAndRemoveAll(QWidget* page, Transition transition) {
-  return awaitResult(open(page, QString(), Removal::All, {}, {}, transition));
+  return awaitResult(open(page, QString(), Removal::All, {}, transition));
 }
 
 PendingResult<QVariant> Navigator::openNamed(const QString& name, const QVariant& arguments,
-                                             Removal removal, const RoutePredicate& keep,
-                                             const QVariant& replacedResult,
+                                             Removal removal, const QVariant& replacedResult,
                                              Transition transition) {
   if (destroying_) {
     PendingResult<QVariant> none;
@@ -86,14 +79,13 @@ PendingResult<QVariant> Navigator::openNamed(const QString& name, const QVariant
   currentRouteName_ = name;
   QWidget* page = routes_.build(name, arguments);
   if (!page) page = new QWidget;  // a route that builds nothing shows an empty page
-  PendingResult<QVariant> result = open(page, name, removal, keep, replacedResult, transition);
+  PendingResult<QVariant> result = open(page, name, removal, replacedResult, transition);
   if (!destroying_) Q_EMIT routeOpened(name);
   return result;
 }
 
 PendingResult<QVariant> Navigator::open(QWidget* page, const QString& name, Removal removal,
-                                        const RoutePredicate& keep, const QVariant& replacedResult,
-                                        Transition transition) {
+                                        const QVariant& replacedResult, Transition transition) {
   PendingResult<QVariant> result;
   if (destroying_ || !page) {
     if (page && !page->parent()) page->deleteLater();
@@ -112,8 +104,6 @@ PendingResult<QVariant> Navigator::open(QWidget* page, const QString& name, Remo
     takeTop();
   } else if (removal == Removal::All) {
     while (!stack_.empty()) takeTop();
-  } else if (removal == Removal::Until) {
-    while (!stack_.empty() && !(keep && keep(stack_.back().name, stack_.back().page))) takeTop();
   }
 
   page->setParent(this);

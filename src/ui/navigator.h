@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <QWidget>
-#include <functional>
+#include <utility>
 #include <vector>
 
 #include "services/pending_result.h"
@@ -22,9 +22,6 @@ class Navigator : public QWidget {
  public:
   enum class Transition { Slide, Fade, None };
   static constexpr int kTransitionMs = 250;
-  // Decides which pages stay when a route is opened "until": true keeps the page and every
-  // page below it.
-  using RoutePredicate = std::function<bool(const QString& routeName, const QWidget* page)>;
 
   // The transitions run on clock.
   explicit Navigator(Clock& clock, RouteTable routes = {}, QWidget* parent = nullptr);
@@ -32,7 +29,6 @@ class Navigator : public QWidget {
 
   // The routes of the openings by name below; each records its name.
   void setRoutes(RouteTable routes) { routes_ = std::move(routes); }
-  const RouteTable& routes() const { return routes_; }
   // The router: the paths of navigateTo, which leave currentRouteName() as it is.
   void setRouter(RouteTable router) { router_ = std::move(router); }
   const RouteTable& router() const { return router_; }
@@ -48,9 +44,6 @@ class Navigator : public QWidget {
   // Closes the top page (its opener gets `result`) and opens the route in its place.
   QCoro::Task<QVariant> pushReplacement(QString name, QVariant arguments = {}, QVariant result = {},
                                         Transition transition = Transition::Slide);
-  QCoro::Task<QVariant> pushNamedAndRemoveUntil(QString name, QVariant arguments,
-                                                RoutePredicate keep,
-                                                Transition transition = Transition::Slide);
   // Opens the route with the stack cleared.
   QCoro::Task<QVariant> pushNamedAndRemoveAll(QString name, QVariant arguments = {},
                                               Transition transition = Transition::Slide);
@@ -62,7 +55,6 @@ class Navigator : public QWidget {
 
   // Closes the top page and hands `result` to its opener; the last page is never closed.
   bool pop(QVariant result = {});
-  bool canPop() const { return stack_.size() > 1; }
 
   int depth() const { return int(stack_.size()); }
   QWidget* currentPage() const;
@@ -93,14 +85,12 @@ class Navigator : public QWidget {
     PendingResult<QVariant> result;
     Transition transition = Transition::Slide;  // played backwards when the page closes
   };
-  enum class Removal { None, Top, Until, All };
+  enum class Removal { None, Top, All };
 
   PendingResult<QVariant> open(QWidget* page, const QString& name, Removal removal,
-                               const RoutePredicate& keep, const QVariant& replacedResult,
-                               Transition transition);
+                               const QVariant& replacedResult, Transition transition);
   PendingResult<QVariant> openNamed(const QString& name, const QVariant& arguments, Removal removal,
-                                    const RoutePredicate& keep, const QVariant& replacedResult,
-                                    Transition transition);
+                                    const QVariant& replacedResult, Transition transition);
   void startTransition(QWidget* moving, bool closing, Transition transition);
   void applyTransition(double value);
   void settle();

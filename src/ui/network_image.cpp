@@ -69,20 +69,11 @@ void NetworkImage::finish(const QImage& image) {
   scaled_ = QPixmap();
   state_ = image.isNull() ? State::Failed : State::Loaded;
   update();
-  if (image.isNull())
-    Q_EMIT failed();
-  else
-    Q_EMIT loaded();
 }
 
 void NetworkImage::setFit(Fit fit) {
   fit_ = fit;
   scaled_ = QPixmap();
-  update();
-}
-
-void NetworkImage::setPlaceholder(QPixmap pixmap) {
-  placeholder_ = std::move(pixmap);
   update();
 }
 
@@ -95,11 +86,6 @@ void NetworkImage::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (image_.isNull()) {
     if (placeholderColor_.alpha() > 0) painter.fillRect(rect(), placeholderColor_);
-    if (!placeholder_.isNull()) {
-      const QPixmap shown =
-          placeholder_.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-      painter.drawPixmap((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown);
-    }
     return;
   }
   const Qt::AspectRatioMode mode = fit_ == Fit::Fill      ? Qt::IgnoreAspectRatio

@@ -35,17 +35,11 @@ class NetworkImage : public QWidget {
   QUrl url() const { return url_; }
 
   void setFit(Fit fit);
-  Fit fit() const { return fit_; }
-  // Drawn while loading and on failure: the pixmap (contained), else the colour.
-  void setPlaceholder(QPixmap pixmap);
+  // Drawn while loading and on failure.
   void setPlaceholderColor(QColor color);
 
   State state() const { return state_; }
   QImage image() const { return image_; }
-
- Q_SIGNALS:
-  void loaded();
-  void failed();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,7 +59,6 @@ class NetworkImage : public QWidget {
   Fit fit_ = Fit::Cover;
   State state_ = State::Empty;
   QImage image_;
-  QPixmap placeholder_;
   QColor placeholderColor_ = QColor(243, 245, 245);
   quint64 generation_ = 0;
   QPixmap scaled_;  // image_ drawn at the last paint size

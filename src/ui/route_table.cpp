@@ -10,12 +10,6 @@ RouteTable& RouteTable::setFallback(RouteFactory factory) {
   return *this;
 }
 
-bool RouteTable::contains(const QString& name) const {
-  for (const auto& route : routes_)
-    if (route.first == name) return true;
-  return false;
-}
-
 QWidget* RouteTable::build(const QString& name, const QVariant& arguments) const {
   for (const auto& [routeName, factory] : routes_) {
     if (routeName == name) return factory ? factory(arguments) : nullptr;

@@ -17,7 +17,6 @@ class RouteTable {
   RouteTable& add(QString name, RouteFactory factory);
   RouteTable& setFallback(RouteFactory factory);
 
-  bool contains(const QString& name) const;
   // The page for a name, or nullptr when neither a route nor the fallback builds one.
   QWidget* build(const QString& name, const QVariant& arguments) const;
 

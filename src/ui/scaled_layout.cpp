@@ -92,10 +92,6 @@ void ScaledGrid::setMargins(double left, double top, double right, double bottom
 
 void ScaledGrid::setGap(double units) { units_->setSpacing(units); }
 
-void ScaledGrid::setRowHeight(int row, double units) {
-  units_->add([this, row, units] { setRowMinimumHeight(row, pixels(units)); });
-}
-
 void ScaledGrid::setColumnWidth(int column, double units) {
   units_->add([this, column, units] { setColumnMinimumWidth(column, pixels(units)); });
 }

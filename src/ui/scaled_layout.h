@@ -27,7 +27,6 @@ class DesignUnits : public QObject {
   void fixSize(QWidget* widget, double widthUnits, double heightUnits);
   // Re-applies every value when the factor differs from the one last applied.
   void rescale();
-  double appliedFactor() const { return applied_; }
 
  private:
   QLayout* layout_;
@@ -82,13 +81,10 @@ class ScaledGrid : public QGridLayout {
 
   void setMargins(double left, double top, double right, double bottom);
   void setGap(double units);
-  // The least height of a row and width of a column.
-  void setRowHeight(int row, double units);
+  // The least width of a column.
   void setColumnWidth(int column, double units);
   void addFixed(QWidget* widget, int row, int column, double widthUnits, double heightUnits,
                 Qt::Alignment alignment = {});
-
-  DesignUnits* units() const { return units_; }
 
  private:
   DesignUnits* units_;

@@ -12,11 +12,6 @@ Spinner::Spinner(Clock& clock, QWidget* parent, QColor color)
   connect(&frames_, &ClockTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
-void Spinner::setColor(QColor color) {
-  color_ = color;
-  update();
-}
-
 QSize Spinner::sizeHint() const { return DesignScale::size(80, 80); }
 
 void Spinner::paintEvent(QPaintEvent*) {

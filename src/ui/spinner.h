@@ -11,7 +11,6 @@ class Spinner : public QWidget {
  public:
   explicit Spinner(Clock& clock, QWidget* parent = nullptr, QColor color = QColor(108, 190, 191));
 
-  void setColor(QColor color);
   QSize sizeHint() const override;
 
  protected:

@@ -10,7 +10,6 @@ enum class ToastPosition { Top, Center, Bottom };
 
 enum class OverlayMask {
   None,   // the screen stays visible and takes taps
-  Clear,  // the screen stays visible and takes no taps
   Black,  // the screen is darkened and takes no taps
 };
 

@@ -15,11 +15,6 @@ Button::Button(Options options, QWidget* parent) : TapArea(parent), options_(std
 
 QColor Button::fillColor() const { return options_.color.value_or(AppTheme::primary); }
 
-void Button::setLabel(const QString& label) {
-  options_.label = label;
-  update();
-}
-
 void Button::setSizes(double width, double height, double labelSize) {
   options_.width = width;
   options_.height = height;

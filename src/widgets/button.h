@@ -25,9 +25,7 @@ class Button : public TapArea {
 
   explicit Button(Options options, QWidget* parent = nullptr);
 
-  const Options& options() const { return options_; }
   QColor fillColor() const;
-  void setLabel(const QString& label);
   // New box and label sizes, as when the screen's scale changes.
   void setSizes(double width, double height, double labelSize);
 

@@ -59,12 +59,6 @@ void ChoiceTile::setCount(int count) {
 
 double ChoiceTile::badgeOpacity() const { return badge_->value(); }
 
-void ChoiceTile::setFontSizes(double nameUnits, double priceUnits) {
-  nameUnits_ = nameUnits;
-  priceUnits_ = priceUnits;
-  update();
-}
-
 QString ChoiceTile::badgeText() const {
   return count_ >= 1 ? QStringLiteral("x%1").arg(count_) : QString();
 }
@@ -183,11 +177,6 @@ TileGridLayout::TileGridLayout(int columns, double columnGapUnits, double rowGap
 
 TileGridLayout::~TileGridLayout() {
   for (QLayoutItem* item : items_) delete item;
-}
-
-void TileGridLayout::setAspect(double aspect) {
-  aspect_ = aspect > 0 ? aspect : 1;
-  invalidate();
 }
 
 void TileGridLayout::addEmptyCell() {

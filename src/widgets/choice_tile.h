@@ -29,10 +29,7 @@ class ChoiceTile : public TapArea {
   void setTexts(const QString& name, const QString& price);
   void setChosen(bool chosen);
   void setCount(int count);
-  // Design units of the name and the price.
-  void setFontSizes(double nameUnits, double priceUnits);
 
-  QString name() const { return name_; }
   QString price() const { return price_; }
   bool isChosen() const { return chosen_; }
   int count() const { return count_; }
@@ -105,7 +102,6 @@ class TileGridLayout : public QLayout {
                  QWidget* parent = nullptr);
   ~TileGridLayout() override;
 
-  void setAspect(double aspect);
   // A place for a cell left empty: the next widget goes one cell further.
   void addEmptyCell();
 

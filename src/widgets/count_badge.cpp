@@ -23,18 +23,6 @@ void CountBadge::setText(const QString& text) {
 
 void CountBadge::setCount(int count) { setText(count > 0 ? QString::number(count) : QString()); }
 
-void CountBadge::setColors(QColor background, QColor foreground) {
-  background_ = background;
-  foreground_ = foreground;
-  update();
-}
-
-void CountBadge::setFontSize(double designUnits) {
-  fontUnits_ = designUnits;
-  place();
-  update();
-}
-
 QSize CountBadge::sizeHint() const {
   const QFontMetrics metrics(DesignScale::font(fontUnits_, QFont::Bold));
   const int height = metrics.height() + DesignScale::px(8);

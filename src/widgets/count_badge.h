@@ -14,11 +14,8 @@ class CountBadge : public QWidget {
   explicit CountBadge(QWidget* target);
 
   void setText(const QString& text);
-  QString text() const { return text_; }
   // The count as text; 0 or less hides the badge.
   void setCount(int count);
-  void setColors(QColor background, QColor foreground);
-  void setFontSize(double designUnits);
 
   QSize sizeHint() const override;
 

@@ -27,7 +27,6 @@ class DropDown : public QComboBox {
   void setEntries(const std::vector<Entry>& entries);
   std::vector<Entry> entries() const;
   void setShownValue(const QString& value);
-  QString shownValue() const { return shownValue_; }
   // The label shown, empty when no entry is chosen.
   QString shownLabel() const;
   // The value's own text stands in the box while no entry has it (addresses before a scan

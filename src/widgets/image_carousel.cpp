@@ -99,10 +99,6 @@ void ImageCarousel::next() {
   if (count() > 1) go((current_ + 1) % count(), 1);
 }
 
-void ImageCarousel::previous() {
-  if (count() > 1) go((current_ + count() - 1) % count(), -1);
-}
-
 void ImageCarousel::go(int index, int direction) {
   if (index == current_) return;
   slide_.complete();
@@ -111,7 +107,6 @@ void ImageCarousel::go(int index, int direction) {
   current_ = index;
   settleFrom(direction);
   dots_->update();
-  Q_EMIT currentChanged(current_);
 }
 
 void ImageCarousel::settleFrom(double from) {
@@ -216,7 +211,6 @@ void ImageCarousel::endPress(QPoint at) {
     current_ = next;
     settleFrom(shift_ + side);
     dots_->update();
-    Q_EMIT currentChanged(current_);
     return;
   }
   settleFrom(shift_);  // too short: back into place

@@ -44,12 +44,9 @@ class ImageCarousel : public QWidget {
   const Indicator& indicator() const { return indicator_; }
 
   void setUrls(const QStringList& urls);
-  QStringList urls() const { return urls_; }
   int count() const { return int(slides_.size()); }
   int currentIndex() const { return current_; }
   bool isPlaying() const { return autoplay_.isActive(); }
-  // A finger is dragging the slides.
-  bool isDragging() const { return dragging_; }
 
   void setInterval(int ms);
   int interval() const { return intervalMs_; }
@@ -57,13 +54,11 @@ class ImageCarousel : public QWidget {
   void setFit(NetworkImage::Fit fit);
 
   void next();
-  void previous();
 
   NetworkImage* slide(int index) const;
 
  Q_SIGNALS:
   void tapped();
-  void currentChanged(int index);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -28,7 +28,6 @@ class LabelButton : public TapArea {
 
   void setText(const QString& text);
   QString text() const { return text_; }
-  const Look& look() const { return look_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -17,7 +17,6 @@ class NoKeyboardEditableText : public QLineEdit {
                                   QWidget* parent = nullptr);
 
   void setConcealed(bool concealed);
-  bool isConcealed() const { return concealed_; }
   // Takes the keyboard focus back for the next entry.
   void focusField();
 

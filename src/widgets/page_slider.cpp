@@ -12,7 +12,6 @@ PageSlider::PageSlider(Clock& clock, QWidget* parent)
   connect(&slide_, &ClockAnimation::finished, this, [this] {
     from_ = to_;
     place();
-    Q_EMIT settled(to_);
   });
 }
 
@@ -20,10 +19,6 @@ void PageSlider::addPage(QWidget* page) {
   page->setParent(this);
   pages_.push_back(page);
   place();
-}
-
-QWidget* PageSlider::page(int index) const {
-  return index >= 0 && index < count() ? pages_[std::size_t(index)] : nullptr;
 }
 
 double PageSlider::position() const {
@@ -47,7 +42,6 @@ void PageSlider::setCurrentIndex(int index) {
   slide_.jumpTo(0.0);  // stops a running slide
   from_ = to_ = index;
   place();
-  Q_EMIT settled(index);
 }
 
 void PageSlider::finishSlide() {

@@ -20,9 +20,6 @@ class PageSlider : public QWidget {
   // Appends a page (the slider becomes its parent).
   void addPage(QWidget* page);
   int count() const { return int(pages_.size()); }
-  QWidget* page(int index) const;
-  // The page shown, or being slid to.
-  int currentIndex() const { return to_; }
   // Where the view stands, in pages: fractional during a slide.
   double position() const;
   bool isSliding() const { return slide_.isRunning(); }
@@ -33,10 +30,6 @@ class PageSlider : public QWidget {
   void setCurrentIndex(int index);
   // Ends a running slide on its target page.
   void finishSlide();
-
- Q_SIGNALS:
-  // A slide ended, or a jump was made, on this page.
-  void settled(int index);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -16,7 +16,6 @@ class SignaturePad : public QWidget {
                         double penWidth = 6);
 
   bool isEmpty() const { return strokes_.empty(); }
-  int strokeCount() const { return int(strokes_.size()); }
   void clear();
 
   // The drawing at the pad's size: transparent but for the strokes.

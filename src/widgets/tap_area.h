@@ -28,7 +28,6 @@ class TapArea : public QAbstractButton {
 
   // Only for a TapArea made with a clock.
   void setRepeating(bool on, int delayMs = kRepeatDelayMs, int intervalMs = kRepeatIntervalMs);
-  bool isRepeating() const { return repeating_; }
 
  Q_SIGNALS:
   void tapped();

@@ -23,8 +23,6 @@ class TextButton : public TapArea {
 
   explicit TextButton(Look look, QWidget* parent = nullptr);
 
-  const Look& look() const { return look_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 

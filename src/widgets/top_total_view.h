@@ -17,7 +17,6 @@ class TopTotalView : public QWidget {
                         QWidget* parent = nullptr);
 
   void setAmount(double amount);
-  double amount() const { return amount_; }
   // The text shown: "total" looked up, then "$" and the amount with two decimals.
   QString text() const;
 

@@ -33,6 +33,10 @@
 #include "generated/json/base/record_walk.h"
 
 static_assert(rec::detail::maxValueDepth >= maxJsonDepth - 1);
+// TapeValue reads the tape as simdjson 3.0 lays it out (tests/store_bytes_reader_test.cpp holds
+// its words); another version is read only after that test passes on it.
+static_assert(simdjson::SIMDJSON_VERSION_MAJOR == 3 && simdjson::SIMDJSON_VERSION_MINOR == 0,
+              "the store reader reads the DOM tape of simdjson 3.0");
 
 namespace rec::detail {
 namespace {

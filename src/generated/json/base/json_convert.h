@@ -23,9 +23,6 @@ R& fromJson(R& record, const Json& json) {
   return rec::fromJson(record, json);
 }
 
-template <class R>
-requires rec::hasWriter<R> Json toJson(const R& record) { return rec::Io<R>::write(record); }
-
 // One entry of the name table: a type name and the building of a new record of that type.
 struct NameEntry {
   std::string_view name;

@@ -258,7 +258,6 @@ struct Io {
 // The records of one family, each once.
 template <class... R>
 struct Family {
-  static constexpr std::size_t size = sizeof...(R);
   template <class Fn>
   static void forEach(Fn&& fn) {
     (fn(std::type_identity<R>{}), ...);
