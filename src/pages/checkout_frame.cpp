@@ -1,6 +1,7 @@
 #include "pages/checkout_frame.h"
 
 #include "components/ad_banner.h"
+#include "services/kiosk_services.h"
 #include "services/translation_service.h"
 #include "ui/scaled_layout.h"
 #include "widgets/new_order_button.h"
