@@ -32,8 +32,8 @@
 #include "route/kiosk_root.h"
 #include "services/detached_task.h"
 #include "ui/navigator.h"
-#include "widgets/grid_view.h"
 #include "widgets/item_grid_view.h"
+#include "widgets/tile_grid_view.h"
 
 namespace {
 
