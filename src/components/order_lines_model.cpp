@@ -1,6 +1,5 @@
 #include "components/order_lines_model.h"
 
-#include <QPixmap>
 #include <algorithm>
 
 #include "model/order_entity.h"
@@ -12,9 +11,10 @@ OrderLinesModel::OrderLinesModel(CartProvider& cart, const MyOrderProvider& myOr
     : QAbstractListModel(parent),
       cart_(cart),
       myOrder_(myOrder),
-      pictures_(new RowPictures(images, RowPictures::kDefaultBudgetKiB, this)) {
+      pictures_(new RowPictures(
+          images, *this, [this](int row) { return rows_[std::size_t(row)].texts.imageUrl; },
+          this)) {
   connect(&cart_, &CartProvider::changed, this, &OrderLinesModel::refresh);
-  connect(pictures_, &RowPictures::arrived, this, &OrderLinesModel::pictureArrived);
   refresh();
 }
 
@@ -94,10 +94,8 @@ QVariant OrderLinesModel::data(const QModelIndex& index, int role) const {
       return qint64(row.qty);
     case ImageUrlRole:
       return row.texts.imageUrl;
-    case Qt::DecorationRole: {
-      const QPixmap picture = pictures_->picture(row.texts.imageUrl);
-      return picture.isNull() ? QVariant() : QVariant(picture);
-    }
+    case Qt::DecorationRole:
+      return pictures_->pictureOf(index.row());
     default:
       return {};
   }
@@ -117,21 +115,8 @@ QHash<int, QByteArray> OrderLinesModel::roleNames() const {
   return names;
 }
 
-void OrderLinesModel::fetchPictures(int first, int last) {
-  first = std::max(first, 0);
-  last = std::min(last, int(rows_.size()) - 1);
-  for (int row = first; row <= last; ++row)
-    pictures_->request(rows_[std::size_t(row)].texts.imageUrl);
-}
+void OrderLinesModel::fetchPictures(int first, int last) { pictures_->fetch(first, last); }
 
 void OrderLinesModel::setPicturePlace(QSize logical, qreal ratio) {
-  if (!pictures_->setPlace(logical, ratio)) return;
-  if (!rows_.empty())
-    Q_EMIT dataChanged(index(0), index(int(rows_.size()) - 1), {Qt::DecorationRole});
-}
-
-void OrderLinesModel::pictureArrived(const QString& address) {
-  for (int row = 0; row < int(rows_.size()); ++row)
-    if (rows_[std::size_t(row)].texts.imageUrl == address)
-      Q_EMIT dataChanged(index(row), index(row), {Qt::DecorationRole});
+  pictures_->setPlace(logical, ratio);
 }

@@ -59,7 +59,6 @@ class OrderLinesModel : public QAbstractListModel {
     std::int64_t qty = 0;
   };
   Row rowOf(const std::shared_ptr<OrderDetailsList>& line) const;
-  void pictureArrived(const QString& address);
 
   CartProvider& cart_;
   const MyOrderProvider& myOrder_;

@@ -1,5 +1,6 @@
 #include "ui/row_pictures.h"
 
+#include <QAbstractItemModel>
 #include <QImage>
 #include <QUrl>
 #include <algorithm>
@@ -18,15 +19,37 @@ QUrl imageAddress(QString text) {
 
 }  // namespace
 
-RowPictures::RowPictures(ImageCache& images, int budgetKiB, QObject* parent)
-    : QObject(parent), images_(images), pictures_(budgetKiB) {}
+RowPictures::RowPictures(ImageCache& images, QAbstractItemModel& model,
+                         std::function<QString(int)> addressOf, QObject* parent, int budgetKiB)
+    : QObject(parent),
+      images_(images),
+      model_(model),
+      addressOf_(std::move(addressOf)),
+      pictures_(budgetKiB) {}
 
-bool RowPictures::setPlace(QSize logical, qreal ratio) {
-  if (logical == place_ && ratio == ratio_) return false;
+void RowPictures::setPlace(QSize logical, qreal ratio) {
+  if (logical == place_ && ratio == ratio_) return;
   place_ = logical;
   ratio_ = ratio;
   clear();
-  return true;
+  if (const int rows = model_.rowCount(); rows > 0)
+    Q_EMIT model_.dataChanged(model_.index(0, 0), model_.index(rows - 1, 0), {Qt::DecorationRole});
+}
+
+void RowPictures::fetch(int first, int last) {
+  last = std::min(last, model_.rowCount() - 1);
+  for (int row = std::max(first, 0); row <= last; ++row) request(addressOf_(row));
+}
+
+QVariant RowPictures::pictureOf(int row) const {
+  const QPixmap found = picture(addressOf_(row));
+  return found.isNull() ? QVariant() : QVariant(found);
+}
+
+void RowPictures::announce(const QString& address) {
+  for (int row = 0, rows = model_.rowCount(); row < rows; ++row)
+    if (addressOf_(row) == address)
+      Q_EMIT model_.dataChanged(model_.index(row, 0), model_.index(row, 0), {Qt::DecorationRole});
 }
 
 void RowPictures::clear() {
@@ -67,6 +90,7 @@ QCoro::Task<> RowPictures::load(QPointer<RowPictures> self, QString address, qui
     const qint64 kib = std::max<qint64>(1, qint64(scaled.width()) * scaled.height() * 4 / 1024);
     self->pictures_.insert(address, new QPixmap(std::move(scaled)),
                            int(std::min<qint64>(kib, self->pictures_.maxCost())));
+    self->announce(address);
   }
   Q_EMIT self->arrived(address);
 }

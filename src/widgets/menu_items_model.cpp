@@ -1,6 +1,5 @@
 #include "widgets/menu_items_model.h"
 
-#include <QPixmap>
 #include <algorithm>
 
 #include "model/left_menu_catalogue.h"
@@ -23,10 +22,10 @@ MenuItemsModel::MenuItemsModel(const MyOrderProvider& myOrder, CartProvider& car
     : QAbstractListModel(parent),
       myOrder_(myOrder),
       cart_(cart),
-      pictures_(new RowPictures(images, RowPictures::kDefaultBudgetKiB, this)),
+      pictures_(new RowPictures(
+          images, *this, [this](int row) { return tiles_[std::size_t(row)].imageUrl; }, this)),
       pop_(new ClockAnimation(clock, kBadgePopMs, this)) {
   connect(&cart_, &CartProvider::changed, this, &MenuItemsModel::onCartChanged);
-  connect(pictures_, &RowPictures::arrived, this, &MenuItemsModel::pictureArrived);
   connect(pop_, &ClockAnimation::tick, this, [this] {
     announceRows(popping_, {BadgeShownRole, BadgeScaleRole});
   });
@@ -85,10 +84,8 @@ QVariant MenuItemsModel::data(const QModelIndex& index, int role) const {
       const auto [shown, scale] = badgeOf(idOf(tile));
       return shown > 0 ? scale : 0.0;
     }
-    case Qt::DecorationRole: {
-      const QPixmap picture = pictures_->picture(tile.imageUrl);
-      return picture.isNull() ? QVariant() : QVariant(picture);
-    }
+    case Qt::DecorationRole:
+      return pictures_->pictureOf(index.row());
     default:
       return {};
   }
@@ -149,20 +146,8 @@ void MenuItemsModel::announceRows(const QSet<qint64>& ids, const QList<int>& rol
       Q_EMIT dataChanged(index(row), index(row), roles);
 }
 
-void MenuItemsModel::fetchPictures(int first, int last) {
-  first = std::max(first, 0);
-  last = std::min(last, int(tiles_.size()) - 1);
-  for (int row = first; row <= last; ++row) pictures_->request(tiles_[std::size_t(row)].imageUrl);
-}
+void MenuItemsModel::fetchPictures(int first, int last) { pictures_->fetch(first, last); }
 
 void MenuItemsModel::setPicturePlace(QSize logical, qreal ratio) {
-  if (!pictures_->setPlace(logical, ratio)) return;
-  if (!tiles_.empty())
-    Q_EMIT dataChanged(index(0), index(int(tiles_.size()) - 1), {Qt::DecorationRole});
-}
-
-void MenuItemsModel::pictureArrived(const QString& address) {
-  for (int row = 0; row < int(tiles_.size()); ++row)
-    if (tiles_[std::size_t(row)].imageUrl == address)
-      Q_EMIT dataChanged(index(row), index(row), {Qt::DecorationRole});
+  pictures_->setPlace(logical, ratio);
 }

@@ -64,7 +64,6 @@ class MenuItemsModel : public QAbstractListModel {
   // The number and the size the badge of the item shows now.
   std::pair<int, double> badgeOf(qint64 id) const;
   void announceRows(const QSet<qint64>& ids, const QList<int>& roles);
-  void pictureArrived(const QString& address);
 
   const MyOrderProvider& myOrder_;
   CartProvider& cart_;
