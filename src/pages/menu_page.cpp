@@ -111,6 +111,7 @@ MenuPage::MenuPage(const KioskServices& services, ToastService& toasts, QWidget*
   connect(footer_, &FooterView::cancelTapped, this, &MenuPage::_cancelClick);
   connect(footer_, &FooterView::viewOrderTapped, this, &MenuPage::_viewOrderClick);
 
+  MenuDownload::prepareReading();  // the download comes next
   if (load) runDetached(this, "menu load", _loadMenu());
 }
 
