@@ -42,6 +42,7 @@
 #include "ui/navigator.h"
 #include "widgets/display_item.h"
 #include "widgets/item_grid_view.h"
+#include "widgets/tile_grid_view.h"
 
 namespace {
 

@@ -10,17 +10,18 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QString>
 #include <functional>
 #include <string>
 
-// VmRSS and VmHWM of this process, in MiB.
+// VmRSS and VmHWM of a process (this one unless named), in MiB; zero when it is gone.
 struct Resident {
   double rss = 0, hwm = 0;
 };
 
-inline Resident resident() {
+inline Resident resident(const QString& process = QStringLiteral("self")) {
   Resident r;
-  QFile status(QStringLiteral("/proc/self/status"));
+  QFile status(QStringLiteral("/proc/%1/status").arg(process));
   if (!status.open(QIODevice::ReadOnly)) return r;
   for (const QByteArray& line : status.readAll().split('\n')) {
     const double mb = line.mid(6).trimmed().split(' ').first().toDouble() / 1024;

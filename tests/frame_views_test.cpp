@@ -1,11 +1,14 @@
 // The frame views the ordering and checkout screens share: the order-total bar, the new-order
-// button with its question, the advertisement banners, and the grid view that paints only the
-// cells in sight.
+// button with its question, the advertisement banners, and the tile grid (a list view in icon
+// mode) that asks for and paints only the tiles in sight.
 
+#include <QAbstractListModel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "components/ad_banner.h"
 #include "model/order_entity.h"
@@ -17,24 +20,37 @@
 #include "ui/route_names.h"
 #include "ui/scaled_layout.h"
 #include "widgets/confirm_dialog.h"
-#include "widgets/grid_view.h"
 #include "widgets/image_carousel.h"
 #include "widgets/new_order_button.h"
 #include "widgets/outline_button.h"
+#include "widgets/tile_grid_view.h"
 #include "widgets/top_total_view.h"
 
 namespace {
 
-class CountingCells : public GridCells {
+// A number of rows whose data is counted as it is asked for.
+class CountingRows : public QAbstractListModel {
  public:
-  explicit CountingCells(int count) : count_(count) {}
-  int count() const override { return count_; }
-  void paintCell(QPainter& painter, int, const QRect& cell) const override {
-    painter.fillRect(cell, Qt::gray);
+  explicit CountingRows(int count) : count_(count) {}
+  int rowCount(const QModelIndex& parent = {}) const override {
+    return parent.isValid() ? 0 : count_;
   }
+  QVariant data(const QModelIndex& index, int) const override {
+    asked.insert(index.row());
+    return index.row();
+  }
+  mutable QSet<int> asked;
 
  private:
   int count_;
+};
+
+class GreyTiles : public TileDelegate {
+ protected:
+  void paintTile(QPainter& painter, const QRect& tile, const QModelIndex& index) const override {
+    (void)index.data();
+    painter.fillRect(tile, Qt::gray);
+  }
 };
 
 }  // namespace
@@ -145,32 +161,39 @@ class FrameViewsTest : public QObject {
   }
 
   void gridPaintsOnlyTheCellsInSight() {
-    CountingCells cells(4000);
-    GridView grid;
-    grid.setColumns(3);
-    grid.setGaps(10, 0);
-    grid.setCellHeight(100);
-    grid.setCells(&cells);
+    CountingRows rows(4000);
+    TileGridView grid;
+    grid.setColumns(3, 10);
+    grid.setTileAspect(1.0);  // 103 x 103 tiles in 330 pixels
+    grid.setTileDelegate(new GreyTiles);
+    grid.setModel(&rows);
     grid.resize(330, 450);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
     grid.viewport()->repaint();
     QVERIFY(grid.lastPaintedCount() > 0);
     QVERIFY(grid.lastPaintedCount() <= 3 * 6);
-    grid.verticalScrollBar()->setValue(100 * 1000);
+    QVERIFY(rows.asked.size() <= 3 * 6);  // the model is asked only for the tiles in sight
+    QCOMPARE(grid.tileRect(1).left(), grid.tileSize().width() + 10);
+    QCOMPARE(grid.tileRect(2).right(), 329 - (330 - 2 * 10) % 3);
+    grid.verticalScrollBar()->setValue(grid.tileRect(3000).top() - grid.tileRect(0).top());
+    rows.asked.clear();
     grid.viewport()->repaint();
-    const auto [first, last] = grid.visibleRange();
+    const auto [first, last] = grid.rowsInSightRange();
     QCOMPARE(first, 3000);
-    QVERIFY(last - first <= 18);
-    QCOMPARE(grid.cellAt(grid.cellRect(3001).center()), 3001);
-    QSignalSpy taps(&grid, &GridView::cellTapped);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.cellRect(3004).center());
+    QVERIFY2(last - first < 18, qPrintable(QString("%1 %2").arg(first).arg(last)));
+    QVERIFY(rows.asked.size() <= 3 * 6);
+    QVERIFY(*std::min_element(rows.asked.begin(), rows.asked.end()) >= 3000);
+    QCOMPARE(grid.tileAt(grid.tileRect(3001).center()), 3001);
+    QCOMPARE(grid.tileAt(grid.tileRect(3001).topRight() + QPoint(5, 0)), -1);  // the gap
+    QSignalSpy taps(&grid, &TileGridView::tileTapped);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.tileRect(3004).center());
     QCOMPARE(taps.size(), 1);
     QCOMPARE(taps[0][0].toInt(), 3004);
     // A double click, as the window system delivers it (press, release, double click, release),
     // taps once: its first press and release.
     QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, {},
-                       grid.viewport()->mapTo(&grid, grid.cellRect(3005).center()));
+                       grid.viewport()->mapTo(&grid, grid.tileRect(3005).center()));
     QCOMPARE(taps.size(), 2);
     QCOMPARE(taps[1][0].toInt(), 3005);
   }

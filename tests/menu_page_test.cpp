@@ -30,7 +30,9 @@
 #include "widgets/footer_view.h"
 #include "widgets/image_carousel.h"
 #include "widgets/item_grid_view.h"
+#include "widgets/list_view.h"
 #include "widgets/outline_button.h"
+#include "widgets/tile_grid_view.h"
 
 namespace {
 
@@ -168,7 +170,7 @@ class MenuPageTest : public QObject {
   void categoryTapShowsItsItems() {
     openMenu(fx_);
     CategoryListView* list = menu()->categoryList();
-    fx_.tap(list->grid()->viewport(), list->grid()->cellRect(1).center());
+    fx_.tap(list->list()->viewport(), list->tileRect(1).center());
     QCOMPARE(menu()->selectedIndex(), 1);
     QCOMPARE(list->selected(), 1);
     QCOMPARE(fx_.root().leftMenuSelected().index(), std::optional<int>(1));

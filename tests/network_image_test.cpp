@@ -16,6 +16,7 @@
 #include "fakes/fake_server.h"
 #include "loopback.h"
 #include "route/kiosk_root.h"
+#include "services/detached_task.h"
 #include "services/image_cache.h"
 #include "test_clock.h"
 
@@ -282,6 +283,45 @@ class NetworkImageTest : public QObject {
     QVERIFY(server_->requests().empty());
   }
 
+  // The memory cache keeps the pictures of tiles and banners; a screen-sized one is kept only by
+  // what shows it and comes from the disk when it is shown again.
+  void memoryKeepsOnlyPicturesUpToTheirBound_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a tile") << QSize(480, 360) << true;
+    QTest::newRow("a banner") << QSize(1080, 420) << true;
+    QTest::newRow("a screen") << QSize(1080, 1920) << false;
+  }
+  void memoryKeepsOnlyPicturesUpToTheirBound() {
+    QFETCH(QSize, size);
+    QFETCH(bool, kept);
+    server_->answer("GET", "/ad.png", image(png(size.width(), size.height())));
+    QCOMPARE(loaded(at("/ad.png")).size(), size);
+    // Without its file on disk, only the memory cache can give it at once.
+    QVERIFY(QFile::remove(images().diskPath(at("/ad.png"))));
+    server_->reset();
+    QCOMPARE(!loaded(at("/ad.png")).isNull(), kept);
+    QCOMPARE(server_->requests().size(), std::size_t(kept ? 0 : 1));
+  }
+
+  // A stretched picture is kept at the size it is drawn at; grown, it is decoded again at the
+  // new size instead of being enlarged from the smaller one.
+  void aStretchedPictureFollowsItsSize() {
+    server_->answer("GET", "/welcome.png", image(png(1080, 1920)));
+    NetworkImage view(images());
+    view.setFit(NetworkImage::Fit::Fill);
+    view.resize(540, 760);
+    view.show();  // a hidden widget hears of its new size only when shown
+    QCOMPARE(show(view, at("/welcome.png").toString()), NetworkImage::State::Loaded);
+    (void)view.grab();
+    QCOMPARE(view.image().size(), QSize(540, 760));
+    view.resize(1080, 1520);
+    QVERIFY(spinUntil([&] { return view.state() == NetworkImage::State::Loaded; }));
+    QCOMPARE(view.image().size(), QSize(1080, 1920));  // decoded to cover the new size
+    (void)view.grab();
+    QCOMPARE(view.image().size(), QSize(1080, 1520));
+  }
+
   // A view gone before its image arrived: a view that joins at once shares the download still
   // under way; one that comes only after a turn of the event loop fetches anew, the lone
   // download having been aborted.
@@ -314,6 +354,16 @@ class NetworkImageTest : public QObject {
 
  private:
   ImageCache& images() { return root_->images(); }
+  // What the image cache gives for the address once its load has ended.
+  QImage loaded(const QUrl& url) {
+    std::optional<QImage> out;
+    runDetached(nullptr, "load",
+                [](ImageCache& cache, QUrl url, std::optional<QImage>& out) -> QCoro::Task<> {
+                  out = co_await cache.load(url);
+                }(images(), url, out));
+    spinUntil([&] { return out.has_value(); });
+    return out.value_or(QImage());
+  }
 
   TestClock clock_;                // the root's and the server's, fresh for each test
   std::optional<KioskRoot> root_;  // the real network; made once the paths are the test's

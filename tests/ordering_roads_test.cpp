@@ -17,6 +17,7 @@
 #include "widgets/label_button.h"
 #include "widgets/outline_button.h"
 #include "widgets/page_slider.h"
+#include "widgets/tile_grid_view.h"
 
 class OrderingRoadsTest : public QObject {
   Q_OBJECT

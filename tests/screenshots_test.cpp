@@ -62,6 +62,7 @@
 #include "widgets/powered_by_velmix.h"
 #include "widgets/signature_pad.h"
 #include "widgets/tap_area.h"
+#include "widgets/tile_grid_view.h"
 #include "widgets/top_total_view.h"
 #include "widgets/virtual_keyboard.h"
 

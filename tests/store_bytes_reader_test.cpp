@@ -73,6 +73,8 @@ class StoreBytesReaderTest : public QObject {
   void readsAgainAfterItsIndexWentBack();
   void tapeIsLaidOutAsTheReaderReadsIt_data();
   void tapeIsLaidOutAsTheReaderReadsIt();
+  void readsAlikeWithItsMemoryGivenBack_data();
+  void readsAlikeWithItsMemoryGivenBack();
 };
 
 void StoreBytesReaderTest::storesReadAlike_data() {
@@ -364,6 +366,38 @@ void StoreBytesReaderTest::tapeIsLaidOutAsTheReaderReadsIt() {
   QCOMPARE(written, tape);
   QCOMPARE(QByteArray(reinterpret_cast<const char*>(document.string_buf.get()), strings.size()),
            strings);
+}
+
+// The reader's whole memory goes back after a store (its index also as soon as the tape is
+// written), and an answer read by value loses its bytes as soon as the parser has them: the next
+// reading takes the memory again and reads the same records.
+void StoreBytesReaderTest::readsAlikeWithItsMemoryGivenBack_data() {
+  QTest::addColumn<bool>("memoryBack");
+  QTest::addColumn<bool>("answerByValue");
+  QTest::newRow("memory given back") << true << false;
+  QTest::newRow("answer's bytes freed as read") << false << true;
+  QTest::newRow("both") << true << true;
+}
+void StoreBytesReaderTest::readsAlikeWithItsMemoryGivenBack() {
+  QFETCH(bool, memoryBack);
+  QFETCH(bool, answerByValue);
+  const std::string text = largeStoreText(2000);
+  const StoreReading library = libraryRead(text);
+  for (int round = 0; round < 2; ++round) {
+    if (memoryBack) JsonConvert::releaseReadingMemory();
+    std::shared_ptr<LeftMenuData> read;
+    if (answerByValue) {
+      ApiResponse answer;
+      answer.raw = QByteArray(text.data(), qsizetype(text.size()));
+      answer.contentType = "application/json";
+      read = StoreDownload::read(std::move(answer));
+      QVERIFY(answer.raw.isEmpty());  // its bytes went with the reading
+    } else {
+      read = bytesReadInPlace(text).tree;
+    }
+    std::string where;
+    QVERIFY2(sameRecords(library.tree, read, &where), where.c_str());
+  }
 }
 
 QTEST_GUILESS_MAIN(StoreBytesReaderTest)

@@ -394,17 +394,7 @@ class ViewOrderPageTest : public QObject {
   // A line of the item, with a variant and modifiers (id, quantity) when given.
   void add(std::int64_t id, std::int64_t variant = 0,
            std::vector<std::pair<std::int64_t, int>> modifiers = {}) {
-    cart().addItem(storeItem(fx_.root().services(), id));
-    if (variant)
-      for (const auto& group : *cart().variantGroups())
-        for (const auto& v : *group->variantList)
-          if (v->id == variant) cart().addVariant(v);
-    for (const auto& [modifier, qty] : modifiers)
-      for (const auto& group : *cart().modificationGroups())
-        for (const auto& item : *group->modifierItems)
-          if (item->id == modifier)
-            for (int i = 0; i < qty; ++i) cart().addModifier(item, true);
-    cart().addToCart();
+    addStoreLine(fx_.root().services(), id, variant, modifiers);
   }
   void tap(ViewOrderPage* page, int row, Control control) {
     const QRect place = page->controlRect(row, control);

@@ -1,10 +1,12 @@
 #include "components/order_line_tile.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
 
 #include "components/option_list_text.h"
+#include "components/order_lines_model.h"
 #include "model/left_menu_catalogue.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr double kImageUnits = 155;
+constexpr double kImageUnits = OrderLineDelegate::kImageUnits;
 constexpr double kTextUnits = 306;
 const QColor kPromotion(0xE6, 0x76, 0x76);
 const QColor kDisabled(0xE4, 0xE4, 0xE4);
@@ -103,17 +105,12 @@ OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const KioskSetting
   return texts;
 }
 
-OrderLineDelegate::OrderLineDelegate(const MyOrderProvider& myOrder, const KioskSettings& settings,
-                                     const TranslationService& language,
-                                     std::function<std::shared_ptr<OrderDetailsList>(int)> lineAt,
-                                     std::function<QImage(const QString&)> imageFor,
-                                     QObject* parent)
-    : RowDelegate(kTileUnits + kGapUnits, parent),
-      myOrder_(myOrder),
-      settings_(settings),
-      language_(language),
-      lineAt_(std::move(lineAt)),
-      imageFor_(std::move(imageFor)) {}
+OrderLineDelegate::OrderLineDelegate(QObject* parent)
+    : RowDelegate(kTileUnits + kGapUnits, parent) {}
+
+QSize OrderLineDelegate::picturePlace() {
+  return QSize(DesignScale::px(kImageUnits - 20), DesignScale::px(kTileUnits - 20));
+}
 
 QRect OrderLineDelegate::controlRect(const QRect& row, Control control) {
   const int top = row.top() + DesignScale::px(kGapUnits);
@@ -148,9 +145,17 @@ std::optional<OrderLineDelegate::Control> OrderLineDelegate::controlAt(const QRe
 
 void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const {
-  const auto line = lineAt_(index.row());
-  if (!line) return;
-  const OrderLineTexts texts = orderLineTexts(myOrder_, settings_, language_, *line);
+  if (!index.isValid()) return;
+  using Model = OrderLinesModel;
+  const QString text = index.data(Model::NameRole).toString();
+  const QStringList promotions = index.data(Model::PromotionsRole).toStringList();
+  const QString modifiers = index.data(Model::ModifiersRole).toString();
+  const QStringList combos = index.data(Model::CombosRole).toStringList();
+  const QString comment = index.data(Model::CommentRole).toString();
+  const QString price = index.data(Model::PriceRole).toString();
+  const QStringList amounts = index.data(Model::PromotionAmountsRole).toStringList();
+  const std::int64_t qty = index.data(Model::QuantityRole).toLongLong();
+  const QPixmap image = index.data(Qt::DecorationRole).value<QPixmap>();
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   const QRect row = option.rect;
@@ -163,12 +168,12 @@ void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   // The picture, fitted inside its place.
   const QRectF picture(tile.left() + DesignScale::pxF(10), tile.top() + DesignScale::pxF(10),
                        DesignScale::pxF(kImageUnits - 20), tile.height() - DesignScale::pxF(20));
-  if (const QImage image = imageFor_(texts.imageUrl); !image.isNull()) {
-    const QSizeF fitted = QSizeF(image.size()).scaled(picture.size(), Qt::KeepAspectRatio);
+  if (!image.isNull()) {
+    const QSizeF fitted = image.deviceIndependentSize().scaled(picture.size(), Qt::KeepAspectRatio);
     const QRectF target(picture.center().x() - fitted.width() / 2,
                         picture.center().y() - fitted.height() / 2, fitted.width(),
                         fitted.height());
-    painter->drawImage(target, image);
+    painter->drawPixmap(target, image, QRectF(image.rect()));
   }
 
   // The texts.
@@ -177,14 +182,14 @@ void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   const double bottom = tile.bottom() - DesignScale::pxF(8);
   const QFont small = DesignScale::font(20, QFont::Medium);
   double y = tile.top() + DesignScale::pxF(12);
-  y = drawLines(painter, texts.name, DesignScale::font(26, QFont::Bold), AppTheme::text, left, y,
-                width, bottom, 0);
-  for (const QString& promotion : texts.promotions)
+  y = drawLines(painter, text, DesignScale::font(26, QFont::Bold), AppTheme::text, left, y, width,
+                bottom, 0);
+  for (const QString& promotion : promotions)
     y = drawLines(painter, promotion, small, kPromotion, left, y, width, bottom, 1);
-  y = drawLines(painter, texts.modifiers, small, AppTheme::accent, left, y, width, bottom, 3);
-  for (const QString& combo : texts.combos)
+  y = drawLines(painter, modifiers, small, AppTheme::accent, left, y, width, bottom, 3);
+  for (const QString& combo : combos)
     y = drawLines(painter, combo, small, AppTheme::cursor, left, y, width, bottom, 4);
-  drawLines(painter, texts.comment, small, kPromotion, left, y, width, bottom, 1);
+  drawLines(painter, comment, small, kPromotion, left, y, width, bottom, 1);
 
   // The controls.
   const auto glyph = [&](Control control, uint code, bool enabled) {
@@ -196,7 +201,6 @@ void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawPixmap(place.center().x() - size / 2, place.center().y() - size / 2,
                         Icons::pixmap(code, size, Qt::white));
   };
-  const std::int64_t qty = line->qty.value_or(0);
   glyph(Control::Minus, KelIcon::minus, qty > 1);
   glyph(Control::Plus, KelIcon::plus, true);
   const QRect minus = controlRect(row, Control::Minus), plus = controlRect(row, Control::Plus);
@@ -225,20 +229,42 @@ void OrderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                         remove.left() - notes.right() - DesignScale::pxF(20), tile.height());
   const QFont priceFont = DesignScale::font(28, QFont::Bold);
   const double priceHeight = QFontMetricsF(priceFont).height();
-  const double amountsHeight = texts.promotionAmounts.size() * QFontMetricsF(small).height();
+  const double amountsHeight = amounts.size() * QFontMetricsF(small).height();
   double py = priceBox.center().y() - (priceHeight + amountsHeight) / 2;
   painter->setFont(priceFont);
   painter->setPen(AppTheme::text);
   painter->drawText(QRectF(priceBox.left(), py, priceBox.width(), priceHeight),
-                    Qt::AlignRight | Qt::AlignVCenter, texts.price);
+                    Qt::AlignRight | Qt::AlignVCenter, price);
   py += priceHeight;
   painter->setFont(small);
   painter->setPen(kPromotion);
-  for (const QString& amount : texts.promotionAmounts) {
+  for (const QString& amount : amounts) {
     painter->drawText(QRectF(priceBox.left(), py, priceBox.width(), QFontMetricsF(small).height()),
                       Qt::AlignRight | Qt::AlignVCenter,
                       QFontMetricsF(small).elidedText(amount, Qt::ElideRight, priceBox.width()));
     py += QFontMetricsF(small).height();
   }
   painter->restore();
+}
+
+bool OrderLineDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
+                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
+  const auto type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+      type != QEvent::MouseButtonDblClick)
+    return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const auto control = controlAt(option.rect, mouse->position().toPoint());
+  if (type == QEvent::MouseButtonPress) {
+    pressedRow_ = index.row();
+    pressedControl_ = control;
+    return false;
+  }
+  // The second press of a double click, or the release ending a press: neither taps again.
+  const bool tap = type == QEvent::MouseButtonRelease && control && index.row() == pressedRow_ &&
+                   control == pressedControl_;
+  pressedRow_ = -1;
+  pressedControl_.reset();
+  if (tap) Q_EMIT controlTapped(index.row(), *control);
+  return false;
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QImage>
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,6 +23,8 @@ struct OrderLineTexts {
   QString price;                 // "$" + subtotal
   QStringList promotionAmounts;  // shown under the price when the first promotion has an amount
   QString imageUrl;              // the item's picture, or the stored company logo
+
+  bool operator==(const OrderLineTexts&) const = default;
 };
 
 // The item's picture is looked up in the order's images, the company logo in settings; names
@@ -33,18 +33,18 @@ OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const KioskSetting
                               const TranslationService& language, const OrderDetailsList& line);
 
 // Paints the order review's line tiles (190 design units high, 20 below the one before) from
-// the lines the page hands it; the page hit-tests taps with controlAt.
+// the rows of an OrderLinesModel (index.data()); a press and release on the same control of a
+// row is a tap on it (controlTapped); the second press of a double click is none.
 class OrderLineDelegate : public RowDelegate {
   Q_OBJECT
  public:
   static constexpr double kTileUnits = 190;
   static constexpr double kGapUnits = 20;
+  static constexpr double kImageUnits = 155;
   enum class Control { Minus, Plus, Edit, Notes, Delete };
+  Q_ENUM(Control)
 
-  OrderLineDelegate(const MyOrderProvider& myOrder, const KioskSettings& settings,
-                    const TranslationService& language,
-                    std::function<std::shared_ptr<OrderDetailsList>(int row)> lineAt,
-                    std::function<QImage(const QString& url)> imageFor, QObject* parent = nullptr);
+  explicit OrderLineDelegate(QObject* parent = nullptr);
 
   // A control's place in a row's rectangle.
   static QRect controlRect(const QRect& row, Control control);
@@ -52,14 +52,22 @@ class OrderLineDelegate : public RowDelegate {
 
   void setEditLabel(const QString& label) { editLabel_ = label; }
 
+  // The place a line's picture is drawn in, in logical pixels at the current design scale.
+  static QSize picturePlace();
+
   void paint(QPainter* painter, const QStyleOptionViewItem& option,
              const QModelIndex& index) const override;
 
+ Q_SIGNALS:
+  void controlTapped(int row, OrderLineDelegate::Control control);
+
+ protected:
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
  private:
-  const MyOrderProvider& myOrder_;
-  const KioskSettings& settings_;
-  const TranslationService& language_;
-  std::function<std::shared_ptr<OrderDetailsList>(int)> lineAt_;
-  std::function<QImage(const QString&)> imageFor_;
   QString editLabel_;
+  // The row and control a press began on.
+  int pressedRow_ = -1;
+  std::optional<Control> pressedControl_;
 };

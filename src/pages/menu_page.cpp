@@ -59,13 +59,13 @@ MenuPage::MenuPage(const KioskServices& services, ToastService& toasts, QWidget*
     : Page(services.translations, QStringLiteral("MenuPage"), parent),
       services_(services),
       toasts_(toasts),
-      catalogue_(std::make_unique<MenuCatalogue>()),
       stack_(new QStackedWidget(this)),
       spinner_(new Spinner(services.clock)),
       content_(new QWidget),
       topAd_(new TopAd(services, content_)),
       categories_(new CategoryListView(content_)),
-      grid_(new ItemGridView(services.cart, services.images, services.clock, content_)),
+      grid_(new ItemGridView(services.myOrder, services.translations, services.cart,
+                             services.images, services.clock, content_)),
       empty_(plainLabel(QString(), content_)),
       footer_(new FooterView(services.cart, services.translations, content_)) {
   stack_->setObjectName(QStringLiteral("menuStack"));
@@ -111,6 +111,7 @@ MenuPage::MenuPage(const KioskServices& services, ToastService& toasts, QWidget*
   connect(footer_, &FooterView::cancelTapped, this, &MenuPage::_cancelClick);
   connect(footer_, &FooterView::viewOrderTapped, this, &MenuPage::_viewOrderClick);
 
+  MenuDownload::prepareReading();  // the download comes next
   if (load) runDetached(this, "menu load", _loadMenu());
 }
 
@@ -133,18 +134,15 @@ QCoro::Task<> MenuPage::_loadMenu() {
 void MenuPage::applyDownload(const std::shared_ptr<LeftMenuData>& data) {
   loading_ = false;
   if (data) {
-    *catalogue_ = offeredCatalogue(*data);
-    MenuDownload::handToCart(services_.cart, *data, *catalogue_);
+    MenuCatalogue offered = offeredCatalogue(*data);
+    MenuDownload::handToCart(services_.cart, *data, offered);
     (void)services_.leftMenuSelected.index();  // a new screen starts on its first category
     selected_ = 0;
-    imageUrls_.clear();
-    for (const auto& image : rec::elements(data->images))
-      if (image && image->id && !imageUrls_.contains(*image->id))
-        imageUrls_.insert(*image->id, recordText(image->imageUrl));
     companyLogoUrl_ = QString::fromStdString(MenuDownload::handOverStore(
         *data, services_.cart, services_.settings, services_.myOrder, services_.kioskSettings));
+    services_.myOrder.setCatalogue(std::move(offered));
   } else {
-    *catalogue_ = MenuCatalogue{};
+    services_.myOrder.setCatalogue({});  // nothing to offer
     selected_ = 0;
   }
   topAd_->refresh();
@@ -154,40 +152,35 @@ void MenuPage::applyDownload(const std::shared_ptr<LeftMenuData>& data) {
   stack_->setCurrentWidget(content_);
 }
 
+const MenuCatalogue& MenuPage::catalogue() const { return services_.myOrder.catalogue(); }
+
 void MenuPage::showCategories() {
   std::vector<CategoryListView::Category> shown;
-  shown.reserve(catalogue_->categories.size());
-  for (const auto& category : catalogue_->categories)
+  shown.reserve(catalogue().categories.size());
+  for (const auto& category : catalogue().categories)
     shown.push_back({recordText(NameHelper::currentName(category->nameList, translations())),
                      categoryIcon(*category)});
   categories_->setCategories(std::move(shown), selected_);
 }
 
 void MenuPage::showItems() {
-  const auto& categories = catalogue_->categories;
+  const auto& categories = catalogue().categories;
   const bool has = selected_ >= 0 && selected_ < int(categories.size());
   grid_->setVisible(has);
   empty_->setVisible(!has);
   if (!has) {
     empty_->setText(translations().translate(QStringLiteral("menu.noMenu")));
     empty_->setFont(DesignScale::font(36));
-    grid_->setTiles({});
+    grid_->showCategory(-1, companyLogoUrl_);
     return;
   }
-  const auto& category = *categories[selected_];
-  grid_->setTitle(recordText(NameHelper::currentName(category.nameList, translations())));
-  std::vector<DisplayItem> tiles;
-  for (auto& item : catalogue_->itemsOf(category)) {
-    // An image id without an image shows the company logo, as an item without one does.
-    QString url = companyLogoUrl_;
-    if (item->imageID) url = imageUrls_.value(*item->imageID, companyLogoUrl_);
-    tiles.push_back(DisplayItem::of(item, translations(), std::move(url), companyLogoUrl_));
-  }
-  grid_->setTiles(std::move(tiles));
+  grid_->setTitle(
+      recordText(NameHelper::currentName(categories[selected_]->nameList, translations())));
+  grid_->showCategory(selected_, companyLogoUrl_);
 }
 
 void MenuPage::_categoryOnChanged(int index) {
-  if (index < 0 || index >= int(catalogue_->categories.size())) return;
+  if (index < 0 || index >= int(catalogue().categories.size())) return;
   selected_ = index;
   categories_->setSelected(index);
   showItems();

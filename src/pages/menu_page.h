@@ -2,7 +2,6 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QHash>
 #include <memory>
 
 #include "ui/page.h"
@@ -23,7 +22,8 @@ struct MenuCatalogue;
 // shows the categories for the kiosk on the left, the selected category's items as tiles on the
 // right and the footer with the order's count and subtotal; the top banner stands above it when
 // the store has top banner images. A tile adds its item to the order and opens the option wizard
-// for an item with options.
+// for an item with options. The catalogue it shows is the menu-item state object's, which the
+// download replaces; the grid's rows are a model over it.
 class MenuPage : public Page {
   Q_OBJECT
  public:
@@ -38,7 +38,8 @@ class MenuPage : public Page {
 
   bool isLoading() const { return loading_; }
   int selectedIndex() const { return selected_; }
-  const MenuCatalogue& catalogue() const { return *catalogue_; }
+  // The offered catalogue the screen shows (the menu-item state object's).
+  const MenuCatalogue& catalogue() const;
   QString companyLogoUrl() const { return companyLogoUrl_; }
   CategoryListView* categoryList() const { return categories_; }
   ItemGridView* itemGrid() const { return grid_; }
@@ -62,8 +63,6 @@ class MenuPage : public Page {
 
   const KioskServices& services_;
   ToastService& toasts_;  // the option wizard's
-  std::unique_ptr<MenuCatalogue> catalogue_;
-  QHash<qint64, QString> imageUrls_;  // image id -> address, of the last download
   int selected_ = 0;
   QString companyLogoUrl_;
   bool loading_ = true;

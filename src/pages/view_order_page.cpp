@@ -1,13 +1,11 @@
 #include "pages/view_order_page.h"
 
-#include <QAbstractListModel>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
-#include <QUrl>
 
 #include "components/ad_banner.h"
 #include "components/notes_dialog.h"
+#include "components/order_lines_model.h"
 #include "model/left_menu_store.h"
 #include "model/money_text.h"
 #include "model/order_entity.h"
@@ -15,7 +13,6 @@
 #include "pages/pay_at_cashier_dialog.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/image_cache.h"
 #include "services/kiosk_services.h"
 #include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
@@ -32,32 +29,6 @@
 #include "widgets/confirm_dialog.h"
 #include "widgets/label_button.h"
 #include "widgets/list_view.h"
-
-// The cart's lines as rows; reset at every cart change.
-class OrderLinesModel : public QAbstractListModel {
- public:
-  OrderLinesModel(CartProvider& cart, QObject* parent) : QAbstractListModel(parent), cart_(cart) {}
-  int rowCount(const QModelIndex& parent = {}) const override {
-    return parent.isValid() ? 0 : int(lines().size());
-  }
-  QVariant data(const QModelIndex&, int) const override { return {}; }
-  void reset() {
-    beginResetModel();
-    endResetModel();
-  }
-  std::shared_ptr<OrderDetailsList> at(int row) const {
-    const auto& all = lines();
-    return row >= 0 && row < int(all.size()) ? all[row] : nullptr;
-  }
-
- private:
-  const CartProvider::Lines& lines() const {
-    static const CartProvider::Lines none;
-    return cart_.order() ? cart_.cartLines() : none;
-  }
-
-  CartProvider& cart_;
-};
 
 namespace {
 
@@ -79,7 +50,9 @@ ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts
       title_(plainLabel(QString(), LabelStyle{50, QFont::Bold, AppTheme::primary, Qt::AlignCenter},
                         this)),
       list_(new ListView(this)),
-      model_(new OrderLinesModel(services.cart, this)),
+      model_(new OrderLinesModel(services.cart, services.myOrder, services.kioskSettings,
+                                 services.translations, services.images, this)),
+      delegate_(new OrderLineDelegate),
       footer_(new QWidget(this)),
       count_(footerLabel(footer_, QStringLiteral("itemCount"), Qt::AlignLeft | Qt::AlignTop)),
       subtotalLabel_(footerLabel(footer_, QStringLiteral("subtotalLabel"), Qt::AlignRight)),
@@ -100,13 +73,10 @@ ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts
   footer_->setObjectName(QStringLiteral("orderFooter"));
   back_->setObjectName(QStringLiteral("backButton"));
   checkOut_->setObjectName(QStringLiteral("checkOutButton"));
-  delegate_ = new OrderLineDelegate(
-      services.myOrder, services.kioskSettings, services.translations,
-      [this](int row) { return lineAt(row); },
-      [this](const QString& url) { return imageFor(url); });
   list_->setRowDelegate(delegate_);
   list_->setModel(model_);
-  list_->viewport()->installEventFilter(this);
+  connect(delegate_, &OrderLineDelegate::controlTapped, this, &ViewOrderPage::tapControl);
+  connect(list_, &ListView::rowsInSight, model_, &OrderLinesModel::fetchPictures);
 
   footer_->setAutoFillBackground(true);
   footer_->setPalette(QPalette(Qt::white));
@@ -154,27 +124,8 @@ ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts
 
 ViewOrderPage::~ViewOrderPage() = default;
 
-std::shared_ptr<OrderDetailsList> ViewOrderPage::lineAt(int row) const { return model_->at(row); }
-
-QImage ViewOrderPage::imageFor(const QString& address) {
-  if (address.isEmpty()) return {};
-  if (auto found = images_.constFind(address); found != images_.constEnd()) return *found;
-  if (!loading_.contains(address)) {
-    loading_.insert(address);
-    QPointer<ViewOrderPage> self(this);
-    const QUrl url(QString(address).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    // Decoded for the tile's picture place, which lies within a square of the tile's height.
-    const int side = int(DesignScale::px(OrderLineDelegate::kTileUnits) * devicePixelRatioF());
-    runDetached(this, "review image",
-                [](QPointer<ViewOrderPage> self, ImageCache& images, QUrl url, QString address,
-                   QSize shown) -> QCoro::Task<> {
-                  const QImage image = co_await images.load(url, shown);
-                  if (!self) co_return;
-                  self->images_.insert(address, image);
-                  self->list_->viewport()->update();
-                }(self, services_.images, url, address, QSize(side, side)));
-  }
-  return {};
+std::shared_ptr<OrderDetailsList> ViewOrderPage::lineAt(int row) const {
+  return model_->lineAt(row);
 }
 
 QRect ViewOrderPage::controlRect(int row, Control control) const {
@@ -182,6 +133,7 @@ QRect ViewOrderPage::controlRect(int row, Control control) const {
 }
 
 void ViewOrderPage::retranslate() {
+  model_->refresh();  // the names in the new language
   title_->setText(translations().translate(QStringLiteral("viewOrder.reviewOrder")));
   subtotalLabel_->setText(translations().translate(QStringLiteral("viewOrder.subtotal")));
   taxLabel_->setText(translations().translate(QStringLiteral("viewOrder.tax")));
@@ -198,6 +150,7 @@ void ViewOrderPage::relayout() {
     label->setFont(DesignScale::font(30, QFont::Bold));
   total_->setFont(DesignScale::font(36, QFont::Bold));
   totalLabel_->setFont(DesignScale::font(36, QFont::Bold));
+  model_->setPicturePlace(OrderLineDelegate::picturePlace(), devicePixelRatioF());
 }
 
 void ViewOrderPage::refresh() {
@@ -215,7 +168,6 @@ void ViewOrderPage::refresh() {
   tax_->setText(taxed ? moneyLabel(order->totalTaxAmt.value_or(0.0)) : QString());
   total_->setText(moneyLabel(order ? order->totalAmt.value_or(0.0) : 0.0));
   checkOut_->setEnabled(order && order->detailsList && !order->detailsList->empty());
-  model_->reset();
 }
 
 QString ViewOrderPage::countText() const { return count_->text(); }
@@ -224,25 +176,6 @@ QString ViewOrderPage::taxText() const {
   return tax_->isVisibleTo(this) ? tax_->text() : QString();
 }
 QString ViewOrderPage::totalText() const { return total_->text(); }
-
-bool ViewOrderPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_->viewport()) return Page::eventFilter(watched, event);
-  if (event->type() == QEvent::MouseButtonPress) {
-    pressAt_ = static_cast<QMouseEvent*>(event)->position().toPoint();
-  } else if (event->type() == QEvent::MouseButtonRelease && pressAt_) {
-    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-    const QPoint from = *pressAt_;
-    pressAt_.reset();
-    const QModelIndex index = list_->indexAt(at);
-    if (index.isValid() && index == list_->indexAt(from)) {
-      const QRect row = list_->rowRect(index.row());
-      const auto control = OrderLineDelegate::controlAt(row, at);
-      if (control && control == OrderLineDelegate::controlAt(row, from))
-        tapControl(index.row(), *control);
-    }
-  }
-  return false;
-}
 
 void ViewOrderPage::tapControl(int row, Control control) {
   if (!isTopPage() || dialogOpen_) return;

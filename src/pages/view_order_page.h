@@ -2,11 +2,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <QHash>
-#include <QImage>
-#include <QSet>
 #include <memory>
-#include <optional>
 
 #include "components/order_line_tile.h"
 #include "services/cashier_session.h"
@@ -24,8 +20,9 @@ struct OrderDetailsList;
 // quantity, reopens the option wizard, writes a note or deletes the line; the footer with the
 // item count, subtotal, tax and total, "back" to the menu and check-out, which goes by the payment
 // settings to the payment method screen, the tip screen, or straight to an order for payment at
-// the cashier. Drawn from the cart at every cart change; an order cleared under it shows as an
-// empty one.
+// the cashier. The lines are a model over the cart's (OrderLinesModel) painted by the tile
+// delegate; the footer is drawn from the cart at every cart change; an order cleared under it
+// shows as an empty one.
 class ViewOrderPage : public Page {
   Q_OBJECT
  public:
@@ -35,6 +32,7 @@ class ViewOrderPage : public Page {
   ~ViewOrderPage() override;
 
   ListView* list() const { return list_; }
+  OrderLinesModel* lines() const { return model_; }
   // A control of a line's tile, in the list's viewport.
   QRect controlRect(int row, Control control) const;
   // Runs a control of a line as a tap on it does.
@@ -54,11 +52,9 @@ class ViewOrderPage : public Page {
  protected:
   void retranslate() override;
   void relayout() override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::shared_ptr<OrderDetailsList> lineAt(int row) const;
-  QImage imageFor(const QString& url);
   void refresh();
   void select(const std::shared_ptr<OrderDetailsList>& line);
   void _reduceQty(const std::shared_ptr<OrderDetailsList>& line);
@@ -88,8 +84,5 @@ class ViewOrderPage : public Page {
   LabelButton* back_;
   LabelButton* checkOut_;
   QString notesText_;
-  QHash<QString, QImage> images_;
-  QSet<QString> loading_;
-  std::optional<QPoint> pressAt_;
   bool dialogOpen_ = false;
 };

@@ -9,6 +9,16 @@ namespace ProcessMemory {
 void prepareProcess() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, 1);
+  // Large blocks (pictures, answers, the reader's buffers) are mappings of their own, given back
+  // to the system when freed; the C library would otherwise raise this bound to the largest block
+  // freed so far (up to 32 MiB), after which such blocks stay in the heap when freed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+void giveBackFreed() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
 #endif
 }
 

@@ -5,8 +5,13 @@ namespace ProcessMemory {
 
 // Before the application is made: every thread allocates from one heap, so the buffers Qt's
 // network thread fills with a large answer, freed once the answer is read, are reused for the
-// records read from it instead of staying with that thread. Nothing where the C library has no
-// such setting.
+// records read from it instead of staying with that thread; and a large block is a mapping of its
+// own, so a picture or an answer freed goes back to the system at once. Nothing where the C
+// library has no such setting.
 void prepareProcess();
+
+// Gives the heap's free pages back to the system (after a large store's records are freed);
+// nothing where the C library cannot.
+void giveBackFreed();
 
 }  // namespace ProcessMemory

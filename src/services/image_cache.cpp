@@ -153,7 +153,7 @@ QCoro::Task<QImage> ImageCache::load(QUrl url, QSize shown) {
     }
   }
   loading_.erase(key);
-  if (!image.isNull()) {
+  if (!image.isNull() && image.sizeInBytes() <= kKeptPictureBytes) {
     const qint64 kib = qMax<qint64>(1, image.sizeInBytes() / 1024);
     memory_.insert(key, new QImage(image), int(qMin<qint64>(kib, memory_.maxCost())));
   }

@@ -35,14 +35,17 @@ struct ImageLimits {
 // fetched, each download within the time-outs and the byte limit. Bytes are decoded only within the
 // limits and only when the picture is whole; anything else counts as no image. A picture is decoded
 // at the size it is shown at, and the decoded pictures the cache keeps stay within
-// kDecodedBudgetBytes.
+// kDecodedBudgetBytes; a picture larger than kKeptPictureBytes (a screen-sized advertisement) is
+// kept only by what shows it, and decoded from the disk again when it is shown again.
 class ImageCache : public QObject {
   Q_OBJECT
  public:
   static constexpr int kMaxAgeDays = 30;  // older disk entries are fetched again
-  static constexpr qint64 kDecodedBudgetBytes = 64 * 1024 * 1024;
-  // No one picture takes more than this share of the budget.
-  static constexpr qint64 kPictureBudgetBytes = kDecodedBudgetBytes / 4;
+  static constexpr qint64 kDecodedBudgetBytes = 16 * 1024 * 1024;
+  // No one picture is decoded larger than this.
+  static constexpr qint64 kPictureBudgetBytes = 16 * 1024 * 1024;
+  // The largest picture the memory cache keeps.
+  static constexpr qint64 kKeptPictureBytes = 2 * 1024 * 1024;
 
   // Downloads through network and times on clock, both of which outlive the cache; keeps its
   // files in directory (the user's cache folder when empty).

@@ -34,13 +34,16 @@ void releaseLater(T previous) {
       [held]() mutable {
         held.reset();
         // Until the next download (the start-up check's, when the order is over) the reader's
-        // index of the text is not needed either.
-        JsonConvert::releaseReadingIndex();
+        // memory is not needed either. What the old records held stays with the heap, for the
+        // next download's records.
+        JsonConvert::releaseReadingMemory();
       },
       Qt::QueuedConnection);
 }
 
 }  // namespace
+
+void prepareReading() { JsonConvert::prepareReading(); }
 
 QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiClient& api, const Endpoints& endpoints,
                                                  const KioskSettings& kioskSettings) {

@@ -18,6 +18,10 @@ struct MenuCatalogue;
 
 namespace MenuDownload {
 
+// Readies the reader for the download a screen is about to read: its memory, given back after
+// the last store, is taken again now (the request takes longer) instead of during the reading.
+void prepareReading();
+
 // GETs the menu and store download from the local server of endpoints through api (the store
 // download's request and time-outs); null when it fails in any way or the answer is no download.
 QCoro::Task<std::shared_ptr<LeftMenuData>> fetch(ApiClient& api, const Endpoints& endpoints,

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
+#include "generated/json/base/json_convert.h"
 #include "model/left_menu_entity.h"
 #include "model/order_entity.h"
+#include "platform/process_memory.h"
 #include "services/api_client.h"
 #include "services/notifier.h"
 #include "services/store_download.h"
@@ -18,10 +21,14 @@ QCoro::Task<> SettingsProvider::setSetting() {
   try {
     const std::optional<StoreDownload> request = StoreDownload::request(endpoints_, kioskSettings_);
     if (!request) throw std::runtime_error("no local server address");
-    const ApiResponse answer = co_await api_.get(request->url, request->headers,
-                                                 ApiTimeouts::download, ApiDecoding::RawOnly);
+    JsonConvert::prepareReading();  // while the request is under way
+    ApiResponse answer = co_await api_.get(request->url, request->headers, ApiTimeouts::download,
+                                           ApiDecoding::RawOnly);
     if (!self) co_return;
-    failed = !store(StoreDownload::read(answer).get(), touched);
+    failed = !store(StoreDownload::read(std::move(answer)).get(), touched);
+    // The store's records are gone again: so are the reader's memory and what the heap freed.
+    JsonConvert::releaseReadingMemory();
+    ProcessMemory::giveBackFreed();
   } catch (const std::exception&) {
     failed = true;
   }

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "foundation/byte_view.h"
 #include "generated/json/base/json_convert.h"
@@ -40,6 +41,14 @@ std::shared_ptr<LeftMenuData> StoreDownload::read(const ApiResponse& answer) {
       viewOf(answer.raw), std::size_t(answer.raw.capacity() - answer.raw.size()));
 }
 
+std::shared_ptr<LeftMenuData> StoreDownload::read(ApiResponse&& answer) {
+  if (!answer.raw.isEmpty() && !isJsonContentType(answer.contentType)) return read(answer);
+  // The bytes go once the parser holds what it needs of them, before the records are made.
+  QByteArray raw = std::exchange(answer.raw, QByteArray());
+  return JsonConvert::fromJsonBytesAsT<LeftMenuData>(
+      viewOf(raw), std::size_t(raw.capacity() - raw.size()), [&raw] { raw = QByteArray(); });
+}
+
 QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiClient& api,
                                                                 const Endpoints& endpoints,
                                                                 const KioskSettings& settings,
@@ -47,9 +56,9 @@ QCoro::Task<std::shared_ptr<LeftMenuData>> StoreDownload::fetch(ApiClient& api,
   const std::optional<StoreDownload> download = request(endpoints, settings);
   if (!download) co_return std::shared_ptr<LeftMenuData>();
   try {
-    const ApiResponse answer =
+    ApiResponse answer =
         co_await api.get(download->url, download->headers, timeouts, ApiDecoding::RawOnly);
-    co_return read(answer);
+    co_return read(std::move(answer));
   } catch (const std::exception&) {
     co_return std::shared_ptr<LeftMenuData>();
   }

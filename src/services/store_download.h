@@ -35,4 +35,7 @@ struct StoreDownload {
   // its bytes with simdjson; throws the same JsonReadError where that fails, and one when the
   // records would take far more memory than the answer (JsonConvert::fromJsonBytesAsT).
   static std::shared_ptr<LeftMenuData> read(const ApiResponse& answer);
+  // The same, the answer's bytes freed as soon as the parser has read them, before the records
+  // are made (the answer is left without them).
+  static std::shared_ptr<LeftMenuData> read(ApiResponse&& answer);
 };

@@ -66,6 +66,11 @@ QCoro::Task<> NetworkImage::fetch(QPointer<NetworkImage> self, QUrl url, QSize s
 
 void NetworkImage::finish(const QImage& image) {
   image_ = image;
+  fitted_ = false;
+  // In the format the screen paints fastest, once, so it can be drawn as it is.
+  const QImage::Format paintable =
+      image_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+  if (!image_.isNull() && image_.format() != paintable) image_.convertTo(paintable);
   scaled_ = QPixmap();
   state_ = image.isNull() ? State::Failed : State::Loaded;
   update();
@@ -92,8 +97,35 @@ void NetworkImage::paintEvent(QPaintEvent*) {
                                    : fit_ == Fit::Contain ? Qt::KeepAspectRatio
                                                           : Qt::KeepAspectRatioByExpanding;
   const QSize expected = image_.size().scaled(size(), mode);
+  painter.setClipRect(rect());
+  // Decoded at the size it is drawn at (the usual case): drawn as it is, without a copy.
+  if (expected == image_.size()) {
+    scaled_ = QPixmap();
+    painter.drawImage((width() - image_.width()) / 2, (height() - image_.height()) / 2, image_);
+    return;
+  }
+  if (fit_ == Fit::Fill) {
+    // A stretched picture is kept as it is drawn, at the widget's size, not beside it.
+    image_ = image_.scaled(size(), mode, Qt::SmoothTransformation);
+    fitted_ = true;
+    painter.drawImage(0, 0, image_);
+    return;
+  }
   if (scaled_.isNull() || scaled_.size() != expected)
     scaled_ = QPixmap::fromImage(image_.scaled(size(), mode, Qt::SmoothTransformation));
-  painter.setClipRect(rect());
   painter.drawPixmap((width() - scaled_.width()) / 2, (height() - scaled_.height()) / 2, scaled_);
+}
+
+void NetworkImage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // A stretched picture kept smaller than the widget is now: decoded again at the new size,
+  // drawn as it is until then.
+  if (!fitted_ || state_ != State::Loaded ||
+      (image_.width() >= width() && image_.height() >= height()))
+    return;
+  fitted_ = false;
+  state_ = State::Loading;
+  cache_ = &images_;
+  requested_ = shownSize();
+  runDetached(this, "image load", fetch(this, url_, requested_, ++generation_));
 }

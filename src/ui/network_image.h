@@ -12,8 +12,10 @@
 class ImageCache;
 
 // An image loaded from an address through the kiosk's ImageCache, decoded at the widget's size
-// when it has one by then. Until it has loaded, and for good when it cannot be loaded (not http
-// or https, no answer, no image, too large, cut short), the placeholder shows.
+// when it has one by then, and drawn without a copy when it is drawn at the size it was decoded
+// at; a stretched one is kept at the size it was last drawn at. Until it has loaded, and for good
+// when it cannot be loaded (not http or https, no answer, no image, too large, cut short), the
+// placeholder shows.
 class NetworkImage : public QWidget {
   Q_OBJECT
  public:
@@ -43,6 +45,7 @@ class NetworkImage : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   static QCoro::Task<> fetch(QPointer<NetworkImage> self, QUrl url, QSize shown,
@@ -61,5 +64,7 @@ class NetworkImage : public QWidget {
   QImage image_;
   QColor placeholderColor_ = QColor(243, 245, 245);
   quint64 generation_ = 0;
-  QPixmap scaled_;  // image_ drawn at the last paint size
+  bool fitted_ = false;  // image_ is the stretched picture at the size it was last drawn at
+  QPixmap scaled_;  // image_ drawn at the last paint size, when that is not its own, when that is
+                    // not its own
 };

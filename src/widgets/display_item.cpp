@@ -116,8 +116,8 @@ QRect DisplayItem::badgeRect(const QRect& cell, int count) {
   return QRect(cell.right() + 1 - 20 - side, cell.y() + 15, side, side);
 }
 
-void DisplayItem::paint(QPainter& painter, const QRect& cell, const QPixmap* picture, int count,
-                        double badgeScale) const {
+void DisplayItem::paintTile(QPainter& painter, const QRect& cell, const QPixmap* picture,
+                            const QString& name, const QStringList& row) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRect card = cardRect(cell);
   painter.drawPixmap(card.topLeft(), cardFace(card.size(), painter.device()->devicePixelRatioF()));
@@ -156,7 +156,6 @@ void DisplayItem::paint(QPainter& painter, const QRect& cell, const QPixmap* pic
   painter.drawText(nameBox, Qt::AlignCenter, lines.join('\n'));
   painter.restore();
 
-  const QStringList row = priceRow();
   if (!row.isEmpty()) {
     const QRect prices = priceRect(cell);
     painter.setFont(DesignScale::font(30, QFont::Bold));
@@ -166,8 +165,6 @@ void DisplayItem::paint(QPainter& painter, const QRect& cell, const QPixmap* pic
       painter.drawText(QRect(prices.x() + i * share, prices.y(), share, prices.height()),
                        Qt::AlignCenter | Qt::TextSingleLine, row[i]);
   }
-
-  paintBadge(painter, cell, count, badgeScale);
 }
 
 void DisplayItem::paintBadge(QPainter& painter, const QRect& cell, int count, double badgeScale) {

@@ -11,8 +11,9 @@ class TranslationService;
 struct LeftmanuDatamanuItems;
 
 // One tile of the menu's item grid: the item's picture and name on a rounded card, its price
-// or prices under it, and a count badge of the item's quantity in the cart. Painted by the
-// grid; the tile keeps only what it was given.
+// or prices under it, and a count badge of the item's quantity in the cart. A row of the menu's
+// item model; the grid's delegate paints it from the row's data. The tile keeps only what it
+// was given.
 struct DisplayItem {
   QString imageUrl;      // the item's picture, or the company logo for an item without one
   QString name;          // localised
@@ -40,10 +41,10 @@ struct DisplayItem {
   static QRect priceRect(const QRect& cell);
   static QRect badgeRect(const QRect& cell, int count);
 
-  // Paints the tile; `picture` (scaled to pictureRect, may be null) is drawn centred. The badge
-  // shows while count > 0, scaled by badgeScale (0 to 1) while it pops.
-  void paint(QPainter& painter, const QRect& cell, const QPixmap* picture, int count,
-             double badgeScale) const;
-  // The count badge alone.
+  // Paints a tile without its badge: `picture` (fitted into pictureRect, may be null) centred,
+  // the name and the price row.
+  static void paintTile(QPainter& painter, const QRect& cell, const QPixmap* picture,
+                        const QString& name, const QStringList& priceRow);
+  // The count badge alone: shown while count > 0, scaled by badgeScale (0 to 1) while it pops.
   static void paintBadge(QPainter& painter, const QRect& cell, int count, double badgeScale);
 };

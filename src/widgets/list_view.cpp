@@ -1,5 +1,6 @@
 #include "widgets/list_view.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include "ui/design_scale.h"
@@ -62,4 +63,46 @@ QRect ListView::rowRect(int row) const {
 int ListView::visibleRowCapacity() const {
   const int height = delegate_ ? delegate_->rowHeight() : sizeHintForRow(0);
   return height > 0 ? (viewport()->height() + height - 1) / height + 1 : 0;
+}
+
+std::pair<int, int> ListView::rowsInSightRange() const {
+  const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+  if (rows == 0 || viewport()->height() <= 0) return {0, -1};
+  const int x = viewport()->width() / 2;
+  const QModelIndex top = indexAt(QPoint(x, 0));
+  const QModelIndex bottom = indexAt(QPoint(x, viewport()->height() - 1));
+  return {top.isValid() ? top.row() : 0, bottom.isValid() ? bottom.row() : rows - 1};
+}
+
+void ListView::reportRowsInSight() {
+  if (reportPending_) return;
+  reportPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        reportPending_ = false;
+        const auto [first, last] = rowsInSightRange();
+        if (last >= first) Q_EMIT rowsInSight(first, last);
+      },
+      Qt::QueuedConnection);
+}
+
+void ListView::updateGeometries() {
+  QListView::updateGeometries();
+  reportRowsInSight();
+}
+
+void ListView::scrollContentsBy(int dx, int dy) {
+  QListView::scrollContentsBy(dx, dy);
+  reportRowsInSight();
+}
+
+void ListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QListView::rowsInserted(parent, start, end);
+  reportRowsInSight();
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent* event) {
+  lastRelease_ = event->position().toPoint();
+  QListView::mouseReleaseEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QListView>
 #include <QStyledItemDelegate>
+#include <utility>
 
 // The row painter of a ListView: every row is the same height, given in design units; a
 // subclass paints one row from the model's data.
@@ -20,10 +21,12 @@ class RowDelegate : public QStyledItemDelegate {
   double rowHeightUnits_;
 };
 
-// A list for long lists (the menu grid, the order review, the branch choice): a view over a
-// model that asks for and paints only the rows in sight, however many the model holds; no
-// widget per row. Rows are the same height (the delegate's), scrolled per pixel with the finger
-// (kinetic, QScroller; no scroll bars) as well as the wheel; a tap on a row emits rowTapped.
+// A list for long lists (the order review, the branch choice): a view over a model that asks
+// for and paints only the rows in sight, however many the model holds; no widget per row. Rows
+// are the same height (the delegate's), scrolled per pixel with the finger (kinetic, QScroller;
+// no scroll bars) as well as the wheel; a tap on a row emits rowTapped. After the rows in sight
+// change (laid out, scrolled, resized, rows added) it tells which they are, once per turn of the
+// event loop, so the model can load what they show before they are painted.
 class ListView : public QListView {
   Q_OBJECT
  public:
@@ -36,15 +39,28 @@ class ListView : public QListView {
   QRect rowRect(int row) const;
   // Rows the view can show at once.
   int visibleRowCapacity() const;
+  // Where the last release of the mouse in the viewport was (its tap's point).
+  QPoint lastReleasePosition() const { return lastRelease_; }
+  // The first and last row in sight; (0, -1) for none.
+  virtual std::pair<int, int> rowsInSightRange() const;
 
  Q_SIGNALS:
   void rowTapped(int row);
+  void rowsInSight(int first, int last);
 
  protected:
   // Rows span the viewport's width.
   void initViewItemOption(QStyleOptionViewItem* option) const override;
   void resizeEvent(QResizeEvent* event) override;
+  void updateGeometries() override;
+  void scrollContentsBy(int dx, int dy) override;
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  // Tells rowsInSight on the event loop's next turn (once however often asked).
+  void reportRowsInSight();
 
  private:
   RowDelegate* delegate_ = nullptr;
+  bool reportPending_ = false;
+  QPoint lastRelease_;
 };

@@ -4,6 +4,8 @@
 // does after its download, for tests that open the ordering screens directly.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "generated/json/base/json.h"
 #include "model/left_menu_entity.h"
@@ -31,4 +33,22 @@ inline std::shared_ptr<LeftmanuDatamanuItems> storeItem(const KioskServices& ser
   for (const auto& item : services.myOrder.menuItems())
     if (item && item->id == id) return item;
   return nullptr;
+}
+
+// A cart line of the store's item, with a variant and modifiers (id, quantity) when given, as the
+// option wizard makes it.
+inline void addStoreLine(const KioskServices& services, std::int64_t id, std::int64_t variant = 0,
+                         const std::vector<std::pair<std::int64_t, int>>& modifiers = {}) {
+  CartProvider& cart = services.cart;
+  cart.addItem(storeItem(services, id));
+  if (variant)
+    for (const auto& group : *cart.variantGroups())
+      for (const auto& v : *group->variantList)
+        if (v->id == variant) cart.addVariant(v);
+  for (const auto& [modifier, qty] : modifiers)
+    for (const auto& group : *cart.modificationGroups())
+      for (const auto& item : *group->modifierItems)
+        if (item->id == modifier)
+          for (int i = 0; i < qty; ++i) cart.addModifier(item, true);
+  cart.addToCart();
 }

@@ -22,6 +22,7 @@
 #include "widgets/item_grid_view.h"
 #include "widgets/page_slider.h"
 #include "widgets/signature_pad.h"
+#include "widgets/tile_grid_view.h"
 
 class WholeRoadFixture : public CheckoutShell {
  public:

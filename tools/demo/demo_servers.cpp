@@ -4,7 +4,9 @@
 // their total say, and QR payments go through, or as the typed code's first two digits say. Every
 // picture of the store is served at its own path and, where that path holds backslashes, also with
 // them turned into "/", the path the kiosk asks for (the company logo's address comes with a
-// backslash).
+// backslash); each is drawn when it is first asked for, so a store of many thousand items starts
+// at once. With --no-pictures every picture answers 404 (the kiosk's memory without them, for
+// measurements).
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "fakes/fake_cloud_api.h"
 #include "fakes/fake_images.h"
@@ -135,7 +139,9 @@ int main(int argc, char** argv) {
   QCommandLineOption rewards(QStringLiteral("rewards"),
                              QStringLiteral("Switches the store's rewards on: the loyalty screen "
                                             "comes before the menu."));
-  parser.addOptions({user, password, rewards});
+  QCommandLineOption noPictures(QStringLiteral("no-pictures"),
+                                QStringLiteral("Serves no picture: every one answers 404."));
+  parser.addOptions({user, password, rewards, noPictures});
   parser.process(app);
 
   const QString storePath = parser.positionalArguments().value(0, QStringLiteral(KIOSK_DEMO_STORE));
@@ -173,17 +179,25 @@ int main(int argc, char** argv) {
                                        {5002, &payment.server()},   {5010, &cloud.server()},
                                        {5011, &messaging.server()}, {5012, &qr.server()}};
   int pictures = 0;
-  for (const QUrl& url : httpUrlsOnHost(local.store(), QStringLiteral("127.0.0.1"))) {
+  const bool servePictures = !parser.isSet(noPictures);
+  for (const QUrl& url : servePictures ? httpUrlsOnHost(local.store(), QStringLiteral("127.0.0.1"))
+                                       : std::vector<QUrl>{}) {
     const auto target = byPort.find(url.port(80));
     if (target == byPort.end() || url.path().size() <= 1) continue;  // not a picture we serve
-    FakeReply picture;
-    picture.contentType = "image/png";
-    picture.body = pngBytes(
-        placeholderImage(url.fileName(), pictureSize(url, local.store()), colourFor(url.path())));
+    // Drawn at the first request, then kept.
+    auto made = std::make_shared<FakeReply>();
+    const QSize size = pictureSize(url, local.store());
+    const auto draw = [made, url, size](const RecordedRequest&) {
+      if (made->body.isEmpty()) {
+        made->contentType = "image/png";
+        made->body = pngBytes(placeholderImage(url.fileName(), size, colourFor(url.path())));
+      }
+      return *made;
+    };
     QString slashed = url.path();
     slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (slashed != url.path()) target->second->answer("GET", slashed, picture);
-    target->second->answer("GET", url.path(), std::move(picture));
+    if (slashed != url.path()) target->second->on("GET", slashed, draw);
+    target->second->on("GET", url.path(), draw);
     ++pictures;
   }
 

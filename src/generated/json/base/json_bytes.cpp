@@ -289,6 +289,28 @@ Parsing parserFor(std::size_t size) {
   return {&kept, nullptr};
 }
 
+// What the kept parser's last reading wrote: its index, tape and strings, in bytes (the strings
+// bounded by the text's length); the next reading of a store writes about as much.
+struct Written {
+  std::size_t index = 0, tape = 0, strings = 0;
+};
+Written& lastWritten() {
+  static Written written;
+  return written;
+}
+
+// Takes the pages of [start, start + bytes) now, writable, as a reading would at its first touch
+// of each (at a cost during the reading: with large pages, the kernel may compact memory first).
+void takePages(void* start, std::size_t bytes) {
+  if (bytes == 0) return;
+#ifdef MADV_POPULATE_WRITE
+  if (madvise(start, bytes, MADV_POPULATE_WRITE) == 0) return;
+#endif
+  // Without the kernel's help: a write to each page (they hold nothing a reading needs).
+  volatile char* bytesAt = static_cast<volatile char*>(start);
+  for (std::size_t at = 0; at < bytes; at += 4096) bytesAt[at] = 0;
+}
+
 // A parser's memory, before the library reads the text: a parser of its own goes; the kept one
 // gives its pages back.
 void giveBack(Parsing& parsing) {
@@ -366,7 +388,8 @@ std::shared_ptr<void> tapeBuild(const NameEntry& entry, const rec::detail::TapeV
 }  // namespace
 
 std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::string_view text,
-                                               std::size_t readableAfter) const {
+                                               std::size_t readableAfter,
+                                               const std::function<void()>& textRead) const {
   using rec::detail::TapeAccess;
   const NameEntry* entry = find(name);
   if (!entry) return nullptr;
@@ -403,6 +426,20 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
       rec::detail::giveBack(parsing);
       return decodedBuild(*this, name, text);
     }
+    // The records are built from the tape alone: the text, its padded copy and the index of its
+    // structure are not read again, and go before the records are made (the kept parser's
+    // index stays for the next reading, which would take its pages again at a cost).
+    padded.reset();
+    if (parsing.own)
+      rec::detail::giveBackPages(parser.structural_indexes.get(),
+                                 sizeof(std::uint32_t) * std::size_t(parser.n_structural_indexes));
+    else
+      rec::detail::lastWritten() = {
+          sizeof(std::uint32_t) * std::size_t(parser.n_structural_indexes),
+          sizeof(std::uint64_t) *
+              std::size_t((parsing.parser->doc.tape[0] & 0xFFFFFFFFFFFFFFull) + 1),
+          std::min(body.size(), rec::detail::stringBytes(parsing.parser->capacity()))};
+    if (textRead) textRead();
     // The root value is the tape's second word, after the root's own.
     const simdjson::dom::document& document = parsing.parser->doc;
     const rec::detail::TapeValue root{document.tape.get() + 1, document.tape.get(),
@@ -425,6 +462,22 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
 }
 
 std::uint64_t bytesReadingsByTheLibrary() { return libraryReadings; }
+
+void prepareReading() {
+  simdjson::dom::parser& parser = rec::detail::keptParser();
+  if (!parser.implementation || parser.capacity() == 0) return;
+  const rec::detail::Written& written = rec::detail::lastWritten();
+  rec::detail::takePages(parser.implementation->structural_indexes.get(), written.index);
+  rec::detail::takePages(parser.doc.tape.get(), written.tape);
+  rec::detail::takePages(parser.doc.string_buf.get(), written.strings);
+}
+
+void releaseReadingMemory() {
+  simdjson::dom::parser& parser = rec::detail::keptParser();
+  if (!parser.implementation || parser.capacity() == 0) return;
+  rec::detail::Parsing kept{&parser, nullptr};
+  rec::detail::giveBack(kept);
+}
 
 void releaseReadingIndex() {
   // The index of the last text's structure, which the next reading writes afresh.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -69,10 +70,11 @@ class NameTable {
   std::shared_ptr<void> fromJsonSingle(std::string_view name, const Json& json) const;
 
   // The same from a JSON answer's text, read as the HTTP client decodes it and then built
-  // (json_bytes.cpp): the same record, or the same JsonReadError. readableAfter: see
-  // fromJsonBytesAsT.
+  // (json_bytes.cpp): the same record, or the same JsonReadError. readableAfter and textRead:
+  // see fromJsonBytesAsT.
   std::shared_ptr<void> fromJsonBytes(std::string_view name, std::string_view text,
-                                      std::size_t readableAfter = 0) const;
+                                      std::size_t readableAfter = 0,
+                                      const std::function<void()>& textRead = {}) const;
 
   template <class M>
   auto fromJsonAsT(const Json& json) const {
@@ -114,18 +116,30 @@ auto fromJsonAsT(const Json& json) {
 // with simdjson; but a text whose reading would take far more memory than the text itself (a few
 // times its length, json_bytes.cpp) fails with a JsonReadError that says so, before that memory
 // is taken. nullptr when the type is not in the name table. readableAfter: how many bytes of the
-// text's buffer past its end may be read (jsonTextPadding or more saves a copy).
+// text's buffer past its end may be read (jsonTextPadding or more saves a copy). textRead, when
+// given, is called once the text is read into the parser's own memory and will not be read
+// again, before the records are built: the caller may free the text there.
 template <class M>
-std::shared_ptr<M> fromJsonBytesAsT(std::string_view text, std::size_t readableAfter = 0) {
+std::shared_ptr<M> fromJsonBytesAsT(std::string_view text, std::size_t readableAfter = 0,
+                                    const std::function<void()>& textRead = {}) {
   const NameEntry* entry = nameTable().find(M::typeName);
   if (!entry || *entry->type != typeid(M)) return nullptr;
-  return std::static_pointer_cast<M>(nameTable().fromJsonBytes(M::typeName, text, readableAfter));
+  return std::static_pointer_cast<M>(
+      nameTable().fromJsonBytes(M::typeName, text, readableAfter, textRead));
 }
 
 // The answers' bytes are read by one parser kept from one reading to the next (json_bytes.cpp),
 // so a reading writes to memory the process holds already. This gives back the part of it that
 // only a reading uses, about the size of the last text read; the next reading takes it again.
 void releaseReadingIndex();
+// Gives back all the kept parser's memory (its index, tape and strings; the address room stays),
+// for the time until the next reading, which takes it again: after a large text (a store) whose
+// records are built, so the parser does not stay resident beside them.
+void releaseReadingMemory();
+// Takes again, now, as much of the kept parser's memory as its last reading wrote, so that a
+// reading of a text like the last (the store, once more) does not take each page at its first
+// touch: for a screen about to read a download, while the request is under way.
+void prepareReading();
 
 // How many readings of fromJsonBytesAsT so far the fast reader left to the JSON library's way of
 // reading (a text simdjson does not decode, read by the library; a repeated key or a reading that
