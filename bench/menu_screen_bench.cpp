@@ -36,6 +36,7 @@
 #include "model/left_menu_entity.h"
 #include "pages/menu_page.h"
 #include "route/kiosk_root.h"
+#include "route/kiosk_services.h"
 #include "services/cart_provider.h"
 #include "services/image_cache.h"
 #include "ui/design_scale.h"

@@ -14,7 +14,7 @@
 #include "fakes/fake_server.h"
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
-#include "services/kiosk_services.h"
+#include "route/kiosk_services.h"
 #include "socket_root.h"
 #include "test_clock.h"
 

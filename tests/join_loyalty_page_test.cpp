@@ -13,7 +13,7 @@
 #include "model/order_entity.h"
 #include "pages/home.h"
 #include "pages/home_page.h"
-#include "services/kiosk_services.h"
+#include "route/kiosk_services.h"
 #include "shell_fixture.h"
 #include "ui/route_names.h"
 #include "widgets/number_key_pad.h"

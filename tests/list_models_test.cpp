@@ -97,11 +97,14 @@ class ListModelsTest : public QObject {
     SpUtil::putString(SettingsKeys::logoUrl, "http://logo.invalid/logo.png");
     add(101, 11, {{2011, 3}});
     add(103);
-    OrderLinesModel model(cart(), fx_.root().myOrder(), fx_.root().images());
+    OrderLinesModel model(cart(), fx_.root().myOrder(), fx_.root().kioskSettings(),
+                          fx_.root().translations(), fx_.root().images());
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.index(row).data(role), value);
     // Each role is what the tile's texts of the line say.
-    const OrderLineTexts texts = orderLineTexts(fx_.root().myOrder(), *cart().cartLines()[row]);
+    const OrderLineTexts texts =
+        orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(), fx_.root().translations(),
+                       *cart().cartLines()[row]);
     QCOMPARE(model.index(row).data(OrderLinesModel::PriceRole).toString(), texts.price);
     QCOMPARE(model.index(row).data(OrderLinesModel::PromotionsRole).toStringList(),
              texts.promotions);
@@ -138,7 +141,8 @@ class ListModelsTest : public QObject {
     // Lines no promotion links: a change of one reprices no other.
     add(103);
     add(141);
-    OrderLinesModel model(cart(), fx_.root().myOrder(), fx_.root().images());
+    OrderLinesModel model(cart(), fx_.root().myOrder(), fx_.root().kioskSettings(),
+                          fx_.root().translations(), fx_.root().images());
     QSignalSpy ins(&model, &QAbstractItemModel::rowsInserted);
     QSignalSpy rem(&model, &QAbstractItemModel::rowsRemoved);
     QSignalSpy chg(&model, &QAbstractItemModel::dataChanged);
@@ -174,7 +178,8 @@ class ListModelsTest : public QObject {
   void orderLinePictureArrivesForItsRowOnly() {
     add(101, 11, {});
     add(102);
-    OrderLinesModel model(cart(), fx_.root().myOrder(), fx_.root().images());
+    OrderLinesModel model(cart(), fx_.root().myOrder(), fx_.root().kioskSettings(),
+                          fx_.root().translations(), fx_.root().images());
     model.setPicturePlace(QSize(100, 120), 1.0);
     QSignalSpy chg(&model, &QAbstractItemModel::dataChanged);
     model.fetchPictures(1, 1);
@@ -334,7 +339,8 @@ class ListModelsTest : public QObject {
   void menuPictureArrivesForItsRowOnly() {
     openMenu(fx_);
     // A model of its own, not in sight of any view.
-    MenuItemsModel model(fx_.root().myOrder(), cart(), fx_.root().images(), fx_.root().clock());
+    MenuItemsModel model(fx_.root().myOrder(), fx_.root().translations(), cart(),
+                         fx_.root().images(), fx_.root().clock());
     model.showCategory(0, menu()->companyLogoUrl());
     model.setPicturePlace(QSize(120, 90), 1.0);
     QSignalSpy chg(&model, &QAbstractItemModel::dataChanged);

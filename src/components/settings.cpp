@@ -11,7 +11,6 @@
 #include "components/setting_terminal_page.h"
 #include "foundation/clock.h"
 #include "platform/process_exit.h"
-#include "services/kiosk_services.h"
 #include "ui/clock_animation.h"
 #include "ui/design_scale.h"
 #include "ui/dialog_helper.h"

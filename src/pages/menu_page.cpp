@@ -11,7 +11,6 @@
 #include "pages/option_page.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/menu_catalogue.h"
 #include "services/menu_download.h"
 #include "services/menu_selection.h"
@@ -55,19 +54,19 @@ bool isOpen(const Page* page) {
 
 }  // namespace
 
-MenuPage::MenuPage(const KioskServices& services, ToastService& toasts, QWidget* parent, bool load)
-    : Page(services.translations, QStringLiteral("MenuPage"), parent),
-      services_(services),
+MenuPage::MenuPage(const Parts& parts, ToastService& toasts, QWidget* parent, bool load)
+    : Page(parts.translations, QStringLiteral("MenuPage"), parent),
+      parts_(parts),
       toasts_(toasts),
       stack_(new QStackedWidget(this)),
-      spinner_(new Spinner(services.clock)),
+      spinner_(new Spinner(parts.clock)),
       content_(new QWidget),
-      topAd_(new TopAd(services, content_)),
+      topAd_(new TopAd(parts.ads, content_)),
       categories_(new CategoryListView(content_)),
-      grid_(new ItemGridView(services.myOrder, services.translations, services.cart,
-                             services.images, services.clock, content_)),
+      grid_(new ItemGridView(parts.myOrder, parts.translations, parts.cart, parts.images,
+                             parts.clock, content_)),
       empty_(plainLabel(QString(), content_)),
-      footer_(new FooterView(services.cart, services.translations, content_)) {
+      footer_(new FooterView(parts.cart, parts.translations, content_)) {
   stack_->setObjectName(QStringLiteral("menuStack"));
   spinner_->setObjectName(QStringLiteral("menuSpinner"));
   content_->setObjectName(QStringLiteral("menuContent"));
@@ -105,7 +104,7 @@ MenuPage::MenuPage(const KioskServices& services, ToastService& toasts, QWidget*
   categories_->setOnChanged([this](int index) {
     if (!isTopPage()) return;
     _categoryOnChanged(index);
-    services_.leftMenuSelected.setIndex(index);
+    parts_.leftMenuSelected.setIndex(index);
   });
   connect(grid_, &ItemGridView::tileTapped, this, &MenuPage::_addToOrderClick);
   connect(footer_, &FooterView::cancelTapped, this, &MenuPage::_cancelClick);
@@ -120,11 +119,11 @@ MenuPage::~MenuPage() = default;
 QCoro::Task<> MenuPage::_loadMenu() {
   QPointer<MenuPage> self(this);
   const std::shared_ptr<LeftMenuData> data =
-      co_await MenuDownload::fetch(services_.api, services_.endpoints, services_.kioskSettings);
+      co_await MenuDownload::fetch(parts_.api, parts_.endpoints, parts_.kioskSettings);
   if (!isOpen(self)) co_return;  // the screen closed meanwhile: nothing is touched
   if (!data) {
-    services_.notifier.toast(QStringLiteral("Please set local server first."),
-                             UserNotifier::Position::Top);
+    parts_.notifier.toast(QStringLiteral("Please set local server first."),
+                          UserNotifier::Position::Top);
     applyDownload(nullptr);
     co_return;
   }
@@ -135,24 +134,24 @@ void MenuPage::applyDownload(const std::shared_ptr<LeftMenuData>& data) {
   loading_ = false;
   if (data) {
     MenuCatalogue offered = offeredCatalogue(*data);
-    MenuDownload::handToCart(services_.cart, *data, offered);
-    (void)services_.leftMenuSelected.index();  // a new screen starts on its first category
+    MenuDownload::handToCart(parts_.cart, *data, offered);
+    (void)parts_.leftMenuSelected.index();  // a new screen starts on its first category
     selected_ = 0;
     companyLogoUrl_ = QString::fromStdString(MenuDownload::handOverStore(
-        *data, services_.cart, services_.settings, services_.myOrder, services_.kioskSettings));
-    services_.myOrder.setCatalogue(std::move(offered));
+        *data, parts_.cart, parts_.settings, parts_.myOrder, parts_.kioskSettings));
+    parts_.myOrder.setCatalogue(std::move(offered));
   } else {
-    services_.myOrder.setCatalogue({});  // nothing to offer
+    parts_.myOrder.setCatalogue({});  // nothing to offer
     selected_ = 0;
   }
   topAd_->refresh();
-  topAd_->setVisible(!services_.settings.topAdImageUrls().empty());
+  topAd_->setVisible(!parts_.settings.topAdImageUrls().empty());
   showCategories();
   showItems();
   stack_->setCurrentWidget(content_);
 }
 
-const MenuCatalogue& MenuPage::catalogue() const { return services_.myOrder.catalogue(); }
+const MenuCatalogue& MenuPage::catalogue() const { return parts_.myOrder.catalogue(); }
 
 void MenuPage::showCategories() {
   std::vector<CategoryListView::Category> shown;
@@ -189,11 +188,12 @@ void MenuPage::_categoryOnChanged(int index) {
 void MenuPage::_addToOrderClick(int tile) {
   if (!isTopPage() || tile < 0 || tile >= int(grid_->tiles().size())) return;
   const DisplayItem& item = grid_->tiles()[tile];
-  const auto line = services_.cart.addItem(item.item);
+  const auto line = parts_.cart.addItem(item.item);
   if (!line || !item.hasOptions()) return;
-  runDetached(this, "open the options",
-              navigator()->push(RouteNames::option, QVariant::fromValue<QWidget*>(new OptionPage(
-                                                        services_, toasts_, item.item, false))));
+  runDetached(
+      this, "open the options",
+      navigator()->push(RouteNames::option, QVariant::fromValue<QWidget*>(new OptionPage(
+                                                parts_.option, toasts_, item.item, false))));
 }
 
 void MenuPage::_cancelClick() {
@@ -204,13 +204,13 @@ void MenuPage::_cancelClick() {
 QCoro::Task<> MenuPage::askCancel() {
   QPointer<MenuPage> self(this);
   asking_ = true;
-  const QVariant answer = co_await ConfirmDialog::ask(services_.translations, this,
+  const QVariant answer = co_await ConfirmDialog::ask(parts_.translations, this,
                                                       QStringLiteral("menu.deleteWholeOrder"));
   if (!self) co_return;
   asking_ = false;
   if (!answer.isValid() || !answer.toBool()) co_return;
   translations().setLocale(u"en_us");
-  services_.cart.clearCart();
+  parts_.cart.clearCart();
   if (Navigator* nav = navigator())
     runDetached(nav, "cancel the order", nav->pushNamedAndRemoveAll(RouteNames::start));
 }

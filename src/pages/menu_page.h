@@ -4,18 +4,30 @@
 
 #include <memory>
 
+#include "components/ad_banner.h"
+#include "pages/option_page.h"
 #include "ui/page.h"
 
+class ApiClient;
+class CartProvider;
 class CategoryListView;
+class Clock;
+class Endpoints;
 class FooterView;
+class ImageCache;
 class ItemGridView;
+class KioskSettings;
+class LeftMenuSelectedProvider;
+class MyOrderProvider;
 class QLabel;
 class QStackedWidget;
+class SettingsProvider;
 class Spinner;
 class ToastService;
 class TopAd;
+class TranslationService;
+class UserNotifier;
 struct LeftMenuData;
-struct KioskServices;
 struct MenuCatalogue;
 
 // The menu screen ("/menu"): downloads the menu each time it opens (a spinner until then), then
@@ -27,9 +39,27 @@ struct MenuCatalogue;
 class MenuPage : public Page {
   Q_OBJECT
  public:
+  // The download with the settings it reads and the toast of its failure; the cart, the
+  // catalogue, the store's settings and the last category the download hands over to; the texts,
+  // the pictures and the clock of the grid; the top banner and the option wizard.
+  struct Parts {
+    ApiClient& api;
+    const Endpoints& endpoints;
+    KioskSettings& kioskSettings;
+    UserNotifier& notifier;
+    CartProvider& cart;
+    MyOrderProvider& myOrder;
+    SettingsProvider& settings;
+    LeftMenuSelectedProvider& leftMenuSelected;
+    TranslationService& translations;
+    ImageCache& images;
+    Clock& clock;
+    AdBanner::Parts ads;
+    OptionPage::Parts option;
+  };
+
   // `load`: start the download at once (off only for measurements that hand the download in).
-  MenuPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr,
-           bool load = true);
+  MenuPage(const Parts& parts, ToastService& toasts, QWidget* parent = nullptr, bool load = true);
   ~MenuPage() override;
 
   // What the load does once the download has arrived: keeps the kiosk's records, hands the
@@ -61,7 +91,7 @@ class MenuPage : public Page {
   QCoro::Task<> askCancel();
   void _viewOrderClick();
 
-  const KioskServices& services_;
+  const Parts parts_;
   ToastService& toasts_;  // the option wizard's
   int selected_ = 0;
   QString companyLogoUrl_;

@@ -13,7 +13,6 @@
 #include "pages/pay_at_cashier_dialog.h"
 #include "services/cart_provider.h"
 #include "services/detached_task.h"
-#include "services/kiosk_services.h"
 #include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
@@ -41,17 +40,17 @@ QLabel* footerLabel(QWidget* parent, const QString& name, Qt::Alignment alignmen
 
 }  // namespace
 
-ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts, QWidget* parent)
-    : Page(services.translations, QStringLiteral("ViewOrderPage"), parent),
-      services_(services),
+ViewOrderPage::ViewOrderPage(const Parts& parts, ToastService& toasts, QWidget* parent)
+    : Page(parts.translations, QStringLiteral("ViewOrderPage"), parent),
+      parts_(parts),
       toasts_(toasts),
-      cashier_(new CashierSession(services.checkout, services.cart, this)),
+      cashier_(new CashierSession(parts.checkout, parts.cart, this)),
       topAd_(new QWidget(this)),
       title_(plainLabel(QString(), LabelStyle{50, QFont::Bold, AppTheme::primary, Qt::AlignCenter},
                         this)),
       list_(new ListView(this)),
-      model_(new OrderLinesModel(services.cart, services.myOrder, services.kioskSettings,
-                                 services.translations, services.images, this)),
+      model_(new OrderLinesModel(parts.cart, parts.myOrder, parts.kioskSettings, parts.translations,
+                                 parts.images, this)),
       delegate_(new OrderLineDelegate),
       footer_(new QWidget(this)),
       count_(footerLabel(footer_, QStringLiteral("itemCount"), Qt::AlignLeft | Qt::AlignTop)),
@@ -66,8 +65,8 @@ ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts
           footer_)),
       checkOut_(new LabelButton({.fill = AppTheme::primaryDark, .label = Qt::white}, footer_)) {
   topAd_->setObjectName(QStringLiteral("topAdSlot"));
-  (new ScaledColumn(topAd_))->addWidget(new TopAd(services, topAd_));
-  topAd_->setVisible(!services_.settings.topAdImageUrls().empty());
+  (new ScaledColumn(topAd_))->addWidget(new TopAd(parts.ads, topAd_));
+  topAd_->setVisible(!parts_.settings.topAdImageUrls().empty());
   title_->setObjectName(QStringLiteral("reviewTitle"));
   list_->setObjectName(QStringLiteral("orderList"));
   footer_->setObjectName(QStringLiteral("orderFooter"));
@@ -118,7 +117,7 @@ ViewOrderPage::ViewOrderPage(const KioskServices& services, ToastService& toasts
   connect(back_, &TapArea::tapped, this, &ViewOrderPage::_backClick);
   connect(checkOut_, &TapArea::tapped, this,
           [this] { runDetached(this, "check out", _checkOutClick()); });
-  connect(&services_.cart, &CartProvider::changed, this, &ViewOrderPage::refresh);
+  connect(&parts_.cart, &CartProvider::changed, this, &ViewOrderPage::refresh);
   refresh();
 }
 
@@ -154,7 +153,7 @@ void ViewOrderPage::relayout() {
 }
 
 void ViewOrderPage::refresh() {
-  const auto& order = services_.cart.order();
+  const auto& order = parts_.cart.order();
   std::int64_t count = 0;
   if (order && order->detailsList)
     for (const auto& line : *order->detailsList)
@@ -196,25 +195,25 @@ void ViewOrderPage::tapControl(int row, Control control) {
 }
 
 void ViewOrderPage::select(const std::shared_ptr<OrderDetailsList>& line) {
-  services_.cart.setSelectedOrderDetail(line);
+  parts_.cart.setSelectedOrderDetail(line);
 }
 
 void ViewOrderPage::_reduceQty(const std::shared_ptr<OrderDetailsList>& line) {
   if (line->qty.value_or(0) <= 1) return;  // minus is disabled at 1
   select(line);
-  services_.cart.reduceQty();
+  parts_.cart.reduceQty();
 }
 
 void ViewOrderPage::_addQty(const std::shared_ptr<OrderDetailsList>& line) {
   select(line);
-  services_.cart.addQty();
+  parts_.cart.addQty();
 }
 
 void ViewOrderPage::_editClick(const std::shared_ptr<OrderDetailsList>& line) {
   select(line);
-  services_.cart.setSelectedMenuItem(line->menuItem);
+  parts_.cart.setSelectedMenuItem(line->menuItem);
   runDetached(this, "edit the line",
-              navigator()->pushPage(new OptionPage(services_, toasts_, line->menuItem, true)));
+              navigator()->pushPage(new OptionPage(parts_.option, toasts_, line->menuItem, true)));
 }
 
 QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> line) {
@@ -227,12 +226,12 @@ QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> lin
   options.placement = DialogPlacement::Fill;
   // Typing writes the note into the line at once, without an announcement.
   auto* dialog = new NotesDialog(
-      services_.keyboard, translations(), notesText_,
+      parts_.keyboard, translations(), notesText_,
       [self, line](const QString& text) {
         if (self) self->notesText_ = text;
         line->comment = text.toStdString();
       },
-      [&cart = services_.cart](const QString& text) { cart.addNote(text.toStdString()); });
+      [&cart = parts_.cart](const QString& text) { cart.addNote(text.toStdString()); });
   co_await DialogHelper::show(this, dialog, options);
   if (self) self->dialogOpen_ = false;
 }
@@ -240,13 +239,13 @@ QCoro::Task<> ViewOrderPage::_commentClick(std::shared_ptr<OrderDetailsList> lin
 QCoro::Task<> ViewOrderPage::_deleteClick(std::shared_ptr<OrderDetailsList> line) {
   dialogOpen_ = true;
   QPointer<ViewOrderPage> self(this);
-  const QVariant answer = co_await ConfirmDialog::ask(services_.translations, this,
+  const QVariant answer = co_await ConfirmDialog::ask(parts_.translations, this,
                                                       QStringLiteral("viewOrder.removeItem"));
   if (!self) co_return;
   dialogOpen_ = false;
-  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !services_.cart.order()) co_return;
+  if (answer.typeId() != QMetaType::Bool || !answer.toBool() || !parts_.cart.order()) co_return;
   select(line);
-  services_.cart.removeItem();
+  parts_.cart.removeItem();
 }
 
 void ViewOrderPage::_backClick() {
@@ -256,12 +255,12 @@ void ViewOrderPage::_backClick() {
 
 QCoro::Task<> ViewOrderPage::_checkOutClick() {
   if (!isTopPage() || cashier_->isRunning()) co_return;
-  const auto order = services_.cart.order();
+  const auto order = parts_.cart.order();
   if (!order || !order->detailsList || order->detailsList->empty()) co_return;
   // Without kiosk settings, or without the flag, cash counts as not accepted.
-  const auto& setting = services_.settings.kioskSetting();
+  const auto& setting = parts_.settings.kioskSetting();
   const bool cash = setting && setting->acceptCashPmt.value_or(false);
-  const bool card = services_.kioskSettings.getBool(SettingsKeys::acceptCreditCardPayment);
+  const bool card = parts_.kioskSettings.getBool(SettingsKeys::acceptCreditCardPayment);
   if (card) {
     if (cash)
       navigator()->push(RouteNames::paymentMethod);
@@ -270,5 +269,5 @@ QCoro::Task<> ViewOrderPage::_checkOutClick() {
     co_return;
   }
   // Payment at the cashier: the order is filed once, however often check-out is tapped.
-  co_await PayAtCashierDialog::payAtCashier(services_, *cashier_, this);
+  co_await PayAtCashierDialog::payAtCashier(parts_.cashier, *cashier_, this);
 }

@@ -4,16 +4,26 @@
 
 #include <memory>
 
+#include "components/ad_banner.h"
 #include "components/order_line_tile.h"
+#include "pages/option_page.h"
+#include "pages/pay_at_cashier_dialog.h"
 #include "services/cashier_session.h"
 #include "ui/page.h"
 
+class CartProvider;
+class CheckoutService;
+class ImageCache;
+class KioskSettings;
 class LabelButton;
 class ListView;
+class MyOrderProvider;
 class OrderLinesModel;
 class QLabel;
+class SettingsProvider;
 class ToastService;
-struct KioskServices;
+class TouchKeyboard;
+class TranslationService;
 struct OrderDetailsList;
 
 // The order review ("/viewOrder"): one tile per cart line on which the customer changes the
@@ -28,7 +38,23 @@ class ViewOrderPage : public Page {
  public:
   using Control = OrderLineDelegate::Control;
 
-  ViewOrderPage(const KioskServices& services, ToastService& toasts, QWidget* parent = nullptr);
+  // The cart and its lines' texts and pictures, the order's filing and the payment settings; the
+  // notes' keyboard; the top banner, the option wizard and the road to the cashier.
+  struct Parts {
+    CartProvider& cart;
+    CheckoutService& checkout;
+    const MyOrderProvider& myOrder;
+    const KioskSettings& kioskSettings;
+    const SettingsProvider& settings;
+    TranslationService& translations;
+    ImageCache& images;
+    TouchKeyboard& keyboard;
+    AdBanner::Parts ads;
+    OptionPage::Parts option;
+    PayAtCashierDialog::Parts cashier;
+  };
+
+  ViewOrderPage(const Parts& parts, ToastService& toasts, QWidget* parent = nullptr);
   ~ViewOrderPage() override;
 
   ListView* list() const { return list_; }
@@ -65,7 +91,7 @@ class ViewOrderPage : public Page {
   void _backClick();
   QCoro::Task<> _checkOutClick();
 
-  const KioskServices& services_;
+  const Parts parts_;
   ToastService& toasts_;  // the option wizard's
   CashierSession* cashier_;
   QWidget* topAd_;

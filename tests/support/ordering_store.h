@@ -9,8 +9,8 @@
 
 #include "generated/json/base/json.h"
 #include "model/left_menu_entity.h"
+#include "route/kiosk_services.h"
 #include "services/cart_provider.h"
-#include "services/kiosk_services.h"
 #include "services/my_order_provider.h"
 
 inline std::shared_ptr<LeftMenuData> handStoreToCart(const KioskServices& services,

@@ -28,7 +28,7 @@
 #include "services/cart_provider.h"
 #include "services/image_cache.h"
 // The root's bundle, from which a screen built by a test picks the parts it names.
-#include "services/kiosk_services.h"
+#include "route/kiosk_services.h"
 #include "services/sp_util.h"
 #include "services/translation_service.h"
 #include "temp_settings.h"
