@@ -8,13 +8,15 @@
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <chrono>
+#include <thread>
 
 #include "fakes/fake_server.h"
 
 namespace {
 
 constexpr std::int64_t kMost = std::int64_t(1) << 30;
-constexpr int kPollMs = 20;  // how soon the thread sees that it is to stop
+constexpr int kPollMs = 20;   // how soon the thread sees that it is to stop
+constexpr int kHoldMs = 100;  // between the request's head and the answer
 
 // Waits until fd is ready for events, or stop is set.
 bool ready(int fd, short events, const std::atomic<bool>& stop) {
@@ -80,6 +82,10 @@ void FakeFloodServer::serve() {
     if (n <= 0) break;
     request.append(part, n);
   }
+  // Qt's network thread learns the client's read-ahead from an event the client posts as the
+  // request starts; on a loaded machine a thread switch can delay it past a loopback answer. The
+  // hold keeps the flood about the read-ahead, not about that handover.
+  std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
   QByteArray block(64 * 1024, ' ');
   block[0] = '[';
   const QByteArray chunk = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
