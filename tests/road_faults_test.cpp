@@ -920,7 +920,7 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent() {
     reply.silent = answer == "silent";
     return reply;
   });
-  for (const QString& id : {"a", "b", "c"}) roadsRoot().journal().record(entry(id));
+  for (const char* id : {"a", "b", "c"}) roadsRoot().journal().record(entry(id));
   roads_->settle();
   QCOMPARE(roadsRoot().journal().entries().size(), std::size_t(3));
   down = false;
