@@ -62,12 +62,7 @@ class ListModelsTest : public QObject {
 
  private Q_SLOTS:
   void initTestCase() { QCOMPARE(fx_.prepareSetUpKiosk(), QString()); }
-  void init() {
-    fx_.makeShell();
-    QVERIFY(fx_.startOnAttractScreen());
-    handStoreToCart(fx_.root().services(), fx_.store());
-    cart().initOrder(3);
-  }
+  void init() { QVERIFY(fx_.startOrdering(3)); }
   void cleanup() {
     fx_.resetStore();
     fx_.dropShell();

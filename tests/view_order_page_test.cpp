@@ -46,10 +46,7 @@ class ViewOrderPageTest : public QObject {
     fx_.options().keyboardPanel = &keyboard_;
   }
   void init() {
-    fx_.makeShell();
-    QVERIFY(fx_.startOnAttractScreen());
-    handStoreToCart(fx_.root().services(), fx_.store());
-    cart().initOrder(3);
+    QVERIFY(fx_.startOrdering(3));
     SpUtil::putBool(SettingsKeys::acceptCreditCardPayment, false);
   }
   void cleanup() {

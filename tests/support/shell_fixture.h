@@ -22,6 +22,7 @@
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
 #include "network_root.h"
+#include "ordering_store.h"
 #include "route/app_shell.h"
 #include "route/kiosk_root.h"
 #include "sample_store.h"
@@ -186,6 +187,15 @@ class ShellFixture {
   bool startOnAttractScreen() {
     shell_->start();
     return settleOn("StartPage");
+  }
+  // A new window on the attract screen, the sample store handed to the cart and an order of the
+  // given type open, for tests that open the ordering screens directly.
+  bool startOrdering(int orderType) {
+    makeShell();
+    if (!startOnAttractScreen()) return false;
+    handStoreToCart(root().services(), store());
+    root().cart().initOrder(orderType);
+    return true;
   }
 
   // A finger tap on a widget of the window.
