@@ -43,7 +43,7 @@ std::shared_ptr<LeftMenuData> StoreDownload::read(const ApiResponse& answer) {
 
 std::shared_ptr<LeftMenuData> StoreDownload::read(ApiResponse&& answer) {
   if (!answer.raw.isEmpty() && !isJsonContentType(answer.contentType)) return read(answer);
-  // The bytes go once the parser holds what it needs of them, before the records are made.
+  // The bytes go once the reading is done with them.
   QByteArray raw = std::exchange(answer.raw, QByteArray());
   return JsonConvert::fromJsonBytesAsT<LeftMenuData>(
       viewOf(raw), std::size_t(raw.capacity() - raw.size()), [&raw] { raw = QByteArray(); });
