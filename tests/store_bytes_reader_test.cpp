@@ -209,14 +209,14 @@ void StoreBytesReaderTest::edgeAnswersReadAlike_data() {
   row("elements without a comma", R"({"taxes":[{"id":1} {"id":2}]})", false, fallback, notAnObject);
   row("object closed as a list", R"({"company":{"id":1]})", false, fallback, notAnObject);
   row("list closed as an object", R"({"taxes":[{"id":1}})", false, fallback, notAnObject);
-  // Beyond the kept parser's capacity the index goes back as the list is read; the key repeated
-  // after it is read again from the whole text's tape.
+  // Beyond the kept parser's capacity the index goes back as the list is read; a key repeated in
+  // an element after it is read again from the whole text's tape, on an index made anew.
   const std::string beyondKept =
       listOf("compositions", R"({"a":1})" + std::string(57, ' '), (std::size_t(33) << 20) / 64);
   row("text beyond the kept parser", beyondKept, true, fast);
   row("text beyond the kept parser, a key repeated after its list",
-      beyondKept.substr(0, beyondKept.size() - 1) + R"(,"taxes":[{"id":1}],"taxes":[{"id":2}]})",
-      true, fallback, R"({"/taxes/0/id":2})");
+      beyondKept.substr(0, beyondKept.size() - 1) + R"(,"taxes":[{"id":1,"id":2}]})", true,
+      fallback, R"({"/taxes/0/id":2})");
   row("list of any values not an array", R"({"compositions":3})", false, fallback,
       "LeftMenuData.compositions: expected an array");
 }

@@ -616,17 +616,22 @@ std::shared_ptr<void> listsBuild(const NameEntry& entry, std::string_view body,
                                        skeleton.doc) != simdjson::SUCCESS)
       return nullptr;
   }
-  // Each list's word on the skeleton's tape names it, in the text's order.
+  // Each list's word on the skeleton's tape names it, in the text's order. A key the root holds
+  // twice is read from the whole text's tape at once, before any list is read.
   dom::document& document = skeleton.doc;
   const TapeValue root{document.tape.get() + 1, document.tape.get(), document.string_buf.get()};
+  std::vector<std::string_view> keys;
   std::size_t marked = 0;
-  TapeAccess::forEachMember(root, [&](std::string_view, const TapeValue& value) {
+  TapeAccess::forEachMember(root, [&](std::string_view key, const TapeValue& value) {
+    keys.push_back(key);
     if (value.tag() != '[') return;
     std::uint64_t& word = document.tape[std::size_t(value.word - root.tape)];
     word = std::uint64_t(std::uint8_t(rootList)) << 56 | std::uint64_t(marked++) << 32 |
            std::uint32_t(word);
   });
-  if (marked != lists.size()) return nullptr;
+  std::sort(keys.begin(), keys.end());
+  if (marked != lists.size() || std::adjacent_find(keys.begin(), keys.end()) != keys.end())
+    return nullptr;
 
   dom::parser& parser = *parsing.parser;
   const bool own = bool(parsing.own);
