@@ -199,6 +199,24 @@ void StoreBytesReaderTest::edgeAnswersReadAlike_data() {
   row("opening day with a bad date", R"({"branches":[{"openDays":[{"start":"x","end":"y"}]}]})",
       false, fallback, "OpenDays.start: Invalid date format");
   row("list of any values", R"({"compositions":[1,"a",[null],{"k":true}]})", true, fast);
+  // A root object's lists are read element by element; the whole text is valid all the same.
+  row("lists of arrays and objects", R"({"compositions":[[1,[2]],{"a":[3]},[]],"taxes":[]})", true,
+      fast);
+  row("broken element in an unread list after the read ones",
+      R"({"taxes":[{"id":1}],"unknown":[{"a":1},{"b":tru}]})", false, fallback, notAnObject);
+  row("broken element in an unread list before a read one",
+      R"({"unknown":[{"a":nul}],"taxes":[{"id":1}]})", false, fallback, notAnObject);
+  row("elements without a comma", R"({"taxes":[{"id":1} {"id":2}]})", false, fallback, notAnObject);
+  row("object closed as a list", R"({"company":{"id":1]})", false, fallback, notAnObject);
+  row("list closed as an object", R"({"taxes":[{"id":1}})", false, fallback, notAnObject);
+  // Beyond the kept parser's capacity the index goes back as the list is read; a key repeated in
+  // an element after it is read again from the whole text's tape, on an index made anew.
+  const std::string beyondKept =
+      listOf("compositions", R"({"a":1})" + std::string(57, ' '), (std::size_t(33) << 20) / 64);
+  row("text beyond the kept parser", beyondKept, true, fast);
+  row("text beyond the kept parser, a key repeated after its list",
+      beyondKept.substr(0, beyondKept.size() - 1) + R"(,"taxes":[{"id":1,"id":2}]})", true,
+      fallback, R"({"/taxes/0/id":2})");
   row("list of any values not an array", R"({"compositions":3})", false, fallback,
       "LeftMenuData.compositions: expected an array");
 }

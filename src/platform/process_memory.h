@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 // How the kiosk's process takes memory from the system.
 namespace ProcessMemory {
 
@@ -13,5 +15,11 @@ void prepareProcess();
 // Gives the heap's free pages back to the system (after a large store's records are freed);
 // nothing where the C library cannot.
 void giveBackFreed();
+
+// Gives the whole pages inside [data, data + size) back to the system: of a block that its owner
+// frees next and whose bytes are not read again. A large block that the heap served from its free
+// memory (and not as a mapping of its own) would stay resident once freed, for as long as blocks
+// after it are held.
+void giveBackPages(void* data, std::size_t size);
 
 }  // namespace ProcessMemory

@@ -8,6 +8,7 @@
 #include "foundation/byte_view.h"
 #include "generated/json/base/json_convert.h"
 #include "model/left_menu_entity.h"
+#include "platform/process_memory.h"
 #include "services/endpoints.h"
 #include "services/kiosk_settings.h"
 #include "services/settings_keys.h"
@@ -43,8 +44,17 @@ std::shared_ptr<LeftMenuData> StoreDownload::read(const ApiResponse& answer) {
 
 std::shared_ptr<LeftMenuData> StoreDownload::read(ApiResponse&& answer) {
   if (!answer.raw.isEmpty() && !isJsonContentType(answer.contentType)) return read(answer);
-  // The bytes go once the parser holds what it needs of them, before the records are made.
+  // Where the records are made from the whole text's tape, the bytes go before them, which take
+  // their place. Else the bytes go once the records are made, and their pages with them: the heap
+  // may hold the records after them, and would keep them resident.
   QByteArray raw = std::exchange(answer.raw, QByteArray());
+  const struct Release {
+    QByteArray& raw;
+    ~Release() {
+      if (!raw.isNull() && raw.isDetached())
+        ProcessMemory::giveBackPages(raw.data(), std::size_t(raw.capacity()));
+    }
+  } atEnd{raw};
   return JsonConvert::fromJsonBytesAsT<LeftMenuData>(
       viewOf(raw), std::size_t(raw.capacity() - raw.size()), [&raw] { raw = QByteArray(); });
 }

@@ -35,7 +35,7 @@ struct StoreDownload {
   // its bytes with simdjson; throws the same JsonReadError where that fails, and one when the
   // records would take far more memory than the answer (JsonConvert::fromJsonBytesAsT).
   static std::shared_ptr<LeftMenuData> read(const ApiResponse& answer);
-  // The same, the answer's bytes freed as soon as the parser has read them, before the records
-  // are made (the answer is left without them).
+  // The same, the answer left without its bytes: they go as soon as the reading is done with them
+  // (before the records are made where they are made from the whole text's tape).
   static std::shared_ptr<LeftMenuData> read(ApiResponse&& answer);
 };

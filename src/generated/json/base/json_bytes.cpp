@@ -13,16 +13,29 @@
 // What a reading makes is bounded by its text's length (readingRoom): a text whose structure
 // would take far more room on simdjson's tape than a store does, or whose records and values
 // would, is refused with a JsonReadError before it is made.
+//
+// The lists of a root object (a store's items and images) are read element by element: the
+// index of the text's structure shows where each list holds its elements; the root object
+// without them (its skeleton) is parsed on its own, and each element is parsed where the index
+// shows it, its records made before the next is parsed. So the tape and strings of the whole text
+// are never held beside the text and the records, and a parser of its own gives its index back
+// as the lists are read. The text is valid where its skeleton and each element are, each element
+// followed by its comma or its list's end. Every other text, and every such reading that fails
+// (a text that does not parse, a repeated key, a record that does not read, a reading beyond its
+// room), is read from the whole text's tape as above.
 
 #include <simdjson.h>
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -42,6 +55,10 @@ namespace rec::detail {
 namespace {
 
 namespace dom = simdjson::dom;
+
+// The tag that marks a list of the root object on the skeleton's tape (its word's count is the
+// list's place among them): its elements are parsed one by one, each onto a tape of its own.
+constexpr char rootList = 'P';
 
 // A value on simdjson's tape, read from the tape's words directly (the layout simdjson documents
 // for its DOM): the word holds the kind in its top byte and the rest in the others; a number's
@@ -67,6 +84,7 @@ struct TapeValue {
     switch (tag()) {
       case '[':
       case '{':
+      case rootList:
         return tape + std::uint32_t(*word);
       case 'l':
       case 'u':
@@ -88,6 +106,59 @@ struct TapeValue {
   }
 };
 
+// A list of the root object: what lies between its brackets, in the text and on the index of
+// its structure.
+struct RootList {
+  std::size_t begin = 0, end = 0;  // the text after its "[" and up to its "]"
+  std::uint32_t first = 0;         // the structural character that starts its first element
+  std::uint32_t closing = 0;       // its "]"
+  std::size_t count = 0;
+};
+
+// Thrown where a list's element does not parse, or a list is read out of the text's order: the
+// reading is left to the whole text's tape.
+struct ListRefused {};
+
+// The lists of the root object of the reading under way, their elements parsed one at a time
+// where the index of the whole text shows them, each into the parser's document, in the text's
+// order.
+class ListReading {
+ public:
+  // text: what the parser's index was made of; giveBackIndex: whether the index goes back as the
+  // lists are read (else it stays for the next reading).
+  ListReading(const std::uint8_t* text, std::vector<RootList> lists,
+              simdjson::internal::dom_parser_implementation& parser, dom::document& document,
+              bool giveBackIndex);
+  ~ListReading();
+  ListReading(const ListReading&) = delete;
+  ListReading& operator=(const ListReading&) = delete;
+
+  static ListReading& current();
+  std::size_t count(std::size_t list) const { return lists_[list].count; }
+  // Gives each of the list's elements to `each` as it is parsed; the lists before it that were
+  // not read are parsed first.
+  void forEachElement(std::size_t list, const std::function<void(const TapeValue&)>& each);
+  // Parses the lists not read so far.
+  void parseRest();
+  // The most the document held for an element, in bytes: its tape, and its strings (bounded by
+  // the element's text).
+  std::size_t tapeWritten() const { return tapeWritten_; }
+  std::size_t stringsWritten() const { return stringsWritten_; }
+
+ private:
+  void parse(const RootList& list, const std::function<void(const TapeValue&)>* each);
+
+  const std::uint8_t* text_;
+  std::vector<RootList> lists_;
+  simdjson::internal::dom_parser_implementation& parser_;
+  dom::document& document_;
+  bool giveBackIndex_;
+  std::size_t next_ = 0;  // the first list not parsed
+  bool parsing_ = false;
+  std::size_t tapeWritten_ = 0, stringsWritten_ = 0;
+  ListReading* outer_;
+};
+
 struct TapeAccess {
   using Value = TapeValue;
   static constexpr bool repeatsKeys = true;
@@ -99,6 +170,7 @@ struct TapeAccess {
       case '{':
         return ValueType::Object;
       case '[':
+      case rootList:
         return ValueType::Array;
       case '"':
         return ValueType::String;
@@ -132,6 +204,8 @@ struct TapeAccess {
   // The tape holds the count up to 0xFFFFFF; a longer array is counted.
   static std::size_t size(const TapeValue& v) {
     const std::size_t size = std::size_t(*v.word >> 32) & simdjson::internal::JSON_COUNT_MASK;
+    if (v.tag() == rootList) [[unlikely]]
+      return ListReading::current().count(size);
     if (size < simdjson::internal::JSON_COUNT_MASK) return size;
     std::size_t count = 0;
     for (const std::uint64_t *w = v.first(), *end = v.last(); w != end; w = v.at(w).after())
@@ -141,6 +215,11 @@ struct TapeAccess {
   // Inline into their callers, whose state then stays in registers across the records' writes.
   template <class Fn>
   [[gnu::always_inline]] static void forEachElement(const TapeValue& v, Fn&& fn) {
+    if (v.tag() == rootList) [[unlikely]] {
+      const std::size_t list = std::size_t(*v.word >> 32) & simdjson::internal::JSON_COUNT_MASK;
+      ListReading::current().forEachElement(list, [&fn](const TapeValue& element) { fn(element); });
+      return;
+    }
     for (const std::uint64_t *w = v.first(), *end = v.last(); w != end;) {
       const TapeValue element = v.at(w);
       w = element.after();
@@ -325,6 +404,130 @@ void giveBack(Parsing& parsing) {
   giveBackPages(kept.implementation->structural_indexes.get(), indexBytes(kept.capacity()));
 }
 
+// ---- the root object's lists, read element by element -------------------------------------------
+
+ListReading*& currentListReading() {
+  thread_local ListReading* reading = nullptr;
+  return reading;
+}
+
+ListReading::ListReading(const std::uint8_t* text, std::vector<RootList> lists,
+                         simdjson::internal::dom_parser_implementation& parser,
+                         dom::document& document, bool giveBackIndex)
+    : text_(text),
+      lists_(std::move(lists)),
+      parser_(parser),
+      document_(document),
+      giveBackIndex_(giveBackIndex),
+      outer_(currentListReading()) {
+  currentListReading() = this;
+}
+
+ListReading::~ListReading() { currentListReading() = outer_; }
+
+ListReading& ListReading::current() { return *currentListReading(); }
+
+void ListReading::parse(const RootList& list, const std::function<void(const TapeValue&)>* each) {
+  const std::uint32_t* index = parser_.structural_indexes.get();
+  // The index before this is not read again: its whole large pages go back as the reading
+  // passes them.
+  constexpr std::uint32_t returnEvery = (std::uint32_t(2) << 20) / sizeof(std::uint32_t);
+  std::uint32_t at = list.first;
+  for (std::size_t element = 0; element < list.count; ++element) {
+    parser_.next_structural_index = at;
+    if (parser_.stage2_next(document_) != simdjson::SUCCESS) throw ListRefused{};
+    const std::uint32_t end = parser_.next_structural_index;
+    // Each element is followed by its comma, the last by the list's "]".
+    if (element + 1 < list.count ? text_[index[end]] != ',' : end != list.closing)
+      throw ListRefused{};
+    const TapeValue root{document_.tape.get() + 1, document_.tape.get(),
+                         document_.string_buf.get()};
+    tapeWritten_ =
+        std::max(tapeWritten_, sizeof(std::uint64_t) * std::size_t(root.after() - root.tape + 1));
+    stringsWritten_ = std::max(stringsWritten_, std::size_t(index[end] - index[at]));
+    if (each) (*each)(root);
+    if (giveBackIndex_ && end / returnEvery != at / returnEvery)
+      giveBackPages(parser_.structural_indexes.get(), sizeof(std::uint32_t) * std::size_t(end));
+    at = end + 1;
+  }
+}
+
+void ListReading::forEachElement(std::size_t list,
+                                 const std::function<void(const TapeValue&)>& each) {
+  // One element at a time (the document holds one), and forward only.
+  if (parsing_ || list < next_) throw ListRefused{};
+  parsing_ = true;
+  struct Done {
+    bool& parsing;
+    ~Done() { parsing = false; }
+  } done{parsing_};
+  for (; next_ < list; ++next_) parse(lists_[next_], nullptr);
+  parse(lists_[list], &each);
+  next_ = list + 1;
+}
+
+void ListReading::parseRest() {
+  for (; next_ < lists_.size(); ++next_) parse(lists_[next_], nullptr);
+}
+
+// How a structural character changes the depth of nesting.
+constexpr std::array<signed char, 256> depthChanges = [] {
+  std::array<signed char, 256> changes{};
+  changes['{'] = changes['['] = 1;
+  changes['}'] = changes[']'] = -1;
+  return changes;
+}();
+
+// The lists of the root object, found on the index of the text's structure (count structural
+// characters, at the offsets `index` holds). Nothing when the text is not one object whose
+// brackets close where they should, nests close to maxJsonDepth, or has a list with an element
+// that is not an object or array: such a text is read from its whole tape.
+std::optional<std::vector<RootList>> listsOfRoot(const std::uint8_t* text,
+                                                 const std::uint32_t* index, std::size_t count) {
+  if (count < 2 || text[index[0]] != '{' || text[index[count - 1]] != '}') return std::nullopt;
+  const auto container = [&](std::size_t i) {
+    return i < count && (text[index[i]] == '{' || text[index[i]] == '[');
+  };
+  std::vector<RootList> lists;
+  bool inList = false;  // at depth 2: in a list of the root object
+  std::ptrdiff_t depth = 1;
+  for (std::size_t i = 1; i + 1 < count; ++i) {
+    const char c = char(text[index[i]]);
+    depth += depthChanges[std::uint8_t(c)];
+    // Inside the lists' elements only the depth counts.
+    if (depth > 2 && depth < std::ptrdiff_t(maxJsonDepth) - 1) [[likely]]
+      continue;
+    if (depth < 1 || depth > 2) return std::nullopt;
+    if (depth == 2 && c == '[') {
+      // A list: empty, or each element an object or array.
+      RootList& list = lists.emplace_back();
+      list.begin = index[i] + 1;
+      list.first = std::uint32_t(i + 1);
+      if (text[index[i + 1]] != ']') {
+        if (!container(i + 1)) return std::nullopt;
+        list.count = 1;
+      }
+      inList = true;
+    } else if (depth == 2 && c == '{') {
+      inList = false;
+    } else if (depth == 2 && c == ',' && inList) {
+      if (!container(i + 1)) return std::nullopt;
+      ++lists.back().count;
+    } else if (depth == 1 && (c == ']' || c == '}')) {
+      // A list or an object of the root's closes, with its own kind of bracket.
+      if ((c == ']') != inList) return std::nullopt;
+      if (inList) {
+        lists.back().end = index[i];
+        lists.back().closing = std::uint32_t(i);
+      }
+      inList = false;
+    }
+  }
+  // Each list's place among them is held in 24 bits of its word on the skeleton's tape.
+  if (depth != 1 || lists.size() >= simdjson::internal::JSON_COUNT_MASK) return std::nullopt;
+  return lists;
+}
+
 [[noreturn]] void notAnObject(std::string_view name) {
   throw JsonReadError(std::string(name), "", "expected a JSON object");
 }
@@ -385,6 +588,79 @@ std::shared_ptr<void> tapeBuild(const NameEntry& entry, const rec::detail::TapeV
   return record;
 }
 
+// The record read from a root object whose lists rec::detail::listsOfRoot found on the index
+// that parsing made of the text body: from the tape of its skeleton (the text without what lies
+// between each list's brackets), each list's elements parsed as the record reads them. Null where
+// the reading is left to the whole text's tape: a text that does not parse, a repeated key, a
+// reading that fails or takes more than its room. A parser of its own gives back its index as
+// the lists are read; the kept one keeps it and notes what its document held.
+std::shared_ptr<void> listsBuild(const NameEntry& entry, std::string_view body,
+                                 std::vector<rec::detail::RootList> lists,
+                                 rec::detail::Parsing& parsing, std::size_t room) {
+  using namespace rec::detail;
+  std::size_t size = body.size();
+  for (const RootList& list : lists) size -= list.end - list.begin;
+  dom::parser skeleton;
+  {
+    std::unique_ptr<char[]> bytes(new char[size + simdjson::SIMDJSON_PADDING]);
+    char* out = bytes.get();
+    std::size_t from = 0;
+    for (const RootList& list : lists) {
+      out = std::copy(body.data() + from, body.data() + list.begin, out);
+      from = list.end;
+    }
+    out = std::copy(body.data() + from, body.data() + body.size(), out);
+    std::memset(out, 0, simdjson::SIMDJSON_PADDING);
+    allocate(skeleton, size);
+    if (skeleton.implementation->parse(reinterpret_cast<const std::uint8_t*>(bytes.get()), size,
+                                       skeleton.doc) != simdjson::SUCCESS)
+      return nullptr;
+  }
+  // Each list's word on the skeleton's tape names it, in the text's order. A key the root holds
+  // twice is read from the whole text's tape at once, before any list is read.
+  dom::document& document = skeleton.doc;
+  const TapeValue root{document.tape.get() + 1, document.tape.get(), document.string_buf.get()};
+  std::vector<std::string_view> keys;
+  std::size_t marked = 0;
+  TapeAccess::forEachMember(root, [&](std::string_view key, const TapeValue& value) {
+    keys.push_back(key);
+    if (value.tag() != '[') return;
+    std::uint64_t& word = document.tape[std::size_t(value.word - root.tape)];
+    word = std::uint64_t(std::uint8_t(rootList)) << 56 | std::uint64_t(marked++) << 32 |
+           std::uint32_t(word);
+  });
+  std::sort(keys.begin(), keys.end());
+  if (marked != lists.size() || std::adjacent_find(keys.begin(), keys.end()) != keys.end())
+    return nullptr;
+
+  dom::parser& parser = *parsing.parser;
+  const bool own = bool(parsing.own);
+  if (!own)
+    lastWritten() = {
+        sizeof(std::uint32_t) * std::size_t(parser.implementation->n_structural_indexes), 0, 0};
+  ListReading reading(reinterpret_cast<const std::uint8_t*>(body.data()), std::move(lists),
+                      *parser.implementation, parser.doc, own);
+  struct Report {
+    const ListReading& reading;
+    bool own;
+    ~Report() {
+      if (own) return;
+      lastWritten().tape = reading.tapeWritten();
+      lastWritten().strings = reading.stringsWritten();
+    }
+  } report{reading, own};
+  try {
+    std::shared_ptr<void> record = tapeBuild<TapeAccess>(entry, root, room);
+    reading.parseRest();
+    return record;
+  } catch (const ListRefused&) {
+  } catch (const RepeatedKey&) {
+  } catch (const JsonReadError&) {
+  } catch (const ReadingTooLarge&) {
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::string_view text,
@@ -419,7 +695,19 @@ std::shared_ptr<void> NameTable::fromJsonBytes(std::string_view name, std::strin
     if (!error &&
         rec::detail::parsedBytesPerStructural * std::size_t(parser.n_structural_indexes) > room)
       rec::detail::tooLarge(name, body.size());
-    if (!error) error = parser.stage2(parsing.parser->doc);
+    if (!error) {
+      if (auto lists = rec::detail::listsOfRoot(reinterpret_cast<const std::uint8_t*>(input),
+                                                parser.structural_indexes.get(),
+                                                parser.n_structural_indexes)) {
+        if (auto record =
+                listsBuild(*entry, {input, body.size()}, std::move(*lists), parsing, room))
+          return record;
+        // The index may have gone back as the lists were read.
+        error = parser.stage1(reinterpret_cast<const std::uint8_t*>(input), body.size(),
+                              simdjson::stage1_mode::regular);
+      }
+      if (!error) error = parser.stage2(parsing.parser->doc);
+    }
     // The library takes some texts simdjson refuses (see above, and a NUL byte ends its input).
     if (error) {
       padded.reset();

@@ -117,8 +117,10 @@ auto fromJsonAsT(const Json& json) {
 // times its length, json_bytes.cpp) fails with a JsonReadError that says so, before that memory
 // is taken. nullptr when the type is not in the name table. readableAfter: how many bytes of the
 // text's buffer past its end may be read (jsonTextPadding or more saves a copy). textRead, when
-// given, is called once the text is read into the parser's own memory and will not be read
-// again, before the records are built: the caller may free the text there.
+// given, is called where the text is read into the parser's own memory and will not be read
+// again, before the records are built: the caller may free the text there. A root object's lists
+// are read from the text as their records are made (json_bytes.cpp), and such a reading does not
+// call it.
 template <class M>
 std::shared_ptr<M> fromJsonBytesAsT(std::string_view text, std::size_t readableAfter = 0,
                                     const std::function<void()>& textRead = {}) {
