@@ -262,8 +262,8 @@ void tapOnTile(benchmark::State& state) {
 BENCHMARK(residentAtMenu)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(decodeOnly)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bytesToFirstFrame)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
-BENCHMARK(categorySwitch)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
-BENCHMARK(tapOnTile)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(categorySwitch)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(tapOnTile)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   makeResidentStores();
