@@ -1,7 +1,8 @@
 #pragma once
 
-// The lookups of a store download handed to the cart and the menu-item state, as the menu screen
-// does after its download, for tests that open the ordering screens directly.
+// The lookups of a store download handed to the cart and the menu-item state, and the company
+// logo stored, as the menu screen does after its download, for tests that open the ordering screens
+// directly.
 
 #include <memory>
 #include <utility>
@@ -11,7 +12,10 @@
 #include "model/left_menu_entity.h"
 #include "route/kiosk_services.h"
 #include "services/cart_provider.h"
+#include "services/kiosk_settings.h"
 #include "services/my_order_provider.h"
+#include "services/settings_keys.h"
+#include "services/store_lookups.h"
 
 inline std::shared_ptr<LeftMenuData> handStoreToCart(const KioskServices& services,
                                                      const Json& store) {
@@ -24,6 +28,8 @@ inline std::shared_ptr<LeftMenuData> handStoreToCart(const KioskServices& servic
   cart.setPromotions(data->promotions.value_or(decltype(data->promotions)::value_type{}));
   services.myOrder.setMenuItems(data->menuItems.value_or(decltype(data->menuItems)::value_type{}));
   services.myOrder.setImages(data->images.value_or(decltype(data->images)::value_type{}));
+  if (const auto logo = companyLogoUrl(*data))
+    services.kioskSettings.putString(SettingsKeys::logoUrl, *logo);
   return data;
 }
 
