@@ -112,6 +112,12 @@ class RoadFaultsTest : public QObject {
   void approvalWithoutAmount();
   void approvalForClearedOrder_data();
   void approvalForClearedOrder();
+  void cardSaleWrittenAhead_data();
+  void cardSaleWrittenAhead();
+  void cardSaleRepeatedAfterUnknown_data();
+  void cardSaleRepeatedAfterUnknown();
+  void saleSentAtStart_data();
+  void saleSentAtStart();
   void lateApprovalIsJournaled_data();
   void lateApprovalIsJournaled();
   void overlappingFilingsShareOnePost_data();
@@ -360,6 +366,200 @@ void RoadFaultsTest::approvalForClearedOrder() {
   QVERIFY(line.find("****1111") != std::string::npos);
   for (const std::string& secret : {kCard, kEmail, kAuth})
     QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
+}
+
+// Before the sale request goes out, the journal holds the sale's entry ("sent", with the ref,
+// order, amount and tip sent); the outcome settles it: a readable approval turns it into the
+// approved entry, a readable decline, cancel or "cannot reach" removes it, and every other
+// outcome keeps it as "outcome unknown" with a staff line of its own. A journal that cannot be
+// written sends no sale.
+void RoadFaultsTest::cardSaleWrittenAhead_data() {
+  QTest::addColumn<FakeReply>("answer");
+  QTest::addColumn<bool>("unwritable");
+  QTest::addColumn<QString>("state");  // the entry after the outcome; empty: none
+  const QString approved = "approved", unknown = "outcome unknown";
+  Json duplicate = approvalWithSecrets();
+  duplicate["statusID"] = 3;
+  FakeReply slow = FakeReply::json(approvalWithSecrets());
+  slow.delayMs = 130000;  // beyond the sale's receive time-out
+  FakeReply cut = FakeReply::json(approvalWithSecrets());
+  cut.halfBody = true;
+  QTest::newRow("approved") << FakeReply::json(approvalWithSecrets()) << false << approved;
+  QTest::newRow("repeated sale") << FakeReply::json(duplicate) << false << approved;
+  QTest::newRow("declined") << FakeReply::json({{"message", "DECLINED"}}, 400) << false
+                            << QString();
+  QTest::newRow("cancelled") << FakeReply::json({{"message", "ABORTED"}}, 400) << false
+                             << QString();
+  QTest::newRow("cannot reach the terminal")
+      << FakeReply::json({{"message", "POSLINK COMMUNICATION ERROR: CONNECT ERROR"}}, 400) << false
+      << QString();
+  QTest::newRow("time-out after sending") << slow << false << unknown;
+  QTest::newRow("approval cut short") << cut << false << unknown;
+  QTest::newRow("connection closed") << *faultReply(FakeFault::Drop) << false << unknown;
+  QTest::newRow("answer beyond the bound")
+      << *faultReply(FakeFault::HugeLength) << false << unknown;
+  QTest::newRow("200, empty body") << FakeReply::text(QByteArray()) << false << unknown;
+  QTest::newRow("200, not JSON") << *faultReply(FakeFault::Garbage) << false << unknown;
+  QTest::newRow("server error") << *faultReply(FakeFault::ServerError) << false << unknown;
+  QTest::newRow("journal cannot be written")
+      << FakeReply::json(approvalWithSecrets()) << true << QString();
+}
+
+void RoadFaultsTest::cardSaleWrittenAhead() {
+  QFETCH(FakeReply, answer);
+  QFETCH(bool, unwritable);
+  QFETCH(QString, state);
+  const QString file = roadsRoot().journal().path();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] {
+    QDir(file).removeRecursively();
+    QFile::remove(file);
+  });
+  if (unwritable) QVERIFY(QDir().mkpath(file));  // a folder where the file should be
+  // The log is down: what the outcome leaves stays on disk.
+  if (!unwritable) roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  roads_->payment.server().answer("POST", "/api/pax/pay", answer);
+  std::optional<Json> atSend;  // the journal as the sale request arrives
+  QObject::connect(&roads_->payment.server(), &FakeServer::requestReceived,
+                   &roads_->payment.server(),
+                   [&] { atSend.emplace(roadsRoot().journal().entries()); });
+  TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(roads_->drive(run, clock_));
+  QVERIFY(run.value());
+  QCOMPARE(run.value()->success, state == "approved");
+  const std::string ref = cart().order()->id->substr(0, 16);
+
+  if (unwritable) {
+    QVERIFY(!atSend);
+    QVERIFY(roads_->payment.server().requests().empty());
+    QVERIFY(roads_->waitForLog("card sale not sent: "));
+    QDir(file).removeRecursively();
+    QVERIFY(roadsRoot().journal().entries().empty());
+    return;
+  }
+  QVERIFY(atSend);
+  const Json sent = roads_->payment.server().requests().back().json();
+  QCOMPARE(atSend->size(), std::size_t(1));
+  const Json& ahead = atSend->front();
+  QCOMPARE_JSON(ahead["state"], Json("sent"));
+  QCOMPARE_JSON(ahead["eCRRefNum"], sent["eCRRefNum"]);
+  QCOMPARE_JSON(ahead["eCRRefNum"], Json(ref));
+  QCOMPARE_JSON(ahead["orderId"], Json(*cart().order()->id));
+  QCOMPARE_JSON(ahead["orderSeqNum"], Json("1001"));
+  QCOMPARE_JSON(ahead["amount"], sent["amount"]);
+  QCOMPARE_JSON(ahead["tip"], sent["tip"]);
+  QVERIFY(ahead["moment"].is_string() && !ahead["moment"].get<std::string>().empty());
+
+  roads_->settle();
+  const Json entries = roadsRoot().journal().entries();
+  if (state.isEmpty()) {
+    QVERIFY2(entries.empty(), entries.dump().c_str());
+    QCOMPARE(roads_->logCount("card sale with unknown outcome: "), 0);
+    return;
+  }
+  QCOMPARE(entries.size(), std::size_t(1));
+  QCOMPARE_JSON(entries[0]["state"], Json(state.toStdString()));
+  QCOMPARE_JSON(entries[0]["eCRRefNum"], Json(ref));
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
+  if (state == "approved") {
+    QVERIFY(entries[0]["transaction"].dump().find("****1111") != std::string::npos);
+    // Held while the sale waits for its signature: no line; the booking removes it.
+    roadsRoot().journal().start();
+    roads_->settle();
+    QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
+    TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
+    QVERIFY(roads_->drive(booking, clock_));
+    QCOMPARE(booking.value(), std::optional<bool>(true));
+    QVERIFY(!QFile::exists(file));
+    return;
+  }
+  QCOMPARE_JSON(entries[0]["amount"], ahead["amount"]);
+  roadsRoot().journal().start();
+  QVERIFY(roads_->waitForLog("card sale with unknown outcome: check the terminal for ref " + ref +
+                             " order 1001 amount 10.83"));
+  QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
+  QCOMPARE(roads_->logCount("card sale with unknown outcome: "), 1);
+}
+
+// The customer tries again after an attempt whose outcome is unknown; the terminal knows the sale
+// by its ref. An approval or a repeated sale replaces the entry (one per payment); a decline
+// leaves the earlier attempt's unknown outcome in place.
+void RoadFaultsTest::cardSaleRepeatedAfterUnknown_data() {
+  QTest::addColumn<FakeReply>("repeat");
+  QTest::addColumn<QString>("state");
+  Json duplicate = approvalWithSecrets();
+  duplicate["statusID"] = 3;
+  QTest::newRow("approved") << FakeReply::json(approvalWithSecrets()) << "approved";
+  QTest::newRow("repeated sale") << FakeReply::json(duplicate) << "approved";
+  QTest::newRow("declined") << FakeReply::json({{"message", "DECLINED"}}, 400) << "outcome unknown";
+}
+
+void RoadFaultsTest::cardSaleRepeatedAfterUnknown() {
+  QFETCH(FakeReply, repeat);
+  QFETCH(QString, state);
+  const QString file = roadsRoot().journal().path();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] { QFile::remove(file); });
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  roads_->payment.server().answer("POST", "/api/pax/pay", *faultReply(FakeFault::Drop));
+  const auto first = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(first && !first->success);
+  roads_->payment.server().answer("POST", "/api/pax/pay", repeat);
+  const auto second = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(second);
+  QCOMPARE(second->success, state == "approved");
+  const auto sales = posts(roads_->payment.server(), "/api/pax/pay");
+  QCOMPARE(sales.size(), std::size_t(2));
+  QCOMPARE_JSON(sales[1].json()["eCRRefNum"], sales[0].json()["eCRRefNum"]);
+  roads_->settle();
+  const Json entries = roadsRoot().journal().entries();
+  QCOMPARE(entries.size(), std::size_t(1));
+  QCOMPARE_JSON(entries[0]["state"], Json(state.toStdString()));
+  QCOMPARE_JSON(entries[0]["eCRRefNum"], sales[0].json()["eCRRefNum"]);
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
+  if (state == "approved") {
+    TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
+    QVERIFY(roads_->drive(booking, clock_));
+    QCOMPARE(booking.value(), std::optional<bool>(true));
+    QVERIFY(!QFile::exists(file));
+  }
+}
+
+// A journal left by a run that ended while a sale was sent: at start its outcome is unknown, and
+// staff get the line of an unknown outcome.
+void RoadFaultsTest::saleSentAtStart_data() {
+  QTest::addColumn<bool>("logDown");
+  QTest::newRow("log up") << false;
+  QTest::newRow("log down") << true;
+}
+
+void RoadFaultsTest::saleSentAtStart() {
+  QFETCH(bool, logDown);
+  const QString file = roadsRoot().journal().path();
+  const auto cleanUp = qScopeGuard([&] { QFile::remove(file); });
+  {
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(
+        R"([{"state":"sent","eCRRefNum":"abcdef0123456789","orderId":"abcdef0123456789-x",)"
+        R"("orderSeqNum":"1042","amount":12.5,"tip":1.0,"moment":"2026-01-01T12:00:00.000Z"}])");
+  }
+  if (logDown) roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  roadsRoot().journal().start();
+  roads_->settle();
+  if (logDown) {
+    const Json entries = roadsRoot().journal().entries();
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE_JSON(entries[0]["state"], Json("outcome unknown"));
+    QCOMPARE_JSON(entries[0]["orderSeqNum"], Json("1042"));
+    roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
+    roadsRoot().journal().start();
+  }
+  QVERIFY(roads_->waitForLog(
+      "card sale with unknown outcome: check the terminal for ref abcdef0123456789 order 1042 "
+      "amount 12.50"));
+  QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
 }
 
 // A sale the terminal approves after the order was left is money taken that no screen books: it
