@@ -923,20 +923,24 @@ void RoadFaultsTest::cardSaleWithoutTerminalType() {
 }
 
 // An approved sale that the cart drops before anyone booked it (the new-order button while the
-// terminal approved, any clear) is booked first without a signature; when that fails it is kept
-// in the unbooked-sales journal, whose line reaches staff.
+// terminal approved, any clear, a next order started in its place) is booked first without a
+// signature; when that fails it is kept in the unbooked-sales journal, whose line reaches staff.
 void RoadFaultsTest::approvedSaleBookedBeforeClear_data() {
   QTest::addColumn<int>("fault");
   QTest::addColumn<bool>("newOrder");
-  QTest::newRow("invoice taken") << int(FakeFault::None) << false;
-  QTest::newRow("invoice taken, next order started") << int(FakeFault::None) << true;
-  QTest::newRow("invoice post dropped") << int(FakeFault::Drop) << false;
-  QTest::newRow("invoice server error") << int(FakeFault::ServerError) << false;
+  QTest::addColumn<bool>("cleared");  // else the next order replaces it without a clear
+  QTest::newRow("invoice taken") << int(FakeFault::None) << false << true;
+  QTest::newRow("invoice taken, next order started") << int(FakeFault::None) << true << true;
+  QTest::newRow("invoice taken, replaced by the next order")
+      << int(FakeFault::None) << true << false;
+  QTest::newRow("invoice post dropped") << int(FakeFault::Drop) << false << true;
+  QTest::newRow("invoice server error") << int(FakeFault::ServerError) << false << true;
 }
 
 void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   QFETCH(int, fault);
   QFETCH(bool, newOrder);
+  QFETCH(bool, cleared);
   QFile::remove(roadsRoot().journal().path());
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
   const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
@@ -944,7 +948,7 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   const std::string seqNum = cart().order()->seqNum.value_or("");
   QVERIFY(seqNum != "0");
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault(fault));
-  cart().clearCart();
+  if (cleared) cart().clearCart();
   if (newOrder) freshOrder();
   // The booking with its retry on the clock, to its end.
   for (int step = 0; step < 40; ++step) {
