@@ -150,6 +150,7 @@ QCoro::Task<PaymentProcessResult> CardSale::attempt(PaymentHandle payment) {
     case Outcome::Unknown:
       sent["state"] = UnbookedJournal::stateUnknown;
       report(*sale, sent);
+      if (!sale->approved) sale->kept.reset();  // nothing to book: staff check the terminal
       break;
     case Outcome::Approved:
       sale->approved = true;
