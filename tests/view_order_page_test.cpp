@@ -17,6 +17,7 @@
 #include "ordering_store.h"
 #include "pages/option_page.h"
 #include "pages/pay_at_cashier_dialog.h"
+#include "quick_taps.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
@@ -157,6 +158,35 @@ class ViewOrderPageTest : public QObject {
              money(line->subtotalAmt));
     tap(page, 0, Control::Minus);
     QCOMPARE(line->qty, std::optional<std::int64_t>(1));
+  }
+
+  // Every press and release on plus or minus is a tap, however soon it follows the one before
+  // (Qt delivers such a press as a double click).
+  void quickTapsOnTheQuantity_data() {
+    QTest::addColumn<bool>("plus");
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<int>("everyMs");
+    QTest::addColumn<int>("quantity");  // from 4
+    QTest::newRow("plus, 2 taps 300 ms apart") << true << 2 << 300 << 6;
+    QTest::newRow("plus, 3 taps 150 ms apart") << true << 3 << 150 << 7;
+    QTest::newRow("minus, 2 taps 250 ms apart") << false << 2 << 250 << 2;
+    QTest::newRow("minus, 3 taps 150 ms apart") << false << 3 << 150 << 1;
+  }
+  void quickTapsOnTheQuantity() {
+    QFETCH(bool, plus);
+    QFETCH(int, taps);
+    QFETCH(int, everyMs);
+    QFETCH(int, quantity);
+    add(103);
+    cart().setSelectedOrderDetail(cart().cartLines().front());
+    for (int i = 0; i < 3; ++i) cart().addQty();
+    ViewOrderPage* page = open();
+    const QRect place = page->controlRect(0, plus ? Control::Plus : Control::Minus);
+    quickTaps(fx_.shell()->windowHandle(),
+              page->list()->viewport()->mapTo(fx_.shell(), place.center()), taps, everyMs,
+              [this](int ms) { fx_.clock().advance(ms); });
+    QCOMPARE(cart().cartLines().front()->qty, std::optional<std::int64_t>(quantity));
+    QCOMPARE(page->countText(), QString("Items in order: %1").arg(quantity));
   }
 
   void deleteAsksFirst() {
