@@ -5,10 +5,13 @@
 #include "pages/view_order_page.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "components/notes_dialog.h"
 #include "model/left_menu_entity.h"
@@ -228,6 +231,12 @@ class ViewOrderPageTest : public QObject {
     QTest::newRow("control and format characters")
         << "salt" << QStringLiteral("\x1b[0m\a \u202Eless\r\nplease\t!\u0000")
         << "salt[0m less\nplease !";
+    // Cut between characters as the reader sees them: 3 places left take no half of a flag.
+    QTest::newRow("flag at the cut")
+        << QString(NotesDialog::kMaxLength - 3, 'x') << QString::fromUcs4(U"\U0001F1E9\U0001F1EA")
+        << QString(NotesDialog::kMaxLength - 3, 'x');
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("ZWJ family kept") << "for " << family << "for " + family;
   }
   void notePastes() {
     QFETCH(QString, typed);
@@ -248,6 +257,42 @@ class ViewOrderPageTest : public QObject {
     QCOMPARE(QString::fromStdString(line->comment.value_or("")), kept);
     fx_.tap(dialog->confirm());
     QVERIFY(closed());
+    QCOMPARE(QString::fromStdString(line->comment.value_or("")), kept);
+  }
+
+  // Text that an input method commits into the note is kept as a paste is: without control or
+  // format characters, a tab as a blank, typing going on where the commit ended.
+  void noteInputMethodCommits_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("cursor");  // where the commit goes in the typed text
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("kept");  // after the commit and a typed "#"
+    QTest::newRow("ESC, RLO and BEL")
+        << "salt" << 4 << QStringLiteral("\x1b[0m\u202Eless\a") << "salt[0mless#";
+    QTest::newRow("in the middle") << "salt" << 2 << QStringLiteral("\a!\u202E") << "sa!#lt";
+    QTest::newRow("tab") << "no" << 2 << QStringLiteral("\tonion") << "no onion#";
+  }
+  void noteInputMethodCommits() {
+    QFETCH(QString, typed);
+    QFETCH(int, cursor);
+    QFETCH(QString, committed);
+    QFETCH(QString, kept);
+    add(103);
+    ViewOrderPage* page = open();
+    const auto line = cart().cartLines()[0];
+    tap(page, 0, Control::Notes);
+    auto* dialog = waitFor<NotesDialog>("notesDialog");
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->field(), typed);
+    QTextCursor at = dialog->field()->textCursor();
+    at.setPosition(cursor);
+    dialog->field()->setTextCursor(at);
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    QCoreApplication::sendEvent(dialog->field(), &commit);
+    QTest::keyClicks(dialog->field(), "#");
+    QCOMPARE(dialog->field()->toPlainText(), kept);
+    QCOMPARE(dialog->counterText(), QStringLiteral("%1/80").arg(kept.size()));
     QCOMPARE(QString::fromStdString(line->comment.value_or("")), kept);
   }
 
