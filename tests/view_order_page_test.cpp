@@ -5,10 +5,13 @@
 #include "pages/view_order_page.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "components/notes_dialog.h"
 #include "model/left_menu_entity.h"
@@ -243,25 +246,48 @@ class ViewOrderPageTest : public QObject {
              QString("no onion"));
   }
 
-  // A paste into the note brings in what fits within the 80 characters, without control or
-  // format characters (line breaks kept, as Enter makes them); the note written into the line is
-  // what the field holds.
-  void notePastes_data() {
+  // Text pasted into the note or committed by an input method: a paste brings in what fits
+  // within the 80 characters; both are kept without control or format characters (line breaks
+  // of a paste kept, as Enter makes them; a tab as a blank), typing going on where they ended;
+  // the note written into the line is what the field holds.
+  void noteTakesPlainText_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("cursor");      // where the text goes in the typed text; -1: at its end
+    QTest::addColumn<bool>("committed");  // by an input method; else pasted
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("then");  // typed after it
     QTest::addColumn<QString>("kept");
     QTest::newRow("200 KiB into an empty note")
-        << QString() << QString(200 * 1024, 'p') << QString(NotesDialog::kMaxLength, 'p');
+        << QString() << -1 << false << QString(200 * 1024, 'p') << QString()
+        << QString(NotesDialog::kMaxLength, 'p');
     QTest::newRow("64 KiB after typed text")
-        << "no onion " << QString(64 * 1024, 'x')
+        << "no onion " << -1 << false << QString(64 * 1024, 'x') << QString()
         << "no onion " + QString(NotesDialog::kMaxLength - 9, 'x');
     QTest::newRow("control and format characters")
-        << "salt" << QStringLiteral("\x1b[0m\a \u202Eless\r\nplease\t!\u0000")
-        << "salt[0m less\nplease !";
+        << "salt" << -1 << false << QStringLiteral("\x1b[0m\a \u202Eless\r\nplease\t!\u0000")
+        << QString() << "salt[0m less\nplease !";
+    // Cut between characters as the reader sees them: 3 places left take no half of a flag.
+    QTest::newRow("flag at the cut") << QString(NotesDialog::kMaxLength - 3, 'x') << -1 << false
+                                     << QString::fromUcs4(U"\U0001F1E9\U0001F1EA") << QString()
+                                     << QString(NotesDialog::kMaxLength - 3, 'x');
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("ZWJ family kept")
+        << "for " << -1 << false << family << QString() << "for " + family;
+    QTest::newRow("input method: ESC, RLO and BEL")
+        << "salt" << -1 << true << QStringLiteral("\x1b[0m\u202Eless\a") << "#"
+        << "salt[0mless#";
+    QTest::newRow("input method: in the middle")
+        << "salt" << 2 << true << QStringLiteral("\a!\u202E") << "#"
+        << "sa!#lt";
+    QTest::newRow("input method: tab") << "no" << -1 << true << QStringLiteral("\tonion") << "#"
+                                       << "no onion#";
   }
-  void notePastes() {
+  void noteTakesPlainText() {
     QFETCH(QString, typed);
-    QFETCH(QString, pasted);
+    QFETCH(int, cursor);
+    QFETCH(bool, committed);
+    QFETCH(QString, text);
+    QFETCH(QString, then);
     QFETCH(QString, kept);
     add(103);
     ViewOrderPage* page = open();
@@ -270,9 +296,21 @@ class ViewOrderPageTest : public QObject {
     auto* dialog = waitFor<NotesDialog>("notesDialog");
     QVERIFY(dialog);
     QTest::keyClicks(dialog->field(), typed);
-    QGuiApplication::clipboard()->setText(pasted);
-    QVERIFY(dialog->field()->canPaste());
-    QTest::keySequence(dialog->field(), QKeySequence::Paste);
+    if (cursor >= 0) {
+      QTextCursor at = dialog->field()->textCursor();
+      at.setPosition(cursor);
+      dialog->field()->setTextCursor(at);
+    }
+    if (committed) {
+      QInputMethodEvent commit;
+      commit.setCommitString(text);
+      QCoreApplication::sendEvent(dialog->field(), &commit);
+    } else {
+      QGuiApplication::clipboard()->setText(text);
+      QVERIFY(dialog->field()->canPaste());
+      QTest::keySequence(dialog->field(), QKeySequence::Paste);
+    }
+    QTest::keyClicks(dialog->field(), then);
     QCOMPARE(dialog->field()->toPlainText(), kept);
     QCOMPARE(dialog->counterText(), QStringLiteral("%1/80").arg(kept.size()));
     QCOMPARE(QString::fromStdString(line->comment.value_or("")), kept);
