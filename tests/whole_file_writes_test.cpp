@@ -164,4 +164,4 @@ void DurableFileTest::cutBySizeLimit() {
 }
 
 QTEST_GUILESS_MAIN(DurableFileTest)
-#include "durable_file_test.moc"
+#include "whole_file_writes_test.moc"
