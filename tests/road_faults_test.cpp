@@ -11,8 +11,10 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "disk_fault.h"
 #include "foundation/byte_view.h"
@@ -113,6 +115,14 @@ const std::string kRefusedStaffLine =
     "the local server refused the line of an unbooked sale (HTTP ";
 const std::string kRefusedAgainStaffLine =
     "posting again the refused lines of unbooked sales kept in unbooked_sales.refused.json: ";
+
+// Whether a line that starts with the prefix names the reason.
+bool hasLineWith(const std::vector<std::string>& lines, const std::string& prefix,
+                 const QString& reason) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.rfind(prefix, 0) == 0 && line.find(reason.toStdString()) != std::string::npos;
+  });
+}
 
 QByteArray secretText() {
   return QByteArray::fromStdString("card " + kCard + " auth " + kAuth + " mail " + kEmail +
@@ -1297,6 +1307,7 @@ void RoadFaultsTest::settingsWriteFails() {
   QCOMPARE(SpUtil::getString(SettingsKeys::orderNo), std::string("1002"));
   QVERIFY(SpUtil::getBool("diskFaultFlag"));
   QVERIFY(roads_->waitForLog(staffLine));
+  QVERIFY(hasLineWith(roads_->logTexts(), staffLine, DiskFaultScope::reason(fault)));
 
   QCOMPARE(SpUtil::putString(SettingsKeys::customerId, "c1"), std::optional<bool>(true));
   const KeyValueStore reread(file);
@@ -1350,6 +1361,7 @@ void RoadFaultsTest::journalWriteFails() {
   QCOMPARE(bytesOf(file), before);
   QCOMPARE(strayFiles(), QStringList());
   QVERIFY(roads_->waitForLog(staffLine));
+  QVERIFY(hasLineWith(roads_->logTexts(), staffLine, DiskFaultScope::reason(fault)));
 
   dropped = false;
   journal.localServerAnswered();
