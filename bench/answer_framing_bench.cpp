@@ -20,6 +20,7 @@
 #include "foundation/clock.h"
 #include "process_memory.h"
 #include "services/api_client.h"
+#include "services/bounded_network.h"
 #include "services/detached_task.h"
 
 namespace {
@@ -55,7 +56,7 @@ void answerGrowth(benchmark::State& state, FloodShape shape) {
     const Resident before = resident();
     {
       SystemClock clock;
-      QNetworkAccessManager network;
+      BoundedNetwork network;
       ApiClient api(network, clock);
       QEventLoop loop;
       bool done = false;

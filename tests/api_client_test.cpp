@@ -449,6 +449,43 @@ class ApiClientTest : public QObject {
     }
   }
 
+  // The request's head as it goes out, header by header: bodies, paths and headers stay as Qt's
+  // own network sent them, but for the answer's encoding, which is asked to be none.
+  void requestHeadOnTheWire_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("headers");
+    const QByteArray start = "Host: (host)\nConnection: close\n";
+    const QByteArray body = "Content-Type: application/json; charset=utf-8\nContent-Length: 7\n";
+    const QByteArray end =
+        "Accept-Encoding: identity\nAccept-Language: en,*\nUser-Agent: Mozilla/5.0\n";
+    QTest::newRow("GET") << QByteArray("GET") << start + end;
+    QTest::newRow("POST") << QByteArray("POST") << start + body + end;
+    QTest::newRow("POST without a body") << QByteArray("POST-") << start + end;
+    QTest::newRow("PUT") << QByteArray("PUT") << start + body + end;
+  }
+  void requestHeadOnTheWire() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, headers);
+    server_->answer(wireMethod(method), "/head", FakeReply::json({{"ok", 1}}));
+    QUrl url = at("/head");
+    url.setQuery("a=1&b=x%20y");
+    TaskRun run(request(api(), method, url));
+    QVERIFY(run.wait());
+    QVERIFY(run.value());
+    QCOMPARE(server_->requests().size(), 1u);
+    const RecordedRequest& got = server_->requests().front();
+    QByteArray seen;
+    for (const auto& [name, value] : got.headers) {
+      if (name.toLower() == "host")
+        seen += name + ": (host)\n";
+      else
+        seen += name + ": " + value + "\n";
+    }
+    QCOMPARE(seen, headers);
+    QCOMPARE(got.path, QString("/head"));
+    QCOMPARE(got.query.toString(QUrl::FullyEncoded), QString("a=1&b=x%20y"));
+  }
+
   // Qt follows no redirect: the client checks each one itself (see redirectPolicy).
   void requestPolicy() {
     const QNetworkRequest plain = ApiClient::buildRequest(at("/x"), {}, false);

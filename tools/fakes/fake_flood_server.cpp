@@ -34,7 +34,8 @@ bool ready(int fd, short events, const std::atomic<bool>& stop) {
 std::pair<QByteArray, QByteArray> floodOf(FloodShape shape) {
   QByteArray block(64 * 1024, ' ');
   block[0] = '[';
-  const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+  const QByteArray head =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
   switch (shape) {
     case FloodShape::Chunks:
       return {head + "Transfer-Encoding: chunked\r\n\r\n",
