@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QMetaObject>
+#include <QNetworkProxy>
 #include <QSslSocket>
 #include <QUrl>
 #include <algorithm>
@@ -124,6 +125,7 @@ void BoundedHttpReply::start() {
   const bool tls = target.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0;
   QTcpSocket* socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
   socket_ = socket;
+  socket->setProxy(QNetworkProxy::NoProxy);  // every address the kiosk calls is reached directly
   socket->setReadBufferSize(socketBufferBytes);
   connect(socket, &QAbstractSocket::readyRead, this, &BoundedHttpReply::pull);
   connect(socket, &QAbstractSocket::bytesWritten, this, &BoundedHttpReply::written);
