@@ -1,5 +1,6 @@
 #include "services/api_client.h"
 
+#include <QFile>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
 #include "route/kiosk_services.h"
+#include "services/bounded_http_reply.h"
 #include "socket_root.h"
 #include "test_clock.h"
 
@@ -39,6 +41,9 @@ QUrl at(const QString& path) {
 }
 
 QByteArray dumpedBytes(const Json& value) { return QByteArray::fromStdString(value.dump()); }
+
+// A begun head's deadline (ApiTimeouts::defaultHeadMs).
+constexpr int kHeadMs = 5000;
 
 // Steps of the wall clock.
 constexpr int kHourMs = 3600000;
@@ -103,6 +108,13 @@ QByteArray rawAnswer(const QByteArray& fields, const QByteArray& body, bool with
   QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + fields;
   if (withLength) out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
   return out + "\r\n" + body;
+}
+
+// The most a sender's socket buffer holds on this system (the largest size it grows to).
+qint64 systemSendBuffer() {
+  QFile file(QStringLiteral("/proc/sys/net/ipv4/tcp_wmem"));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return file.readAll().simplified().split(' ').last().toLongLong();
 }
 
 Json nestedLists(int depth) {
@@ -815,27 +827,36 @@ class ApiClientTest : public QObject {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<qint64>("maxBodyBytes");  // 0: the default
     QTest::addColumn<FloodShape>("shape");
+    QTest::addColumn<bool>("atOnce");  // the answer follows the request without a pause
+    const qint64 fourMiB = ApiTimeouts::filing.maxBodyBytes;
     QTest::newRow("log-in's POST, 4 MiB")
-        << QByteArray("POST") << qint64(ApiTimeouts::cloud.maxBodyBytes) << FloodShape::Chunks;
+        << QByteArray("POST") << qint64(ApiTimeouts::cloud.maxBodyBytes) << FloodShape::Chunks
+        << false;
     QTest::newRow("store download's GET, 64 MiB")
-        << QByteArray("GET") << qint64(ApiTimeouts::download.maxBodyBytes) << FloodShape::Chunks;
-    QTest::newRow("PUT, the default 1 MiB") << QByteArray("PUT") << qint64(0) << FloodShape::Chunks;
+        << QByteArray("GET") << qint64(ApiTimeouts::download.maxBodyBytes) << FloodShape::Chunks
+        << false;
+    QTest::newRow("PUT, the default 1 MiB")
+        << QByteArray("PUT") << qint64(0) << FloodShape::Chunks << false;
     QTest::newRow("POST without a body, 64 KiB")
-        << QByteArray("POST-") << qint64(64 * 1024) << FloodShape::Chunks;
-    QTest::newRow("one 2^31-byte chunk, card sale's POST, 4 MiB")
-        << QByteArray("POST") << qint64(ApiTimeouts::cardSale.maxBodyBytes) << FloodShape::OneChunk;
-    QTest::newRow("one 2^31-byte chunk, GET, 1 MiB")
-        << QByteArray("GET") << qint64(0) << FloodShape::OneChunk;
-    QTest::newRow("until the connection closes, filing's POST, 4 MiB")
-        << QByteArray("POST") << qint64(ApiTimeouts::filing.maxBodyBytes)
-        << FloodShape::CloseDelimited;
+        << QByteArray("POST-") << qint64(64 * 1024) << FloodShape::Chunks << false;
+    QTest::newRow("one 2^31-byte chunk, 4 MiB")
+        << QByteArray("POST") << fourMiB << FloodShape::OneChunk << false;
+    QTest::newRow("one 2^31-byte chunk at once, 4 MiB")
+        << QByteArray("POST") << fourMiB << FloodShape::OneChunk << true;
+    QTest::newRow("one 2^31-byte chunk at once, GET, 1 MiB")
+        << QByteArray("GET") << qint64(0) << FloodShape::OneChunk << true;
+    QTest::newRow("chunks at once, 4 MiB")
+        << QByteArray("POST") << fourMiB << FloodShape::Chunks << true;
+    QTest::newRow("until the connection closes, at once, 4 MiB")
+        << QByteArray("POST") << fourMiB << FloodShape::CloseDelimited << true;
   }
   void floodStaysWithinItsBound() {
     QFETCH(QByteArray, method);
     QFETCH(qint64, maxBodyBytes);
     QFETCH(FloodShape, shape);
+    QFETCH(bool, atOnce);
     const qint64 bound = maxBodyBytes > 0 ? maxBodyBytes : ApiTimeouts::defaultMaxBodyBytes;
-    FakeFloodServer flood(host, shape);
+    FakeFloodServer flood(host, shape, !atOnce);
     QVERIFY(flood.listening());
     network().forgetAmounts();
     ApiTimeouts timeouts;
@@ -855,6 +876,13 @@ class ApiClientTest : public QObject {
              qPrintable(QString("%1 bytes taken").arg(network().mostReceived())));
     QVERIFY2(network().mostHeld() <= buffer,
              qPrintable(QString("the reply held %1 bytes").arg(network().mostHeld())));
+    // Nor does anything beneath the reply read ahead: what the server got to send is what the
+    // client took, its transport's buffers and the sockets' buffers in the system.
+    const qint64 sendable = bound + 1 + buffer + BoundedHttpReply::socketBufferBytes +
+                            2 * BoundedHttpReply::kernelBufferBytes + systemSendBuffer() +
+                            (64 << 10);
+    QVERIFY2(flood.sent() <= sendable,
+             qPrintable(QString("%1 bytes sent, %2 could be").arg(flood.sent()).arg(sendable)));
   }
 
   // An answer whose framing or content is broken fails, naming the reason, whatever its status
@@ -974,7 +1002,7 @@ class ApiClientTest : public QObject {
     TaskRun run(api().post(server.url("/slow"), Json{{"a", 1}}, {}, timeouts));
     QVERIFY(spinUntil([&] { return server.answered(); }));
     QVERIFY(!spinUntil([&] { return run.done(); }, 100));  // the head's first bytes have come
-    clock.advance(ApiTimeouts::defaultHeadMs - 1);
+    clock.advance(kHeadMs - 1);
     QVERIFY(!spinUntil([&] { return run.done(); }, 50));
     clock.advance(1);
     QVERIFY(run.wait());

@@ -132,6 +132,10 @@ void BoundedHttpReply::start() {
   connect(socket, &QAbstractSocket::disconnected, this, &BoundedHttpReply::pull);
   connect(socket, &QAbstractSocket::errorOccurred, this, &BoundedHttpReply::socketFailed);
   const quint16 port = quint16(target.port(tls ? 443 : 80));
+  // The system's buffer too: it would otherwise grow to many MiB at loopback speed.
+  connect(socket, &QAbstractSocket::connected, this, [socket] {
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, kernelBufferBytes);
+  });
   if (tls) {
     auto* secure = static_cast<QSslSocket*>(socket);
     connect(secure, &QSslSocket::encrypted, this, [this, secure] { secure->write(request_); });

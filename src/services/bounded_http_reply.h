@@ -12,7 +12,8 @@
 
 // One HTTP/1.1 exchange over a connection of its own (the request asks to close it), on the
 // event loop: the request goes out as Qt's network sends it, and the answer is read strictly and
-// only as fast as its reader takes it. The socket holds at most socketBufferBytes; the reply
+// only as fast as its reader takes it. The socket holds at most socketBufferBytes, and the
+// system's buffer beneath it about kernelBufferBytes; the reply
 // reads from it only while it holds less than its read buffer (readBufferSize(), 64 KiB when 0),
 // so an answer of any framing (a length, chunks of any size, or the connection's end) takes no
 // more memory than that, however fast it comes. The head (status line, fields, the empty line)
@@ -27,6 +28,8 @@ class BoundedHttpReply final : public QNetworkReply {
   static constexpr qsizetype maxHeadBytes = 64 * 1024;
   static constexpr qint64 socketBufferBytes = 64 * 1024;
   static constexpr qint64 headPieceBytes = 4096;
+  // The system's receive buffer of the connection (which the system doubles for its own use).
+  static constexpr int kernelBufferBytes = 256 * 1024;
 
   // body: the bytes to send after the head, when the request has a body.
   BoundedHttpReply(QNetworkAccessManager::Operation op, const QNetworkRequest& request,
