@@ -117,6 +117,16 @@ qint64 systemSendBuffer() {
   return file.readAll().simplified().split(' ').last().toLongLong();
 }
 
+// The request runs until ms on the clock, and then ends with a time-out.
+bool timesOutAt(TestClock& clock, const TaskRun<ApiResponse>& run, int ms) {
+  clock.advance(ms - 1);
+  if (spinUntil([&] { return run.done(); }, 50)) return false;
+  clock.advance(1);
+  if (!run.wait()) return false;
+  const auto* error = run.errorAs<ApiError>();
+  return error && error->kind() == ApiError::Kind::Timeout;
+}
+
 Json nestedLists(int depth) {
   Json value = Json::array();
   Json* inner = &value;
@@ -625,13 +635,8 @@ class ApiClientTest : public QObject {
     QVERIFY(spinUntil([&] {
       return server_->requests().size() == 1 && network().sending() == 0 && clock.pending() == 1;
     }));
-    clock.advance(expiresMs - 1);
-    QVERIFY(!spinUntil([&] { return run.done(); }, 50));
-    clock.advance(1);
-    QVERIFY(run.wait());
+    QVERIFY(timesOutAt(clock, run, expiresMs));
     const auto* error = run.errorAs<ApiError>();
-    QVERIFY(error);
-    QCOMPARE(error->kind(), ApiError::Kind::Timeout);
     QCOMPARE(QString(error->what()),
              QString("%1 %2: timed out").arg(wireMethod(method), at("/silent").toString()));
     QCOMPARE(clock.pending(), 0);
@@ -1002,13 +1007,7 @@ class ApiClientTest : public QObject {
     TaskRun run(api().post(server.url("/slow"), Json{{"a", 1}}, {}, timeouts));
     QVERIFY(spinUntil([&] { return server.answered(); }));
     QVERIFY(!spinUntil([&] { return run.done(); }, 100));  // the head's first bytes have come
-    clock.advance(kHeadMs - 1);
-    QVERIFY(!spinUntil([&] { return run.done(); }, 50));
-    clock.advance(1);
-    QVERIFY(run.wait());
-    const auto* error = run.errorAs<ApiError>();
-    QVERIFY(error);
-    QCOMPARE(error->kind(), ApiError::Kind::Timeout);
+    QVERIFY(timesOutAt(clock, run, kHeadMs));
     QCOMPARE(clock.pending(), 0);
   }
 

@@ -115,17 +115,10 @@ std::string errorName(QNetworkReply::NetworkError error) {
   return key ? key : "network error " + std::to_string(int(error));
 }
 
-// The errors Qt reports for an answer's status of 400 or more, which the status itself tells.
-bool isStatusError(QNetworkReply::NetworkError error, int status) {
-  const int code = int(error);
-  return status >= 400 && ((code > 200 && code < 300) || (code > 400 && code < 500) ||
-                           error == QNetworkReply::ProtocolInvalidOperationError);
-}
-
-// Any other error is a failure, whatever the status: the connection, or the answer's framing or
-// content, went wrong.
+// Any error but the one Qt reports for the answer's status (which the status tells) is a failure,
+// whatever the status: the connection, or the answer's framing or content, went wrong.
 bool isTransportError(QNetworkReply::NetworkError error, int status) {
-  return error != QNetworkReply::NoError && !isStatusError(error, status);
+  return error != QNetworkReply::NoError && error != httpStatusError(status);
 }
 
 // An answer in a content coding (compressed): its bytes are not what the road reads, and the

@@ -11,39 +11,6 @@
 
 namespace {
 
-// The error Qt reports for an answer of that status (none below 400).
-QNetworkReply::NetworkError statusError(int status) {
-  switch (status) {
-    case 400:
-    case 418:
-      return QNetworkReply::ProtocolInvalidOperationError;
-    case 401:
-      return QNetworkReply::AuthenticationRequiredError;
-    case 403:
-      return QNetworkReply::ContentAccessDenied;
-    case 404:
-      return QNetworkReply::ContentNotFoundError;
-    case 405:
-      return QNetworkReply::ContentOperationNotPermittedError;
-    case 407:
-      return QNetworkReply::ProxyAuthenticationRequiredError;
-    case 409:
-      return QNetworkReply::ContentConflictError;
-    case 410:
-      return QNetworkReply::ContentGoneError;
-    case 500:
-      return QNetworkReply::InternalServerError;
-    case 501:
-      return QNetworkReply::OperationNotImplementedError;
-    case 503:
-      return QNetworkReply::ServiceUnavailableError;
-    default:
-      if (status > 500) return QNetworkReply::UnknownServerError;
-      if (status >= 400) return QNetworkReply::UnknownContentError;
-      return QNetworkReply::NoError;
-  }
-}
-
 // The language Qt's network asks for.
 QByteArray acceptLanguage() {
   const QString name = QLocale::system().name().replace(u'_', u'-');
@@ -105,6 +72,38 @@ QNetworkReply::NetworkError networkError(QAbstractSocket::SocketError error) {
 }
 
 }  // namespace
+
+QNetworkReply::NetworkError httpStatusError(int status) {
+  switch (status) {
+    case 400:
+    case 418:
+      return QNetworkReply::ProtocolInvalidOperationError;
+    case 401:
+      return QNetworkReply::AuthenticationRequiredError;
+    case 403:
+      return QNetworkReply::ContentAccessDenied;
+    case 404:
+      return QNetworkReply::ContentNotFoundError;
+    case 405:
+      return QNetworkReply::ContentOperationNotPermittedError;
+    case 407:
+      return QNetworkReply::ProxyAuthenticationRequiredError;
+    case 409:
+      return QNetworkReply::ContentConflictError;
+    case 410:
+      return QNetworkReply::ContentGoneError;
+    case 500:
+      return QNetworkReply::InternalServerError;
+    case 501:
+      return QNetworkReply::OperationNotImplementedError;
+    case 503:
+      return QNetworkReply::ServiceUnavailableError;
+    default:
+      if (status > 500) return QNetworkReply::UnknownServerError;
+      if (status >= 400) return QNetworkReply::UnknownContentError;
+      return QNetworkReply::NoError;
+  }
+}
 
 BoundedHttpReply::BoundedHttpReply(QNetworkAccessManager::Operation op,
                                    const QNetworkRequest& request, QByteArray verb,
@@ -334,7 +333,7 @@ void BoundedHttpReply::socketFailed(QAbstractSocket::SocketError error) {
 void BoundedHttpReply::complete() {
   if (isFinished()) return;
   const int status = attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (const NetworkError error = statusError(status); error != NoError) {
+  if (const NetworkError error = httpStatusError(status); error != NoError) {
     setError(error, QStringLiteral("Error transferring %1 - server replied: %2")
                         .arg(url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery),
                              attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString()));

@@ -10,6 +10,9 @@
 
 #include "services/http_wire.h"
 
+// The error Qt's network reports for an answer of that status (none below 400).
+QNetworkReply::NetworkError httpStatusError(int status);
+
 // One HTTP/1.1 exchange over a connection of its own (the request asks to close it), on the
 // event loop: the request goes out as Qt's network sends it, and the answer is read strictly and
 // only as fast as its reader takes it. The socket holds at most socketBufferBytes, and the
