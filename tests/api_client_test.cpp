@@ -1006,7 +1006,8 @@ class ApiClientTest : public QObject {
     timeouts.sendMs = ApiTimeouts::defaultSendMs;
     TaskRun run(api().post(server.url("/slow"), Json{{"a", 1}}, {}, timeouts));
     QVERIFY(spinUntil([&] { return server.answered(); }));
-    QVERIFY(!spinUntil([&] { return run.done(); }, 100));  // the head's first bytes have come
+    // The head's first bytes have come: its deadline is the next.
+    QVERIFY(spinUntil([&] { return clock.nextDueIn() == kHeadMs; }));
     QVERIFY(timesOutAt(clock, run, kHeadMs));
     QCOMPARE(clock.pending(), 0);
   }
