@@ -470,7 +470,7 @@ class KioskRootTest : public QObject {
       co_return true;
     };
     if (road == "filing") run.emplace(done(older.checkout()._createOrder(order)));
-    if (road == "card") run.emplace(done(older.checkout().doCCPayment(CheckoutPayment::of(order))));
+    if (road == "card") run.emplace(done(older.cardSale().attempt(CheckoutPayment::of(order))));
     if (road == "slip") run.emplace(done(older.printer().printOrderReceipt(order, "p1")));
     if (road == "store") run.emplace(done(older.settings().setSetting()));
     QVERIFY(run);

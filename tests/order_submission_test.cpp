@@ -5,6 +5,7 @@
 #include <set>
 
 #include "server_roads_fixture.h"
+#include "services/card_sale.h"
 
 #define QCOMPARE_JSON(actual, expected) \
   QVERIFY2(                             \
@@ -74,7 +75,7 @@ void OrderSubmissionTest::cleanup() {
 }
 
 void OrderSubmissionTest::paidByCard() {
-  const auto result = runTask(checkout().doCCPayment(roadPayment()));
+  const auto result = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(result && result->success);
   QVERIFY(roadPayment()->creditCardTransaction);
 }
@@ -95,7 +96,7 @@ void OrderSubmissionTest::cardCompletion() {
   SpUtil::putString("ccTerminalType", terminal.toStdString());
   paidByCard();
   const auto answer =
-      runTask(checkout().completePayment(roadPayment(), 3, watchdog ? "" : kSignature));
+      runTask(roadsRoot().cardSale().book(roadPayment(), watchdog ? "" : kSignature));
   QCOMPARE(answer, std::optional<bool>(true));
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(2));
   QCOMPARE(SpUtil::getString("orderNo"), std::string("1001"));
@@ -128,7 +129,7 @@ void OrderSubmissionTest::notPaidInFull() {
   paidByCard();
   // A tip added after the sale leaves a balance on the invoice.
   cart().inputTip(2.0);
-  const auto answer = runTask(checkout().completePayment(roadPayment(), 3, kSignature));
+  const auto answer = runTask(roadsRoot().cardSale().book(roadPayment(), kSignature));
   QCOMPARE(answer, std::optional<bool>(false));
   QCOMPARE(roadPayment()->invoice->status, std::optional<std::int64_t>(3));
   QCOMPARE(*cart().order()->orderStatus, std::int64_t(1));
@@ -141,7 +142,7 @@ void OrderSubmissionTest::invoiceRefusedIsNotRetried() {
   paidByCard();
   roads_->local.server().answer("POST", "/api/invoices",
                                 FakeReply::json({{"message", "Invoice rejected"}}, 400));
-  TaskRun run(checkout().completePayment(roadPayment(), 3, kSignature));
+  TaskRun run(roadsRoot().cardSale().book(roadPayment(), kSignature));
   QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(false));
   QCOMPARE(invoicePosts().size(), std::size_t(1));
@@ -169,7 +170,7 @@ void OrderSubmissionTest::invoiceRetriedOnce() {
                      if (invoicePosts().size() == 2)
                        roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
                    });
-  TaskRun run(checkout().completePayment(roadPayment(), 3, kSignature));
+  TaskRun run(roadsRoot().cardSale().book(roadPayment(), kSignature));
   QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(true));
   const auto posts = invoicePosts();
@@ -189,7 +190,7 @@ void OrderSubmissionTest::invoiceRetriedOnce() {
 void OrderSubmissionTest::invoiceFailsTwice() {
   paidByCard();
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
-  TaskRun run(checkout().completePayment(roadPayment(), 3, kSignature));
+  TaskRun run(roadsRoot().cardSale().book(roadPayment(), kSignature));
   QVERIFY(roads_->drive(run, clock_));
   QCOMPARE(run.value(), std::optional<bool>(false));
   QCOMPARE(invoicePosts().size(), std::size_t(2));

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "server_roads_fixture.h"
+#include "services/card_sale.h"
 #include "services/citcon_payment_provider.h"
 #include "services/translation_service.h"
 
@@ -158,7 +159,7 @@ void PaymentRoadsTest::cardRoads() {
   roads_->payment.setDuplicateStatusId(duplicateStatus);
   const auto before = roadPayment()->creditCardTransaction;
 
-  const auto result = runTask(checkout().doCCPayment(roadPayment()));
+  const auto result = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(result);
   QCOMPARE(result->success, success);
   QCOMPARE(result->message.value_or(QString()), message);
@@ -207,7 +208,7 @@ void PaymentRoadsTest::cardAddresses() {
   SpUtil::putString("ccTerminalType", terminal.toStdString());
   SpUtil::putString("terminalModel", model.toStdString());
   SpUtil::putBool("CreditCardTestingMode", testing);
-  const auto result = runTask(checkout().doCCPayment(roadPayment()));
+  const auto result = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(result && result->success);
   QCOMPARE(roads_->payment.sales().size(), std::size_t(1));
   const auto& sale = roads_->payment.sales().front();
@@ -233,7 +234,7 @@ void PaymentRoadsTest::cardAmount() {
   QFETCH(double, tip);
   const auto order = freshOrder(inclusive);
   cart().inputTip(tip);
-  QVERIFY(runTask(checkout().doCCPayment(roadPayment())));
+  QVERIFY(runTask(roadsRoot().cardSale().attempt(roadPayment())));
   QCOMPARE(roads_->payment.sales().size(), std::size_t(1));
   const Json& body = roads_->payment.sales().front().request;
   QVERIFY(body["amount"].is_number_float() && body["tip"].is_number_float());
@@ -250,7 +251,7 @@ void PaymentRoadsTest::cardAmount() {
 void PaymentRoadsTest::cardTimesOut() {
   roads_->payment.setMode(FakePaymentServer::Mode::Slow);
   const auto before = roadPayment()->creditCardTransaction;
-  TaskRun run(checkout().doCCPayment(roadPayment()));
+  TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(spinUntil([&] { return roads_->payment.sales().size() == 1; }));
   // The body is out only once the client says so; until then the short send time-out applies.
   QVERIFY(spinUntil([&] { return roads_->network().sending() == 0; }));
@@ -279,7 +280,7 @@ void PaymentRoadsTest::cardNameOnCard() {
   QFETCH(bool, replaces);
   cart().order()->customerName = "Walk-in";
   roads_->payment.setNameOnCard(nameOnCard);
-  const auto result = runTask(checkout().doCCPayment(roadPayment()));
+  const auto result = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(result && result->success);
   QCOMPARE(*cart().order()->customerName,
            replaces ? nameOnCard.toStdString() : std::string("Walk-in"));
@@ -287,11 +288,11 @@ void PaymentRoadsTest::cardNameOnCard() {
 
 void PaymentRoadsTest::secondAttemptUpdates() {
   roads_->payment.setModes({FakePaymentServer::Mode::Decline, FakePaymentServer::Mode::Approve});
-  const auto first = runTask(checkout().doCCPayment(roadPayment()));
+  const auto first = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(first && !first->success);
   QCOMPARE(*cart().order()->seqNum, std::string("1001"));
   QVERIFY(roads_->waitForLog("success to create order by credit card payment1001"));
-  const auto second = runTask(checkout().doCCPayment(roadPayment()));
+  const auto second = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(second && second->success);
   // The cashier road afterwards files the same order again, as an update.
   QCOMPARE(runTask(checkout().doCashPayment(roadPayment())), std::optional<bool>(true));
@@ -322,7 +323,7 @@ void PaymentRoadsTest::cardOrderNotFiled() {
   QFETCH(int, fault);
   roads_->local.setRefuseOrders(refuse);
   roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault(fault));
-  const auto result = runTask(checkout().doCCPayment(roadPayment()));
+  const auto result = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(result);
   QVERIFY(!result->success);
   QCOMPARE(result->message.value_or(QString()), QStringLiteral("Something wrong with your order"));
@@ -336,7 +337,7 @@ void PaymentRoadsTest::cardOrderNotFiled() {
 void PaymentRoadsTest::cardOrderClearedWhileFiling() {
   roads_->local.setSlowDelayMs(5000);
   roads_->local.setFault(FakeLocalServer::Route::CreateOrder, FakeFault::Slow);
-  TaskRun run(checkout().doCCPayment(roadPayment()));
+  TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(spinUntil([&] { return !roads_->local.requests().empty(); }));
   cart().clearCart();
   QVERIFY(roads_->drive(run, clock_));
@@ -566,12 +567,12 @@ void PaymentRoadsTest::qrBookingKeepsItsOwnPayment() {
   QVERIFY(!roadPayment()->citconResponse && !roadPayment()->invoice &&
           !roadPayment()->creditCardTransaction);
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
-  const auto paidB = runTask(checkout().doCCPayment(roadPayment()));
+  const auto paidB = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(paidB && paidB->success);
   const auto paymentB = roadPayment();
   QVERIFY(paymentB && paymentB != paymentA && paymentB->order == orderB);
   QVERIFY(paymentB->creditCardTransaction && !paymentB->citconResponse);
-  QCOMPARE(runTask(checkout().completePayment(roadPayment(), 3, std::string("signed"))),
+  QCOMPARE(runTask(roadsRoot().cardSale().book(roadPayment(), std::string("signed"))),
            std::optional<bool>(true));
   QCOMPARE(invoicePosts().size(), std::size_t(2));
   QCOMPARE(lastRoadPayment()->invoiceDto, paymentB->invoiceDto);

@@ -10,6 +10,7 @@
 #include "fakes/fake_cloud_api.h"
 #include "server_roads_fixture.h"
 #include "services/api_client.h"
+#include "services/card_sale.h"
 #include "services/citcon_payment_provider.h"
 #include "services/loyalty_service.h"
 #include "services/menu_download.h"
@@ -129,7 +130,7 @@ QCoro::Task<bool> RequestBoundsTest::start(Road road) {
         co_return false;
       }
     case Road::CardSale:
-      co_return (co_await roadsRoot().checkout().doCCPayment(roadPayment())).success;
+      co_return (co_await roadsRoot().cardSale().attempt(roadPayment())).success;
   }
   co_return false;
 }

@@ -239,13 +239,13 @@ void RoadFaultsTest::noRawAnswerInLogs() {
     roads_->local.server().answer("PUT", path, reply);
     runTask(checkout().doCashPayment(roadPayment()));
   } else if (road == "invoice") {
-    const auto paid = runTask(checkout().doCCPayment(roadPayment()));
+    const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
     QVERIFY(paid && paid->success);
     roads_->local.server().answer("POST", path, reply);
-    runTask(checkout().completePayment(roadPayment(), 3, std::string("signed")));
+    runTask(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
   } else {
     roads_->payment.server().answer("POST", path, reply);
-    const auto result = runTask(checkout().doCCPayment(roadPayment()));
+    const auto result = runTask(roadsRoot().cardSale().attempt(roadPayment()));
     QVERIFY(result);
     QCOMPARE(result->success, road == "approval");
   }
@@ -277,13 +277,13 @@ void RoadFaultsTest::anyStatusIsBooked() {
     answer["statusID"] = statusId;
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(answer));
   LogCapture capture;
-  const auto result = runTask(checkout().doCCPayment(roadPayment()));
+  const auto result = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(result && result->success);
   QVERIFY(roadPayment()->creditCardTransaction);
   QVERIFY(capture.mentions(QStringLiteral("statusID ") + named));
   QVERIFY(!capture.of(QtWarningMsg).isEmpty());
   QVERIFY(roads_->waitForLog("warning: card sale answered with statusID " + named.toStdString()));
-  QCOMPARE(runTask(checkout().completePayment(roadPayment(), 3, std::string("signed"))),
+  QCOMPARE(runTask(roadsRoot().cardSale().book(roadPayment(), std::string("signed"))),
            std::optional<bool>(true));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
 }
@@ -308,7 +308,7 @@ void RoadFaultsTest::approvalWithoutAmount() {
       answer.erase(key);
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(answer));
   LogCapture capture;
-  const auto result = runTask(checkout().doCCPayment(roadPayment()));
+  const auto result = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(result && result->success);
   const auto tx = roadPayment()->creditCardTransaction;
   QVERIFY(tx && tx->totalAmount);
@@ -320,7 +320,7 @@ void RoadFaultsTest::approvalWithoutAmount() {
   QVERIFY2(warnings.join(u'\n').contains(QStringLiteral("refNum: 77")),
            qPrintable(warnings.join(u'\n')));
   QVERIFY(roads_->waitForLog("warning: card approval without an amount"));
-  QCOMPARE(runTask(checkout().completePayment(roadPayment(), 3, std::string("signed"))),
+  QCOMPARE(runTask(roadsRoot().cardSale().book(roadPayment(), std::string("signed"))),
            std::optional<bool>(true));
   QCOMPARE(roads_->local.invoices().size(), std::size_t(1));
   const Json& paid = roads_->local.invoices().front()["invoices"][0]["paymentList"][0];
@@ -343,15 +343,16 @@ void RoadFaultsTest::approvalForClearedOrder() {
   FakeReply late = FakeReply::json(approvalWithSecrets());
   late.delayMs = 5000;
   roads_->payment.server().answer("POST", "/api/pax/pay", late);
-  TaskRun run(checkout().doCCPayment(roadPayment()));
+  TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(spinUntil([&] { return !roads_->payment.server().requests().empty(); }));
   cart().clearCart();
   if (newOrder) freshOrder();
   QVERIFY(roads_->drive(run, clock_));
-  QVERIFY(roads_->waitForLog("approved card sale for an order cleared during the sale: "));
+  QVERIFY(roads_->waitForLog("card sale approved after the order was left: "));
   std::string line;
   for (const auto& l : roads_->local.logLines())
-    if (l.message.is_string() && l.message.get<std::string>().rfind("approved card sale", 0) == 0) {
+    if (l.message.is_string() && l.message.get<std::string>().rfind(
+                                     "card sale approved after the order was left: ", 0) == 0) {
       QCOMPARE(l.level, QStringLiteral("error"));
       line = l.message.get<std::string>();
     }
@@ -387,7 +388,7 @@ void RoadFaultsTest::lateApprovalIsJournaled() {
     FakeReply late = FakeReply::json(approvalWithSecrets());
     late.delayMs = 5000;
     roads_->payment.server().answer("POST", "/api/pax/pay", late);
-    TaskRun run(checkout().doCCPayment(roadPayment()));
+    TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
     QVERIFY(spinUntil([&] { return int(roads_->payment.server().requests().size()) > sale; }));
     seqNums.push_back(cart().order()->seqNum.value_or(""));
     cart().clearCart();
@@ -409,8 +410,9 @@ void RoadFaultsTest::lateApprovalIsJournaled() {
       std::vector<std::string> keys;
       for (const auto& [k, v] : entry.items()) keys.push_back(k);
       QCOMPARE(keys, (std::vector<std::string>{"invoiceId", "orderSeqNum", "transaction", "amount",
-                                               "tip", "moment"}));
+                                               "tip", "moment", "state", "eCRRefNum", "orderId"}));
       QVERIFY(entry["invoiceId"].is_null());  // no invoice was built for it
+      QCOMPARE_JSON(entry["state"], Json("approved"));
       QCOMPARE_JSON(entry["orderSeqNum"], Json(seqNums[sale]));
       QVERIFY(entry["transaction"].dump().find("****1111") != std::string::npos);
       QVERIFY(qAbs(entry["amount"].get<double>() - 10.83) < 0.005);
@@ -468,9 +470,9 @@ void RoadFaultsTest::overlappingFilingsShareOnePost() {
   const auto road = [&](const QString& name) -> QCoro::Task<bool> {
     if (name == "cash") return checkout().doCashPayment(roadPayment());
     if (name == "alipay") return checkout().doAlipay(roadPayment());
-    return [](CheckoutService& c) -> QCoro::Task<bool> {
-      co_return (co_await c.doCCPayment(roadPayment())).success;
-    }(checkout());
+    return [](CardSale& sale) -> QCoro::Task<bool> {
+      co_return (co_await sale.attempt(roadPayment())).success;
+    }(roadsRoot().cardSale());
   };
   TaskRun one(road(first));
   QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/Orders").empty(); }));
@@ -503,7 +505,7 @@ void RoadFaultsTest::oneBookingPerCardSale() {
   QFETCH(QString, case_);
   QFETCH(int, postCount);
   QFETCH(bool, firstAnswer);
-  const auto paid = runTask(checkout().doCCPayment(roadPayment()));
+  const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(paid && paid->success);
   if (case_ == "overlap") {
     roads_->local.setSlowDelayMs(3000);
@@ -513,10 +515,10 @@ void RoadFaultsTest::oneBookingPerCardSale() {
     if (case_.endsWith("log down"))
       roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
   }
-  TaskRun signature(checkout().completePayment(roadPayment(), 3, std::string("signed")));
+  TaskRun signature(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
   if (case_ == "overlap") {
     QVERIFY(spinUntil([&] { return !posts(roads_->local.server(), "/api/invoices").empty(); }));
-    TaskRun watchdog(checkout().completePayment(roadPayment(), 3, std::string()));
+    TaskRun watchdog(roadsRoot().cardSale().book(roadPayment(), std::string()));
     QVERIFY(roads_->drive(signature, clock_));
     QVERIFY(roads_->drive(watchdog, clock_));
     QCOMPARE(watchdog.value(), std::optional<bool>(true));
@@ -525,7 +527,7 @@ void RoadFaultsTest::oneBookingPerCardSale() {
     if (case_.endsWith("log down"))
       QCOMPARE(roadsRoot().journal().entries().size(), std::size_t(1));
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
-    TaskRun repeat(checkout().completePayment(roadPayment(), 3, std::string()));
+    TaskRun repeat(roadsRoot().cardSale().book(roadPayment(), std::string()));
     QVERIFY(roads_->drive(repeat, clock_));
     QCOMPARE(repeat.value(), std::optional<bool>(true));
   }
@@ -619,7 +621,7 @@ void RoadFaultsTest::unbookedSaleJournal() {
     QCOMPARE(runTask(checkout().doAlipay(roadPayment())), std::optional<bool>(true));
   } else {
     roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
-    const auto paid = runTask(checkout().doCCPayment(roadPayment()));
+    const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
     QVERIFY(paid && paid->success);
   }
   // The local server goes down, log included.
@@ -634,7 +636,7 @@ void RoadFaultsTest::unbookedSaleJournal() {
       clock_.advance(1000);
     }
   } else {
-    TaskRun booking(checkout().completePayment(roadPayment(), 3, std::string("SIGNATURE-SECRET")));
+    TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("SIGNATURE-SECRET")));
     QVERIFY(roads_->drive(booking, clock_));
     QCOMPARE(booking.value(), std::optional<bool>(false));
   }
@@ -653,8 +655,11 @@ void RoadFaultsTest::unbookedSaleJournal() {
   QCOMPARE(entries.size(), std::size_t(1));
   std::vector<std::string> keys;
   for (const auto& [k, v] : entries[0].items()) keys.push_back(k);
-  QCOMPARE(keys, (std::vector<std::string>{"invoiceId", "orderSeqNum", "transaction", "amount",
-                                           "tip", "moment"}));
+  std::vector<std::string> expected{"invoiceId", "orderSeqNum", "transaction",
+                                    "amount",    "tip",         "moment"};
+  // A card sale's entry names its state and the ref and order the terminal knows it by.
+  if (!qr) expected.insert(expected.end(), {"state", "eCRRefNum", "orderId"});
+  QCOMPARE(keys, expected);
   QCOMPARE_JSON(entries[0]["invoiceId"], Json(*roadPayment()->invoice->id));
   QCOMPARE_JSON(entries[0]["orderSeqNum"], Json("1001"));
 
@@ -773,8 +778,8 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
 }
 
 // A journal that cannot be read is kept aside and a new one holds the next unbooked sale; one
-// that cannot be written keeps the sale in memory and its line is posted all the same. Staff are
-// told either way.
+// that can no longer be written (the disk failed after the approval) keeps the sale in memory and
+// its line is posted all the same. Staff are told either way.
 void RoadFaultsTest::journalUnreadableOrUnwritable_data() {
   QTest::addColumn<QByteArray>("content");  // what the journal's path holds; empty: a folder
   QTest::addColumn<bool>("logDown");        // the log is down too while the booking fails
@@ -802,21 +807,23 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
     for (const QString& name : folder.entryList({"unbooked_sales.json.corrupt-*"}))
       QFile::remove(folder.filePath(name));
   });
-  if (content.isEmpty()) {
-    QVERIFY(QDir().mkpath(file));  // a folder where the file should be: every write fails
-  } else {
+  if (!content.isEmpty()) {
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(content);
   }
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
-  const auto paid = runTask(checkout().doCCPayment(roadPayment()));
+  const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(paid && paid->success);
+  if (content.isEmpty()) {
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QDir().mkpath(file));  // a folder where the file should be: every write fails
+  }
   if (logDown)
     roads_->local.setFaultEverywhere(FakeFault::Drop);
   else
     roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::ServerError);
-  TaskRun booking(checkout().completePayment(roadPayment(), 3, std::string("signed")));
+  TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
   QVERIFY(roads_->drive(booking, clock_));
   QCOMPARE(booking.value(), std::optional<bool>(false));
   const std::string invoiceId = *roadPayment()->invoice->id;
@@ -1087,12 +1094,12 @@ void RoadFaultsTest::invoiceAnswerNotUtf8() {
     KeyValueStore& table = roadsRoot().settingsTable();
     table = KeyValueStore(table.path());
   });
-  const auto paid = runTask(checkout().doCCPayment(roadPayment()));
+  const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
   QVERIFY(paid && paid->success);
   FakeReply reply = FakeReply::text(body);
   reply.contentType = contentType;
   roads_->local.server().answer("POST", "/api/invoices", reply);
-  TaskRun booking(checkout().completePayment(roadPayment(), 3, std::string("signed")));
+  TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
   QVERIFY(roads_->drive(booking, clock_));
   QVERIFY(!booking.error());
   QCOMPARE(booking.value(), std::optional<bool>(true));

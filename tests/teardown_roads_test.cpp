@@ -187,8 +187,10 @@ void TeardownRoadsTest::endsAtEveryStep_data() {
   rows(Road::Card, "card", 0, -1, true, [=](int step, bool held) {
     return int((step == approved && !held) || (step == signedStep && held));
   });
-  // The terminal still runs the sale: no approval has come, nothing is known to be taken.
-  rows(Road::CardSlowTerminal, "card, slow terminal", approved, approved, false, none);
+  // The terminal still runs the sale: it may take the money, so the sale's entry stays, its
+  // outcome unknown.
+  rows(Road::CardSlowTerminal, "card, slow terminal", approved, approved, false,
+       [](int, bool) { return 1; });
   rows(Road::Qr, "qr", walk, -1, true, none);
   // Paid, and the invoice's answer never comes: the booking running in the background ends in
   // the journal.
@@ -237,7 +239,12 @@ void TeardownRoadsTest::endsAtEveryStep() {
   const Json entries = fx_.root().journal().entries();
   QCOMPARE(int(entries.size()), journaled);
   for (const Json& entry : entries) {
-    QVERIFY(entry.contains("transaction"));
+    if (road == Road::CardSlowTerminal) {
+      QVERIFY(entry.value("state", Json()) == Json("outcome unknown"));
+      QVERIFY(entry.value("eCRRefNum", Json()).is_string());
+    } else {
+      QVERIFY(entry.contains("transaction"));
+    }
     QVERIFY(entry["orderSeqNum"].get<std::string>() != "0");
   }
 }

@@ -50,9 +50,6 @@ class CreditCardSignaturePage : public Page {
                           QWidget* parent = nullptr);
   ~CreditCardSignaturePage() override;
 
-  // The walk-away on this screen: the sale booked without a signature.
-  QCoro::Task<bool> bookUnsigned() { return session_->bookUnsigned(); }
-
  protected:
   void retranslate() override;
   void relayout() override;

@@ -5,12 +5,12 @@
 #include <QScreen>
 
 #include "components/passcode_dialog.h"
-#include "pages/credit_card_signature_page.h"
 #include "pages/start_page.h"
 #include "route/inactivity_watchdog.h"
 #include "route/kiosk_root.h"
 #include "route/kiosk_services.h"
 #include "route/routes.h"
+#include "services/card_sale.h"
 #include "services/detached_task.h"
 #include "services/log_categories.h"
 #include "services/translation_service.h"
@@ -49,12 +49,7 @@ AppShell::AppShell(KioskRoot& root, QWidget* parent) : QWidget(parent) {
   watchdog_ = new InactivityWatchdog(root.clock(), host_->navigator(), host_->dialogs(),
                                      root.cart(), root.translations(), this);
   // Walking away on the signature screen books its approved sale without a signature, once.
-  watchdog_->setSignatureBooking([navigator = QPointer(host_->navigator())]() -> QCoro::Task<bool> {
-    auto* page =
-        navigator ? qobject_cast<CreditCardSignaturePage*>(navigator->currentPage()) : nullptr;
-    if (!page) return []() -> QCoro::Task<bool> { co_return false; }();
-    return page->bookUnsigned();
-  });
+  watchdog_->setSignatureBooking([&sale = root.cardSale()] { return sale.bookUnsigned(); });
   // Each attract screen, however it was opened, reports a tap on its settings icon here.
   connect(host_->navigator(), &Navigator::currentPageChanged, this, [this](QWidget* page) {
     if (auto* start = qobject_cast<StartPage*>(page))

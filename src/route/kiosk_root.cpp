@@ -91,7 +91,7 @@ struct KioskRoot::Parts {
         cart(clock, kioskSettings),
         printer(usbPrinter, api, endpoints, kioskSettings, notifier),
         checkout(cart, printer, api, endpoints, kioskSettings, journal, translations, clock),
-        cardSale(cart, checkout),
+        cardSale(cart, checkout, journal),
         images(network, clock, options.imageCacheDir),
         printerSources(
             PrinterSources::systemExcept(options.printerSources, api, endpoints, kioskSettings)),

@@ -50,7 +50,7 @@ QCoro::Task<> CardPaymentSession::attempt() {
   // Closed meanwhile, or the order was given up: a late approval is logged by the sale.
   if (!self) co_return;
   setProcessing(false);
-  if (!order || cart_.order() != order) co_return;
+  if (!order || sale_.isLeft(payment)) co_return;
   if (result.success) {
     Q_EMIT approved();
     co_return;

@@ -8,37 +8,60 @@
 #include <string>
 #include <vector>
 
+#include "generated/json/base/json.h"
 #include "services/checkout_payment.h"
 #include "services/payment_process_result.h"
+#include "services/pending_result.h"
 
 class CartProvider;
 class CheckoutService;
+class UnbookedJournal;
+struct OrderEntity;
 
-// The card sales of the card screens and the inactivity watchdog, each on the payment its
-// session made: the sale attempt, whose late approval is never lost, and one booking per
-// approved sale, whoever asks for it. It holds each approved sale until a booking starts for it:
-// one still unbooked when the cart drops its order (the new-order button, any clear) is booked
-// first without a signature, as the watchdog books it, and one still unbooked when the kiosk
-// closes goes to the unbooked-sales journal, as a booking that fails does.
+// The owner of every card payment from its sale request to its booking: the sale attempts of the
+// card screens, the payment's entry in the unbooked-sales journal, its approval and its one
+// booking, whoever asks for it (the signature screen, the inactivity watchdog, a clear).
+//
+// The entry (UnbookedJournal, keyed by the "eCRRefNum" sent) is on disk before the sale request
+// goes out; when it cannot be written no sale is sent, and staff get a line. A readable approval
+// turns it into the approved entry, a readable decline, cancel or "cannot reach" removes it (an
+// entry an earlier attempt of the same ref left comes back), every other outcome keeps it as
+// "outcome unknown" with its line for staff. The approved entry is held (no line) until the
+// local server takes the booking, which removes it; a booking it did not take, and a sale still
+// unbooked when the kiosk closes, hand the entry to the journal's lines.
+//
+// The cart's notice that an order was left (cleared or replaced) is the one answer to "is this
+// still the cart's order?": an approved sale of the order with no booking started is booked at
+// once without a signature, as the watchdog books it; one approved after its order was left goes
+// to the journal's lines, with a line for staff.
+//
+// One booking per approved sale: while it runs every other call waits for it; once the local
+// server took the invoice, later calls give its answer and post nothing. A booking that ended
+// without the server taking it (both answers lost, the server down) is posted again when asked
+// again (a repeat of the customer, the watchdog), with the same invoice and bytes: the server
+// books an invoice id once, so a repeat neither books twice nor leaves the money unbooked.
 class CardSale : public QObject {
   Q_OBJECT
  public:
-  CardSale(CartProvider& cart, CheckoutService& checkout, QObject* parent = nullptr);
+  CardSale(CartProvider& cart, CheckoutService& checkout, UnbookedJournal& journal,
+           QObject* parent = nullptr);
 
-  // One sale attempt for the payment (the checkout's doCCPayment). When the terminal approves
-  // after the cart has moved on (the customer started a new order, or the order was dropped),
-  // the checkout journals the sale and staff get a line with the order and the redacted
-  // transaction.
+  // One sale attempt for the payment: the order filed, the entry written, the sale request.
   QCoro::Task<PaymentProcessResult> attempt(PaymentHandle payment);
 
-  // Books the payment's approved sale (payment type 3) with the signature, once: while its
-  // booking is in flight another call waits for it and posts nothing; once it has ended, later
-  // calls give its answer and post nothing either. False without a payment.
+  // Books the payment's approved sale (payment type 3) with the signature, as above. True when
+  // the server took the invoice and the order is paid in full; false without a payment.
   QCoro::Task<bool> book(PaymentHandle payment, std::optional<std::string> signature);
+  // The walk-away: the approved sale of the cart's order booked without a signature; false
+  // without one.
+  QCoro::Task<bool> bookUnsigned();
   // Whether a booking of the payment has started (in flight or ended).
   bool hasBooking(const PaymentHandle& payment) const;
+  // Whether the cart has left the payment's order (cleared it or started another).
+  bool isLeft(const PaymentHandle& payment) const;
 
-  // The kiosk closes: every approved sale no booking has started for goes to the journal.
+  // The kiosk closes: every entry still held goes to the journal's lines, a sale whose request
+  // has not ended as "outcome unknown".
   void close();
 
  Q_SIGNALS:
@@ -46,18 +69,36 @@ class CardSale : public QObject {
   void bookingStarted();
 
  private:
-  void bookBeforeClear();
-  QCoro::Task<> run(PaymentHandle payment, PendingResult<bool> answer,
-                    std::optional<std::string> signature);
+  struct Sale {
+    std::weak_ptr<CheckoutPayment> payment;
+    PaymentHandle kept;  // while taken or maybe taken and not booked
+    std::string eCRRefNum;
+    Json entry;  // as last written; null before the first request
+    bool held = false;
+    bool approved = false;
+    std::optional<PendingResult<bool>> running;  // the booking in flight
+    bool bookingStarted = false;
+    std::optional<bool> answer;  // the booking the server took: its answer
+  };
+
+  std::shared_ptr<Sale> saleOf(const PaymentHandle& payment) const;
+  std::shared_ptr<Sale> saleFor(const PaymentHandle& payment);
+  void orderLeft(const std::shared_ptr<OrderEntity>& order);
+  // Writes the sale's entry held; whether it is on disk.
+  bool hold(Sale& sale, Json entry);
+  // Hands the sale's entry to the journal's lines.
+  void report(Sale& sale, Json entry);
+  // The entry an earlier attempt left (or none) in place of this attempt's.
+  void restore(Sale& sale, const Json& previous);
+  Json approvedEntry(const Sale& sale, const CheckoutPayment& payment) const;
+  void approvedAfterLeaving(Sale& sale, const CheckoutPayment& payment);
+  // The first booking builds the invoice; again posts the one built before.
+  QCoro::Task<> run(std::shared_ptr<Sale> sale, PaymentHandle payment, PendingResult<bool> answer,
+                    std::optional<std::string> signature, bool again);
 
   CartProvider& cart_;
   CheckoutService& checkout_;
-  // Approved, no booking started yet.
-  std::vector<PaymentHandle> approved_;
-  // The bookings started, while their payments live.
-  struct Booking {
-    std::weak_ptr<CheckoutPayment> payment;
-    PendingResult<bool> answer;
-  };
-  std::vector<Booking> bookings_;
+  UnbookedJournal& journal_;
+  std::vector<std::shared_ptr<Sale>> sales_;
+  std::vector<std::weak_ptr<OrderEntity>> left_;
 };

@@ -19,10 +19,6 @@ CardSignatureSession::CardSignatureSession(CardSale& sale, CartProvider& cart,
       settings_(settings),
       payment_(std::move(payment)) {}
 
-QCoro::Task<bool> CardSignatureSession::bookUnsigned() {
-  return sale_.book(payment_, std::string());
-}
-
 void CardSignatureSession::setSubmitting(bool submitting) {
   submitting_ = submitting;
   Q_EMIT submittingChanged(submitting);
@@ -42,7 +38,7 @@ QCoro::Task<CardSignatureSession::Outcome> CardSignatureSession::confirm(
     co_return Outcome::Unsigned;
   }
   // Booked already (the watchdog's booking is running or done): nothing more to do here.
-  if (!order || cart.order() != order || sale.hasBooking(payment)) co_return Outcome::Dropped;
+  if (!order || sale.isLeft(payment) || sale.hasBooking(payment)) co_return Outcome::Dropped;
 
   const auto& setting = settings_.kioskSetting();
   const bool wantsName = setting && setting->displayCustomerName.value_or(false);
@@ -51,13 +47,13 @@ QCoro::Task<CardSignatureSession::Outcome> CardSignatureSession::confirm(
     if (!self) co_return Outcome::Dropped;
     // Closed by anything but its confirm (the watchdog's reset): the order is not this visit's
     // to book any more.
-    if (!named || cart.order() != order || sale.hasBooking(payment)) co_return Outcome::Dropped;
+    if (!named || sale.isLeft(payment) || sale.hasBooking(payment)) co_return Outcome::Dropped;
   }
 
   const bool booked = co_await sale.book(payment, signature());
   if (!self) co_return Outcome::Dropped;
   cart.setSelectedTip(TipSelection{});
   setSubmitting(false);
-  if (cart.order() != order) co_return Outcome::Dropped;  // the order was dropped meanwhile
+  if (sale.isLeft(payment)) co_return Outcome::Dropped;  // the order was dropped meanwhile
   co_return booked ? Outcome::Booked : Outcome::Refused;
 }

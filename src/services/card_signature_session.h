@@ -40,9 +40,6 @@ class CardSignatureSession : public QObject {
   QCoro::Task<Outcome> confirm(bool signed_, NameQuestion askName,
                                std::function<std::string()> signature);
 
-  // The walk-away: the sale booked without a signature (once, as every booking).
-  QCoro::Task<bool> bookUnsigned();
-
   bool isSubmitting() const { return submitting_; }
   const PaymentHandle& payment() const { return payment_; }
 

@@ -124,6 +124,7 @@ void CartProvider::repriceSelected() {
 void CartProvider::initOrder(std::int64_t orderTypeID) {
   auto order = OrderEntity::origin(orderTypeID, kioskOrigin(settings_, clock_));
   qCDebug(cartLog).noquote() << "init order:" << QString::fromStdString(orderForLog(*order).dump());
+  if (const std::shared_ptr<OrderEntity> left = order_) Q_EMIT orderLeft(left);
   cartLines_ = order->getNonDeletedDetails();
   linesAreOrderLines_ = false;
   order_ = std::move(order);
@@ -131,7 +132,7 @@ void CartProvider::initOrder(std::int64_t orderTypeID) {
 }
 
 void CartProvider::clearCart() {
-  if (order_) Q_EMIT aboutToClear();
+  if (const std::shared_ptr<OrderEntity> left = order_) Q_EMIT orderLeft(left);
   lines().clear();
   cartLines_.clear();
   linesAreOrderLines_ = false;

@@ -116,9 +116,11 @@ class CartProvider : public QObject {
   void setSelectedTip(TipSelection tip) { selectedTip_ = std::move(tip); }
 
   // ---- order lifecycle ------------------------------------------------------------------
-  // Starts a new order of the type (3 take-out, 5 eat-in) and prices it; no announcement.
+  // Starts a new order of the type (3 take-out, 5 eat-in) and prices it; no announcement but
+  // orderLeft for the order it replaces.
   void initOrder(std::int64_t orderTypeID);
-  // Empties the cart lines, drops the order and clears the tip choice for the next order.
+  // Empties the cart lines, drops the order (orderLeft first) and clears the tip choice for the
+  // next order.
   void clearCart();
 
   // ---- lines ----------------------------------------------------------------------------
@@ -163,8 +165,9 @@ class CartProvider : public QObject {
 
  Q_SIGNALS:
   void changed();
-  // clearCart is about to drop the order, which the cart still holds.
-  void aboutToClear();
+  // The cart is about to leave its order, which it still holds: clearCart drops it, or initOrder
+  // replaces it. The one notice for whoever keeps work on an order (its card payment).
+  void orderLeft(const std::shared_ptr<OrderEntity>& order);
 
  private:
   Lines& lines();

@@ -2,6 +2,9 @@
 // server.
 
 #include <exception>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "foundation/math_helper.h"
 #include "generated/json/base/json_convert.h"
@@ -11,7 +14,6 @@
 #include "model/payment_response_entity.h"
 #include "services/api_client.h"
 #include "services/api_timeouts.h"
-#include "services/cart_provider.h"
 #include "services/checkout_payment.h"
 #include "services/checkout_service.h"
 #include "services/endpoints.h"
@@ -28,10 +30,6 @@ namespace {
 
 constexpr std::int64_t kApproved = 5;
 constexpr std::int64_t kDuplicate = 3;  // the payment server's answer for a repeated sale
-
-const char* const kOrderProblem = "Something wrong with your order";
-
-PaymentProcessResult orderProblem() { return {false, QString::fromLatin1(kOrderProblem)}; }
 
 PaymentProcessResult cardFailure(const TranslationService& texts, const char* key) {
   return {false, texts.translate(QString::fromLatin1(key))};
@@ -57,19 +55,28 @@ std::string errorAnswerForLog(const ApiResponse& answer) {
   return text;
 }
 
+// Whether the failed sale request's answer says the terminal took nothing: a 400 whose message
+// is a decline, a cancel or "cannot reach".
+bool refusedByTerminal(const ApiError& error) {
+  const auto& answer = error.response();
+  if (error.kind() != ApiError::Kind::Status || !answer || answer->status != 400 ||
+      !answer->data.is_object())
+    return false;
+  const auto it = answer->data.find("message");
+  if (it == answer->data.end() || !it->is_string()) return false;
+  const std::string message = it->get<std::string>();
+  return message == "ABORTED" || message == "Canceled" || message == "DECLINED" ||
+         message == "POSLINK COMMUNICATION ERROR: CONNECT ERROR";
+}
+
 // The card road's result for a failed sale request.
 PaymentProcessResult cardErrorResult(const TranslationService& texts, const ApiError& error) {
-  const auto& answer = error.response();
-  if (error.kind() == ApiError::Kind::Status && answer && answer->status == 400 &&
-      answer->data.is_object()) {
-    const auto it = answer->data.find("message");
-    if (it != answer->data.end() && it->is_string()) {
-      const std::string message = it->get<std::string>();
-      if (message == "ABORTED" || message == "Canceled")
-        return cardFailure(texts, "ccProcessing.ccCancelled");
-      if (message == "POSLINK COMMUNICATION ERROR: CONNECT ERROR")
-        return cardFailure(texts, "ccProcessing.cantReach");
-    }
+  if (refusedByTerminal(error)) {
+    const std::string message = error.response()->data["message"].get<std::string>();
+    if (message == "ABORTED" || message == "Canceled")
+      return cardFailure(texts, "ccProcessing.ccCancelled");
+    if (message == "POSLINK COMMUNICATION ERROR: CONNECT ERROR")
+      return cardFailure(texts, "ccProcessing.cantReach");
   }
   return cardFailure(texts, "ccProcessing.somthingWrong");
 }
@@ -90,6 +97,10 @@ PaymentProcessResult unsettledSale(const TranslationService& texts, const OrderE
 
 }  // namespace
 
+PaymentProcessResult CheckoutService::orderProblem() {
+  return {false, QStringLiteral("Something wrong with your order")};
+}
+
 // Without a terminal type the sale has no address on the payment server (only the demo sale
 // needs none): such a sale fails before any request, with a line for staff.
 bool CheckoutService::terminalTypeMissing() const {
@@ -103,7 +114,8 @@ bool CheckoutService::terminalTypeMissing() const {
   return true;
 }
 
-QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment(PaymentHandle payment) {
+QCoro::Task<std::optional<PaymentProcessResult>> CheckoutService::fileForCardSale(
+    PaymentHandle payment) {
   LogHelper::logInfo("credit card payment pressed on tip page");
   if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   if (!payment) co_return orderProblem();
@@ -114,54 +126,73 @@ QCoro::Task<PaymentProcessResult> CheckoutService::doCCPayment(PaymentHandle pay
     LogHelper::logError(std::string("order filing exception: ") + e.what());
   }
   if (!filed) co_return orderProblem();
-  // The cart moved on while the order was being filed: no sale for an order nobody sees.
-  if (cart_.order() != payment->order) co_return orderProblem();
-  co_return co_await processCreditCardFor(payment);
+  co_return std::nullopt;
 }
 
-QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(PaymentHandle payment) {
-  if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
-  const auto order = payment->order;
+std::optional<CheckoutService::CardSaleRequest> CheckoutService::cardSaleRequest(
+    const CheckoutPayment& payment) const {
+  if (terminalTypeMissing()) return std::nullopt;
+  const auto& order = payment.order;
   const std::string type = settings_.getString(SettingsKeys::ccTerminalType);
   const std::string terminalIp = settings_.getString(SettingsKeys::terminalIp);
   const bool testing = settings_.getBool(SettingsKeys::creditCardTestingMode);
   const std::string model = settings_.getString(SettingsKeys::terminalModel);
 
-  QUrl url;
+  CardSaleRequest request;
   if (testing)
-    url = joinUrl(endpoints_.paymentServer(), {"api", "demo", "pay"});
+    request.url = joinUrl(endpoints_.paymentServer(), {"api", "demo", "pay"});
   else if (model == "sp30" && type == "pax")
-    url = joinUrl(endpoints_.paymentServer(), {"api", "pax", "pay", "obsolete"});
+    request.url = joinUrl(endpoints_.paymentServer(), {"api", "pax", "pay", "obsolete"});
   else
-    url = joinUrl(endpoints_.paymentServer(), {"api", QString::fromStdString(type), "pay"});
+    request.url = joinUrl(endpoints_.paymentServer(), {"api", QString::fromStdString(type), "pay"});
 
   const double tax = order->taxInclusive ? 0.0 : order->totalTaxAmt.value_or(0.0);
-  const double askedTip = order->tipsAmt.value_or(0.0);
-  const double askedAmount = MathHelper::roundDouble(order->subtotalAmt.value_or(0.0) + tax, 2);
-  Json body = Json::object();
-  body["tip"] = askedTip;
-  body["amount"] = askedAmount;
+  request.tip = order->tipsAmt.value_or(0.0);
+  request.amount = MathHelper::roundDouble(order->subtotalAmt.value_or(0.0) + tax, 2);
+  request.eCRRefNum = order->id.value_or(std::string()).substr(0, 16);
+  Json& body = request.body = Json::object();
+  body["tip"] = request.tip;
+  body["amount"] = request.amount;
   body["terminalip"] = terminalIp;
   body["port"] = type == "pax" ? "10009" : "8443";
-  body["eCRRefNum"] = order->id.value_or(std::string()).substr(0, 16);
-  LogHelper::logInfo("payment API: " + jsonText(body));
+  body["eCRRefNum"] = request.eCRRefNum;
+  return request;
+}
+
+QCoro::Task<CheckoutService::CardSaleAnswer> CheckoutService::sendCardSale(PaymentHandle payment,
+                                                                           WriteAhead writeAhead) {
+  using Outcome = CardSaleOutcome;
+  const auto notSent = [this] {
+    return CardSaleAnswer{Outcome::NotSent,
+                          cardFailure(translations_, "ccProcessing.somthingWrong")};
+  };
+  if (!payment) co_return notSent();
+  std::optional<CardSaleRequest> request = cardSaleRequest(*payment);
+  if (!request || (writeAhead && !writeAhead(*request))) co_return notSent();
+  const auto order = payment->order;
+  const double askedTip = request->tip;
+  const double askedAmount = request->amount;
+  LogHelper::logInfo("payment API: " + jsonText(request->body));
 
   std::shared_ptr<PaymentResponseData> answer;
   try {
-    const ApiResponse response =
-        co_await api_.post(url, ApiBody::json(std::move(body)), {}, ApiTimeouts::cardSale);
+    const ApiResponse response = co_await api_.post(
+        request->url, ApiBody::json(std::move(request->body)), {}, ApiTimeouts::cardSale);
     answer = JsonConvert::fromJsonAsT<PaymentResponseData>(response.data);
     if (!answer) throw JsonReadError("PaymentResponseData", "", "not in the registry");
   } catch (const ApiError& error) {
     const auto& response = error.response();
     LogHelper::logError("payment API exception: " +
                         (response ? errorAnswerForLog(*response) : "null"));
-    if (error.kind() == ApiError::Kind::TooLarge) co_return unsettledSale(translations_, *order);
-    co_return cardErrorResult(translations_, error);
+    if (error.kind() == ApiError::Kind::TooLarge)
+      co_return CardSaleAnswer{Outcome::Unknown, unsettledSale(translations_, *order)};
+    co_return CardSaleAnswer{refusedByTerminal(error) ? Outcome::Refused : Outcome::Unknown,
+                             cardErrorResult(translations_, error)};
   } catch (const std::exception& error) {
     // An unreadable answer: the reason names the key, never the answer's values.
     LogHelper::logError(std::string("payment API exception: ") + error.what());
-    co_return cardFailure(translations_, "ccProcessing.somthingWrong");
+    co_return CardSaleAnswer{Outcome::Unknown,
+                             cardFailure(translations_, "ccProcessing.somthingWrong")};
   }
   // The name on the card as the order and its transaction keep it.
   if (answer->nameOnCard)
@@ -200,11 +231,5 @@ QCoro::Task<PaymentProcessResult> CheckoutService::processCreditCardFor(PaymentH
     LogHelper::logInfo("warning: card approval without an amount, booked with the amount asked: " +
                        named);
   }
-  // Cleared while the terminal ran the sale: the money is taken but no screen will book it.
-  if (cart_.order() != order) {
-    LogHelper::logError("approved card sale for an order cleared during the sale: " +
-                        jsonText(redactedForLog(transaction)));
-    journalUnbooked(*payment);
-  }
-  co_return PaymentProcessResult{true, std::nullopt};
+  co_return CardSaleAnswer{Outcome::Approved, PaymentProcessResult{true, std::nullopt}};
 }

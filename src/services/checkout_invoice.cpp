@@ -109,19 +109,6 @@ QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment, std::i
     LogHelper::logError("create invoice API: no card transaction for the card payment");
     co_return false;
   }
-  if (paymentType == InvoiceDtoInvoice::kCardPayment && payment->cardBooking &&
-      payment->cardBooking->transaction == transaction) {
-    // This sale's invoice exists: never a second one under a new id.
-    const auto booking = payment->cardBooking;
-    if (booking->inFlight) {
-      const PendingResult<bool> inFlight = *booking->inFlight;
-      co_return co_await inFlight;
-    }
-    if (booking->answer) co_return *booking->answer;
-    LogHelper::logInfo("create invoice API: the same invoice again: " +
-                       booking->dto->invoices->front()->id.value_or(""));
-    co_return co_await postInvoice(payment, booking->dto, booking->body, booking);
-  }
   std::shared_ptr<InvoiceDtoEntity> dto;
   try {
     _initInvoice(*payment);
@@ -148,33 +135,22 @@ QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment, std::i
   LogHelper::logInfo("create invoice API:" + invoiceDtoForLog(*dto).dump());
 
   // The same bytes on every attempt: the ids in them let the server book the invoice only once.
-  const QByteArray body = ApiBody::json(dto->toJson()).encoded();
-  std::shared_ptr<CardBooking> booking;
-  if (paymentType == InvoiceDtoInvoice::kCardPayment) {
-    booking = std::make_shared<CardBooking>();
-    booking->transaction = transaction;
-    booking->dto = dto;
-    booking->body = body;
-    payment->cardBooking = booking;
-  }
-  co_return co_await postInvoice(payment, dto, body, booking);
+  payment->invoiceBody = ApiBody::json(dto->toJson()).encoded();
+  co_return co_await postInvoice(payment);
 }
 
-QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment,
-                                               std::shared_ptr<InvoiceDtoEntity> dto,
-                                               QByteArray body,
-                                               std::shared_ptr<CardBooking> booking) {
-  std::optional<PendingResult<bool>> pending;
-  if (booking) booking->inFlight = pending.emplace();
-  // Every way out hands the answer to the completions that waited for this post.
-  const auto finish = [&](bool answer, bool taken) {
-    if (!booking) return answer;
-    if (taken) booking->answer = answer;
-    booking->inFlight.reset();
-    pending->complete(answer);
-    return answer;
-  };
+QCoro::Task<bool> CheckoutService::postInvoiceAgain(PaymentHandle payment) {
+  if (!payment || !payment->invoiceDto || payment->invoiceBody.isEmpty()) co_return false;
+  LogHelper::logInfo("create invoice API: the same invoice again: " +
+                     (payment->invoice ? payment->invoice->id.value_or("") : std::string()));
+  co_return co_await postInvoice(payment);
+}
+
+QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment) {
   const auto order = payment->order;
+  const std::shared_ptr<InvoiceDtoEntity> dto = payment->invoiceDto;
+  const QByteArray body = payment->invoiceBody;
+  payment->invoiceTaken = false;
   const QUrl url = joinUrl(endpoints_.localServer(), {"api", "invoices"});
   const ApiHeaders headers{
       {"company_id", QByteArray::fromStdString(cart_.companyId())},
@@ -202,32 +178,29 @@ QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment,
   if (response) {
     LogHelper::logInfo("done payment call invoice API:" + numberAnswerForLog(*response));
     if (response->status == 200) {
+      payment->invoiceTaken = true;
       if (dto->invoices && !dto->invoices->empty() && dto->invoices->front())
         journal_.forget(dto->invoices->front()->id.value_or(""));
       journal_.localServerAnswered();
       if (order->orderStatus == OrderStatus::paid) {
         settings_.putString(SettingsKeys::orderNo, answerText(response->raw));
-        co_return finish(true, true);
+        co_return true;
       }
       if (order->orderStatus == OrderStatus::open) {
         settings_.putString(SettingsKeys::orderNo, answerText(response->raw));
         LogHelper::logInfo("Order not pay in full");
       }
-      co_return finish(false, true);
+      co_return false;
     }
     LogHelper::logError("error send invoice API:" +
                         Json(response->statusText.toStdString()).dump());
   }
-
-  journalUnbooked(*payment);
-  co_return finish(false, false);
+  co_return false;
 }
 
-// The payment was taken but no invoice was booked: kept until staff have its line, so it
-// outlives a local server that is down and a restart. Without an invoice (a sale approved for an
-// order nobody books any more) the entry names no invoice id.
-void CheckoutService::journalUnbooked(CheckoutPayment& payment) {
-  if (payment.journaled) return;
+// Without an invoice (a sale approved for an order nobody books any more) the entry names no
+// invoice id.
+Json CheckoutService::unbookedEntry(const CheckoutPayment& payment) const {
   const OrderEntity& order = *payment.order;
   const InvoiceDtoEntity* dto = payment.invoiceDto.get();
   Json unbooked = Json::object();
@@ -242,9 +215,20 @@ void CheckoutService::journalUnbooked(CheckoutPayment& payment) {
         Json{{"transaction_id", payment.citconResponse->transaction_id.value_or("")}};
   unbooked["amount"] = order.totalAmt.value_or(0.0);
   unbooked["tip"] = order.tipsAmt.value_or(0.0);
-  unbooked["moment"] = clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString();
+  unbooked["moment"] = momentText();
+  return unbooked;
+}
+
+std::string CheckoutService::momentText() const {
+  return clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString();
+}
+
+// The payment was taken but no invoice was booked: kept until staff have its line, so it
+// outlives a local server that is down and a restart.
+void CheckoutService::journalUnbooked(CheckoutPayment& payment) {
+  if (payment.journaled) return;
   payment.journaled = true;
-  journal_.record(std::move(unbooked));
+  journal_.record(unbookedEntry(payment));
 }
 
 // ---- receipt message -----------------------------------------------------------------------

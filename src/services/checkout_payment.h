@@ -12,19 +12,6 @@
 #include "model/order_entity.h"
 #include "services/pending_result.h"
 
-// The invoice booked for one approved card transaction: built once, then posted (again, with
-// the same bytes) by every completion for that transaction, so the sale is booked under one
-// invoice id whoever completes it (the signature screen, the watchdog, a repeat).
-struct CardBooking {
-  std::shared_ptr<InvoiceDtoInvoicesPaymantListCreditCardTransactions> transaction;
-  std::shared_ptr<InvoiceDtoEntity> dto;
-  QByteArray body;
-  // While a post is in flight: its result, for every completion that comes meanwhile.
-  std::optional<PendingResult<bool>> inFlight;
-  // Once the server took the invoice: the completion's answer, repeated to later callers.
-  std::optional<bool> answer;
-};
-
 // One payment of one order, made by the session that starts its road (card, QR or the cashier)
 // for the order it captured, and carried along the road as a value: the card sale's transaction,
 // the latest QR pay answer, the invoice the completion built and posts, and its booking. A road
@@ -46,12 +33,14 @@ struct CheckoutPayment {
   std::optional<CitconResponse> citconResponse;
   // The booking of a paid QR payment: completed with the invoice's answer once it has run.
   PendingResult<bool> qrBooking;
-  // Replaced by each completion: its invoices (the one invoice) and the submission it posts.
+  // Replaced by each completion: its invoices (the one invoice), the submission it posts and
+  // the bytes posted (the same on every post of that submission).
   std::vector<std::shared_ptr<InvoiceDtoInvoice>> invoices;
   std::shared_ptr<InvoiceDtoInvoice> invoice;
   std::shared_ptr<InvoiceDtoEntity> invoiceDto;
-  // The booking of the card transaction above, once a completion has built it.
-  std::shared_ptr<CardBooking> cardBooking;
+  QByteArray invoiceBody;
+  // The local server took the submission (HTTP 200), whether or not it pays the order in full.
+  bool invoiceTaken = false;
   // The payment is in the unbooked-sales journal: taken, and never booked by this kiosk.
   bool journaled = false;
 };

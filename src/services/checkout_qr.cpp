@@ -43,9 +43,14 @@ QCoro::Task<> settleBooking(PendingResult<bool> booking, QCoro::Task<bool> task)
 // moves on meanwhile.
 void CheckoutService::qrPaid(const PaymentHandle& payment) {
   payment->order->orderStatus = OrderStatus::paid;
-  runDetached(nullptr, "QR payment invoice",
-              settleBooking(payment->qrBooking,
-                            completePayment(payment, InvoiceDtoInvoice::kQrPayment, std::nullopt)));
+  runDetached(nullptr, "QR payment invoice", settleBooking(payment->qrBooking, bookQr(payment)));
+}
+
+// An invoice the local server did not take keeps the paid payment in the journal.
+QCoro::Task<bool> CheckoutService::bookQr(PaymentHandle payment) {
+  const bool booked = co_await completePayment(payment, InvoiceDtoInvoice::kQrPayment);
+  if (!payment->invoiceTaken) journalUnbooked(*payment);
+  co_return booked;
 }
 
 QCoro::Task<PaymentProcessResult> CheckoutService::proccessingCitconPayment(PaymentHandle payment,

@@ -3,13 +3,16 @@
 #include <qcoro/qcorotask.h>
 
 #include <QString>
+#include <QUrl>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "generated/json/base/json.h"
 #include "services/checkout_payment.h"
 #include "services/payment_process_result.h"
 #include "services/pending_result.h"
@@ -44,9 +47,37 @@ class CheckoutService {
 
   // ---- payment roads (checkout_card.cpp, checkout_qr.cpp, checkout_service.cpp) -----------
   // Each files the payment's order first: created while its seqNum is "0", updated afterwards.
-  // The card sale; success keeps the transaction in the payment until the customer has signed.
-  // An approval for an order the cart no longer holds goes to the unbooked-sales journal.
-  QCoro::Task<PaymentProcessResult> doCCPayment(PaymentHandle payment);
+  // The card road's parts, run by the card sale (CardSale), which keeps the sale's entry in the
+  // journal: the filing, then the sale request on the terminal.
+  // Files the payment's order for a card sale: nullopt when the sale may go on, else its failure
+  // (no terminal type set, with a line for staff; the order not filed).
+  QCoro::Task<std::optional<PaymentProcessResult>> fileForCardSale(PaymentHandle payment);
+  // The failure of a sale for an order that went wrong (not filed, or left meanwhile).
+  static PaymentProcessResult orderProblem();
+  // The sale request as it is sent: what the entry of the sale holds.
+  struct CardSaleRequest {
+    QUrl url;
+    Json body;
+    std::string eCRRefNum;
+    double amount = 0.0;
+    double tip = 0.0;
+  };
+  // What came of a sale request.
+  enum class CardSaleOutcome {
+    NotSent,   // no terminal type, or writeAhead said no
+    Approved,  // a readable approval (any statusID): the payment holds its transaction
+    Refused,   // a readable decline, cancel or "cannot reach": the terminal took nothing
+    Unknown,   // anything else once sent: the terminal may have taken the money
+  };
+  struct CardSaleAnswer {
+    CardSaleOutcome outcome = CardSaleOutcome::NotSent;
+    PaymentProcessResult result;
+  };
+  // Called with the request just before it goes out; false keeps it from going.
+  using WriteAhead = std::function<bool(const CardSaleRequest&)>;
+  // The sale request of the payment's order on the terminal, once writeAhead has allowed it.
+  // An approval keeps the transaction in the payment until the customer has signed.
+  QCoro::Task<CardSaleAnswer> sendCardSale(PaymentHandle payment, WriteAhead writeAhead);
   // Payment at the cashier: only files the order. False when it could not be filed.
   QCoro::Task<bool> doCashPayment(PaymentHandle payment);
   // Files the order before a QR payment. False when it could not be filed.
@@ -67,8 +98,13 @@ class CheckoutService {
   // Builds the invoice with its payment (3 card, 11 QR) and posts it. True when the server took
   // it and the order is paid in full. A post that does not reach the server or gets a server
   // error is sent once more, unchanged; one that is not taken keeps the payment in the journal.
+  // It builds the invoice anew at each call (a new invoice id); posting it again is
+  // postInvoiceAgain's. A card payment's journal entry is its card sale's (CardSale).
   QCoro::Task<bool> completePayment(PaymentHandle payment, std::int64_t paymentType,
                                     std::optional<std::string> signature = std::nullopt);
+  // Posts the invoice the payment's last completion built, the same bytes (so the server books
+  // it once under its id), and answers as completePayment; false when none was built.
+  QCoro::Task<bool> postInvoiceAgain(PaymentHandle payment);
   // The plain-text receipt of the order by text message ("text") or e-mail ("email").
   QCoro::Task<> sendReceipt(std::shared_ptr<const OrderEntity> order, QString recipient,
                             QString type);
@@ -81,9 +117,13 @@ class CheckoutService {
   // The receipt of the payment's invoice; nothing without one.
   QCoro::Task<> printInvoiceReceipt(std::shared_ptr<const CheckoutPayment> payment);
 
-  // Keeps a payment taken but not booked in the journal, with its invoice when one was built and
-  // its card transaction when it was a card sale; once per payment.
+  // The journal entry of a payment taken but not booked, with its invoice when one was built and
+  // its card transaction when it was a card sale.
+  Json unbookedEntry(const CheckoutPayment& payment) const;
+  // Keeps it in the journal; once per payment.
   void journalUnbooked(CheckoutPayment& payment);
+  // The clock's present moment as the journal keeps it (UTC, ISO 8601 with milliseconds).
+  std::string momentText() const;
 
  private:
   enum class Road { Card, Cash, Alipay };
@@ -94,11 +134,14 @@ class CheckoutService {
   QCoro::Task<std::int64_t> createOrderOf(std::shared_ptr<OrderEntity> order);
   QCoro::Task<std::int64_t> updateOrderOf(std::shared_ptr<OrderEntity> order);
   QCoro::Task<bool> fileForCashier(PaymentHandle payment, Road road);
-  QCoro::Task<PaymentProcessResult> processCreditCardFor(PaymentHandle payment);
-  // Posts the invoice built by a completion (with its one retry) and answers as completePayment.
-  QCoro::Task<bool> postInvoice(PaymentHandle payment, std::shared_ptr<InvoiceDtoEntity> dto,
-                                QByteArray body, std::shared_ptr<CardBooking> booking);
+  // The request of the payment's order; nullopt without a terminal type.
+  std::optional<CardSaleRequest> cardSaleRequest(const CheckoutPayment& payment) const;
+  // Posts the invoice built by the payment's last completion (with its one retry) and answers as
+  // completePayment.
+  QCoro::Task<bool> postInvoice(PaymentHandle payment);
   void qrPaid(const PaymentHandle& payment);
+  // completePayment of a paid QR payment; one the server did not take goes to the journal.
+  QCoro::Task<bool> bookQr(PaymentHandle payment);
   // Whether no terminal type is set outside testing mode; then a line goes to staff.
   bool terminalTypeMissing() const;
   void _initInvoice(CheckoutPayment& payment);

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "generated/json/base/json_text.h"
+#include "model/money_text.h"
 #include "platform/key_value_store.h"
 #include "services/api_client.h"
 #include "services/detached_task.h"
@@ -53,12 +54,32 @@ bool refusesLine(const ApiError& error) {
          status != 429;
 }
 
+// The entry's text under key, as a log line may show it; empty when it has none.
+std::string textOf(const Json& entry, const char* key) {
+  const Json value = entry.is_object() ? entry.value(key, Json()) : Json();
+  return value.is_string()
+             ? outsideText(QString::fromStdString(value.get<std::string>()), 64).toStdString()
+             : std::string();
+}
+
 // The invoice an entry is for, as a log line may show it.
 std::string invoiceOf(const Json& entry) {
-  const Json id = entry.is_object() ? entry.value("invoiceId", Json()) : Json();
-  return id.is_string()
-             ? outsideText(QString::fromStdString(id.get<std::string>()), 64).toStdString()
-             : std::string("without an id");
+  const std::string id = textOf(entry, "invoiceId");
+  return id.empty() ? std::string("without an id") : id;
+}
+
+bool hasState(const Json& entry, const char* state) {
+  return entry.is_object() && entry.value("state", Json()) == Json(state);
+}
+
+// The line that tells staff of the entry.
+std::string lineOf(const Json& entry) {
+  if (!hasState(entry, UnbookedJournal::stateUnknown))
+    return UnbookedJournal::linePrefix + jsonText(entry);
+  const Json amount = entry.value("amount", Json());
+  return std::string(UnbookedJournal::unknownOutcomePrefix) + "check the terminal for ref " +
+         textOf(entry, "eCRRefNum") + " order " + textOf(entry, "orderSeqNum") + " amount " +
+         fixed2Text(amount.is_number() ? amount.get<double>() : 0.0);
 }
 
 }  // namespace
@@ -89,11 +110,11 @@ Json UnbookedJournal::current() { return inMemory() ? *unsaved_ : entries(); }
 
 bool UnbookedJournal::anyKept() { return inMemory() ? !unsaved_->empty() : QFile::exists(path()); }
 
-void UnbookedJournal::save(Json all) {
+bool UnbookedJournal::save(Json all) {
   const DurableFile::Result written = write(path(), all);
   if (written) {
     unsaved_.reset();
-    return;
+    return true;
   }
   if (!unsaved_) {
     qCWarning(kioskLog, "%s could not be written: %s", kJournal, written.error.c_str());
@@ -102,6 +123,7 @@ void UnbookedJournal::save(Json all) {
                         ")");
   }
   unsaved_ = std::move(all);
+  return false;
 }
 
 DurableFile::Result UnbookedJournal::write(const QString& file, const Json& entries) {
@@ -116,34 +138,86 @@ DurableFile::Result UnbookedJournal::write(const QString& file, const Json& entr
 
 namespace {
 
-// Removes the entries of the invoice; whether there was one. Entries without an invoice (sales
-// nobody booked) are each their own.
-bool eraseInvoice(Json& entries, const Json& invoiceId) {
-  if (!invoiceId.is_string() || invoiceId.get_ref<const std::string&>().empty()) return false;
+bool isText(const Json& value) {
+  return value.is_string() && !value.get_ref<const std::string&>().empty();
+}
+
+// Removes the entries whose key holds value; whether there was one.
+bool eraseWhere(Json& entries, const char* key, const Json& value) {
+  if (!isText(value)) return false;
   const auto before = entries.size();
   for (auto it = entries.begin(); it != entries.end();)
-    it =
-        it->is_object() && it->value("invoiceId", Json()) == invoiceId ? entries.erase(it) : it + 1;
+    it = it->is_object() && it->value(key, Json()) == value ? entries.erase(it) : it + 1;
   return entries.size() != before;
+}
+
+// The entry's ref, or null.
+Json refOf(const Json& entry) {
+  return entry.is_object() ? entry.value("eCRRefNum", Json()) : Json();
 }
 
 }  // namespace
 
-void UnbookedJournal::record(Json entry) {
+bool UnbookedJournal::isHeld(const Json& entry) const {
+  const Json ref = refOf(entry);
+  return isText(ref) &&
+         std::find(held_.begin(), held_.end(), ref.get<std::string>()) != held_.end();
+}
+
+bool UnbookedJournal::keep(Json entry) {
   Json all = current();
-  eraseInvoice(all, entry.value("invoiceId", Json()));
+  // One entry per card sale, else per invoice; entries with neither are each their own.
+  if (!eraseWhere(all, "eCRRefNum", refOf(entry)))
+    eraseWhere(all, "invoiceId", entry.value("invoiceId", Json()));
   all.push_back(std::move(entry));
-  save(std::move(all));
+  return save(std::move(all));
+}
+
+void UnbookedJournal::record(Json entry) {
+  if (const Json ref = refOf(entry); isText(ref)) std::erase(held_, ref.get<std::string>());
+  keep(std::move(entry));
   runDetached(nullptr, "post unbooked sales", postPending());
+}
+
+bool UnbookedJournal::hold(Json entry) {
+  const Json ref = refOf(entry);
+  if (!isText(ref)) return false;
+  if (!isHeld(entry)) held_.push_back(ref.get<std::string>());
+  return keep(std::move(entry));
 }
 
 void UnbookedJournal::forget(const std::string& invoiceId) {
   if (!anyKept()) return;
   Json all = current();
-  if (eraseInvoice(all, Json(invoiceId))) save(std::move(all));
+  if (eraseWhere(all, "invoiceId", Json(invoiceId))) save(std::move(all));
 }
 
-void UnbookedJournal::start() { runDetached(nullptr, "post unbooked sales", postPending()); }
+void UnbookedJournal::forgetSale(const std::string& eCRRefNum) {
+  std::erase(held_, eCRRefNum);
+  if (!anyKept()) return;
+  Json all = current();
+  if (eraseWhere(all, "eCRRefNum", Json(eCRRefNum))) save(std::move(all));
+}
+
+Json UnbookedJournal::saleEntry(const std::string& eCRRefNum) {
+  if (eCRRefNum.empty() || !anyKept()) return Json();
+  for (const Json& entry : current())
+    if (refOf(entry) == Json(eCRRefNum)) return entry;
+  return Json();
+}
+
+void UnbookedJournal::start() {
+  // A sale still "sent" was cut off by the end of an earlier run: nobody knows its outcome.
+  Json all = current();
+  bool changed = false;
+  for (Json& entry : all)
+    if (hasState(entry, stateSent) && !isHeld(entry)) {
+      entry["state"] = stateUnknown;
+      changed = true;
+    }
+  if (changed) save(std::move(all));
+  runDetached(nullptr, "post unbooked sales", postPending());
+}
 
 void UnbookedJournal::localServerAnswered() {
   if (posting_ || !anyKept()) return;
@@ -191,15 +265,14 @@ QCoro::Task<> UnbookedJournal::postPending() {
   for (;;) {
     const Json all = current();
     const auto next = std::find_if(all.begin(), all.end(), [&](const Json& entry) {
-      return std::find(passed.begin(), passed.end(), entry) == passed.end();
+      return !isHeld(entry) && std::find(passed.begin(), passed.end(), entry) == passed.end();
     });
     if (next == all.end()) break;
     const Json entry = *next;
     const QUrl url = joinUrl(endpoints_.localServer(), {"api", "log", "error"});
     int refusal = 0;  // the status that refused the line
     try {
-      co_await api_.post(url, ApiBody::json(Json(linePrefix + jsonText(entry))), {},
-                         ApiTimeouts::log);
+      co_await api_.post(url, ApiBody::json(Json(lineOf(entry))), {}, ApiTimeouts::log);
     } catch (const ApiError& error) {
       if (!refusesLine(error)) break;  // kept for the next time the server answers
       refusal = error.status();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "generated/json/base/json.h"
 #include "platform/durable_file.h"
@@ -13,10 +14,21 @@ class ApiClient;
 class Endpoints;
 class KioskSettings;
 
-// Approved sales whose invoice could not be booked, kept on disk beside the settings until their
-// reconciliation line ("invoice not booked for a taken payment: " + the entry) has been taken by
-// the local server. An entry holds only what reconciling needs and a log line may show: the
-// invoice id, the order's seqNum, the redacted transaction, the amounts and the moment.
+// Payments taken or maybe taken but not booked, kept on disk beside the settings until their
+// reconciliation line has been taken by the local server. An entry holds only what reconciling
+// needs and a log line may show: the invoice id, the order's seqNum, the redacted transaction,
+// the amounts and the moment.
+// A card sale has one entry from before its request goes out until it is booked, keyed by the
+// "eCRRefNum" it sent the terminal (the terminal knows a repeated sale by it): "state" "sent"
+// while the request runs, "approved" once the terminal took it, "outcome unknown" when no
+// readable answer came. Its entry adds "state", "eCRRefNum" and "orderId" to the keys above; a
+// "sent" one holds the "amount" and "tip" the request asked for. The card sale holds its entry
+// (no line) while it may still settle it; a held entry is posted once released. Entries without
+// a ref are one per "invoiceId".
+// The line of an entry is "invoice not booked for a taken payment: " + the entry; of one whose
+// outcome is unknown, "card sale with unknown outcome: check the terminal for ref ... order ...
+// amount ...". An entry still "sent" at start was left by a run that ended mid-sale: its
+// outcome is unknown.
 // The file is written whole (DurableFile), readable by its owner only, and removed once empty.
 // A file that cannot be read is kept aside and a new one started; while the file cannot be
 // written the entries are kept in memory (and their lines posted all the same), and staff are
@@ -42,12 +54,21 @@ class UnbookedJournal {
   // The same of the refused lines' file.
   Json refusedEntries() const;
 
-  // Keeps an entry (a JSON object; one per "invoiceId", a later one replaces it; each entry
-  // without one is kept apart) and tries to post its line at once.
+  // Keeps an entry (a JSON object; one per "eCRRefNum" or else per "invoiceId", a later one
+  // replaces it; each entry without either is kept apart) and tries to post its line at once.
   void record(Json entry);
+  // Keeps a card sale's entry (with its "eCRRefNum") as record does, held: no line is posted for
+  // it until record takes it over or forgetSale drops it. Whether it is on disk; when not, it is
+  // kept in memory as every entry while the file cannot be written.
+  bool hold(Json entry);
   // The invoice was booked after all (a repeat got through): its entry, if still kept, goes.
   void forget(const std::string& invoiceId);
-  // At start-up: posts the lines of a journal left by an earlier run.
+  // The card sale of the ref needs no entry any more (booked, or refused by the terminal).
+  void forgetSale(const std::string& eCRRefNum);
+  // The entry kept for the card sale of the ref, or null.
+  Json saleEntry(const std::string& eCRRefNum);
+  // At start-up: an entry still "sent" becomes "outcome unknown"; posts the lines of a journal
+  // left by an earlier run.
   void start();
   // A request to the local server has just succeeded (an order filed, an invoice posted, a log
   // line taken): the lines still kept are posted.
@@ -61,6 +82,11 @@ class UnbookedJournal {
   QCoro::Task<> postPending();
 
   static constexpr const char* linePrefix = "invoice not booked for a taken payment: ";
+  static constexpr const char* unknownOutcomePrefix = "card sale with unknown outcome: ";
+  // The values of a card sale entry's "state".
+  static constexpr const char* stateSent = "sent";
+  static constexpr const char* stateApproved = "approved";
+  static constexpr const char* stateUnknown = "outcome unknown";
 
  private:
   // The entries written to the file at path; the file removed when there are none.
@@ -68,7 +94,11 @@ class UnbookedJournal {
   // The entries kept: those in memory while the file cannot be written, else the file's.
   Json current();
   // Writes the entries; when that fails they stay in memory until a later write succeeds.
-  void save(Json all);
+  // Whether they are on disk.
+  bool save(Json all);
+  // Keeps the entry in place of the one it replaces; whether it is on disk.
+  bool keep(Json entry);
+  bool isHeld(const Json& entry) const;
   bool anyKept();
   // Adds the entry of a refused line to the refused lines' file; whether it is there.
   bool keepRefused(const Json& entry, int status);
@@ -86,4 +116,5 @@ class UnbookedJournal {
   bool posting_ = false;
   std::optional<Json> unsaved_;
   bool refusedUnwritten_ = false;  // the refused lines' file failed its last write
+  std::vector<std::string> held_;  // the refs of the card sales whose entries are held
 };
