@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <string>
 
 #include "generated/json/base/json.h"
@@ -40,20 +41,8 @@ bool waitForReady(QProcess& child, QByteArray* seen) {
   }
 }
 
-const char* nameOf(int signal) {
-  switch (signal) {
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGINT:
-      return "SIGINT";
-    case SIGHUP:
-      return "SIGHUP";
-    case SIGKILL:
-      return "SIGKILL";
-    default:
-      return "?";
-  }
-}
+// "SIGTERM" and the like.
+QByteArray nameOf(int signal) { return "SIG" + QByteArray(::sigabbrev_np(signal)); }
 
 }  // namespace sale_on_signal
 
@@ -88,7 +77,7 @@ void SaleOnSignalTest::theSaleIsOnDisk_data() {
   };
   for (const Stage& stage : stages)
     for (const int signal : {SIGTERM, SIGINT, SIGKILL})
-      QTest::addRow("%s, %s", stage.label, nameOf(signal))
+      QTest::addRow("%s, %s", stage.label, nameOf(signal).constData())
           << QString::fromLatin1(stage.name) << signal
           << QString::fromLatin1(signal == SIGKILL ? stage.killed : stage.closed);
   QTest::addRow("%s, SIGHUP", stages[1].label)

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <atomic>
@@ -30,17 +31,10 @@ void onQuitSignal(int signal) {
   errno = savedErrno;
 }
 
-const char* signalName(int signal) {
-  switch (signal) {
-    case SIGTERM:
-      return "SIGTERM";
-    case SIGINT:
-      return "SIGINT";
-    case SIGHUP:
-      return "SIGHUP";
-    default:
-      return "a signal";
-  }
+// "SIGTERM" and the like.
+QByteArray signalName(int signal) {
+  const char* abbreviation = ::sigabbrev_np(signal);
+  return "SIG" + QByteArray(abbreviation ? abbreviation : "?");
 }
 
 }  // namespace
@@ -69,7 +63,8 @@ QuitSignals::QuitSignals(Quit quit, QObject* parent) : QObject(parent), quit_(st
     if (previous.action.sa_handler == SIG_IGN) continue;
     previous.replaced = ::sigaction(kHandled[i], &action, nullptr) == 0;
     if (!previous.replaced)
-      qCWarning(platformLog, "quit signals: %s: %s", signalName(kHandled[i]), std::strerror(errno));
+      qCWarning(platformLog, "quit signals: %s: %s", signalName(kHandled[i]).constData(),
+                std::strerror(errno));
   }
 }
 
@@ -96,7 +91,7 @@ void QuitSignals::readPending() {
     break;  // empty (EAGAIN), or an error that a later signal meets again
   }
   if (last == 0) return;
-  qCInfo(platformLog, "%s: the program ends", signalName(last));
+  qCInfo(platformLog, "%s: the program ends", signalName(last).constData());
   if (quit_)
     quit_(last);
   else
