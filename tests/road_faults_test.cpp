@@ -76,6 +76,44 @@ QString journalLineInvoice(const Json& message) {
   return line.match(text).captured(1);
 }
 
+// The local server's answers to the journal's lines of "a", "b", "c", ... as scripted, each post
+// noted as "<invoice id> <answer>". A status that refuses the line (400, 413, 415, 422) answers
+// it every time; no connection ("drop"), a time-out ("silent") or any other status only its first
+// post, a later one is taken ("ok"). While `down` holds, every line finds no server, unnoted.
+FakeLocalServer::LogAnswer scriptedLineAnswers(const QStringList& answers, QStringList& posted,
+                                               const bool& down) {
+  return [&answers, &posted, &down](const Json& message) -> std::optional<FakeReply> {
+    const QString id = journalLineInvoice(message);
+    if (id.isEmpty()) return std::nullopt;
+    if (down) {
+      FakeReply dropped;
+      dropped.drop = true;
+      return dropped;
+    }
+    const QString scripted = answers.at(id.front().unicode() - 'a');
+    const bool refusal = QStringList{"400", "413", "415", "422"}.contains(scripted);
+    const bool again = !posted.filter(QRegularExpression("^" + id + " ")).isEmpty();
+    const QString answer = again && !refusal ? QStringLiteral("ok") : scripted;
+    posted << id + " " + answer;
+    if (answer == "ok") return std::nullopt;
+    FakeReply reply = FakeReply::json({{"message", "not taken"}}, answer.toInt());
+    reply.drop = answer == "drop";
+    reply.silent = answer == "silent";
+    return reply;
+  };
+}
+
+// The entries of a journal file; an empty list when there is none.
+Json journalFileEntries(const QString& path) {
+  QFile in(path);
+  return in.open(QIODevice::ReadOnly) ? parseJson(viewOf(in.readAll())) : Json::array();
+}
+
+const std::string kRefusedStaffLine =
+    "the local server refused the line of an unbooked sale (HTTP ";
+const std::string kRefusedAgainStaffLine =
+    "posting again the refused lines of unbooked sales kept in unbooked_sales.refused.json: ";
+
 QByteArray secretText() {
   return QByteArray::fromStdString("card " + kCard + " auth " + kAuth + " mail " + kEmail +
                                    " phone " + kPhone);
@@ -112,6 +150,12 @@ class RoadFaultsTest : public QObject {
   void approvalWithoutAmount();
   void approvalForClearedOrder_data();
   void approvalForClearedOrder();
+  void cardSaleWrittenAhead_data();
+  void cardSaleWrittenAhead();
+  void cardSaleRepeatedAfterUnknown_data();
+  void cardSaleRepeatedAfterUnknown();
+  void saleSentAtStart_data();
+  void saleSentAtStart();
   void lateApprovalIsJournaled_data();
   void lateApprovalIsJournaled();
   void overlappingFilingsShareOnePost_data();
@@ -130,6 +174,8 @@ class RoadFaultsTest : public QObject {
   void journalUnreadableOrUnwritable();
   void journalLinesRefusedOrUnsent_data();
   void journalLinesRefusedOrUnsent();
+  void refusedLinesPostedAtStart_data();
+  void refusedLinesPostedAtStart();
   void settingsWriteFails_data() { DiskFaultScope::addRows(); }
   void settingsWriteFails();
   void journalWriteFails_data() { DiskFaultScope::addRows(); }
@@ -360,6 +406,200 @@ void RoadFaultsTest::approvalForClearedOrder() {
   QVERIFY(line.find("****1111") != std::string::npos);
   for (const std::string& secret : {kCard, kEmail, kAuth})
     QVERIFY2(line.find(secret) == std::string::npos, line.c_str());
+}
+
+// Before the sale request goes out, the journal holds the sale's entry ("sent", with the ref,
+// order, amount and tip sent); the outcome settles it: a readable approval turns it into the
+// approved entry, a readable decline, cancel or "cannot reach" removes it, and every other
+// outcome keeps it as "outcome unknown" with a staff line of its own. A journal that cannot be
+// written sends no sale.
+void RoadFaultsTest::cardSaleWrittenAhead_data() {
+  QTest::addColumn<FakeReply>("answer");
+  QTest::addColumn<bool>("unwritable");
+  QTest::addColumn<QString>("state");  // the entry after the outcome; empty: none
+  const QString approved = "approved", unknown = "outcome unknown";
+  Json duplicate = approvalWithSecrets();
+  duplicate["statusID"] = 3;
+  FakeReply slow = FakeReply::json(approvalWithSecrets());
+  slow.delayMs = 130000;  // beyond the sale's receive time-out
+  FakeReply cut = FakeReply::json(approvalWithSecrets());
+  cut.halfBody = true;
+  QTest::newRow("approved") << FakeReply::json(approvalWithSecrets()) << false << approved;
+  QTest::newRow("repeated sale") << FakeReply::json(duplicate) << false << approved;
+  QTest::newRow("declined") << FakeReply::json({{"message", "DECLINED"}}, 400) << false
+                            << QString();
+  QTest::newRow("cancelled") << FakeReply::json({{"message", "ABORTED"}}, 400) << false
+                             << QString();
+  QTest::newRow("cannot reach the terminal")
+      << FakeReply::json({{"message", "POSLINK COMMUNICATION ERROR: CONNECT ERROR"}}, 400) << false
+      << QString();
+  QTest::newRow("time-out after sending") << slow << false << unknown;
+  QTest::newRow("approval cut short") << cut << false << unknown;
+  QTest::newRow("connection closed") << *faultReply(FakeFault::Drop) << false << unknown;
+  QTest::newRow("answer beyond the bound")
+      << *faultReply(FakeFault::HugeLength) << false << unknown;
+  QTest::newRow("200, empty body") << FakeReply::text(QByteArray()) << false << unknown;
+  QTest::newRow("200, not JSON") << *faultReply(FakeFault::Garbage) << false << unknown;
+  QTest::newRow("server error") << *faultReply(FakeFault::ServerError) << false << unknown;
+  QTest::newRow("journal cannot be written")
+      << FakeReply::json(approvalWithSecrets()) << true << QString();
+}
+
+void RoadFaultsTest::cardSaleWrittenAhead() {
+  QFETCH(FakeReply, answer);
+  QFETCH(bool, unwritable);
+  QFETCH(QString, state);
+  const QString file = roadsRoot().journal().path();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] {
+    QDir(file).removeRecursively();
+    QFile::remove(file);
+  });
+  if (unwritable) QVERIFY(QDir().mkpath(file));  // a folder where the file should be
+  // The log is down: what the outcome leaves stays on disk.
+  if (!unwritable) roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  roads_->payment.server().answer("POST", "/api/pax/pay", answer);
+  std::optional<Json> atSend;  // the journal as the sale request arrives
+  QObject::connect(&roads_->payment.server(), &FakeServer::requestReceived,
+                   &roads_->payment.server(),
+                   [&] { atSend.emplace(roadsRoot().journal().entries()); });
+  TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(roads_->drive(run, clock_));
+  QVERIFY(run.value());
+  QCOMPARE(run.value()->success, state == "approved");
+  const std::string ref = cart().order()->id->substr(0, 16);
+
+  if (unwritable) {
+    QVERIFY(!atSend);
+    QVERIFY(roads_->payment.server().requests().empty());
+    QVERIFY(roads_->waitForLog("card sale not sent: "));
+    QDir(file).removeRecursively();
+    QVERIFY(roadsRoot().journal().entries().empty());
+    return;
+  }
+  QVERIFY(atSend);
+  const Json sent = roads_->payment.server().requests().back().json();
+  QCOMPARE(atSend->size(), std::size_t(1));
+  const Json& ahead = atSend->front();
+  QCOMPARE_JSON(ahead["state"], Json("sent"));
+  QCOMPARE_JSON(ahead["eCRRefNum"], sent["eCRRefNum"]);
+  QCOMPARE_JSON(ahead["eCRRefNum"], Json(ref));
+  QCOMPARE_JSON(ahead["orderId"], Json(*cart().order()->id));
+  QCOMPARE_JSON(ahead["orderSeqNum"], Json("1001"));
+  QCOMPARE_JSON(ahead["amount"], sent["amount"]);
+  QCOMPARE_JSON(ahead["tip"], sent["tip"]);
+  QVERIFY(ahead["moment"].is_string() && !ahead["moment"].get<std::string>().empty());
+
+  roads_->settle();
+  const Json entries = roadsRoot().journal().entries();
+  if (state.isEmpty()) {
+    QVERIFY2(entries.empty(), entries.dump().c_str());
+    QCOMPARE(roads_->logCount("card sale with unknown outcome: "), 0);
+    return;
+  }
+  QCOMPARE(entries.size(), std::size_t(1));
+  QCOMPARE_JSON(entries[0]["state"], Json(state.toStdString()));
+  QCOMPARE_JSON(entries[0]["eCRRefNum"], Json(ref));
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
+  if (state == "approved") {
+    QVERIFY(entries[0]["transaction"].dump().find("****1111") != std::string::npos);
+    // Held while the sale waits for its signature: no line; the booking removes it.
+    roadsRoot().journal().start();
+    roads_->settle();
+    QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
+    TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
+    QVERIFY(roads_->drive(booking, clock_));
+    QCOMPARE(booking.value(), std::optional<bool>(true));
+    QVERIFY(!QFile::exists(file));
+    return;
+  }
+  QCOMPARE_JSON(entries[0]["amount"], ahead["amount"]);
+  roadsRoot().journal().start();
+  QVERIFY(roads_->waitForLog("card sale with unknown outcome: check the terminal for ref " + ref +
+                             " order 1001 amount 10.83"));
+  QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
+  QCOMPARE(roads_->logCount("card sale with unknown outcome: "), 1);
+}
+
+// The customer tries again after an attempt whose outcome is unknown; the terminal knows the sale
+// by its ref. An approval or a repeated sale replaces the entry (one per payment); a decline
+// leaves the earlier attempt's unknown outcome in place.
+void RoadFaultsTest::cardSaleRepeatedAfterUnknown_data() {
+  QTest::addColumn<FakeReply>("repeat");
+  QTest::addColumn<QString>("state");
+  Json duplicate = approvalWithSecrets();
+  duplicate["statusID"] = 3;
+  QTest::newRow("approved") << FakeReply::json(approvalWithSecrets()) << "approved";
+  QTest::newRow("repeated sale") << FakeReply::json(duplicate) << "approved";
+  QTest::newRow("declined") << FakeReply::json({{"message", "DECLINED"}}, 400) << "outcome unknown";
+}
+
+void RoadFaultsTest::cardSaleRepeatedAfterUnknown() {
+  QFETCH(FakeReply, repeat);
+  QFETCH(QString, state);
+  const QString file = roadsRoot().journal().path();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] { QFile::remove(file); });
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  roads_->payment.server().answer("POST", "/api/pax/pay", *faultReply(FakeFault::Drop));
+  const auto first = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(first && !first->success);
+  roads_->payment.server().answer("POST", "/api/pax/pay", repeat);
+  const auto second = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(second);
+  QCOMPARE(second->success, state == "approved");
+  const auto sales = posts(roads_->payment.server(), "/api/pax/pay");
+  QCOMPARE(sales.size(), std::size_t(2));
+  QCOMPARE_JSON(sales[1].json()["eCRRefNum"], sales[0].json()["eCRRefNum"]);
+  roads_->settle();
+  const Json entries = roadsRoot().journal().entries();
+  QCOMPARE(entries.size(), std::size_t(1));
+  QCOMPARE_JSON(entries[0]["state"], Json(state.toStdString()));
+  QCOMPARE_JSON(entries[0]["eCRRefNum"], sales[0].json()["eCRRefNum"]);
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
+  if (state == "approved") {
+    TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
+    QVERIFY(roads_->drive(booking, clock_));
+    QCOMPARE(booking.value(), std::optional<bool>(true));
+    QVERIFY(!QFile::exists(file));
+  }
+}
+
+// A journal left by a run that ended while a sale was sent: at start its outcome is unknown, and
+// staff get the line of an unknown outcome.
+void RoadFaultsTest::saleSentAtStart_data() {
+  QTest::addColumn<bool>("logDown");
+  QTest::newRow("log up") << false;
+  QTest::newRow("log down") << true;
+}
+
+void RoadFaultsTest::saleSentAtStart() {
+  QFETCH(bool, logDown);
+  const QString file = roadsRoot().journal().path();
+  const auto cleanUp = qScopeGuard([&] { QFile::remove(file); });
+  {
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(
+        R"([{"state":"sent","eCRRefNum":"abcdef0123456789","orderId":"abcdef0123456789-x",)"
+        R"("orderSeqNum":"1042","amount":12.5,"tip":1.0,"moment":"2026-01-01T12:00:00.000Z"}])");
+  }
+  if (logDown) roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  roadsRoot().journal().start();
+  roads_->settle();
+  if (logDown) {
+    const Json entries = roadsRoot().journal().entries();
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE_JSON(entries[0]["state"], Json("outcome unknown"));
+    QCOMPARE_JSON(entries[0]["orderSeqNum"], Json("1042"));
+    roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
+    roadsRoot().journal().start();
+  }
+  QVERIFY(roads_->waitForLog(
+      "card sale with unknown outcome: check the terminal for ref abcdef0123456789 order 1042 "
+      "amount 12.50"));
+  QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
 }
 
 // A sale the terminal approves after the order was left is money taken that no screen books: it
@@ -723,20 +963,24 @@ void RoadFaultsTest::cardSaleWithoutTerminalType() {
 }
 
 // An approved sale that the cart drops before anyone booked it (the new-order button while the
-// terminal approved, any clear) is booked first without a signature; when that fails it is kept
-// in the unbooked-sales journal, whose line reaches staff.
+// terminal approved, any clear, a next order started in its place) is booked first without a
+// signature; when that fails it is kept in the unbooked-sales journal, whose line reaches staff.
 void RoadFaultsTest::approvedSaleBookedBeforeClear_data() {
   QTest::addColumn<int>("fault");
   QTest::addColumn<bool>("newOrder");
-  QTest::newRow("invoice taken") << int(FakeFault::None) << false;
-  QTest::newRow("invoice taken, next order started") << int(FakeFault::None) << true;
-  QTest::newRow("invoice post dropped") << int(FakeFault::Drop) << false;
-  QTest::newRow("invoice server error") << int(FakeFault::ServerError) << false;
+  QTest::addColumn<bool>("cleared");  // else the next order replaces it without a clear
+  QTest::newRow("invoice taken") << int(FakeFault::None) << false << true;
+  QTest::newRow("invoice taken, next order started") << int(FakeFault::None) << true << true;
+  QTest::newRow("invoice taken, replaced by the next order")
+      << int(FakeFault::None) << true << false;
+  QTest::newRow("invoice post dropped") << int(FakeFault::Drop) << false << true;
+  QTest::newRow("invoice server error") << int(FakeFault::ServerError) << false << true;
 }
 
 void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   QFETCH(int, fault);
   QFETCH(bool, newOrder);
+  QFETCH(bool, cleared);
   QFile::remove(roadsRoot().journal().path());
   roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
   const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
@@ -744,7 +988,7 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   const std::string seqNum = cart().order()->seqNum.value_or("");
   QVERIFY(seqNum != "0");
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault(fault));
-  cart().clearCart();
+  if (cleared) cart().clearCart();
   if (newOrder) freshOrder();
   // The booking with its retry on the clock, to its end.
   for (int step = 0; step < 40; ++step) {
@@ -862,21 +1106,24 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
 }
 
-// The journal's lines in order, answered by the local server as the row says: a status that
-// refuses the line answers it every time; no connection, a time-out, a server error or a busy
-// server answer only its first post. A refused line is kept aside for staff and the later lines
-// still go; a line without an answer of its own stops the run, and it and the later lines go
-// the next time the server answers.
+// The journal's lines in order, answered by the local server as the row says (scriptedLineAnswers).
+// A line refused as such (400, 413, 415, 422) is kept aside for staff and the later lines still
+// go; a line without an answer of its own (no connection, a time-out, a server error, a busy
+// server, a route missing or closed: 401, 403, 404, 405) stops the run, and it and the later lines
+// go the next time the server answers. At the next start the lines kept aside are posted again.
 void RoadFaultsTest::journalLinesRefusedOrUnsent_data() {
   QTest::addColumn<QStringList>("answers");  // for the lines of "a", "b" and "c"
   QTest::addColumn<QStringList>("posts");    // the posts and their answers, in order
-  QTest::addColumn<QStringList>("refused");  // kept aside, never posted again
+  QTest::addColumn<QStringList>("refused");  // kept aside
   QTest::newRow("400 first of three")
       << QStringList{"400", "ok", "ok"} << QStringList{"a 400", "b ok", "c ok"} << QStringList{"a"};
   QTest::newRow("400 in the middle")
       << QStringList{"ok", "400", "ok"} << QStringList{"a ok", "b 400", "c ok"} << QStringList{"b"};
   QTest::newRow("400 first, 422 last")
       << QStringList{"400", "ok", "422"} << QStringList{"a 400", "b ok", "c 422"}
+      << QStringList{"a", "c"};
+  QTest::newRow("413 first, 415 last")
+      << QStringList{"413", "ok", "415"} << QStringList{"a 413", "b ok", "c 415"}
       << QStringList{"a", "c"};
   QTest::newRow("400 first, then no connection")
       << QStringList{"400", "drop", "ok"} << QStringList{"a 400", "b drop", "b ok", "c ok"}
@@ -890,15 +1137,29 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent_data() {
   QTest::newRow("400 first, then a busy server")
       << QStringList{"400", "429", "ok"} << QStringList{"a 400", "b 429", "b ok", "c ok"}
       << QStringList{"a"};
+  QTest::newRow("401 first: kept") << QStringList{"401", "ok", "ok"}
+                                   << QStringList{"a 401", "a ok", "b ok", "c ok"} << QStringList{};
+  QTest::newRow("403 in the middle: kept")
+      << QStringList{"ok", "403", "ok"} << QStringList{"a ok", "b 403", "b ok", "c ok"}
+      << QStringList{};
+  QTest::newRow("404 first: kept") << QStringList{"404", "ok", "ok"}
+                                   << QStringList{"a 404", "a ok", "b ok", "c ok"} << QStringList{};
+  QTest::newRow("405 last: kept") << QStringList{"ok", "ok", "405"}
+                                  << QStringList{"a ok", "b ok", "c 405", "c ok"} << QStringList{};
+  QTest::newRow("400 first, then 404")
+      << QStringList{"400", "404", "ok"} << QStringList{"a 400", "b 404", "b ok", "c ok"}
+      << QStringList{"a"};
 }
 
 void RoadFaultsTest::journalLinesRefusedOrUnsent() {
   QFETCH(QStringList, answers);
   QFETCH(QStringList, posts);
   QFETCH(QStringList, refused);
+  const LogCapture local;
   const QString file = roadsRoot().journal().path();
-  const QString refusedFile =
-      QFileInfo(file).dir().filePath(QStringLiteral("unbooked_sales.refused.json"));
+  const QString refusedFile = roadsRoot().journal().refusedPath();
+  QCOMPARE(QFileInfo(refusedFile).fileName(), QStringLiteral("unbooked_sales.refused.json"));
+  QCOMPARE(QFileInfo(refusedFile).dir(), QFileInfo(file).dir());
   QStringList posted;  // "<invoice id> <answer>"
   const auto cleanUp = qScopeGuard([&] {
     roads_->local.setLogAnswer({});
@@ -908,33 +1169,11 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent() {
   const auto entry = journalEntry;
   // The sales are recorded while their lines find no server.
   bool down = true;
-  roads_->local.setLogAnswer([&](const Json& message) -> std::optional<FakeReply> {
-    const QString id = journalLineInvoice(message);
-    if (id.isEmpty()) return std::nullopt;
-    if (down) {
-      FakeReply dropped;
-      dropped.drop = true;
-      return dropped;
-    }
-    const QString scripted = answers.at(id.front().unicode() - 'a');
-    const bool refusal = scripted.toInt() >= 400 && scripted.toInt() < 500 && scripted != "429";
-    const bool again = !posted.filter(QRegularExpression("^" + id + " ")).isEmpty();
-    const QString answer = again && !refusal ? QStringLiteral("ok") : scripted;
-    posted << id + " " + answer;
-    if (answer == "ok") return std::nullopt;
-    FakeReply reply = FakeReply::json({{"message", "not taken"}}, answer.toInt());
-    reply.drop = answer == "drop";
-    reply.silent = answer == "silent";
-    return reply;
-  });
+  roads_->local.setLogAnswer(scriptedLineAnswers(answers, posted, down));
   for (const char* id : {"a", "b", "c"}) roadsRoot().journal().record(entry(id));
   roads_->settle();
   QCOMPARE(roadsRoot().journal().entries().size(), std::size_t(3));
   down = false;
-  const auto refusedEntries = [&] {
-    QFile in(refusedFile);
-    return in.open(QIODevice::ReadOnly) ? parseJson(viewOf(in.readAll())) : Json::array();
-  };
   Json expectedRefused = Json::array();
   for (const QString& id : refused) expectedRefused.push_back(entry(id));
 
@@ -949,20 +1188,93 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent() {
   roads_->settle();
   QCOMPARE(posted, posts);
   QVERIFY(!QFile::exists(file));
-  QCOMPARE_JSON(refusedEntries(), expectedRefused);
-  QCOMPARE(QFile::permissions(refusedFile) & ~(QFile::ReadUser | QFile::WriteUser),
-           QFile::ReadOwner | QFile::WriteOwner);
-  // Staff get a line for each line kept aside, naming the file.
-  const std::string staffLine = "the local server refused the line of an unbooked sale (HTTP ";
-  QVERIFY(roads_->waitForLog(staffLine, int(refused.size())));
+  QCOMPARE(QFile::exists(refusedFile), !refused.isEmpty());
+  QCOMPARE_JSON(journalFileEntries(refusedFile), expectedRefused);
+  if (!refused.isEmpty())
+    QCOMPARE(QFile::permissions(refusedFile) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+  // Staff get a line for each line kept aside, naming the file, in the local log too.
+  QVERIFY(roads_->waitForLog(kRefusedStaffLine, int(refused.size())));
   for (const auto& text : roads_->logTexts())
-    if (text.rfind(staffLine, 0) == 0)
+    if (text.rfind(kRefusedStaffLine, 0) == 0)
       QVERIFY2(text.find("unbooked_sales.refused.json") != std::string::npos, text.c_str());
-  // The refused lines are not asked again.
+  QCOMPARE(local.of(QtWarningMsg, "kiosk")
+               .filter(QString::fromStdString("kiosk: " + kRefusedStaffLine))
+               .size(),
+           refused.size());
+
+  // The next start posts the lines kept aside again, with a line for staff; refused again, they
+  // stay.
   roadsRoot().journal().start();
   roads_->settle();
+  for (const QString& id : refused) posts << id + " " + answers.at(id.front().unicode() - 'a');
   QCOMPARE(posted, posts);
-  QCOMPARE(roads_->logCount(staffLine), int(refused.size()));
+  QCOMPARE_JSON(journalFileEntries(refusedFile), expectedRefused);
+  QCOMPARE(roads_->logCount(kRefusedStaffLine), int(refused.size()));
+  QCOMPARE(roads_->logCount(kRefusedAgainStaffLine + std::to_string(refused.size())),
+           refused.isEmpty() ? 0 : 1);
+  QCOMPARE(local.mentions(QString::fromStdString(kRefusedAgainStaffLine)), !refused.isEmpty());
+}
+
+// The refused lines' file left by an earlier run holds the lines of "a", "b" and "c"; at start
+// they are posted again in order, answered as the row says (scriptedLineAnswers), with a line for
+// staff. A line taken leaves the file, one still refused stays; a line without an answer stops the
+// run, which goes on the next time the server answers.
+void RoadFaultsTest::refusedLinesPostedAtStart_data() {
+  QTest::addColumn<QStringList>("answers");  // for the lines of "a", "b" and "c"
+  QTest::addColumn<QStringList>("posts");    // the posts and their answers, in order
+  QTest::addColumn<QStringList>("left");     // still in the refused lines' file
+  QTest::newRow("all taken") << QStringList{"ok", "ok", "ok"} << QStringList{"a ok", "b ok", "c ok"}
+                             << QStringList{};
+  QTest::newRow("one still refused")
+      << QStringList{"ok", "400", "ok"} << QStringList{"a ok", "b 400", "c ok"} << QStringList{"b"};
+  QTest::newRow("all still refused")
+      << QStringList{"422", "413", "415"} << QStringList{"a 422", "b 413", "c 415"}
+      << QStringList{"a", "b", "c"};
+  QTest::newRow("no connection, then taken")
+      << QStringList{"ok", "drop", "ok"} << QStringList{"a ok", "b drop", "b ok", "c ok"}
+      << QStringList{};
+  QTest::newRow("404, then taken") << QStringList{"404", "ok", "ok"}
+                                   << QStringList{"a 404", "a ok", "b ok", "c ok"} << QStringList{};
+}
+
+void RoadFaultsTest::refusedLinesPostedAtStart() {
+  QFETCH(QStringList, answers);
+  QFETCH(QStringList, posts);
+  QFETCH(QStringList, left);
+  UnbookedJournal& journal = roadsRoot().journal();
+  const QString refusedFile = journal.refusedPath();
+  QStringList posted;
+  const auto cleanUp = qScopeGuard([&] {
+    roads_->local.setLogAnswer({});
+    QFile::remove(refusedFile);
+  });
+  const bool down = false;
+  roads_->local.setLogAnswer(scriptedLineAnswers(answers, posted, down));
+  Json all = Json::array();
+  for (const char* id : {"a", "b", "c"}) all.push_back(journalEntry(id));
+  QVERIFY(DurableFile::write(refusedFile, QByteArray::fromStdString(all.dump())));
+  Json expectedLeft = Json::array();
+  for (const QString& id : left) expectedLeft.push_back(journalEntry(id));
+
+  journal.start();
+  QVERIFY(roads_->waitForLog(kRefusedAgainStaffLine + "3"));
+  // A line without an answer waits for the server's next answer.
+  for (int step = 0; step < 100 && posted.size() < posts.size(); ++step) {
+    roads_->settle();
+    clock_.advance(1000);
+    journal.localServerAnswered();
+  }
+  roads_->settle();
+  QCOMPARE(posted, posts);
+  QCOMPARE(QFile::exists(refusedFile), !left.isEmpty());
+  QCOMPARE_JSON(journalFileEntries(refusedFile), expectedLeft);
+  QVERIFY(!QFile::exists(journal.path()));
+  // Each start posts them once.
+  journal.localServerAnswered();
+  roads_->settle();
+  QCOMPARE(posted, posts);
+  QCOMPARE(roads_->logCount(kRefusedAgainStaffLine), 1);
 }
 
 // A settings write that fails leaves the file as it was; the table keeps the values and the next

@@ -150,6 +150,7 @@ QCoro::Task<PaymentProcessResult> CardSale::attempt(PaymentHandle payment) {
     case Outcome::Unknown:
       sent["state"] = UnbookedJournal::stateUnknown;
       report(*sale, sent);
+      if (!sale->approved) sale->kept.reset();  // nothing to book: staff check the terminal
       break;
     case Outcome::Approved:
       sale->approved = true;
@@ -186,7 +187,7 @@ QCoro::Task<bool> CardSale::book(PaymentHandle payment, std::optional<std::strin
   sale->running = answer;
   const bool first = !std::exchange(sale->bookingStarted, true);
   if (first) Q_EMIT bookingStarted();
-  // A booking the server did not take is posted again as it was built, under its invoice id.
+  // A booking the server never answered is posted again as it was built, under its invoice id.
   const bool again = !first && !payment->invoiceBody.isEmpty();
   runDetached(this, "book the card sale", run(sale, payment, answer, std::move(signature), again));
   co_return co_await answer;
@@ -205,8 +206,10 @@ QCoro::Task<> CardSale::run(std::shared_ptr<Sale> sale, PaymentHandle payment,
   } catch (...) {
     LogHelper::logError("create invoice API exception");
   }
-  if (payment->invoiceTaken) {
-    sale->answer = booked;
+  using Post = CheckoutPayment::InvoicePost;
+  // Taken or refused, the server has answered for good; unanswered, it may be asked again.
+  if (payment->invoicePost != Post::Unanswered) sale->answer = booked;
+  if (payment->invoicePost == Post::Taken) {
     if (!sale->eCRRefNum.empty()) journal_.forgetSale(sale->eCRRefNum);
     sale->entry = Json();
     sale->held = false;

@@ -36,10 +36,12 @@ struct OrderEntity;
 // to the journal's lines, with a line for staff.
 //
 // One booking per approved sale: while it runs every other call waits for it; once the local
-// server took the invoice, later calls give its answer and post nothing. A booking that ended
-// without the server taking it (both answers lost, the server down) is posted again when asked
-// again (a repeat of the customer, the watchdog), with the same invoice and bytes: the server
-// books an invoice id once, so a repeat neither books twice nor leaves the money unbooked.
+// server has answered it (took the invoice, or refused it: then the sale is in the journal's
+// lines and with the cashier), later calls give its answer and post nothing. A booking none of
+// whose posts got an answer (both lost, the server unreachable) is posted again when asked again
+// (the watchdog, a repeat), with the same invoice and bytes: the server may hold it already, and
+// books an invoice id once, so the repeat neither books it twice nor leaves it unbooked; a
+// repeat that gets through removes its entry.
 class CardSale : public QObject {
   Q_OBJECT
  public:
@@ -78,7 +80,7 @@ class CardSale : public QObject {
     bool approved = false;
     std::optional<PendingResult<bool>> running;  // the booking in flight
     bool bookingStarted = false;
-    std::optional<bool> answer;  // the booking the server took: its answer
+    std::optional<bool> answer;  // the booking the server answered: its answer
   };
 
   std::shared_ptr<Sale> saleOf(const PaymentHandle& payment) const;

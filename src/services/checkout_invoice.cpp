@@ -48,6 +48,11 @@ bool worthRetrying(const ApiError& error) {
   return false;
 }
 
+// Whether the server answered the failed post (it did not take the invoice).
+bool answered(const ApiError& error) {
+  return error.kind() == ApiError::Kind::Status || error.kind() == ApiError::Kind::TooLarge;
+}
+
 std::string statusMessageJson(const ApiError& error) {
   const auto& response = error.response();
   if (!response || response->statusText.isEmpty()) return "null";
@@ -150,7 +155,7 @@ QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment) {
   const auto order = payment->order;
   const std::shared_ptr<InvoiceDtoEntity> dto = payment->invoiceDto;
   const QByteArray body = payment->invoiceBody;
-  payment->invoiceTaken = false;
+  payment->invoicePost = CheckoutPayment::InvoicePost::None;
   const QUrl url = joinUrl(endpoints_.localServer(), {"api", "invoices"});
   const ApiHeaders headers{
       {"company_id", QByteArray::fromStdString(cart_.companyId())},
@@ -159,11 +164,13 @@ QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment) {
   std::optional<ApiResponse> response;
   for (int attempt = 1; attempt <= kInvoiceAttempts; ++attempt) {
     bool retry = false;
+    payment->invoicePost = CheckoutPayment::InvoicePost::Refused;
     try {
       response = co_await api_.post(url, ApiBody::text(body), headers, ApiTimeouts::filing);
     } catch (const ApiError& error) {
       LogHelper::logError("error send invoice API:" + statusMessageJson(error));
       retry = worthRetrying(error);
+      if (!answered(error)) payment->invoicePost = CheckoutPayment::InvoicePost::Unanswered;
     } catch (...) {
       LogHelper::logError("error send invoice API:null");
     }
@@ -178,7 +185,7 @@ QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment) {
   if (response) {
     LogHelper::logInfo("done payment call invoice API:" + numberAnswerForLog(*response));
     if (response->status == 200) {
-      payment->invoiceTaken = true;
+      payment->invoicePost = CheckoutPayment::InvoicePost::Taken;
       if (dto->invoices && !dto->invoices->empty() && dto->invoices->front())
         journal_.forget(dto->invoices->front()->id.value_or(""));
       journal_.localServerAnswered();

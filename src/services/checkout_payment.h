@@ -39,8 +39,14 @@ struct CheckoutPayment {
   std::shared_ptr<InvoiceDtoInvoice> invoice;
   std::shared_ptr<InvoiceDtoEntity> invoiceDto;
   QByteArray invoiceBody;
-  // The local server took the submission (HTTP 200), whether or not it pays the order in full.
-  bool invoiceTaken = false;
+  // How the last post of the submission ended.
+  enum class InvoicePost {
+    None,        // not posted (yet)
+    Taken,       // HTTP 200, whether or not it pays the order in full
+    Refused,     // the server answered otherwise
+    Unanswered,  // no answer (no connection, a time-out): the server may have it
+  };
+  InvoicePost invoicePost = InvoicePost::None;
   // The payment is in the unbooked-sales journal: taken, and never booked by this kiosk.
   bool journaled = false;
 };

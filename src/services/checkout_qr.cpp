@@ -49,7 +49,7 @@ void CheckoutService::qrPaid(const PaymentHandle& payment) {
 // An invoice the local server did not take keeps the paid payment in the journal.
 QCoro::Task<bool> CheckoutService::bookQr(PaymentHandle payment) {
   const bool booked = co_await completePayment(payment, InvoiceDtoInvoice::kQrPayment);
-  if (!payment->invoiceTaken) journalUnbooked(*payment);
+  if (payment->invoicePost != CheckoutPayment::InvoicePost::Taken) journalUnbooked(*payment);
   co_return booked;
 }
 
