@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "generated/json/base/json.h"
@@ -41,14 +42,76 @@ bool waitForReady(QProcess& child, QByteArray* seen) {
   }
 }
 
+// How a child held at the stage ended after the signal, and the journal it left.
+struct Ending {
+  bool ready = false;  // it reached the stage
+  bool ended = false;  // and ended within the limit after the signal
+  QProcess::ExitStatus status = QProcess::NormalExit;
+  int code = 0;
+  QByteArray output;            // its stdout and stderr
+  std::optional<Json> journal;  // the unbooked-sales journal's entries; none without the file
+};
+
+Ending runChild(const QString& stage, int signal) {
+  Ending ending;
+  QTemporaryDir folder;
+  // The child's temporary folders too, which a killed child leaves behind.
+  if (!folder.isValid() || !QDir(folder.path()).mkdir(QStringLiteral("tmp"))) {
+    ending.output = "no temporary folder";
+    return ending;
+  }
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("KIOSK_SALE_STAGE"), stage);
+  environment.insert(QStringLiteral("KIOSK_SALE_FOLDER"), folder.path());
+  environment.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  // Qt Test's own handler of the ending signals left out: without the kiosk's, a signal ends the
+  // child as it would end the program.
+  child.start(QStringLiteral(KIOSK_SALE_STAGE_CHILD),
+              {QStringLiteral("-silent"), QStringLiteral("-nocrashhandler")});
+  if (!child.waitForStarted()) {
+    ending.output = child.errorString().toUtf8();
+    return ending;
+  }
+  ending.ready = waitForReady(child, &ending.output);
+  if (ending.ready) {
+    ::kill(pid_t(child.processId()), signal);
+    ending.ended = child.waitForFinished(kEndLimitMs);
+  }
+  if (!ending.ended) {
+    child.kill();
+    child.waitForFinished();
+  }
+  ending.output += child.readAll();
+  ending.status = child.exitStatus();
+  ending.code = child.exitCode();
+  QFile file(QDir(folder.path()).filePath(QStringLiteral("unbooked_sales.json")));
+  if (file.open(QIODevice::ReadOnly)) ending.journal = parseJson(file.readAll().toStdString());
+  return ending;
+}
+
+// The sanitizers' leak check at the child's exit could not stop its threads and made no check
+// (as leak_check_again.sh finds it for a test program), and nothing else failed.
+bool leakCheckNotMade(const Ending& ending) {
+  const QByteArray& out = ending.output;
+  return ending.status == QProcess::NormalExit && ending.code != 0 &&
+         out.contains("LeakSanitizer has encountered a fatal error") && !out.contains("FAIL!") &&
+         !out.contains("ERROR: AddressSanitizer") && !out.contains("ERROR: LeakSanitizer") &&
+         !out.contains("runtime error:");
+}
+
 // "SIGTERM" and the like.
 QByteArray nameOf(int signal) { return "SIG" + QByteArray(::sigabbrev_np(signal)); }
 
 }  // namespace sale_on_signal
 
-using sale_on_signal::kEndLimitMs;
+using sale_on_signal::Ending;
+using sale_on_signal::leakCheckNotMade;
 using sale_on_signal::nameOf;
-using sale_on_signal::waitForReady;
+using sale_on_signal::runChild;
 
 class SaleOnSignalTest : public QObject {
   Q_OBJECT
@@ -88,51 +151,21 @@ void SaleOnSignalTest::theSaleIsOnDisk() {
   QFETCH(QString, stage);
   QFETCH(int, signal);
   QFETCH(QString, state);
-  QTemporaryDir folder;
-  QVERIFY(folder.isValid());
-  // The child's temporary folders too, which a killed child leaves behind.
-  QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("tmp")));
-
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("KIOSK_SALE_STAGE"), stage);
-  environment.insert(QStringLiteral("KIOSK_SALE_FOLDER"), folder.path());
-  environment.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // Qt Test's own handler of the ending signals left out: without the kiosk's, a signal ends the
-  // child as it would end the program.
-  child.start(QStringLiteral(KIOSK_SALE_STAGE_CHILD),
-              {QStringLiteral("-silent"), QStringLiteral("-nocrashhandler")});
-  QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
-  QByteArray seen;
-  const bool ready = waitForReady(child, &seen);
-  if (!ready) {
-    child.kill();
-    child.waitForFinished();
-  }
-  QVERIFY2(ready, (seen + child.readAll()).constData());
-
-  QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
-  const bool ended = child.waitForFinished(kEndLimitMs);
-  if (!ended) {
-    child.kill();
-    child.waitForFinished();
-  }
-  seen += child.readAll();
-  QVERIFY2(ended, seen.constData());
-  QFile file(QDir(folder.path()).filePath(QStringLiteral("unbooked_sales.json")));
-  QVERIFY2(file.open(QIODevice::ReadOnly), ("no unbooked-sales journal\n" + seen).constData());
-  const Json entries = parseJson(file.readAll().toStdString());
+  Ending ending = runChild(stage, signal);
+  if (leakCheckNotMade(ending)) ending = runChild(stage, signal);
+  const char* output = ending.output.constData();
+  QVERIFY2(ending.ready, output);
+  QVERIFY2(ending.ended, output);
+  QVERIFY2(ending.journal, (QByteArray("no unbooked-sales journal\n") + output).constData());
   if (signal == SIGKILL) {
-    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(ending.status, QProcess::CrashExit);
   } else {
     // Ended through its event loop: the window and the root closed, and its checks passed.
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit, seen.constData());
-    QVERIFY2(child.exitCode() == 0, seen.constData());
+    QVERIFY2(ending.status == QProcess::NormalExit, output);
+    QVERIFY2(ending.code == 0, output);
   }
 
+  const Json& entries = *ending.journal;
   QVERIFY(entries.is_array());
   QCOMPARE(int(entries.size()), 1);
   const Json& entry = entries[0];
