@@ -66,6 +66,7 @@ Ending runChild(const QString& stage, int signal) {
   environment.insert(QStringLiteral("KIOSK_SALE_STAGE"), stage);
   environment.insert(QStringLiteral("KIOSK_SALE_FOLDER"), folder.path());
   environment.insert(QStringLiteral("TMPDIR"), folder.filePath(QStringLiteral("tmp")));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path());  // the owner's alone
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::MergedChannels);
   // Qt Test's own handler of the ending signals left out: without the kiosk's, a signal ends the
