@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "platform/quit_signals.h"
 #include "route/app_shell.h"
 #include "route/kiosk_process.h"
 #include "route/kiosk_root.h"
@@ -11,6 +12,9 @@
 int main(int argc, char** argv) {
   KioskProcess::prepare();
   QApplication app(argc, argv);
+  // SIGTERM, SIGINT and SIGHUP end the event loop: the window and the root then close as on any
+  // quit (the root's close journals a taken payment that nothing will book any more).
+  const QuitSignals quitSignals;
   std::unique_ptr<KioskRoot> root;
   std::unique_ptr<AppShell> shell;
   runDetached(&app, "start-up", AppShell::launch(&root, &shell));

@@ -8,12 +8,14 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "coro_test.h"
 #include "fakes/fake_images.h"
@@ -51,7 +53,7 @@ class ShellFixture {
     QStandardPaths::setTestModeEnabled(true);
     AppFonts::install();
     if (!dir_.isValid()) return "no temporary folder";
-    settings_.emplace(clock_);
+    settings_.emplace(clock_, settingsFolder_);
     if (!runTask(SpUtil::getInstance())) return "settings store";
     settings_->root().images().setDirectory(dir_.filePath("images"));
     settings_->root().translations().loadTables();
@@ -230,7 +232,10 @@ class ShellFixture {
 
   // An empty settings table from now on, or the table read again from its file as a restart
   // reads it; no window may be open.
-  void useFreshSettings() { settings_.emplace(clock_); }
+  void useFreshSettings() { settings_.emplace(clock_, settingsFolder_); }
+  // Before prepare(): the settings file, and the unbooked-sales journal beside it, in that
+  // folder, which outlives the fixture (for a program whose files are read after its end).
+  void keepSettingsIn(QString folder) { settingsFolder_ = std::move(folder); }
   void restartSettings() { settings_->restart(); }
 
   // What the roots of later makeShell calls are given besides the fixture's clock, network and
@@ -260,6 +265,7 @@ class ShellFixture {
   QHostAddress host_;
   FakeLocalServer server_;
   QTemporaryDir dir_;
+  QString settingsFolder_;                        // empty: a temporary one
   mutable std::optional<TempSettings> settings_;  // its root is the one between windows
   KioskRoot::Options options_;
   std::unique_ptr<KioskRoot> root_;
