@@ -4,7 +4,8 @@
 //   frame with the pictures in sight loaded;
 // - from the download's answer bytes to the screen's first painted frame, against simdjson's DOM
 //   decode of the same bytes alone; the ratio is reported as "ratio";
-// - a category switch until the screen is painted again;
+// - a category switch until the screen is painted again, also on stores of 8 categories of 250,
+//   1,000 or 4,000 items with long names, modifiers and combos;
 // - a tap on a tile without options until its badge and the footer are painted again, with 50
 //   lines in the cart.
 // Only the tiles in sight are built and painted; "painted" reports how many were.
@@ -209,28 +210,45 @@ void residentAtMenu(benchmark::State& state) {
   state.counters["menu_MB"] = after - before;
 }
 
-std::unique_ptr<Screen> loadedScreen(int items) {
+std::unique_ptr<Screen> loadedScreen(const std::string& storeText) {
   kiosk->cart().clearCart();
   kiosk->cart().initOrder(3);
   auto screen = std::make_unique<Screen>();
-  screen->page->applyDownload(bytesToRecords(largeStoreText(items)));
+  screen->page->applyDownload(bytesToRecords(storeText));
   screen->paint();
   return screen;
+}
+std::unique_ptr<Screen> loadedScreen(int items) { return loadedScreen(largeStoreText(items)); }
+
+// Switches through the categories, each painted and its pictures loaded before the next.
+void switchCategories(benchmark::State& state, Screen& screen, int categories, int step) {
+  int next = 1;
+  for (auto _ : state) {
+    screen.page->_categoryOnChanged(next);
+    screen.paintChanges();
+    state.PauseTiming();
+    QCoreApplication::processEvents();  // the new tiles' picture loads
+    state.ResumeTiming();
+    next = (next + step) % categories;
+  }
+  state.counters["painted"] = screen.page->itemGrid()->grid()->lastPaintedCount();
 }
 
 void categorySwitch(benchmark::State& state) {
   serveImages(int(state.range(0)));
   auto screen = loadedScreen(int(state.range(0)));
-  int next = 1;
-  for (auto _ : state) {
-    screen->page->_categoryOnChanged(next);
-    screen->paintChanges();
-    state.PauseTiming();
-    QCoreApplication::processEvents();  // the new tiles' picture loads
-    state.ResumeTiming();
-    next = (next + 37) % kCategories;
-  }
-  state.counters["painted"] = screen->page->itemGrid()->grid()->lastPaintedCount();
+  switchCategories(state, *screen, kCategories, 37);
+}
+
+// 8 categories of range(0) items each, with long names.
+constexpr int kWideCategories = 8;
+void categorySwitchWide(benchmark::State& state) {
+  const int perCategory = int(state.range(0));
+  serveImages(kWideCategories * perCategory);
+  auto screen = loadedScreen(
+      answerBytes(wideMenuStoreText(kWideCategories, perCategory, kHost.toStdString())));
+  switchCategories(state, *screen, kWideCategories, 3);
+  state.counters["items"] = double(screen->page->itemGrid()->tiles().size());
 }
 
 // A tap on the first tile (no options) with 50 lines in the cart; the new line is taken out
@@ -263,6 +281,7 @@ BENCHMARK(residentAtMenu)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecon
 BENCHMARK(decodeOnly)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bytesToFirstFrame)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(categorySwitch)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(categorySwitchWide)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(tapOnTile)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
