@@ -12,6 +12,7 @@
 #include "ui/scaled_layout.h"
 #include "widgets/menu_items_model.h"
 #include "widgets/tile_grid_view.h"
+#include "widgets/tile_name_lines.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ double tileAspect(const QWidget* widget) {
   return height > 0 && size.width() > 0 ? size.width() / height : 1080.0 / 1435.0;
 }
 
-// Paints an item tile from its row: picture, name, price row and count badge.
+// Paints an item tile from its row: picture, name, price row and count badge. The names' lines
+// are broken once for the tiles' size and kept.
 class ItemTileDelegate : public TileDelegate {
  public:
   using TileDelegate::TileDelegate;
@@ -35,10 +37,13 @@ class ItemTileDelegate : public TileDelegate {
     const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
     DisplayItem::paintTile(painter, tile, picture.isNull() ? nullptr : &picture,
                            index.data(Model::NameRole).toString(),
-                           index.data(Model::PriceRowRole).toStringList());
+                           index.data(Model::PriceRowRole).toStringList(), names_);
     DisplayItem::paintBadge(painter, tile, index.data(Model::BadgeShownRole).toInt(),
                             index.data(Model::BadgeScaleRole).toDouble());
   }
+
+ private:
+  mutable TileNameCache names_;
 };
 
 }  // namespace
