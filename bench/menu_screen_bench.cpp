@@ -248,7 +248,7 @@ void categorySwitchWide(benchmark::State& state) {
   auto screen = loadedScreen(
       answerBytes(wideMenuStoreText(kWideCategories, perCategory, kHost.toStdString())));
   switchCategories(state, *screen, kWideCategories, 3);
-  state.counters["items"] = double(screen->page->itemGrid()->tiles().size());
+  state.counters["items"] = double(screen->page->itemGrid()->tileCount());
 }
 
 // A tap on the first tile (no options) with 50 lines in the cart; the new line is taken out
@@ -258,7 +258,7 @@ void tapOnTile(benchmark::State& state) {
   auto screen = loadedScreen(int(state.range(0)));
   CartProvider& cart = kiosk->cart();
   ItemGridView* grid = screen->page->itemGrid();
-  for (int i = 0; i < 50; ++i) cart.addItem(grid->tiles()[i % 3].item);
+  for (int i = 0; i < 50; ++i) cart.addItem(grid->tile(i % 3).item);
   screen->paint();
   QWidget* viewport = grid->grid()->viewport();
   const QPoint at = DisplayItem::cardRect(grid->tileRect(0)).center();

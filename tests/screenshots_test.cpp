@@ -612,7 +612,7 @@ class ScreenshotsTest : public QObject {
     save("menu_loading", suffix);
     QVERIFY(spinUntil([&] { return !menu->isLoading(); }));
     ItemGridView* grid = menu->itemGrid();
-    QVERIFY(spinUntil([&] { return grid->pictureLoads() >= int(grid->tiles().size()); }));
+    QVERIFY(spinUntil([&] { return grid->pictureLoads() >= grid->tileCount(); }));
     save("menu_page", suffix);
 
     // Two taps on a tile without options, then the combos.

@@ -92,7 +92,8 @@ void ItemGridView::showCategory(int category, const QString& companyLogoUrl) {
   grid_->scrollToTop();
 }
 
-const std::vector<DisplayItem>& ItemGridView::tiles() const { return model_->tiles(); }
+int ItemGridView::tileCount() const { return model_->rowCount(); }
+const DisplayItem& ItemGridView::tile(int index) const { return model_->tile(index); }
 
 int ItemGridView::badgeCount(int index) const {
   return model_->index(index).data(MenuItemsModel::BadgeCountRole).toInt();
