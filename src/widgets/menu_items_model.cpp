@@ -28,6 +28,7 @@ MenuItemsModel::MenuItemsModel(const MyOrderProvider& myOrder, const Translation
           images, *this, [this](int row) { return tile(row).imageUrl; }, this)),
       pop_(new ClockAnimation(clock, kBadgePopMs, this)),
       items_(std::make_shared<const std::vector<std::shared_ptr<LeftmanuDatamanuItems>>>()) {
+  pictures_->setRowsMade([this] { return rowsMade(); });
   connect(&cart_, &CartProvider::changed, this, &MenuItemsModel::onCartChanged);
   connect(pop_, &ClockAnimation::tick, this, [this] {
     announceRows(popping_, {BadgeShownRole, BadgeScaleRole});
@@ -150,9 +151,17 @@ void MenuItemsModel::onCartChanged() {
   announceRows(changed, {BadgeCountRole, BadgeShownRole, BadgeScaleRole});
 }
 
+std::vector<int> MenuItemsModel::rowsMade() const {
+  std::vector<int> rows;
+  rows.reserve(tiles_.size());
+  for (const auto& made : tiles_) rows.push_back(made.first);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 void MenuItemsModel::announceRows(const QSet<qint64>& ids, const QList<int>& roles) {
   if (ids.isEmpty()) return;
-  for (int row = 0; row < rowCount(); ++row)
+  for (const int row : rowsMade())
     if (ids.contains(idOf((*items_)[std::size_t(row)])))
       Q_EMIT dataChanged(index(row), index(row), roles);
 }

@@ -24,7 +24,7 @@ class TranslationService;
 // the rows whose count changed, and their badges pop (100 ms) in, out or to a new number. The
 // pictures load for the rows the view has in sight (fetchPictures), each announced for its own
 // rows when it arrives. A switch of category costs what is shown: each row's tile is made when
-// it is first asked for.
+// it is first asked for, and only rows asked for are announced.
 class MenuItemsModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -66,6 +66,9 @@ class MenuItemsModel : public QAbstractListModel {
   void recount();
   // The number and the size the badge of the item shows now.
   std::pair<int, double> badgeOf(qint64 id) const;
+  // The rows whose tiles were made, in order: the only ones that can have been drawn, and so the
+  // only ones whose changes are announced.
+  std::vector<int> rowsMade() const;
   void announceRows(const QSet<qint64>& ids, const QList<int>& roles);
 
   const MyOrderProvider& myOrder_;
