@@ -5,7 +5,8 @@
 // - from the download's answer bytes to the screen's first painted frame, against simdjson's DOM
 //   decode of the same bytes alone; the ratio is reported as "ratio";
 // - a category switch until the screen is painted again, also on stores of 8 categories of 250,
-//   1,000 or 4,000 items with long names, modifiers and combos;
+//   1,000 or 4,000 items with long names, modifiers and combos, both to categories shown before
+//   and to those shown for the first time (the names' lines not yet broken);
 // - a tap on a tile without options until its badge and the footer are painted again, with 50
 //   lines in the cart.
 // Only the tiles in sight are built and painted; "painted" reports how many were.
@@ -282,6 +283,13 @@ BENCHMARK(decodeOnly)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillise
 BENCHMARK(bytesToFirstFrame)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(categorySwitch)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(categorySwitchWide)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+// Each run a new screen switched to 5 categories it has not shown (1, 4, 7, 2, 5).
+BENCHMARK(categorySwitchWide)
+    ->Name("categoryFirstShownWide")
+    ->Arg(250)
+    ->Arg(4000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(tapOnTile)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
