@@ -217,22 +217,40 @@ std::unique_ptr<Screen> loadedScreen(const std::string& storeText) {
   auto screen = std::make_unique<Screen>();
   screen->page->applyDownload(bytesToRecords(storeText));
   screen->paint();
+  // The first category's pictures and what showing the screen left for later.
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  screen->paintChanges();
   return screen;
 }
 std::unique_ptr<Screen> loadedScreen(int items) { return loadedScreen(largeStoreText(items)); }
 
-// Switches through the categories, each painted and its pictures loaded before the next.
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Switches through the categories, each painted and its pictures loaded before the next. Each
+// switch paints the grid's new tiles in its own time ("grid_paints" counts them a switch).
 void switchCategories(benchmark::State& state, Screen& screen, int categories, int step) {
-  int next = 1;
+  PaintCount grid;
+  screen.page->itemGrid()->grid()->viewport()->installEventFilter(&grid);
+  int next = 1, timedPaints = 0;
   for (auto _ : state) {
     screen.page->_categoryOnChanged(next);
+    const int before = grid.paints;
     screen.paintChanges();
+    timedPaints += grid.paints - before;
     state.PauseTiming();
     QCoreApplication::processEvents();  // the new tiles' picture loads
     state.ResumeTiming();
     next = (next + step) % categories;
   }
   state.counters["painted"] = screen.page->itemGrid()->grid()->lastPaintedCount();
+  state.counters["grid_paints"] = double(timedPaints) / double(state.iterations());
 }
 
 void categorySwitch(benchmark::State& state) {

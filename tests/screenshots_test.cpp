@@ -597,14 +597,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    const auto openMenu = [&] {
-      fx_.makeShell(window);
-      QVERIFY(fx_.startOnAttractScreen());
-      fx_.root().translations().setLocale(locale);
-      fx_.root().cart().initOrder(5);
-      fx_.navigator()->push(RouteNames::menu);
-      QVERIFY(fx_.settleOn("MenuPage"));
-    };
+    const auto openMenu = [&] { QVERIFY(openMenuIn(window, locale)); };
 
     // The spinner while the download runs, then the first category with its pictures.
     openMenu();
@@ -698,12 +691,7 @@ class ScreenshotsTest : public QObject {
       items.push_back(std::move(item));
     }
     fx_.setStore(store);
-    fx_.makeShell(window);
-    QVERIFY(fx_.startOnAttractScreen());
-    fx_.root().translations().setLocale(locale);
-    fx_.root().cart().initOrder(5);
-    fx_.navigator()->push(RouteNames::menu);
-    QVERIFY(fx_.settleOn("MenuPage"));
+    QVERIFY(openMenuIn(window, locale));
     auto* menu = qobject_cast<MenuPage*>(fx_.navigator()->currentPage());
     QVERIFY(spinUntil([&] { return !menu->isLoading(); }));
     ItemGridView* grid = menu->itemGrid();
@@ -934,6 +922,16 @@ class ScreenshotsTest : public QObject {
     QrProcessingDialog* dialog = page->processingDialog();
     QWidget* button = dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
     return button && button->isVisible() ? button : nullptr;
+  }
+
+  // A new shell in the window, in the language, opened on the menu screen with an order begun.
+  bool openMenuIn(QSize window, const QString& locale) {
+    fx_.makeShell(window);
+    if (!fx_.startOnAttractScreen()) return false;
+    fx_.root().translations().setLocale(locale);
+    fx_.root().cart().initOrder(5);
+    fx_.navigator()->push(RouteNames::menu);
+    return fx_.settleOn("MenuPage");
   }
 
   // One row per window size and language.

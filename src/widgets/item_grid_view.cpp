@@ -89,6 +89,9 @@ QString ItemGridView::title() const { return title_->text(); }
 
 void ItemGridView::showCategory(int category, const QString& companyLogoUrl) {
   model_->showCategory(category, companyLogoUrl);
+  // Laid out now (the rows in sight only are asked for), so the new tiles are painted with the
+  // rest of the switch instead of a turn of the event loop later, by the view's delayed layout.
+  grid_->doItemsLayout();
   grid_->scrollToTop();
 }
 
