@@ -38,6 +38,7 @@
 #include "model/left_menu_entity.h"
 #include "process_memory.h"
 #include "services/api_client.h"
+#include "services/bounded_network.h"
 #include "services/detached_task.h"
 #include "services/store_download.h"
 
@@ -213,7 +214,7 @@ int main(int argc, char** argv) {
   std::string().swap(text);  // the child holds it
   if (!ownLoop) ownLoop = std::make_unique<QCoreApplication>(argc, argv);
   QCoreApplication& app = *ownLoop;
-  QNetworkAccessManager network;
+  BoundedNetwork network;
   ApiClient api(network, clock);
   resetPeak();
   const Resident before = resident();

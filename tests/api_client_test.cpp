@@ -1,5 +1,6 @@
 #include "services/api_client.h"
 
+#include <QFile>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -11,10 +12,12 @@
 
 #include "coro_test.h"
 #include "fakes/fake_flood_server.h"
+#include "fakes/fake_raw_server.h"
 #include "fakes/fake_server.h"
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
 #include "route/kiosk_services.h"
+#include "services/bounded_http_reply.h"
 #include "socket_root.h"
 #include "test_clock.h"
 
@@ -38,6 +41,9 @@ QUrl at(const QString& path) {
 }
 
 QByteArray dumpedBytes(const Json& value) { return QByteArray::fromStdString(value.dump()); }
+
+// A begun head's deadline (ApiTimeouts::defaultHeadMs).
+constexpr int kHeadMs = 5000;
 
 // Steps of the wall clock.
 constexpr int kHourMs = 3600000;
@@ -74,6 +80,53 @@ std::optional<ApiResponse> answerOf(const TaskRun<ApiResponse>& run) {
   return std::nullopt;
 }
 
+// The gzip form of text (RFC 1952): qCompress's deflate stream in gzip's frame.
+QByteArray gzipped(const QByteArray& text) {
+  static const std::array<quint32, 256> table = [] {
+    std::array<quint32, 256> t{};
+    for (quint32 n = 0; n < 256; ++n) {
+      quint32 c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  quint32 crc = 0xFFFFFFFFu;
+  for (const char c : text) crc = table[(crc ^ quint8(c)) & 0xFF] ^ (crc >> 8);
+  crc ^= 0xFFFFFFFFu;
+  // qCompress: a 4-byte length, a 2-byte zlib header, the deflate data, a 4-byte checksum.
+  const QByteArray zlib = qCompress(text, 9);
+  QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10);
+  out += zlib.mid(6, zlib.size() - 10);
+  for (const quint32 word : {crc, quint32(text.size())})
+    for (int i = 0; i < 4; ++i) out += char((word >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// An answer's bytes: a status line, its fields and body.
+QByteArray rawAnswer(const QByteArray& fields, const QByteArray& body, bool withLength = true) {
+  QByteArray out = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + fields;
+  if (withLength) out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+  return out + "\r\n" + body;
+}
+
+// The most a sender's socket buffer holds on this system (the largest size it grows to).
+qint64 systemSendBuffer() {
+  QFile file(QStringLiteral("/proc/sys/net/ipv4/tcp_wmem"));
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return file.readAll().simplified().split(' ').last().toLongLong();
+}
+
+// The request runs until ms on the clock, and then ends with a time-out.
+bool timesOutAt(TestClock& clock, const TaskRun<ApiResponse>& run, int ms) {
+  clock.advance(ms - 1);
+  if (spinUntil([&] { return run.done(); }, 50)) return false;
+  clock.advance(1);
+  if (!run.wait()) return false;
+  const auto* error = run.errorAs<ApiError>();
+  return error && error->kind() == ApiError::Kind::Timeout;
+}
+
 Json nestedLists(int depth) {
   Json value = Json::array();
   Json* inner = &value;
@@ -90,6 +143,7 @@ Q_DECLARE_METATYPE(BodyKind)
 Q_DECLARE_METATYPE(Target)
 Q_DECLARE_METATYPE(ApiHeaders)
 Q_DECLARE_METATYPE(ApiTimeouts)
+Q_DECLARE_METATYPE(FloodShape)
 
 class ApiClientTest : public QObject {
   Q_OBJECT
@@ -449,6 +503,43 @@ class ApiClientTest : public QObject {
     }
   }
 
+  // The request's head as it goes out, header by header: bodies, paths and headers stay as Qt's
+  // own network sent them, but for the answer's encoding, which is asked to be none.
+  void requestHeadOnTheWire_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("headers");
+    const QByteArray start = "Host: (host)\nConnection: close\n";
+    const QByteArray body = "Content-Type: application/json; charset=utf-8\nContent-Length: 7\n";
+    const QByteArray end =
+        "Accept-Encoding: identity\nAccept-Language: en,*\nUser-Agent: Mozilla/5.0\n";
+    QTest::newRow("GET") << QByteArray("GET") << start + end;
+    QTest::newRow("POST") << QByteArray("POST") << start + body + end;
+    QTest::newRow("POST without a body") << QByteArray("POST-") << start + end;
+    QTest::newRow("PUT") << QByteArray("PUT") << start + body + end;
+  }
+  void requestHeadOnTheWire() {
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, headers);
+    server_->answer(wireMethod(method), "/head", FakeReply::json({{"ok", 1}}));
+    QUrl url = at("/head");
+    url.setQuery("a=1&b=x%20y");
+    TaskRun run(request(api(), method, url));
+    QVERIFY(run.wait());
+    QVERIFY(run.value());
+    QCOMPARE(server_->requests().size(), 1u);
+    const RecordedRequest& got = server_->requests().front();
+    QByteArray seen;
+    for (const auto& [name, value] : got.headers) {
+      if (name.toLower() == "host")
+        seen += name + ": (host)\n";
+      else
+        seen += name + ": " + value + "\n";
+    }
+    QCOMPARE(seen, headers);
+    QCOMPARE(got.path, QString("/head"));
+    QCOMPARE(got.query.toString(QUrl::FullyEncoded), QString("a=1&b=x%20y"));
+  }
+
   // Qt follows no redirect: the client checks each one itself (see redirectPolicy).
   void requestPolicy() {
     const QNetworkRequest plain = ApiClient::buildRequest(at("/x"), {}, false);
@@ -544,13 +635,8 @@ class ApiClientTest : public QObject {
     QVERIFY(spinUntil([&] {
       return server_->requests().size() == 1 && network().sending() == 0 && clock.pending() == 1;
     }));
-    clock.advance(expiresMs - 1);
-    QVERIFY(!spinUntil([&] { return run.done(); }, 50));
-    clock.advance(1);
-    QVERIFY(run.wait());
+    QVERIFY(timesOutAt(clock, run, expiresMs));
     const auto* error = run.errorAs<ApiError>();
-    QVERIFY(error);
-    QCOMPARE(error->kind(), ApiError::Kind::Timeout);
     QCOMPARE(QString(error->what()),
              QString("%1 %2: timed out").arg(wireMethod(method), at("/silent").toString()));
     QCOMPARE(clock.pending(), 0);
@@ -745,18 +831,37 @@ class ApiClientTest : public QObject {
   void floodStaysWithinItsBound_data() {
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<qint64>("maxBodyBytes");  // 0: the default
+    QTest::addColumn<FloodShape>("shape");
+    QTest::addColumn<bool>("atOnce");  // the answer follows the request without a pause
+    const qint64 fourMiB = ApiTimeouts::filing.maxBodyBytes;
     QTest::newRow("log-in's POST, 4 MiB")
-        << QByteArray("POST") << qint64(ApiTimeouts::cloud.maxBodyBytes);
+        << QByteArray("POST") << qint64(ApiTimeouts::cloud.maxBodyBytes) << FloodShape::Chunks
+        << false;
     QTest::newRow("store download's GET, 64 MiB")
-        << QByteArray("GET") << qint64(ApiTimeouts::download.maxBodyBytes);
-    QTest::newRow("PUT, the default 1 MiB") << QByteArray("PUT") << qint64(0);
-    QTest::newRow("POST without a body, 64 KiB") << QByteArray("POST-") << qint64(64 * 1024);
+        << QByteArray("GET") << qint64(ApiTimeouts::download.maxBodyBytes) << FloodShape::Chunks
+        << false;
+    QTest::newRow("PUT, the default 1 MiB")
+        << QByteArray("PUT") << qint64(0) << FloodShape::Chunks << false;
+    QTest::newRow("POST without a body, 64 KiB")
+        << QByteArray("POST-") << qint64(64 * 1024) << FloodShape::Chunks << false;
+    QTest::newRow("one 2^31-byte chunk, 4 MiB")
+        << QByteArray("POST") << fourMiB << FloodShape::OneChunk << false;
+    QTest::newRow("one 2^31-byte chunk at once, 4 MiB")
+        << QByteArray("POST") << fourMiB << FloodShape::OneChunk << true;
+    QTest::newRow("one 2^31-byte chunk at once, GET, 1 MiB")
+        << QByteArray("GET") << qint64(0) << FloodShape::OneChunk << true;
+    QTest::newRow("chunks at once, 4 MiB")
+        << QByteArray("POST") << fourMiB << FloodShape::Chunks << true;
+    QTest::newRow("until the connection closes, at once, 4 MiB")
+        << QByteArray("POST") << fourMiB << FloodShape::CloseDelimited << true;
   }
   void floodStaysWithinItsBound() {
     QFETCH(QByteArray, method);
     QFETCH(qint64, maxBodyBytes);
+    QFETCH(FloodShape, shape);
+    QFETCH(bool, atOnce);
     const qint64 bound = maxBodyBytes > 0 ? maxBodyBytes : ApiTimeouts::defaultMaxBodyBytes;
-    FakeFloodServer flood(host);
+    FakeFloodServer flood(host, shape, !atOnce);
     QVERIFY(flood.listening());
     network().forgetAmounts();
     ApiTimeouts timeouts;
@@ -776,6 +881,135 @@ class ApiClientTest : public QObject {
              qPrintable(QString("%1 bytes taken").arg(network().mostReceived())));
     QVERIFY2(network().mostHeld() <= buffer,
              qPrintable(QString("the reply held %1 bytes").arg(network().mostHeld())));
+    // Nor does anything beneath the reply read ahead: what the server got to send is what the
+    // client took, its transport's buffers and the sockets' buffers in the system.
+    const qint64 sendable = bound + 1 + buffer + BoundedHttpReply::socketBufferBytes +
+                            2 * BoundedHttpReply::kernelBufferBytes + systemSendBuffer() +
+                            (64 << 10);
+    QVERIFY2(flood.sent() <= sendable,
+             qPrintable(QString("%1 bytes sent, %2 could be").arg(flood.sent()).arg(sendable)));
+  }
+
+  // An answer whose framing or content is broken fails, naming the reason, whatever its status
+  // says: it is never read as whole. No content coding is asked for, and an answer in one is
+  // refused, so no bomb is unpacked and no cut or garbled one passes for the text.
+  void brokenAnswerFails_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("reason");
+    const QByteArray ok = R"({"ok":1})";
+    const QByteArray coded = "Content-Encoding: gzip\r\n";
+    const QByteArray refused = "answer in a content coding refused";
+    const QByteArray bomb = gzipped(QByteArray(24 << 20, '0'));
+    QByteArray store = "[";
+    while (store.size() < (3 << 20)) store += R"({"id":1234,"name":"Burger","price":9.5},)";
+    store += "{}]";
+    const QByteArray small = gzipped(ok);
+    QTest::newRow("gzip bomb") << rawAnswer(coded, bomb) << refused;
+    QTest::newRow("compressed large body") << rawAnswer(coded, gzipped(store)) << refused;
+    QTest::newRow("compressed small body") << rawAnswer(coded, small) << refused;
+    QTest::newRow("gzip followed by garbage")
+        << rawAnswer(coded, small + "garbage after the end") << refused;
+    QTest::newRow("gzip cut short") << rawAnswer(coded, small.first(small.size() / 2)) << refused;
+    QTest::newRow("deflate") << rawAnswer("Content-Encoding: deflate\r\n", qCompress(ok).mid(4))
+                             << refused;
+    QTest::newRow("chunk stream with a garbage size line")
+        << rawAnswer("Transfer-Encoding: chunked\r\n", "8\r\n" + ok + "\r\nzz\r\n\r\n", false)
+        << QByteArray("ProtocolFailure");
+    QTest::newRow("chunk size with a sign")
+        << rawAnswer("Transfer-Encoding: chunked\r\n", "+8\r\n" + ok + "\r\n0\r\n\r\n", false)
+        << QByteArray("ProtocolFailure");
+    QTest::newRow("chunk data longer than its size")
+        << rawAnswer("Transfer-Encoding: chunked\r\n", "4\r\n" + ok + "\r\n0\r\n\r\n", false)
+        << QByteArray("ProtocolFailure");
+    QTest::newRow("two lengths that differ")
+        << rawAnswer("Content-Length: 3\r\n", ok) << QByteArray("ProtocolFailure");
+    QTest::newRow("status line not HTTP")
+        << QByteArray("HTTP/1.1 2OO OK\r\nContent-Length: 8\r\n\r\n" + ok)
+        << QByteArray("ProtocolFailure");
+  }
+  void brokenAnswerFails() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, reason);
+    FakeRawServer server(answer);
+    QVERIFY(server.listen(host, 0));
+    TaskRun run(api().post(server.url("/broken"), Json{{"a", 1}}, {}, ApiTimeouts::download));
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(error, run.value() ? qPrintable("read as " + QString::number(run.value()->raw.size()) +
+                                             " bytes")
+                                : "no ApiError");
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
+    QVERIFY2(QByteArray(error->what()).endsWith(": " + reason), error->what());
+  }
+
+  // The plain and identity forms of the same answer are read as ever.
+  void uncodedAnswerRead_data() {
+    QTest::addColumn<QByteArray>("answer");
+    const QByteArray ok = R"({"ok":1})";
+    QTest::newRow("length") << rawAnswer("", ok);
+    QTest::newRow("identity coding") << rawAnswer("Content-Encoding: identity\r\n", ok);
+    QTest::newRow("chunks with extensions and a trailer")
+        << rawAnswer("Transfer-Encoding: chunked\r\n",
+                     "3;a=b\r\n{\"o\r\n5\r\nk\":1}\r\n0\r\nX-Sum: 1\r\n\r\n", false);
+    QTest::newRow("until the connection closes") << rawAnswer("", ok, false);
+    QTest::newRow("after an interim answer") << "HTTP/1.1 100 Continue\r\n\r\n" + rawAnswer("", ok);
+  }
+  void uncodedAnswerRead() {
+    QFETCH(QByteArray, answer);
+    FakeRawServer server(answer);
+    QVERIFY(server.listen(host, 0));
+    TaskRun run(api().post(server.url("/plain"), Json{{"a", 1}}));
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(run.value(), error ? error->what() : "no answer");
+    QCOMPARE(dumpedBytes(run.value()->data), R"({"ok":1})");
+  }
+
+  // A head that never ends, read from a server that writes it as fast as the socket takes it,
+  // is refused once it passes the head's bound: nothing waits for a time-out, and nothing
+  // beyond the bound is kept.
+  void endlessHeadFails_data() {
+    QTest::addColumn<FloodShape>("shape");
+    QTest::newRow("endless status line") << FloodShape::EndlessStatusLine;
+    QTest::newRow("endless header line") << FloodShape::EndlessHeaderLine;
+    QTest::newRow("endless run of header lines") << FloodShape::EndlessHeaders;
+  }
+  void endlessHeadFails() {
+    QFETCH(FloodShape, shape);
+    FakeFloodServer flood(host, shape);
+    QVERIFY(flood.listening());
+    const int heads = network().heads();
+    TaskRun run(api().post(flood.url("/head"), Json{{"a", 1}}, {}, ApiTimeouts::filing));
+    QVERIFY2(run.wait(), "still reading the head");
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
+    QVERIFY2(QString(error->what()).endsWith(": ProtocolFailure"), error->what());
+    QCOMPARE(network().heads(), heads);
+  }
+
+  // A head that has begun ends within its own deadline, on the clock, however long the receive
+  // time-out: the servers are on the kiosk's network, and only a body may be slow.
+  void slowHeadTimesOut_data() {
+    QTest::addColumn<QByteArray>("begun");
+    QTest::newRow("status line begun") << QByteArray("HTTP/1.1 200");
+    QTest::newRow("header line begun") << QByteArray("HTTP/1.1 200 OK\r\nContent-Ty");
+    QTest::newRow("header lines without the empty line")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nX-A: 1\r\n");
+  }
+  void slowHeadTimesOut() {
+    QFETCH(QByteArray, begun);
+    TestClock& clock = clock_;
+    FakeRawServer server(begun, true);
+    QVERIFY(server.listen(host, 0));
+    ApiTimeouts timeouts = ApiTimeouts::cardSale;  // the longest receive time-out
+    timeouts.sendMs = ApiTimeouts::defaultSendMs;
+    TaskRun run(api().post(server.url("/slow"), Json{{"a", 1}}, {}, timeouts));
+    QVERIFY(spinUntil([&] { return server.answered(); }));
+    // The head's first bytes have come: its deadline is the next.
+    QVERIFY(spinUntil([&] { return clock.nextDueIn() == kHeadMs; }));
+    QVERIFY(timesOutAt(clock, run, kHeadMs));
+    QCOMPARE(clock.pending(), 0);
   }
 
   // A server that never reads: the upload stalls in the buffers, and a time-out ends it.

@@ -1,6 +1,7 @@
 // The frame views the ordering and checkout screens share: the order-total bar, the new-order
 // button with its question, the advertisement banners, and the tile grid (a list view in icon
-// mode) that asks for and paints only the tiles in sight.
+// mode) that asks for and paints only the tiles in sight; on it, on a list and on a button every
+// press and release is a tap, also within the double-click interval.
 
 #include <QAbstractListModel>
 #include <QPainter>
@@ -9,10 +10,12 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 
 #include "components/ad_banner.h"
 #include "model/order_entity.h"
 #include "question_answer.h"
+#include "quick_taps.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
 #include "ui/dialog_layer.h"
@@ -21,8 +24,10 @@
 #include "ui/scaled_layout.h"
 #include "widgets/confirm_dialog.h"
 #include "widgets/image_carousel.h"
+#include "widgets/list_view.h"
 #include "widgets/new_order_button.h"
 #include "widgets/outline_button.h"
+#include "widgets/tap_area.h"
 #include "widgets/tile_grid_view.h"
 #include "widgets/top_total_view.h"
 
@@ -191,11 +196,69 @@ class FrameViewsTest : public QObject {
     QCOMPARE(taps.size(), 1);
     QCOMPARE(taps[0][0].toInt(), 3004);
     // A double click, as the window system delivers it (press, release, double click, release),
-    // taps once: its first press and release.
+    // is two taps.
     QTest::mouseDClick(grid.windowHandle(), Qt::LeftButton, {},
                        grid.viewport()->mapTo(&grid, grid.tileRect(3005).center()));
-    QCOMPARE(taps.size(), 2);
+    QCOMPARE(taps.size(), 3);
     QCOMPARE(taps[1][0].toInt(), 3005);
+    QCOMPARE(taps[2][0].toInt(), 3005);
+  }
+
+  // Every press and release is a tap, however soon the next one follows; Qt delivers a press
+  // within the double-click interval of the one before as a double click.
+  void quickTapsEachTap_data() {
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<int>("everyMs");
+    QTest::newRow("tile grid, 2 taps 300 ms apart") << "grid" << 2 << 300;
+    QTest::newRow("tile grid, 2 taps 250 ms apart") << "grid" << 2 << 250;
+    QTest::newRow("tile grid, 3 taps 150 ms apart") << "grid" << 3 << 150;
+    QTest::newRow("tile grid, 2 taps 600 ms apart") << "grid" << 2 << 600;
+    QTest::newRow("list, 2 taps 250 ms apart") << "list" << 2 << 250;
+    QTest::newRow("list, 3 taps 150 ms apart") << "list" << 3 << 150;
+    QTest::newRow("button, 3 taps 150 ms apart") << "button" << 3 << 150;
+  }
+  void quickTapsEachTap() {
+    QFETCH(QString, view);
+    QFETCH(int, taps);
+    QFETCH(int, everyMs);
+    CountingRows rows(40);
+    TileGridView grid;
+    ListView list;
+    TapArea button;
+    QWidget* window = &button;
+    QWidget* target = &button;
+    QPoint at(50, 50);
+    std::optional<QSignalSpy> spy;
+    if (view == "grid") {
+      grid.setColumns(3, 10);
+      grid.setTileDelegate(new GreyTiles);
+      grid.setModel(&rows);
+      spy.emplace(&grid, &TileGridView::tileTapped);
+      window = &grid;
+    } else if (view == "list") {
+      list.setRowDelegate(new RowDelegate(60));
+      list.setModel(&rows);
+      spy.emplace(&list, &ListView::rowTapped);
+      window = &list;
+    } else {
+      spy.emplace(&button, &TapArea::tapped);
+    }
+    window->resize(330, 450);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    if (view == "grid") {
+      target = grid.viewport();
+      at = grid.tileRect(4).center();
+    } else if (view == "list") {
+      target = list.viewport();
+      at = list.rowRect(4).center();
+    }
+    quickTaps(window->windowHandle(), target->mapTo(window, at), taps, everyMs,
+              [this](int ms) { fx_.clock().advance(ms); });
+    QCOMPARE(spy->size(), taps);
+    for (const QList<QVariant>& tap : *spy)
+      if (view != "button") QCOMPARE(tap.at(0).toInt(), 4);
   }
 
  private:

@@ -15,7 +15,7 @@
 
 namespace {
 
-const RecordFamilies& families() {
+const RecordFamilies& invoiceFamilies() {
   static const RecordFamilies all = recordFamilies(
       InvoiceDtoEntityFamily{}, InvoicePrintEntityFamily{}, OrderPrinterModelEntityFamily{});
   return all;
@@ -234,7 +234,7 @@ void InvoiceRecordsTest::writesKeysInOrder() {
   Json input = Json::object();
   for (const QString& key : listKeys) input[key.toStdString()] = Json::array();
 
-  const Json written = families().at(type).readWrite(input);
+  const Json written = invoiceFamilies().at(type).readWrite(input);
   QCOMPARE(keysOf(written).join(','), keys);
   for (const auto& [key, value] : written.items()) {
     if (listKeys.contains(QString::fromStdString(key)))
@@ -409,7 +409,7 @@ void InvoiceRecordsTest::readsAndWritesBack() {
   QFETCH(QString, type);
   QFETCH(QString, input);
   QFETCH(QString, written);
-  checkReadsAndWritesBack(families(), type, input, written);
+  checkReadsAndWritesBack(invoiceFamilies(), type, input, written);
 }
 
 void InvoiceRecordsTest::wrongKindFailsTheReading_data() {
@@ -473,11 +473,11 @@ void InvoiceRecordsTest::wrongKindFailsTheReading() {
   QFETCH(QString, input);
   QFETCH(QString, failingRecord);
   QFETCH(QString, key);
-  checkWrongKindFails(families(), type, input, failingRecord, key);
+  checkWrongKindFails(invoiceFamilies(), type, input, failingRecord, key);
 }
 
 void InvoiceRecordsTest::everyTypeIsBuiltByName() {
-  checkBuiltByName(families());
+  checkBuiltByName(invoiceFamilies());
   // A list of records by its list type.
   auto invoices = JsonConvert::fromJsonAsT<std::vector<rec::Ptr<InvoiceDtoInvoice>>>(
       Json::parse(R"([{"id":"a"},{"id":"b"}])"));

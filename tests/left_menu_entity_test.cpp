@@ -11,7 +11,7 @@
 
 namespace {
 
-const RecordFamilies& families() {
+const RecordFamilies& storeFamilies() {
   static const RecordFamilies all = recordFamilies(LeftMenuEntityFamily{});
   return all;
 }
@@ -187,7 +187,7 @@ void LeftMenuEntityTest::writesAsGolden() {
   QFETCH(QString, input);
   QFETCH(QString, written);
   const QString out = QString::fromStdString(
-      families().at(type).readWrite(Json::parse(input.toStdString())).dump());
+      storeFamilies().at(type).readWrite(Json::parse(input.toStdString())).dump());
   if (written.startsWith('{'))
     QCOMPARE(out, written);
   else

@@ -68,42 +68,97 @@ class ListModelsTest : public QObject {
     fx_.dropShell();
   }
 
+  // Each role of a line's row as the order review's tile shows it: the name with its variant,
+  // "Promo: " and the promotion's name, the short list of modifiers, each combo item with its
+  // quantity above 1, the note, "$" and the line's subtotal, and under it each promotion's
+  // description ("-$" and its amount).
   void orderLineRoles_data() {
-    QTest::addColumn<int>("row");
-    QTest::addColumn<int>("role");
-    QTest::addColumn<QVariant>("value");
-    QTest::newRow("name with its variant")
-        << 0 << int(OrderLinesModel::NameRole) << QVariant("Classic Burger (Regular)");
-    QTest::newRow("display is the name") << 1 << int(Qt::DisplayRole) << QVariant("Veggie Burger");
-    QTest::newRow("modifiers") << 0 << int(OrderLinesModel::ModifiersRole) << QVariant("Cheese* 3");
-    QTest::newRow("no modifiers") << 1 << int(OrderLinesModel::ModifiersRole) << QVariant("");
-    QTest::newRow("price") << 0 << int(OrderLinesModel::PriceRole) << QVariant("$11.50");
-    QTest::newRow("quantity") << 1 << int(OrderLinesModel::QuantityRole) << QVariant(qint64(1));
-    QTest::newRow("comment") << 1 << int(OrderLinesModel::CommentRole) << QVariant("");
-    QTest::newRow("the logo for an item without picture")
-        << 1 << int(OrderLinesModel::ImageUrlRole) << QVariant("http://logo.invalid/logo.png");
-    QTest::newRow("no picture before it is asked for")
-        << 0 << int(Qt::DecorationRole) << QVariant();
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("promotions");
+    QTest::addColumn<QString>("modifiers");
+    QTest::addColumn<QStringList>("combos");
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QStringList>("promotionAmounts");
+    QTest::addColumn<qint64>("quantity");
+    QTest::addColumn<QString>("imageUrl");  // %1: the fake's host
+    const QString logo = "http://logo.invalid/logo.png";
+    QTest::newRow("plain line") << "plain"
+                                << "Onion Rings" << QStringList() << "" << QStringList() << ""
+                                << "$4.00" << QStringList() << qint64(1) << logo;
+    QTest::newRow("variant and modifiers")
+        << "variant"
+        << "Classic Burger (Regular)" << QStringList{"Promo: 10% off"} << "Cheese* 3"
+        << QStringList() << ""
+        << "$11.50" << QStringList{"-$0.85"} << qint64(1) << "http://%1:5000/images/item-101.png";
+    QTest::newRow("promotion") << "promotion"
+                               << "Veggie Burger" << QStringList{"Promo: 10% off"} << ""
+                               << QStringList() << ""
+                               << "$9.00" << QStringList{"-$0.9"} << qint64(1) << logo;
+    QTest::newRow("buy one, get one half price")
+        << "bogo"
+        << "Cheese Burger" << QStringList{"Promo: Buy one get one half price"} << ""
+        << QStringList() << ""
+        << "$9.50" << QStringList{"-$4.75"} << qint64(1) << "http://%1:5000/images/item-102.png";
+    QTest::newRow("combo") << "combo"
+                           << "Burger Combo" << QStringList() << ""
+                           << QStringList{"Cheese Burger", "Cola* 2"} << ""
+                           << "$13.00" << QStringList() << qint64(1)
+                           << "http://%1:5000/images/item-131.png";
+    QTest::newRow("comment") << "comment"
+                             << "Veggie Burger" << QStringList{"Promo: 10% off"} << ""
+                             << QStringList() << "No pickles, please"
+                             << "$9.00" << QStringList{"-$0.9"} << qint64(1) << logo;
+    QTest::newRow("quantity 2") << "quantity"
+                                << "Veggie Burger" << QStringList{"Promo: 10% off"} << ""
+                                << QStringList() << ""
+                                << "$18.00" << QStringList{"-$1.8"} << qint64(2) << logo;
   }
   void orderLineRoles() {
-    QFETCH(int, row);
-    QFETCH(int, role);
-    QFETCH(QVariant, value);
+    QFETCH(QString, line);
+    QFETCH(QString, name);
+    QFETCH(QStringList, promotions);
+    QFETCH(QString, modifiers);
+    QFETCH(QStringList, combos);
+    QFETCH(QString, comment);
+    QFETCH(QString, price);
+    QFETCH(QStringList, promotionAmounts);
+    QFETCH(qint64, quantity);
+    QFETCH(QString, imageUrl);
     SpUtil::putString(SettingsKeys::logoUrl, "http://logo.invalid/logo.png");
-    add(101, 11, {{2011, 3}});
-    add(103);
+    add(line == "bogo" ? 102 : 103);  // a line before it: the row is the second
+    if (line == "plain") {
+      add(112);
+    } else if (line == "variant") {
+      add(101, 11, {{2011, 3}});
+    } else if (line == "bogo") {
+      add(102);
+    } else if (line == "combo") {
+      addCombo(131, {{"sec-main", 102}, {"sec-drink", 121}, {"sec-drink", 121}});
+    } else {
+      add(103);
+      cart().setSelectedOrderDetail(cart().cartLines().back());
+      if (line == "comment") cart().addNote("No pickles, please");
+      if (line == "quantity") cart().addQty();
+    }
     OrderLinesModel model(cart(), fx_.root().myOrder(), fx_.root().kioskSettings(),
                           fx_.root().translations(), fx_.root().images());
     QCOMPARE(model.rowCount(), 2);
-    QCOMPARE(model.index(row).data(role), value);
-    // Each role is what the tile's texts of the line say.
-    const OrderLineTexts texts =
-        orderLineTexts(fx_.root().myOrder(), fx_.root().kioskSettings(), fx_.root().translations(),
-                       *cart().cartLines()[row]);
-    QCOMPARE(model.index(row).data(OrderLinesModel::PriceRole).toString(), texts.price);
-    QCOMPARE(model.index(row).data(OrderLinesModel::PromotionsRole).toStringList(),
-             texts.promotions);
-    QCOMPARE(model.lineAt(row), cart().cartLines()[row]);
+    const QModelIndex row = model.index(1);
+    QCOMPARE(row.data(Qt::DisplayRole).toString(), name);
+    QCOMPARE(row.data(OrderLinesModel::NameRole).toString(), name);
+    QCOMPARE(row.data(OrderLinesModel::PromotionsRole).toStringList(), promotions);
+    QCOMPARE(row.data(OrderLinesModel::ModifiersRole).toString(), modifiers);
+    QCOMPARE(row.data(OrderLinesModel::CombosRole).toStringList(), combos);
+    QCOMPARE(row.data(OrderLinesModel::CommentRole).toString(), comment);
+    QCOMPARE(row.data(OrderLinesModel::PriceRole).toString(), price);
+    QCOMPARE(row.data(OrderLinesModel::PromotionAmountsRole).toStringList(), promotionAmounts);
+    QCOMPARE(row.data(OrderLinesModel::QuantityRole), QVariant(quantity));
+    QCOMPARE(row.data(OrderLinesModel::ImageUrlRole).toString(),
+             imageUrl.contains("%1") ? imageUrl.arg(fx_.hostText()) : imageUrl);
+    QCOMPARE(row.data(Qt::DecorationRole), QVariant());  // no picture before it is asked for
+    QCOMPARE(model.lineAt(1), cart().cartLines()[1]);
     QVERIFY(!model.lineAt(2));
   }
 
@@ -390,6 +445,21 @@ class ListModelsTest : public QObject {
   void add(std::int64_t id, std::int64_t variant = 0,
            std::vector<std::pair<std::int64_t, int>> modifiers = {}) {
     addStoreLine(fx_.root().services(), id, variant, modifiers);
+  }
+  // A line of the combo item with these choices (section id, the combo item's menu item), each a
+  // tap on the combo item's tile.
+  void addCombo(std::int64_t id, const std::vector<std::pair<std::string, std::int64_t>>& taps) {
+    const auto item = storeItem(fx_.root().services(), id);
+    cart().addItem(item);
+    for (const auto& [sectionId, menuItemId] : taps)
+      for (const auto& section : *item->comboSections)
+        if (section->id == sectionId)
+          for (const auto& choice : *section->items)
+            if (choice->menuItemId == menuItemId) {
+              choice->menuItem = storeItem(fx_.root().services(), menuItemId);
+              cart().addComboItem(*choice, *section);
+            }
+    cart().addToCart();
   }
 
   ShellFixture fx_{152};

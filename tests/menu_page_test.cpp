@@ -16,6 +16,7 @@
 #include "model/money_text.h"
 #include "model/order_entity.h"
 #include "question_answer.h"
+#include "quick_taps.h"
 #include "services/menu_catalogue.h"
 #include "services/menu_selection.h"
 #include "services/my_order_provider.h"
@@ -23,6 +24,7 @@
 #include "shell_fixture.h"
 #include "ui/dialog_layer.h"
 #include "ui/icons.h"
+#include "ui/navigator.h"
 #include "ui/route_names.h"
 #include "ui/screen_host.h"
 #include "widgets/category_list_view.h"
@@ -256,15 +258,56 @@ class MenuPageTest : public QObject {
     QCOMPARE(grid->badgeScale(veggie), 1.0);
   }
 
-  void aDoubleTapAddsOnce() {
+  // Every tap on a tile is one, however soon it follows the one before (Qt delivers such a press
+  // as a double click): each adds a line; an item with options opens its wizard once, and the
+  // covered menu adds nothing more.
+  void quickTapsOnATile_data() {
+    QTest::addColumn<std::int64_t>("item");
+    QTest::addColumn<int>("category");
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<int>("everyMs");
+    QTest::addColumn<int>("lines");
+    // The taps the grid took: a later one lands on the wizard once it has slid over the tile.
+    QTest::addColumn<int>("gridTaps");
+    QTest::newRow("2 taps 300 ms apart") << std::int64_t(103) << 0 << 2 << 300 << 2 << 2;
+    QTest::newRow("2 taps 250 ms apart") << std::int64_t(103) << 0 << 2 << 250 << 2 << 2;
+    QTest::newRow("3 taps 150 ms apart") << std::int64_t(103) << 0 << 3 << 150 << 3 << 3;
+    QTest::newRow("options, 2 taps 250 ms apart") << std::int64_t(101) << 0 << 2 << 250 << 1 << 1;
+    QTest::newRow("options, 2 taps 100 ms apart") << std::int64_t(102) << 0 << 2 << 100 << 1 << 2;
+    QTest::newRow("combo, 3 taps 150 ms apart") << std::int64_t(131) << 3 << 3 << 150 << 1 << 2;
+  }
+  void quickTapsOnATile() {
+    QFETCH(std::int64_t, item);
+    QFETCH(int, category);
+    QFETCH(int, taps);
+    QFETCH(int, everyMs);
+    QFETCH(int, lines);
+    QFETCH(int, gridTaps);
     openMenu(fx_);
+    menu()->_categoryOnChanged(category);
     ItemGridView* grid = menu()->itemGrid();
-    const int veggie = tileOf(grid, 103);
-    const QPoint at = DisplayItem::cardRect(grid->tileRect(veggie)).center();
-    QTest::mouseDClick(fx_.shell()->windowHandle(), Qt::LeftButton, {},
-                       grid->grid()->viewport()->mapTo(fx_.shell(), at));
-    QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(1));
-    QCOMPARE(grid->badgeCount(veggie), 1);
+    const int tile = tileOf(grid, item);
+    QVERIFY(tile >= 0);
+    const bool options = grid->tiles()[tile].hasOptions();
+    const int depth = fx_.navigator()->depth();
+    QSignalSpy opened(fx_.navigator(), &Navigator::routeOpened);
+    QSignalSpy tapped(grid, &ItemGridView::tileTapped);
+    const QPoint at = DisplayItem::cardRect(grid->tileRect(tile)).center();
+    quickTaps(fx_.shell()->windowHandle(), grid->grid()->viewport()->mapTo(fx_.shell(), at), taps,
+              everyMs, [this](int ms) { fx_.clock().advance(ms); });
+    QCOMPARE(tapped.size(), gridTaps);
+    QCOMPARE(int(fx_.root().cart().cartLines().size()), lines);
+    QCOMPARE(grid->badgeCount(tile), lines);
+    if (!options) {
+      QCOMPARE(menu()->footer()->countText()->text(),
+               QString::number(lines) + fx_.root().translations().translate("menu.itemInCart"));
+      QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::menu);
+      QCOMPARE(opened.size(), 0);
+      return;
+    }
+    QCOMPARE(fx_.navigator()->currentRouteName(), RouteNames::option);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(fx_.navigator()->depth(), depth + 1);
   }
 
   void aTapOnThePriceRowAddsNothing() {

@@ -76,6 +76,33 @@ void OutsideTextTest::cutsAndCleans_data() {
   QTest::newRow("characters beyond the first plane kept") << "ok " + face << 200 << "ok " + face;
   QTest::newRow("lone surrogate dropped") << QString("a") + QChar(0xD800) + "b" << 200 << "ab";
   QTest::newRow("nothing allowed") << "text" << 0 << "";
+
+  // Cut between characters as the reader sees them (grapheme clusters), never beyond the limit.
+  const QString germany = QString::fromUcs4(U"\U0001F1E9\U0001F1EA");
+  const QString france = QString::fromUcs4(U"\U0001F1EB\U0001F1F7");
+  QTest::newRow("flag at the cut") << "ab" + germany + france << 8 << "ab" + germany;
+  QTest::newRow("combining accent at the cut") << QString::fromUcs4(U"Cafe\u0301!") << 4 << "Caf";
+  QTest::newRow("accent after a dropped control at the cut")
+      << QString::fromUcs4(U"Cafe\a\u0301") << 4 << "Caf";
+  // The joiners are kept: an emoji family and the non-joiner that some scripts' words need.
+  const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+  QTest::newRow("ZWJ family kept") << "ok " + family << 200 << "ok " + family;
+  QTest::newRow("ZWJ family at the cut") << "ab" + family << 9 << "ab";
+  const QString persian = QString::fromUcs4(U"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645");
+  QTest::newRow("ZWNJ kept") << persian << 200 << persian;
+  QTest::newRow("RLO and LRI dropped inside a ZWJ family, the joiners kept")
+      << QString::fromUcs4(U"\U0001F468\u202E\u200D\U0001F469\u2066\u200D\U0001F467\u2069") << 200
+      << family;
+  QTest::newRow("bidi controls dropped")
+      << QString::fromUcs4(
+             U"a\u202Ab\u202Bc\u202Cd\u202De\u202Ef\u2066g\u2067h\u2068i\u2069j"
+             U"\u200Ek\u200Fl\u061Cm")
+      << 200 << "abcdefghijklm";
+  QTest::newRow("other invisible format characters dropped")
+      << QString::fromUcs4(U"a\u00ADb\u200Bc\u2060d\uFEFFe\U000E0041f") << 200 << "abcdef";
+  const QString scotland =
+      QString::fromUcs4(U"\U0001F3F4\U000E0067\U000E0062\U000E0073\U000E0063\U000E0074\U000E007F");
+  QTest::newRow("subdivision flag kept") << "go " + scotland << 200 << "go " + scotland;
 }
 
 void OutsideTextTest::cutsAndCleans() {
@@ -171,8 +198,12 @@ void OutsideTextTest::memberContactIsPlain_data() {
     // Within the cloud answer's bound of 4 MiB.
     QTest::addRow("%s, 1 MiB names", name)
         << road << QStringList{mib, mib, QString(1 << 19, '5'), QString(1 << 19, 'e')}
-        << QStringList{QString(kOutsideTextLength, 'a') + ' ' + QString(kOutsideTextLength, 'a'),
-                       QString(kOutsideTextLength, '5'), QString(kOutsideTextLength, 'e')};
+        << QStringList{QString(kOutsideTextLength, 'a'), QString(kOutsideTextLength, '5'),
+                       QString(kOutsideTextLength, 'e')};
+    // The name is cut as a whole, first name, blank and last name together.
+    QTest::addRow("%s, joined name at the limit", name)
+        << road << QStringList{QString(150, 'f'), QString(100, 'l'), "5550100", "ann@example.com"}
+        << QStringList{QString(150, 'f') + ' ' + QString(49, 'l'), "5550100", "ann@example.com"};
   }
 }
 

@@ -11,8 +11,10 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "disk_fault.h"
 #include "foundation/byte_view.h"
@@ -76,6 +78,52 @@ QString journalLineInvoice(const Json& message) {
   return line.match(text).captured(1);
 }
 
+// The local server's answers to the journal's lines of "a", "b", "c", ... as scripted, each post
+// noted as "<invoice id> <answer>". A status that refuses the line (400, 413, 415, 422) answers
+// it every time; no connection ("drop"), a time-out ("silent") or any other status only its first
+// post, a later one is taken ("ok"). While `down` holds, every line finds no server, unnoted.
+FakeLocalServer::LogAnswer scriptedLineAnswers(const QStringList& answers, QStringList& posted,
+                                               const bool& down) {
+  return [&answers, &posted, &down](const Json& message) -> std::optional<FakeReply> {
+    const QString id = journalLineInvoice(message);
+    if (id.isEmpty()) return std::nullopt;
+    if (down) {
+      FakeReply dropped;
+      dropped.drop = true;
+      return dropped;
+    }
+    const QString scripted = answers.at(id.front().unicode() - 'a');
+    const bool refusal = QStringList{"400", "413", "415", "422"}.contains(scripted);
+    const bool again = !posted.filter(QRegularExpression("^" + id + " ")).isEmpty();
+    const QString answer = again && !refusal ? QStringLiteral("ok") : scripted;
+    posted << id + " " + answer;
+    if (answer == "ok") return std::nullopt;
+    FakeReply reply = FakeReply::json({{"message", "not taken"}}, answer.toInt());
+    reply.drop = answer == "drop";
+    reply.silent = answer == "silent";
+    return reply;
+  };
+}
+
+// The entries of a journal file; an empty list when there is none.
+Json journalFileEntries(const QString& path) {
+  QFile in(path);
+  return in.open(QIODevice::ReadOnly) ? parseJson(viewOf(in.readAll())) : Json::array();
+}
+
+const std::string kRefusedStaffLine =
+    "the local server refused the line of an unbooked sale (HTTP ";
+const std::string kRefusedAgainStaffLine =
+    "posting again the refused lines of unbooked sales kept in unbooked_sales.refused.json: ";
+
+// Whether a line that starts with the prefix names the reason.
+bool hasLineWith(const std::vector<std::string>& lines, const std::string& prefix,
+                 const QString& reason) {
+  return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.rfind(prefix, 0) == 0 && line.find(reason.toStdString()) != std::string::npos;
+  });
+}
+
 QByteArray secretText() {
   return QByteArray::fromStdString("card " + kCard + " auth " + kAuth + " mail " + kEmail +
                                    " phone " + kPhone);
@@ -130,6 +178,8 @@ class RoadFaultsTest : public QObject {
   void journalUnreadableOrUnwritable();
   void journalLinesRefusedOrUnsent_data();
   void journalLinesRefusedOrUnsent();
+  void refusedLinesPostedAtStart_data();
+  void refusedLinesPostedAtStart();
   void settingsWriteFails_data() { DiskFaultScope::addRows(); }
   void settingsWriteFails();
   void journalWriteFails_data() { DiskFaultScope::addRows(); }
@@ -855,21 +905,24 @@ void RoadFaultsTest::journalUnreadableOrUnwritable() {
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
 }
 
-// The journal's lines in order, answered by the local server as the row says: a status that
-// refuses the line answers it every time; no connection, a time-out, a server error or a busy
-// server answer only its first post. A refused line is kept aside for staff and the later lines
-// still go; a line without an answer of its own stops the run, and it and the later lines go
-// the next time the server answers.
+// The journal's lines in order, answered by the local server as the row says (scriptedLineAnswers).
+// A line refused as such (400, 413, 415, 422) is kept aside for staff and the later lines still
+// go; a line without an answer of its own (no connection, a time-out, a server error, a busy
+// server, a route missing or closed: 401, 403, 404, 405) stops the run, and it and the later lines
+// go the next time the server answers. At the next start the lines kept aside are posted again.
 void RoadFaultsTest::journalLinesRefusedOrUnsent_data() {
   QTest::addColumn<QStringList>("answers");  // for the lines of "a", "b" and "c"
   QTest::addColumn<QStringList>("posts");    // the posts and their answers, in order
-  QTest::addColumn<QStringList>("refused");  // kept aside, never posted again
+  QTest::addColumn<QStringList>("refused");  // kept aside
   QTest::newRow("400 first of three")
       << QStringList{"400", "ok", "ok"} << QStringList{"a 400", "b ok", "c ok"} << QStringList{"a"};
   QTest::newRow("400 in the middle")
       << QStringList{"ok", "400", "ok"} << QStringList{"a ok", "b 400", "c ok"} << QStringList{"b"};
   QTest::newRow("400 first, 422 last")
       << QStringList{"400", "ok", "422"} << QStringList{"a 400", "b ok", "c 422"}
+      << QStringList{"a", "c"};
+  QTest::newRow("413 first, 415 last")
+      << QStringList{"413", "ok", "415"} << QStringList{"a 413", "b ok", "c 415"}
       << QStringList{"a", "c"};
   QTest::newRow("400 first, then no connection")
       << QStringList{"400", "drop", "ok"} << QStringList{"a 400", "b drop", "b ok", "c ok"}
@@ -883,15 +936,29 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent_data() {
   QTest::newRow("400 first, then a busy server")
       << QStringList{"400", "429", "ok"} << QStringList{"a 400", "b 429", "b ok", "c ok"}
       << QStringList{"a"};
+  QTest::newRow("401 first: kept") << QStringList{"401", "ok", "ok"}
+                                   << QStringList{"a 401", "a ok", "b ok", "c ok"} << QStringList{};
+  QTest::newRow("403 in the middle: kept")
+      << QStringList{"ok", "403", "ok"} << QStringList{"a ok", "b 403", "b ok", "c ok"}
+      << QStringList{};
+  QTest::newRow("404 first: kept") << QStringList{"404", "ok", "ok"}
+                                   << QStringList{"a 404", "a ok", "b ok", "c ok"} << QStringList{};
+  QTest::newRow("405 last: kept") << QStringList{"ok", "ok", "405"}
+                                  << QStringList{"a ok", "b ok", "c 405", "c ok"} << QStringList{};
+  QTest::newRow("400 first, then 404")
+      << QStringList{"400", "404", "ok"} << QStringList{"a 400", "b 404", "b ok", "c ok"}
+      << QStringList{"a"};
 }
 
 void RoadFaultsTest::journalLinesRefusedOrUnsent() {
   QFETCH(QStringList, answers);
   QFETCH(QStringList, posts);
   QFETCH(QStringList, refused);
+  const LogCapture local;
   const QString file = roadsRoot().journal().path();
-  const QString refusedFile =
-      QFileInfo(file).dir().filePath(QStringLiteral("unbooked_sales.refused.json"));
+  const QString refusedFile = roadsRoot().journal().refusedPath();
+  QCOMPARE(QFileInfo(refusedFile).fileName(), QStringLiteral("unbooked_sales.refused.json"));
+  QCOMPARE(QFileInfo(refusedFile).dir(), QFileInfo(file).dir());
   QStringList posted;  // "<invoice id> <answer>"
   const auto cleanUp = qScopeGuard([&] {
     roads_->local.setLogAnswer({});
@@ -901,33 +968,11 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent() {
   const auto entry = journalEntry;
   // The sales are recorded while their lines find no server.
   bool down = true;
-  roads_->local.setLogAnswer([&](const Json& message) -> std::optional<FakeReply> {
-    const QString id = journalLineInvoice(message);
-    if (id.isEmpty()) return std::nullopt;
-    if (down) {
-      FakeReply dropped;
-      dropped.drop = true;
-      return dropped;
-    }
-    const QString scripted = answers.at(id.front().unicode() - 'a');
-    const bool refusal = scripted.toInt() >= 400 && scripted.toInt() < 500 && scripted != "429";
-    const bool again = !posted.filter(QRegularExpression("^" + id + " ")).isEmpty();
-    const QString answer = again && !refusal ? QStringLiteral("ok") : scripted;
-    posted << id + " " + answer;
-    if (answer == "ok") return std::nullopt;
-    FakeReply reply = FakeReply::json({{"message", "not taken"}}, answer.toInt());
-    reply.drop = answer == "drop";
-    reply.silent = answer == "silent";
-    return reply;
-  });
+  roads_->local.setLogAnswer(scriptedLineAnswers(answers, posted, down));
   for (const char* id : {"a", "b", "c"}) roadsRoot().journal().record(entry(id));
   roads_->settle();
   QCOMPARE(roadsRoot().journal().entries().size(), std::size_t(3));
   down = false;
-  const auto refusedEntries = [&] {
-    QFile in(refusedFile);
-    return in.open(QIODevice::ReadOnly) ? parseJson(viewOf(in.readAll())) : Json::array();
-  };
   Json expectedRefused = Json::array();
   for (const QString& id : refused) expectedRefused.push_back(entry(id));
 
@@ -942,20 +987,93 @@ void RoadFaultsTest::journalLinesRefusedOrUnsent() {
   roads_->settle();
   QCOMPARE(posted, posts);
   QVERIFY(!QFile::exists(file));
-  QCOMPARE_JSON(refusedEntries(), expectedRefused);
-  QCOMPARE(QFile::permissions(refusedFile) & ~(QFile::ReadUser | QFile::WriteUser),
-           QFile::ReadOwner | QFile::WriteOwner);
-  // Staff get a line for each line kept aside, naming the file.
-  const std::string staffLine = "the local server refused the line of an unbooked sale (HTTP ";
-  QVERIFY(roads_->waitForLog(staffLine, int(refused.size())));
+  QCOMPARE(QFile::exists(refusedFile), !refused.isEmpty());
+  QCOMPARE_JSON(journalFileEntries(refusedFile), expectedRefused);
+  if (!refused.isEmpty())
+    QCOMPARE(QFile::permissions(refusedFile) & ~(QFile::ReadUser | QFile::WriteUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+  // Staff get a line for each line kept aside, naming the file, in the local log too.
+  QVERIFY(roads_->waitForLog(kRefusedStaffLine, int(refused.size())));
   for (const auto& text : roads_->logTexts())
-    if (text.rfind(staffLine, 0) == 0)
+    if (text.rfind(kRefusedStaffLine, 0) == 0)
       QVERIFY2(text.find("unbooked_sales.refused.json") != std::string::npos, text.c_str());
-  // The refused lines are not asked again.
+  QCOMPARE(local.of(QtWarningMsg, "kiosk")
+               .filter(QString::fromStdString("kiosk: " + kRefusedStaffLine))
+               .size(),
+           refused.size());
+
+  // The next start posts the lines kept aside again, with a line for staff; refused again, they
+  // stay.
   roadsRoot().journal().start();
   roads_->settle();
+  for (const QString& id : refused) posts << id + " " + answers.at(id.front().unicode() - 'a');
   QCOMPARE(posted, posts);
-  QCOMPARE(roads_->logCount(staffLine), int(refused.size()));
+  QCOMPARE_JSON(journalFileEntries(refusedFile), expectedRefused);
+  QCOMPARE(roads_->logCount(kRefusedStaffLine), int(refused.size()));
+  QCOMPARE(roads_->logCount(kRefusedAgainStaffLine + std::to_string(refused.size())),
+           refused.isEmpty() ? 0 : 1);
+  QCOMPARE(local.mentions(QString::fromStdString(kRefusedAgainStaffLine)), !refused.isEmpty());
+}
+
+// The refused lines' file left by an earlier run holds the lines of "a", "b" and "c"; at start
+// they are posted again in order, answered as the row says (scriptedLineAnswers), with a line for
+// staff. A line taken leaves the file, one still refused stays; a line without an answer stops the
+// run, which goes on the next time the server answers.
+void RoadFaultsTest::refusedLinesPostedAtStart_data() {
+  QTest::addColumn<QStringList>("answers");  // for the lines of "a", "b" and "c"
+  QTest::addColumn<QStringList>("posts");    // the posts and their answers, in order
+  QTest::addColumn<QStringList>("left");     // still in the refused lines' file
+  QTest::newRow("all taken") << QStringList{"ok", "ok", "ok"} << QStringList{"a ok", "b ok", "c ok"}
+                             << QStringList{};
+  QTest::newRow("one still refused")
+      << QStringList{"ok", "400", "ok"} << QStringList{"a ok", "b 400", "c ok"} << QStringList{"b"};
+  QTest::newRow("all still refused")
+      << QStringList{"422", "413", "415"} << QStringList{"a 422", "b 413", "c 415"}
+      << QStringList{"a", "b", "c"};
+  QTest::newRow("no connection, then taken")
+      << QStringList{"ok", "drop", "ok"} << QStringList{"a ok", "b drop", "b ok", "c ok"}
+      << QStringList{};
+  QTest::newRow("404, then taken") << QStringList{"404", "ok", "ok"}
+                                   << QStringList{"a 404", "a ok", "b ok", "c ok"} << QStringList{};
+}
+
+void RoadFaultsTest::refusedLinesPostedAtStart() {
+  QFETCH(QStringList, answers);
+  QFETCH(QStringList, posts);
+  QFETCH(QStringList, left);
+  UnbookedJournal& journal = roadsRoot().journal();
+  const QString refusedFile = journal.refusedPath();
+  QStringList posted;
+  const auto cleanUp = qScopeGuard([&] {
+    roads_->local.setLogAnswer({});
+    QFile::remove(refusedFile);
+  });
+  const bool down = false;
+  roads_->local.setLogAnswer(scriptedLineAnswers(answers, posted, down));
+  Json all = Json::array();
+  for (const char* id : {"a", "b", "c"}) all.push_back(journalEntry(id));
+  QVERIFY(DurableFile::write(refusedFile, QByteArray::fromStdString(all.dump())));
+  Json expectedLeft = Json::array();
+  for (const QString& id : left) expectedLeft.push_back(journalEntry(id));
+
+  journal.start();
+  QVERIFY(roads_->waitForLog(kRefusedAgainStaffLine + "3"));
+  // A line without an answer waits for the server's next answer.
+  for (int step = 0; step < 100 && posted.size() < posts.size(); ++step) {
+    roads_->settle();
+    clock_.advance(1000);
+    journal.localServerAnswered();
+  }
+  roads_->settle();
+  QCOMPARE(posted, posts);
+  QCOMPARE(QFile::exists(refusedFile), !left.isEmpty());
+  QCOMPARE_JSON(journalFileEntries(refusedFile), expectedLeft);
+  QVERIFY(!QFile::exists(journal.path()));
+  // Each start posts them once.
+  journal.localServerAnswered();
+  roads_->settle();
+  QCOMPARE(posted, posts);
+  QCOMPARE(roads_->logCount(kRefusedAgainStaffLine), 1);
 }
 
 // A settings write that fails leaves the file as it was; the table keeps the values and the next
@@ -978,6 +1096,7 @@ void RoadFaultsTest::settingsWriteFails() {
   QCOMPARE(SpUtil::getString(SettingsKeys::orderNo), std::string("1002"));
   QVERIFY(SpUtil::getBool("diskFaultFlag"));
   QVERIFY(roads_->waitForLog(staffLine));
+  QVERIFY(hasLineWith(roads_->logTexts(), staffLine, DiskFaultScope::reason(fault)));
 
   QCOMPARE(SpUtil::putString(SettingsKeys::customerId, "c1"), std::optional<bool>(true));
   const KeyValueStore reread(file);
@@ -1031,6 +1150,7 @@ void RoadFaultsTest::journalWriteFails() {
   QCOMPARE(bytesOf(file), before);
   QCOMPARE(strayFiles(), QStringList());
   QVERIFY(roads_->waitForLog(staffLine));
+  QVERIFY(hasLineWith(roads_->logTexts(), staffLine, DiskFaultScope::reason(fault)));
 
   dropped = false;
   journal.localServerAnswered();

@@ -5,10 +5,13 @@
 #include "pages/view_order_page.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "components/notes_dialog.h"
 #include "model/left_menu_entity.h"
@@ -17,6 +20,7 @@
 #include "ordering_store.h"
 #include "pages/option_page.h"
 #include "pages/pay_at_cashier_dialog.h"
+#include "quick_taps.h"
 #include "services/settings_keys.h"
 #include "services/settings_provider.h"
 #include "shell_fixture.h"
@@ -159,6 +163,35 @@ class ViewOrderPageTest : public QObject {
     QCOMPARE(line->qty, std::optional<std::int64_t>(1));
   }
 
+  // Every press and release on plus or minus is a tap, however soon it follows the one before
+  // (Qt delivers such a press as a double click).
+  void quickTapsOnTheQuantity_data() {
+    QTest::addColumn<bool>("plus");
+    QTest::addColumn<int>("taps");
+    QTest::addColumn<int>("everyMs");
+    QTest::addColumn<int>("quantity");  // from 4
+    QTest::newRow("plus, 2 taps 300 ms apart") << true << 2 << 300 << 6;
+    QTest::newRow("plus, 3 taps 150 ms apart") << true << 3 << 150 << 7;
+    QTest::newRow("minus, 2 taps 250 ms apart") << false << 2 << 250 << 2;
+    QTest::newRow("minus, 3 taps 150 ms apart") << false << 3 << 150 << 1;
+  }
+  void quickTapsOnTheQuantity() {
+    QFETCH(bool, plus);
+    QFETCH(int, taps);
+    QFETCH(int, everyMs);
+    QFETCH(int, quantity);
+    add(103);
+    cart().setSelectedOrderDetail(cart().cartLines().front());
+    for (int i = 0; i < 3; ++i) cart().addQty();
+    ViewOrderPage* page = open();
+    const QRect place = page->controlRect(0, plus ? Control::Plus : Control::Minus);
+    quickTaps(fx_.shell()->windowHandle(),
+              page->list()->viewport()->mapTo(fx_.shell(), place.center()), taps, everyMs,
+              [this](int ms) { fx_.clock().advance(ms); });
+    QCOMPARE(cart().cartLines().front()->qty, std::optional<std::int64_t>(quantity));
+    QCOMPARE(page->countText(), QString("Items in order: %1").arg(quantity));
+  }
+
   void deleteAsksFirst() {
     add(103);
     ViewOrderPage* page = open();
@@ -213,25 +246,48 @@ class ViewOrderPageTest : public QObject {
              QString("no onion"));
   }
 
-  // A paste into the note brings in what fits within the 80 characters, without control or
-  // format characters (line breaks kept, as Enter makes them); the note written into the line is
-  // what the field holds.
-  void notePastes_data() {
+  // Text pasted into the note or committed by an input method: a paste brings in what fits
+  // within the 80 characters; both are kept without control or format characters (line breaks
+  // of a paste kept, as Enter makes them; a tab as a blank), typing going on where they ended;
+  // the note written into the line is what the field holds.
+  void noteTakesPlainText_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("cursor");      // where the text goes in the typed text; -1: at its end
+    QTest::addColumn<bool>("committed");  // by an input method; else pasted
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("then");  // typed after it
     QTest::addColumn<QString>("kept");
     QTest::newRow("200 KiB into an empty note")
-        << QString() << QString(200 * 1024, 'p') << QString(NotesDialog::kMaxLength, 'p');
+        << QString() << -1 << false << QString(200 * 1024, 'p') << QString()
+        << QString(NotesDialog::kMaxLength, 'p');
     QTest::newRow("64 KiB after typed text")
-        << "no onion " << QString(64 * 1024, 'x')
+        << "no onion " << -1 << false << QString(64 * 1024, 'x') << QString()
         << "no onion " + QString(NotesDialog::kMaxLength - 9, 'x');
     QTest::newRow("control and format characters")
-        << "salt" << QStringLiteral("\x1b[0m\a \u202Eless\r\nplease\t!\u0000")
-        << "salt[0m less\nplease !";
+        << "salt" << -1 << false << QStringLiteral("\x1b[0m\a \u202Eless\r\nplease\t!\u0000")
+        << QString() << "salt[0m less\nplease !";
+    // Cut between characters as the reader sees them: 3 places left take no half of a flag.
+    QTest::newRow("flag at the cut") << QString(NotesDialog::kMaxLength - 3, 'x') << -1 << false
+                                     << QString::fromUcs4(U"\U0001F1E9\U0001F1EA") << QString()
+                                     << QString(NotesDialog::kMaxLength - 3, 'x');
+    const QString family = QString::fromUcs4(U"\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    QTest::newRow("ZWJ family kept")
+        << "for " << -1 << false << family << QString() << "for " + family;
+    QTest::newRow("input method: ESC, RLO and BEL")
+        << "salt" << -1 << true << QStringLiteral("\x1b[0m\u202Eless\a") << "#"
+        << "salt[0mless#";
+    QTest::newRow("input method: in the middle")
+        << "salt" << 2 << true << QStringLiteral("\a!\u202E") << "#"
+        << "sa!#lt";
+    QTest::newRow("input method: tab") << "no" << -1 << true << QStringLiteral("\tonion") << "#"
+                                       << "no onion#";
   }
-  void notePastes() {
+  void noteTakesPlainText() {
     QFETCH(QString, typed);
-    QFETCH(QString, pasted);
+    QFETCH(int, cursor);
+    QFETCH(bool, committed);
+    QFETCH(QString, text);
+    QFETCH(QString, then);
     QFETCH(QString, kept);
     add(103);
     ViewOrderPage* page = open();
@@ -240,9 +296,21 @@ class ViewOrderPageTest : public QObject {
     auto* dialog = waitFor<NotesDialog>("notesDialog");
     QVERIFY(dialog);
     QTest::keyClicks(dialog->field(), typed);
-    QGuiApplication::clipboard()->setText(pasted);
-    QVERIFY(dialog->field()->canPaste());
-    QTest::keySequence(dialog->field(), QKeySequence::Paste);
+    if (cursor >= 0) {
+      QTextCursor at = dialog->field()->textCursor();
+      at.setPosition(cursor);
+      dialog->field()->setTextCursor(at);
+    }
+    if (committed) {
+      QInputMethodEvent commit;
+      commit.setCommitString(text);
+      QCoreApplication::sendEvent(dialog->field(), &commit);
+    } else {
+      QGuiApplication::clipboard()->setText(text);
+      QVERIFY(dialog->field()->canPaste());
+      QTest::keySequence(dialog->field(), QKeySequence::Paste);
+    }
+    QTest::keyClicks(dialog->field(), then);
     QCOMPARE(dialog->field()->toPlainText(), kept);
     QCOMPARE(dialog->counterText(), QStringLiteral("%1/80").arg(kept.size()));
     QCOMPARE(QString::fromStdString(line->comment.value_or("")), kept);

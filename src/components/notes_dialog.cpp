@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QString>
 #include <QTextCursor>
 
 #include "platform/touch_keyboard.h"
@@ -39,8 +41,8 @@ class NotesPanel : public QWidget {
   }
 };
 
-// The note's field: a paste or a drop brings in only what fits within the limit, without control
-// characters (line breaks kept, as Enter makes them), before the field lays anything out.
+// The note's field: a paste or a drop brings in only what fits within the limit, as plain typed
+// text (line breaks kept, as Enter makes them), before the field lays anything out.
 class NoteField : public QPlainTextEdit {
  public:
   NoteField(qsizetype maxLength, QWidget* parent) : QPlainTextEdit(parent), maxLength_(maxLength) {}
@@ -136,7 +138,17 @@ QString NotesDialog::counterText() const {
 }
 
 void NotesDialog::onTextChanged() {
-  const QString typed = field_->toPlainText();
+  QString typed = field_->toPlainText();
+  int cursor = field_->textCursor().position();
+  if (keepTyped(typed, cursor, true)) {
+    // Whatever brought the text in (a key, a paste, an input method's commit), the field holds
+    // it as plain typed text, typing going on where it was.
+    QSignalBlocker blocker(field_);
+    field_->setPlainText(typed);
+    QTextCursor at = field_->textCursor();
+    at.setPosition(cursor);
+    field_->setTextCursor(at);
+  }
   if (typed.size() > kMaxLength) {
     // Refused: the field keeps the text within the limit.
     QSignalBlocker blocker(field_);

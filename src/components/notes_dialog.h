@@ -12,8 +12,8 @@ class TranslationService;
 
 // The order review's notes dialog: a panel 816 x 414 design units with the "viewOrder.addNotes"
 // header, a two-line field of at most 80 characters with its count, and "cancel" and "confirm".
-// A paste brings in what fits, without control characters; a typed character beyond the limit is
-// refused.
+// Every change (typed, pasted, committed by an input method) is kept as plain typed text, without
+// control characters; a paste brings in what fits; a typed character beyond the limit is refused.
 // Every change of the text is handed to onChange at once; a tap outside the panel does nothing.
 // "cancel" closes it with false, "confirm" hands the text to onConfirm and closes it with true.
 class NotesDialog : public QWidget {

@@ -255,14 +255,13 @@ bool OrderLineDelegate::editorEvent(QEvent* event, QAbstractItemModel*,
     return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const auto control = controlAt(option.rect, mouse->position().toPoint());
-  if (type == QEvent::MouseButtonPress) {
+  // The second press of a double click starts a tap as the first did: quick taps each count.
+  if (type != QEvent::MouseButtonRelease) {
     pressedRow_ = index.row();
     pressedControl_ = control;
     return false;
   }
-  // The second press of a double click, or the release ending a press: neither taps again.
-  const bool tap = type == QEvent::MouseButtonRelease && control && index.row() == pressedRow_ &&
-                   control == pressedControl_;
+  const bool tap = control && index.row() == pressedRow_ && control == pressedControl_;
   pressedRow_ = -1;
   pressedControl_.reset();
   if (tap) Q_EMIT controlTapped(index.row(), *control);

@@ -34,7 +34,7 @@ OrderLineTexts orderLineTexts(const MyOrderProvider& myOrder, const KioskSetting
 
 // Paints the order review's line tiles (190 design units high, 20 below the one before) from
 // the rows of an OrderLinesModel (index.data()); a press and release on the same control of a
-// row is a tap on it (controlTapped); the second press of a double click is none.
+// row is a tap on it (controlTapped), the second press of a double click as well as the first.
 class OrderLineDelegate : public RowDelegate {
   Q_OBJECT
  public:

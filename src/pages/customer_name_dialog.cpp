@@ -3,9 +3,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStringView>
 #include <QValidator>
-#include <algorithm>
 
 #include "model/order_entity.h"
 #include "platform/touch_keyboard.h"
@@ -37,12 +35,7 @@ class PlainTextValidator : public QValidator {
   using QValidator::QValidator;
 
   State validate(QString& input, int& pos) const override {
-    const QString plain = typedText(input, input.size());
-    if (plain != input) {
-      pos =
-          int(std::min(typedText(QStringView(input).left(pos), input.size()).size(), plain.size()));
-      input = plain;
-    }
+    keepTyped(input, pos);
     return Acceptable;
   }
 };

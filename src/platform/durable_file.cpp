@@ -38,11 +38,26 @@ DurableFile::Result failed(DurableFile::Step step, const QString& reason) {
   return {false, std::string(nameOf(step)) + ": " + reason.toStdString()};
 }
 
-// The file's error; a write cut short leaves the file without one.
-DurableFile::Result failed(DurableFile::Step step, const QFileDevice& file) {
+// The system's reason (`error`, the errno of the failed call, 0 for none), else the file's; a
+// write cut short by the system (a full disk, the file size limit) leaves the file without one.
+DurableFile::Result failed(DurableFile::Step step, const QFileDevice& file, int error = 0) {
+  if (error != 0) return failed(step, qt_error_string(error));
   return failed(step, file.error() != QFileDevice::NoError
                           ? file.errorString()
                           : QStringLiteral("the disk took only part of the bytes"));
+}
+
+// Links followed at most, as the system does (Linux's MAXSYMLINKS).
+constexpr int kMaxLinks = 40;
+
+// The file a write to path replaces: an existing file's real path; a link to no file yet, the
+// file it names; links that loop, the path itself (the rename replaces the link).
+QString targetOf(const QString& path) {
+  QFileInfo info(path);
+  if (const QString real = info.canonicalFilePath(); !real.isEmpty()) return real;
+  for (int links = 0; info.isSymbolicLink() && links < kMaxLinks; ++links)
+    info.setFile(info.symLinkTarget());
+  return info.isSymbolicLink() ? QFileInfo(path).absoluteFilePath() : info.absoluteFilePath();
 }
 
 // Whether the test seam fails this step.
@@ -76,21 +91,31 @@ bool syncFolder([[maybe_unused]] const QString& folder) {
 
 }  // namespace
 
+QString DurableFile::syncedFolder(const QString& path) {
+  return QFileInfo(targetOf(path)).absolutePath();
+}
+
 DurableFile::Result DurableFile::write(const QString& path, QByteArrayView bytes,
                                        std::optional<QFileDevice::Permissions> permissions) {
-  const QString folder = QFileInfo(path).absolutePath();
+  // QSaveFile given the target itself: the rename and the folder synced are the target's.
+  const QString target = targetOf(path);
+  const QString folder = QFileInfo(target).absolutePath();
   if (!QDir().mkpath(folder))
     return failed(Step::Open, QStringLiteral("the folder cannot be made"));
-  QSaveFile file(path);
+  QSaveFile file(target);
   if (failsAt(Step::Open)) return failed(Step::Open, kInjected);
   if (!file.open(QIODevice::WriteOnly)) return failed(Step::Open, file);
   // Every failure below drops the temporary file (QSaveFile's destructor) and the old file stays.
   if (permissions && !file.setPermissions(*permissions)) return failed(Step::Open, file);
   if (failsAt(Step::Write)) return failed(Step::Write, kInjected);
-  if (file.write(bytes.data(), bytes.size()) != bytes.size()) return failed(Step::Write, file);
+  errno = 0;
+  if (file.write(bytes.data(), bytes.size()) != bytes.size())
+    return failed(Step::Write, file, errno);
   // QSaveFile keeps small writes in its buffer, and its commit() takes a failed flush of them for
   // success (a full disk leaves an empty file): flushed and checked here, the size too.
-  if (!file.flush() || file.error() != QFileDevice::NoError) return failed(Step::Write, file);
+  errno = 0;
+  if (!file.flush() || file.error() != QFileDevice::NoError)
+    return failed(Step::Write, file, errno);
   if (file.size() != bytes.size())
     return failed(
         Step::Write,

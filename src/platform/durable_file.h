@@ -10,7 +10,8 @@
 // temporary file in the same folder (made when missing), every write checked, flushed, the size
 // on disk compared, synced to the disk; then the temporary file is renamed over the file and the
 // folder synced. Until the rename the old file stays as it was; a failure before it leaves no
-// temporary file behind.
+// temporary file behind. A path through symbolic links writes their target: the temporary file,
+// the rename and the folder synced are the target's, and the links stay.
 class DurableFile {
  public:
   enum class Step { Open, Write, Sync, Rename, SyncFolder };
@@ -31,6 +32,10 @@ class DurableFile {
   // though the file already holds the new bytes: the rename may not survive a power cut.
   static Result write(const QString& path, QByteArrayView bytes,
                       std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+  // The folder a write to path renames in and syncs: that of the file its links lead to (the
+  // last one may name no file yet, which the write creates); for links that loop, the path's.
+  static QString syncedFolder(const QString& path);
 
   // For tests: every later write fails at the step as though the system had refused it, until
   // called with nullopt.

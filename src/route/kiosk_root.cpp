@@ -15,6 +15,7 @@
 #include "route/kiosk_services.h"
 #include "route/toast_notifier.h"
 #include "services/api_client.h"
+#include "services/bounded_network.h"
 #include "services/card_sale.h"
 #include "services/cart_provider.h"
 #include "services/checkout_service.h"
@@ -47,7 +48,7 @@ std::unique_ptr<KeyValueStore> ownTableUnless(const KioskRoot::Options& options)
 
 std::unique_ptr<QNetworkAccessManager> ownNetworkUnless(QNetworkAccessManager* given) {
   if (given) return nullptr;
-  auto network = std::make_unique<QNetworkAccessManager>();
+  auto network = std::make_unique<BoundedNetwork>();
   // Every address the kiosk calls is reached directly.
   network->setProxy(QNetworkProxy::NoProxy);
   return network;

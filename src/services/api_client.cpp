@@ -15,6 +15,8 @@
 #include "foundation/byte_view.h"
 #include "foundation/clock.h"
 #include "generated/json/base/json_text.h"
+#include "services/bounded_http_reply.h"
+#include "services/bounded_network.h"
 #include "services/delete_later.h"
 #include "services/one_shot_body.h"
 #include "services/reply_finished.h"
@@ -113,9 +115,17 @@ std::string errorName(QNetworkReply::NetworkError error) {
   return key ? key : "network error " + std::to_string(int(error));
 }
 
-// Failures below HTTP: no answer to report even when a status line came through.
-bool isTransportError(QNetworkReply::NetworkError error) {
-  return error != QNetworkReply::NoError && int(error) < 200;
+// Any error but the one Qt reports for the answer's status (which the status tells) is a failure,
+// whatever the status: the connection, or the answer's framing or content, went wrong.
+bool isTransportError(QNetworkReply::NetworkError error, int status) {
+  return error != QNetworkReply::NoError && error != httpStatusError(status);
+}
+
+// An answer in a content coding (compressed): its bytes are not what the road reads, and the
+// client asks for none.
+bool isContentCoded(const QNetworkReply& reply) {
+  const QByteArray coding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+  return !coding.isEmpty() && coding != "identity";
 }
 
 }  // namespace
@@ -184,11 +194,14 @@ QNetworkRequest ApiClient::buildRequest(const QUrl& url, const ApiHeaders& heade
   request.setMaximumRedirectsAllowed(maxRedirects);
   request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
   request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+  request.setAttribute(BoundedNetwork::boundedTransport, true);
   // One connection per request: a POST is never re-sent, so a kept-alive connection that the
   // server closed meanwhile would fail the next request instead of being retried.
   request.setRawHeader("Connection", "close");
   if (hasBody) request.setRawHeader("Content-Type", "application/json; charset=utf-8");
   for (const auto& [name, value] : headers) request.setRawHeader(name, value);
+  // The answer as it is: what arrives is what the bound counts (and Qt decodes none of it).
+  request.setRawHeader("Accept-Encoding", "identity");
   return request;
 }
 
@@ -286,6 +299,7 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   RequestDeadline deadline(
       clock_, reply.get(), orDefault(timeouts.sendMs, ApiTimeouts::defaultSendMs),
       orDefault(timeouts.receiveMs, ApiTimeouts::defaultReceiveMs), deadlineAt);
+  deadline.setHeadDeadline(orDefault(timeouts.headMs, ApiTimeouts::defaultHeadMs));
   const std::int64_t maxBody = maxBodyOf(timeouts);
   // Qt's network thread reads at most this far ahead of the client. A request with a body starts
   // on the event loop's next turn, and only a size set after that reaches its network thread.
@@ -296,6 +310,7 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
       Qt::QueuedConnection);
   QByteArray body;  // the answer's bytes taken from the reply so far
   bool tooLarge = false;
+  bool coded = false;
   {
     QObject watch;  // the connections below end with this scope
     QNetworkReply* raw = reply.get();
@@ -318,13 +333,24 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     };
     QObject::connect(raw, &QNetworkReply::uploadProgress, &watch,
                      [&deadline](qint64 sent, qint64 total) { deadline.uploaded(sent, total); });
-    QObject::connect(raw, &QNetworkReply::metaDataChanged, &watch, [&deadline, bound] {
+    if (auto* bounded = qobject_cast<BoundedHttpReply*>(raw)) {
+      QObject::connect(bounded, &BoundedHttpReply::headBegun, &watch,
+                       [&deadline] { deadline.headBegun(); });
+    }
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, &watch, [raw, &deadline, &coded, bound] {
+      deadline.headArrived();
       deadline.dataArrived();
+      if (!coded && isContentCoded(*raw)) {
+        coded = true;
+        QMetaObject::invokeMethod(
+            raw, [raw] { raw->abort(); }, Qt::QueuedConnection);
+        return;
+      }
       bound();
     });
-    QObject::connect(raw, &QNetworkReply::readyRead, &watch, [&deadline, bound] {
+    QObject::connect(raw, &QNetworkReply::readyRead, &watch, [&deadline, &coded, bound] {
       deadline.dataArrived();
-      bound();
+      if (!coded) bound();
     });
     if (!data || data->isEmpty())
       deadline.startReceive();
@@ -341,9 +367,12 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
                    where + ": answer larger than " + std::to_string(maxBody) + " bytes");
   }
   if (deadline.timedOut()) throw ApiError(ApiError::Kind::Timeout, where + ": timed out");
+  if (coded) {
+    throw ApiError(ApiError::Kind::Connection, where + ": answer in a content coding refused");
+  }
 
   ApiResponse response = readResponse(*reply, std::move(body), decoding);
-  if (response.status == 0 || isTransportError(error)) {
+  if (response.status == 0 || isTransportError(error, response.status)) {
     std::optional<ApiResponse> answer;
     if (response.status != 0) answer = std::move(response);
     throw ApiError(ApiError::Kind::Connection, where + ": " + errorName(error), std::move(answer));

@@ -4,20 +4,24 @@
 
 // Per-request limits. The send time-out runs until the request body is sent, the receive
 // time-out from then on and restarts whenever data arrives; the overall deadline ends the request
-// however the server paces its answer (redirects included). An answer's body larger than
-// maxBodyBytes, announced or received, fails the request. No request waits or reads without
-// limit: 0 (or less) takes the default.
+// however the server paces its answer (redirects included). An answer's head (status line and
+// fields), once its first byte has come, must end within headMs: the servers are on the kiosk's
+// network, and only a body may be slow (how long a server takes to begin is the receive
+// time-out's). An answer's body larger than maxBodyBytes, announced or received, fails the
+// request. No request waits or reads without limit: 0 (or less) takes the default.
 struct ApiTimeouts {
   static constexpr int defaultSendMs = 10000;
   static constexpr int defaultReceiveMs = 30000;
   static constexpr int defaultTotalMs = 60000;
   static constexpr std::int64_t defaultMaxBodyBytes = std::int64_t(1) << 20;
+  static constexpr int defaultHeadMs = 5000;
 
   int sendMs = defaultSendMs;
   int receiveMs = defaultReceiveMs;
   // Never shorter than sendMs + receiveMs when given as 0: a long idle wait of its own keeps it.
   int totalMs = 0;
   std::int64_t maxBodyBytes = defaultMaxBodyBytes;
+  int headMs = defaultHeadMs;
 
   // The limits of each road, for its requests to pass.
   static const ApiTimeouts filing;        // orders and invoices on the local server

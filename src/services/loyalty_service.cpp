@@ -34,12 +34,12 @@ QString textOf(const Json& object, const char* key) {
   return {};
 }
 
-// The member as the kiosk shows and keeps it: names, phone and e-mail as plain outside text.
+// The member as the kiosk shows and keeps it: the name (first name, a blank, last name), phone and
+// e-mail as plain outside text, the name cut as a whole.
 LoyaltyService::Member memberOf(const QString& id, const QString& firstName,
                                 const QString& lastName, const QString& phone,
                                 const QString& email) {
-  return {id, outsideText(firstName) + ' ' + outsideText(lastName), outsideText(phone),
-          outsideText(email)};
+  return {id, outsideText(firstName + u' ' + lastName), outsideText(phone), outsideText(email)};
 }
 
 // The cloud's message as a toast shows it.

@@ -15,8 +15,8 @@ class CartProvider;
 // nothing; a failure is logged by its kind only, never with contact data or the answer.
 class LoyaltyService {
  public:
-  // What the kiosk keeps of a member: the names, phone and e-mail as plain outside text
-  // (outsideText), each cut on its own.
+  // What the kiosk keeps of a member: the name, phone and e-mail as plain outside text
+  // (outsideText), each cut on its own (the name as a whole, not first and last name apart).
   struct Member {
     QString id;
     QString name;  // first name, a blank, last name

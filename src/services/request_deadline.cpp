@@ -24,6 +24,16 @@ void RequestDeadline::startReceive() {
   arm(receiveMs_);
 }
 
+void RequestDeadline::headBegun() {
+  if (headMs_ > 0 && !headArrived_ && headAt_ < 0) headAt_ = at(clock_, headMs_);
+  dataArrived();
+}
+
+void RequestDeadline::headArrived() {
+  headArrived_ = true;
+  headAt_ = -1;
+}
+
 void RequestDeadline::dataArrived() {
   if (sending_ || !receiving_)
     startReceive();
@@ -46,7 +56,8 @@ void RequestDeadline::stop() {
 }
 
 void RequestDeadline::arm(int idleMs) {
-  const qint64 left = std::max<qint64>(0, deadlineAt_ - clock_.elapsedMs());
+  const qint64 until = headAt_ >= 0 ? std::min(deadlineAt_, headAt_) : deadlineAt_;
+  const qint64 left = std::max<qint64>(0, until - clock_.elapsedMs());
   start(int(std::min<qint64>(idleMs, left)), idleMs);
 }
 

@@ -11,7 +11,8 @@ class QNetworkReply;
 // Send and receive time-outs of one request and its overall deadline, on the kiosk clock's
 // elapsed time (a step of the wall clock moves neither): one timer, armed for whichever comes
 // first; when it fires the reply is aborted and timedOut() holds. The send time-out runs until the
-// body is sent, the receive time-out from then on, restarted by dataArrived().
+// body is sent, the receive time-out from then on, restarted by dataArrived(); the head deadline,
+// when set, from then until the answer's head.
 class RequestDeadline {
  public:
   // On clock, which outlives it; deadlineAt is the overall deadline (at()).
@@ -24,6 +25,10 @@ class RequestDeadline {
   static qint64 at(const Clock& clock, qint64 ms);
 
   bool timedOut() const { return timedOut_; }
+  // The answer's head must end within ms of its first byte; 0: no limit of its own.
+  void setHeadDeadline(int ms) { headMs_ = ms; }
+  void headBegun();
+  void headArrived();
 
   void startSend();
   // Body sent or answer begun: the receive time-out takes over.
@@ -42,6 +47,9 @@ class RequestDeadline {
   int sendMs_;
   int receiveMs_;
   qint64 deadlineAt_;
+  int headMs_ = 0;
+  qint64 headAt_ = -1;  // while the head is awaited
+  bool headArrived_ = false;
   QObject context_;  // ends the timer with this object
   Clock& clock_;
   Clock::TimerId timer_ = 0;

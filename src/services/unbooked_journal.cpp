@@ -45,12 +45,14 @@ Json readEntries(const QString& name, const char* what) {
   return Json::array();
 }
 
-// An answer about the line itself: a 4xx status but 408 (Request Timeout) and 429 (Too Many
-// Requests), which tell of a busy server. The same line would be refused again.
+// An answer about the line itself, which the same line would get again: 400 (Bad Request), 413
+// (Content Too Large), 415 (Unsupported Media Type), 422 (Unprocessable Content). Any other
+// status (401, 403, 404, 405: a route missing or closed to the kiosk for now; 408, 429: a busy
+// server) tells of the server, not the line.
 bool refusesLine(const ApiError& error) {
   const int status = error.status();
-  return error.kind() == ApiError::Kind::Status && status >= 400 && status < 500 && status != 408 &&
-         status != 429;
+  return error.kind() == ApiError::Kind::Status &&
+         (status == 400 || status == 413 || status == 415 || status == 422);
 }
 
 // The invoice an entry is for, as a log line may show it.
@@ -143,28 +145,49 @@ void UnbookedJournal::forget(const std::string& invoiceId) {
   if (eraseInvoice(all, Json(invoiceId))) save(std::move(all));
 }
 
-void UnbookedJournal::start() { runDetached(nullptr, "post unbooked sales", postPending()); }
+void UnbookedJournal::start() {
+  refusedLeft_ = refusedEntries();
+  if (!refusedLeft_.empty()) {
+    const std::string line = "posting again the refused lines of unbooked sales kept in " +
+                             QFileInfo(refusedPath()).fileName().toStdString() + ": " +
+                             std::to_string(refusedLeft_.size());
+    qCWarning(kioskLog, "%s", line.c_str());
+    LogHelper::logError(line);
+  }
+  runDetached(nullptr, "post unbooked sales", postAtStart());
+}
+
+QCoro::Task<> UnbookedJournal::postAtStart() {
+  co_await postPending();
+  co_await postRefusedAgain();
+}
 
 void UnbookedJournal::localServerAnswered() {
+  if (!refusedLeft_.empty())
+    runDetached(nullptr, "post refused unbooked sales", postRefusedAgain());
   if (posting_ || !anyKept()) return;
   runDetached(nullptr, "post unbooked sales", postPending());
+}
+
+bool UnbookedJournal::writeRefused(const Json& refused, const char* consequence) {
+  const DurableFile::Result written = write(refusedPath(), refused);
+  if (written) {
+    refusedUnwritten_ = false;
+    return true;
+  }
+  if (!std::exchange(refusedUnwritten_, true)) {
+    qCWarning(kioskLog, "%s could not be written: %s", kRefused, written.error.c_str());
+    LogHelper::logError(std::string(kRefused) + " could not be written; " + consequence + " (" +
+                        written.error + ")");
+  }
+  return false;
 }
 
 bool UnbookedJournal::keepRefused(const Json& entry, int status) {
   Json refused = refusedEntries();
   if (std::find(refused.begin(), refused.end(), entry) == refused.end()) refused.push_back(entry);
-  const DurableFile::Result written = write(refusedPath(), refused);
-  if (!written) {
-    if (!std::exchange(refusedUnwritten_, true)) {
-      qCWarning(kioskLog, "%s could not be written: %s", kRefused, written.error.c_str());
-      LogHelper::logError(
-          std::string(kRefused) +
-          " could not be written; a refused line stays in the journal and is posted again (" +
-          written.error + ")");
-    }
+  if (!writeRefused(refused, "a refused line stays in the journal and is posted again"))
     return false;
-  }
-  refusedUnwritten_ = false;
   const std::string line = "the local server refused the line of an unbooked sale (HTTP " +
                            std::to_string(status) + "); kept in " +
                            QFileInfo(refusedPath()).fileName().toStdString() + ": invoice " +
@@ -195,21 +218,49 @@ QCoro::Task<> UnbookedJournal::postPending() {
     });
     if (next == all.end()) break;
     const Json entry = *next;
-    const QUrl url = joinUrl(endpoints_.localServer(), {"api", "log", "error"});
-    int refusal = 0;  // the status that refused the line
-    try {
-      co_await api_.post(url, ApiBody::json(Json(linePrefix + jsonText(entry))), {},
-                         ApiTimeouts::log);
-    } catch (const ApiError& error) {
-      if (!refusesLine(error)) break;  // kept for the next time the server answers
-      refusal = error.status();
-    } catch (...) {
-      break;
-    }
-    if (refusal && !keepRefused(entry, refusal)) {
+    const std::optional<int> refusal = co_await postLine(entry);
+    if (!refusal) break;  // kept for the next time the server answers
+    if (*refusal && !keepRefused(entry, *refusal)) {
       passed.push_back(entry);
       continue;
     }
     drop(entry);
+  }
+}
+
+QCoro::Task<std::optional<int>> UnbookedJournal::postLine(const Json& entry) {
+  const QUrl url = joinUrl(endpoints_.localServer(), {"api", "log", "error"});
+  std::optional<int> refusal;
+  try {
+    co_await api_.post(url, ApiBody::json(Json(linePrefix + jsonText(entry))), {},
+                       ApiTimeouts::log);
+    refusal = 0;
+  } catch (const ApiError& error) {
+    if (refusesLine(error)) refusal = error.status();
+  } catch (...) {
+  }
+  co_return refusal;
+}
+
+QCoro::Task<> UnbookedJournal::postRefusedAgain() {
+  if (postingRefused_) co_return;
+  postingRefused_ = true;
+  const auto done = qScopeGuard([this] { postingRefused_ = false; });
+  while (!refusedLeft_.empty()) {
+    const Json entry = refusedLeft_.front();
+    const std::optional<int> refusal = co_await postLine(entry);
+    if (!refusal) break;  // the rest go the next time the server answers
+    if (*refusal == 0) {
+      // Taken at last: it leaves the file. Still refused: it stays.
+      Json refused = refusedEntries();
+      if (const auto it = std::find(refused.begin(), refused.end(), entry); it != refused.end()) {
+        refused.erase(it);
+        writeRefused(refused,
+                     "a line taken since stays in it and is posted again at the next start");
+      }
+    }
+    if (const auto it = std::find(refusedLeft_.begin(), refusedLeft_.end(), entry);
+        it != refusedLeft_.end())
+      refusedLeft_.erase(it);
   }
 }

@@ -20,8 +20,10 @@ class KioskSettings;
 // The file is written whole (DurableFile), readable by its owner only, and removed once empty.
 // A file that cannot be read is kept aside and a new one started; while the file cannot be
 // written the entries are kept in memory (and their lines posted all the same), and staff are
-// told through the error log. A line the local server refuses is moved to the file of refused
-// lines beside it, with a line for staff, and the lines after it still go.
+// told through the error log. A line the local server refuses as such (400, 413, 415, 422) is
+// moved to the file of refused lines beside it, with a line for staff (in the local log too), and
+// the lines after it still go; any other status keeps it, to be posted again. The refused lines
+// are posted again at each start: a line taken then leaves that file, one still refused stays.
 class UnbookedJournal {
  public:
   // Keeps the file beside the settings' file and posts the lines through api to the local server
@@ -34,7 +36,7 @@ class UnbookedJournal {
   // The file: "unbooked_sales.json" in the settings file's folder.
   QString path() const;
   // The refused lines' entries: "unbooked_sales.refused.json" beside it, for staff to reconcile
-  // by hand; the server is not asked again.
+  // by hand; their lines are posted again at each start.
   QString refusedPath() const;
   // The entries on disk, oldest first; empty when there is no file. A file that cannot be read
   // (cut short, not JSON, not a list) is kept aside first (".corrupt-" + the moment).
@@ -47,17 +49,18 @@ class UnbookedJournal {
   void record(Json entry);
   // The invoice was booked after all (a repeat got through): its entry, if still kept, goes.
   void forget(const std::string& invoiceId);
-  // At start-up: posts the lines of a journal left by an earlier run.
+  // At start-up: posts the lines of a journal left by an earlier run, then those of the refused
+  // lines' file once more, with a line for staff.
   void start();
   // A request to the local server has just succeeded (an order filed, an invoice posted, a log
-  // line taken): the lines still kept are posted.
+  // line taken): the lines still kept, and the refused ones start has not had answered yet, are
+  // posted.
   void localServerAnswered();
 
   // Posts each kept line in order; each line taken is removed from the file, each line refused
-  // (a 4xx status but 408 and 429) is moved to the refused lines' file. Stops at the first line
-  // that got no answer of its own (no connection, a time-out, 408, 429, a redirect, a server
-  // error), to post it again the next time the server answers. A run already under way makes
-  // this a no-op.
+  // (400, 413, 415 or 422) is moved to the refused lines' file. Stops at the first line that got
+  // no answer of its own (no connection, a time-out, a redirect, any other status), to post it
+  // again the next time the server answers. A run already under way makes this a no-op.
   QCoro::Task<> postPending();
 
   static constexpr const char* linePrefix = "invoice not booked for a taken payment: ";
@@ -70,8 +73,17 @@ class UnbookedJournal {
   // Writes the entries; when that fails they stay in memory until a later write succeeds.
   void save(Json all);
   bool anyKept();
+  // Posts the entry's line: 0 when taken, the status when refused, nothing without an answer of
+  // its own.
+  QCoro::Task<std::optional<int>> postLine(const Json& entry);
+  QCoro::Task<> postAtStart();
+  // Posts the lines start found in the refused lines' file and no answer has met yet, in order;
+  // a line taken leaves the file. Stops at a line without an answer. A no-op while one runs.
+  QCoro::Task<> postRefusedAgain();
   // Adds the entry of a refused line to the refused lines' file; whether it is there.
   bool keepRefused(const Json& entry, int status);
+  // Writes the refused lines' file; on failure staff hear once what follows (`consequence`).
+  bool writeRefused(const Json& refused, const char* consequence);
   // Removes the entry whose line was handled; whatever was added meanwhile stays.
   void drop(const Json& entry);
   // Whether the entries are the ones in memory (the file could not be written).
@@ -86,4 +98,6 @@ class UnbookedJournal {
   bool posting_ = false;
   std::optional<Json> unsaved_;
   bool refusedUnwritten_ = false;  // the refused lines' file failed its last write
+  bool postingRefused_ = false;
+  Json refusedLeft_ = Json::array();  // the refused lines start is posting again
 };

@@ -106,3 +106,12 @@ void ListView::mouseReleaseEvent(QMouseEvent* event) {
   lastRelease_ = event->position().toPoint();
   QListView::mouseReleaseEvent(event);
 }
+
+void ListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                    event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                    event->pointingDevice());
+  press.setTimestamp(event->timestamp());
+  mousePressEvent(&press);
+  event->setAccepted(press.isAccepted());
+}

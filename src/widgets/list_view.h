@@ -24,7 +24,8 @@ class RowDelegate : public QStyledItemDelegate {
 // A list for long lists (the order review, the branch choice): a view over a model that asks
 // for and paints only the rows in sight, however many the model holds; no widget per row. Rows
 // are the same height (the delegate's), scrolled per pixel with the finger (kinetic, QScroller;
-// no scroll bars) as well as the wheel; a tap on a row emits rowTapped. After the rows in sight
+// no scroll bars) as well as the wheel; a tap on a row emits rowTapped. Every press starts a tap,
+// also the second press of a double click, so that quick taps each count. After the rows in sight
 // change (laid out, scrolled, resized, rows added) it tells which they are, once per turn of the
 // event loop, so the model can load what they show before they are painted.
 class ListView : public QListView {
@@ -56,6 +57,8 @@ class ListView : public QListView {
   void scrollContentsBy(int dx, int dy) override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A press, as the first one: the view's own double click would end the tap.
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   // Tells rowsInSight on the event loop's next turn (once however often asked).
   void reportRowsInSight();
 

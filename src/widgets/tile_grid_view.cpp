@@ -1,11 +1,10 @@
 #include "widgets/tile_grid_view.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyleHints>
 #include <algorithm>
+#include <utility>
 
 QSize TileDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
   return option.decorationSize;  // the item's size, which the view puts there
@@ -98,29 +97,16 @@ void TileGridView::paintEvent(QPaintEvent* event) {
 
 void TileGridView::mousePressEvent(QMouseEvent* event) {
   pressedTile_ = event->button() == Qt::LeftButton ? tileAt(event->position().toPoint()) : -1;
-  // The second press of a double click on the same tile starts no tap.
-  const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-  if (pressedTile_ >= 0 && pressedTile_ == lastTapTile_ &&
-      event->timestamp() - lastTapTime_ < quint64(interval))
-    pressedTile_ = -1;
   pressedAt_ = event->position().toPoint();
   pressedScroll_ = scrollValue();
   ListView::mousePressEvent(event);
-}
-
-void TileGridView::mouseDoubleClickEvent(QMouseEvent* event) {
-  pressedTile_ = -1;  // the second press of a double click starts no tap
-  ListView::mouseDoubleClickEvent(event);
 }
 
 void TileGridView::mouseReleaseEvent(QMouseEvent* event) {
   const int pressed = std::exchange(pressedTile_, -1);
   const QPoint at = event->position().toPoint();
   const bool still = scrollValue() == pressedScroll_ && (at - pressedAt_).manhattanLength() < 24;
-  if (event->button() == Qt::LeftButton && pressed >= 0 && still && tileAt(at) == pressed) {
-    lastTapTile_ = pressed;
-    lastTapTime_ = event->timestamp();
+  if (event->button() == Qt::LeftButton && pressed >= 0 && still && tileAt(at) == pressed)
     Q_EMIT tileTapped(pressed, at - tileRect(pressed).topLeft());
-  }
   ListView::mouseReleaseEvent(event);
 }

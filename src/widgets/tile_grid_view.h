@@ -28,7 +28,7 @@ class TileDelegate : public QStyledItemDelegate {
 // tiles in sight are asked for and painted, however many the model holds; no widget per tile.
 // Scrolled per pixel by the finger (kinetic, QScroller; no scroll bars) and the wheel. A press
 // and release on one tile without scrolling in between is a tap (tileTapped, with the point
-// inside the tile); the second press of a double click is none. Sizes in logical pixels.
+// inside the tile), however soon it follows the one before. Sizes in logical pixels.
 class TileGridView : public ListView {
   Q_OBJECT
  public:
@@ -59,7 +59,6 @@ class TileGridView : public ListView {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   // The width of an item: the viewport's share of one column (the tile and its share of the
@@ -74,6 +73,4 @@ class TileGridView : public ListView {
   int pressedTile_ = -1;
   QPoint pressedAt_;
   int pressedScroll_ = 0;
-  int lastTapTile_ = -1;
-  quint64 lastTapTime_ = 0;
 };

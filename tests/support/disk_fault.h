@@ -2,8 +2,11 @@
 
 #include <sys/resource.h>
 
+#include <QString>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 
 #include "platform/durable_file.h"
@@ -41,6 +44,20 @@ class DiskFaultScope {
   }
   DiskFaultScope(const DiskFaultScope&) = delete;
   DiskFaultScope& operator=(const DiskFaultScope&) = delete;
+
+  // What a write under the fault reports: the step and the system's reason.
+  static QString reason(DiskFault fault) {
+    switch (fault) {
+      case DiskFault::Full:
+      case DiskFault::Cut:
+        return QStringLiteral("write: ") + QString::fromLocal8Bit(std::strerror(EFBIG));
+      case DiskFault::Sync:
+        return QStringLiteral("sync: failure injected");
+      case DiskFault::Rename:
+        return QStringLiteral("rename: failure injected");
+    }
+    return {};
+  }
 
   // The rows of a test run under each fault.
   static void addRows() {

@@ -26,6 +26,10 @@ class TestClock final : public Clock {
   // the timers on it stay where they are.
   void setNow(const QDateTime& now);
   int pending() const { return int(timers_.size()); }
+  // How long until the next timer falls due; -1 when none is pending.
+  qint64 nextDueIn() const {
+    return timers_.empty() ? -1 : timers_.begin()->first.first - elapsedMs_;
+  }
   // As a new clock: back at its start, with nothing pending (for a clock that outlives what
   // each test makes on it). Its timer ids go on counting: an old one cancels nothing new.
   void restart();

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "fakes/fake_server.h"
 
@@ -29,9 +30,36 @@ bool ready(int fd, short events, const std::atomic<bool>& stop) {
   return false;
 }
 
+// The answer's first bytes and the block repeated after them.
+std::pair<QByteArray, QByteArray> floodOf(FloodShape shape) {
+  QByteArray block(64 * 1024, ' ');
+  block[0] = '[';
+  const QByteArray head =
+      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+  switch (shape) {
+    case FloodShape::Chunks:
+      return {head + "Transfer-Encoding: chunked\r\n\r\n",
+              QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n"};
+    case FloodShape::OneChunk:
+      return {head + "Transfer-Encoding: chunked\r\n\r\n80000000\r\n", block};
+    case FloodShape::HugeLength:
+      return {head + "Content-Length: 10000000000\r\n\r\n", block};
+    case FloodShape::CloseDelimited:
+      return {head + "\r\n", block};
+    case FloodShape::EndlessStatusLine:
+      return {"HTTP/1.1 200 OK", QByteArray(64 * 1024, 'K')};
+    case FloodShape::EndlessHeaderLine:
+      return {head + "X-Note: ", QByteArray(64 * 1024, 'a')};
+    case FloodShape::EndlessHeaders:
+      return {head, QByteArray("X-Note: a\r\n").repeated(64 * 1024 / 11)};
+  }
+  return {};
+}
+
 }  // namespace
 
-FakeFloodServer::FakeFloodServer(const QHostAddress& address) : address_(address) {
+FakeFloodServer::FakeFloodServer(const QHostAddress& address, FloodShape shape, bool hold)
+    : address_(address), shape_(shape), hold_(hold) {
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return;
   sockaddr_in at{};
@@ -85,13 +113,8 @@ void FakeFloodServer::serve() {
   // Qt's network thread learns the client's read-ahead from an event the client posts as the
   // request starts; on a loaded machine a thread switch can delay it past a loopback answer. The
   // hold keeps the flood about the read-ahead, not about that handover.
-  std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
-  QByteArray block(64 * 1024, ' ');
-  block[0] = '[';
-  const QByteArray chunk = QByteArray::number(block.size(), 16) + "\r\n" + block + "\r\n";
-  QByteArray out =
-      "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n"
-      "Connection: close\r\n\r\n";
+  if (hold_) std::this_thread::sleep_for(std::chrono::milliseconds(kHoldMs));
+  auto [out, block] = floodOf(shape_);
   qsizetype at = 0;
   bool head = true;
   while (sent_.load() < kMost && ready(client, POLLOUT, stop_)) {
@@ -101,7 +124,7 @@ void FakeFloodServer::serve() {
     at += n;
     if (!head) sent_ += n;
     if (at == out.size()) {
-      out = chunk;
+      out = block;
       at = 0;
       head = false;
     }

@@ -4,43 +4,7 @@
 #include <cstring>
 
 #include "fakes/fake_server.h"
-
-namespace {
-
-// The error Qt reports for an answer of that status (none below 400).
-QNetworkReply::NetworkError statusError(int status) {
-  switch (status) {
-    case 400:
-    case 418:
-      return QNetworkReply::ProtocolInvalidOperationError;
-    case 401:
-      return QNetworkReply::AuthenticationRequiredError;
-    case 403:
-      return QNetworkReply::ContentAccessDenied;
-    case 404:
-      return QNetworkReply::ContentNotFoundError;
-    case 405:
-      return QNetworkReply::ContentOperationNotPermittedError;
-    case 407:
-      return QNetworkReply::ProxyAuthenticationRequiredError;
-    case 409:
-      return QNetworkReply::ContentConflictError;
-    case 410:
-      return QNetworkReply::ContentGoneError;
-    case 500:
-      return QNetworkReply::InternalServerError;
-    case 501:
-      return QNetworkReply::OperationNotImplementedError;
-    case 503:
-      return QNetworkReply::ServiceUnavailableError;
-    default:
-      if (status > 500) return QNetworkReply::UnknownServerError;
-      if (status >= 400) return QNetworkReply::UnknownContentError;
-      return QNetworkReply::NoError;
-  }
-}
-
-}  // namespace
+#include "services/bounded_http_reply.h"
 
 FakeNetworkReply::FakeNetworkReply(QNetworkAccessManager::Operation op,
                                    const QNetworkRequest& request, QObject* parent)
@@ -121,7 +85,7 @@ void FakeNetworkReply::answer(const FakeReply& reply) {
     fail(RemoteHostClosedError, QStringLiteral("Connection closed"));
     return;
   }
-  if (const NetworkError error = statusError(reply.status); error != NoError) {
+  if (const NetworkError error = httpStatusError(reply.status); error != NoError) {
     setError(error,
              QStringLiteral("Error transferring %1 - server replied: %2")
                  .arg(url().toString(), QString::fromLatin1(httpReasonPhrase(reply.status))));

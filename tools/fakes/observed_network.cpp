@@ -19,7 +19,7 @@ int ObservedNetwork::sending() const {
 QNetworkReply* ObservedNetwork::createRequest(Operation op, const QNetworkRequest& request,
                                               QIODevice* body) {
   const bool sendsBody = body && (body->isSequential() ? body->bytesAvailable() : body->size()) > 0;
-  return observe(QNetworkAccessManager::createRequest(op, request, body), sendsBody);
+  return observe(BoundedNetwork::createRequest(op, request, body), sendsBody);
 }
 
 QNetworkReply* ObservedNetwork::observe(QNetworkReply* reply, bool sendsBody) {

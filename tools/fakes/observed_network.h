@@ -7,13 +7,15 @@
 #include <QPointer>
 #include <vector>
 
-// A network manager that knows its replies: how many still run, how many are still sending their
-// body, how many answers' heads and how often answer data have arrived, and how much of it. Tests
-// wait on it instead of asking the client.
-class ObservedNetwork : public QNetworkAccessManager {
+#include "services/bounded_network.h"
+
+// The kiosk's network (BoundedNetwork), knowing its replies: how many still run, how many are still
+// sending their body, how many answers' heads and how often answer data have arrived, and how much
+// of it. Tests wait on it instead of asking the client.
+class ObservedNetwork : public BoundedNetwork {
   Q_OBJECT
  public:
-  using QNetworkAccessManager::QNetworkAccessManager;
+  using BoundedNetwork::BoundedNetwork;
 
   // Replies started and not finished yet.
   int openReplies() const;
