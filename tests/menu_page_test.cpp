@@ -288,7 +288,7 @@ class MenuPageTest : public QObject {
     ItemGridView* grid = menu()->itemGrid();
     const int tile = tileOf(grid, item);
     QVERIFY(tile >= 0);
-    const bool options = grid->tiles()[tile].hasOptions();
+    const bool options = grid->tile(tile).hasOptions();
     const int depth = fx_.navigator()->depth();
     QSignalSpy opened(fx_.navigator(), &Navigator::routeOpened);
     QSignalSpy tapped(grid, &ItemGridView::tileTapped);
