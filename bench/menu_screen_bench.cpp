@@ -4,7 +4,9 @@
 //   frame with the pictures in sight loaded;
 // - from the download's answer bytes to the screen's first painted frame, against simdjson's DOM
 //   decode of the same bytes alone; the ratio is reported as "ratio";
-// - a category switch until the screen is painted again;
+// - a category switch until the screen is painted again, also on stores of 8 categories of 250,
+//   1,000 or 4,000 items with long names, modifiers and combos, both to categories shown before
+//   and to those shown for the first time (the names' lines not yet broken);
 // - a tap on a tile without options until its badge and the footer are painted again, with 50
 //   lines in the cart.
 // Only the tiles in sight are built and painted; "painted" reports how many were.
@@ -209,28 +211,63 @@ void residentAtMenu(benchmark::State& state) {
   state.counters["menu_MB"] = after - before;
 }
 
-std::unique_ptr<Screen> loadedScreen(int items) {
+std::unique_ptr<Screen> loadedScreen(const std::string& storeText) {
   kiosk->cart().clearCart();
   kiosk->cart().initOrder(3);
   auto screen = std::make_unique<Screen>();
-  screen->page->applyDownload(bytesToRecords(largeStoreText(items)));
+  screen->page->applyDownload(bytesToRecords(storeText));
   screen->paint();
+  // The first category's pictures and what showing the screen left for later.
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  screen->paintChanges();
   return screen;
+}
+std::unique_ptr<Screen> loadedScreen(int items) { return loadedScreen(largeStoreText(items)); }
+
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// Switches through the categories, each painted and its pictures loaded before the next. Each
+// switch paints the grid's new tiles in its own time ("grid_paints" counts them a switch).
+void switchCategories(benchmark::State& state, Screen& screen, int categories, int step) {
+  PaintCount grid;
+  screen.page->itemGrid()->grid()->viewport()->installEventFilter(&grid);
+  int next = 1, timedPaints = 0;
+  for (auto _ : state) {
+    screen.page->_categoryOnChanged(next);
+    const int before = grid.paints;
+    screen.paintChanges();
+    timedPaints += grid.paints - before;
+    state.PauseTiming();
+    QCoreApplication::processEvents();  // the new tiles' picture loads
+    state.ResumeTiming();
+    next = (next + step) % categories;
+  }
+  state.counters["painted"] = screen.page->itemGrid()->grid()->lastPaintedCount();
+  state.counters["grid_paints"] = double(timedPaints) / double(state.iterations());
 }
 
 void categorySwitch(benchmark::State& state) {
   serveImages(int(state.range(0)));
   auto screen = loadedScreen(int(state.range(0)));
-  int next = 1;
-  for (auto _ : state) {
-    screen->page->_categoryOnChanged(next);
-    screen->paintChanges();
-    state.PauseTiming();
-    QCoreApplication::processEvents();  // the new tiles' picture loads
-    state.ResumeTiming();
-    next = (next + 37) % kCategories;
-  }
-  state.counters["painted"] = screen->page->itemGrid()->grid()->lastPaintedCount();
+  switchCategories(state, *screen, kCategories, 37);
+}
+
+// 8 categories of range(0) items each, with long names.
+constexpr int kWideCategories = 8;
+void categorySwitchWide(benchmark::State& state) {
+  const int perCategory = int(state.range(0));
+  serveImages(kWideCategories * perCategory);
+  auto screen = loadedScreen(
+      answerBytes(wideMenuStoreText(kWideCategories, perCategory, kHost.toStdString())));
+  switchCategories(state, *screen, kWideCategories, 3);
+  state.counters["items"] = double(screen->page->itemGrid()->tileCount());
 }
 
 // A tap on the first tile (no options) with 50 lines in the cart; the new line is taken out
@@ -240,7 +277,7 @@ void tapOnTile(benchmark::State& state) {
   auto screen = loadedScreen(int(state.range(0)));
   CartProvider& cart = kiosk->cart();
   ItemGridView* grid = screen->page->itemGrid();
-  for (int i = 0; i < 50; ++i) cart.addItem(grid->tiles()[i % 3].item);
+  for (int i = 0; i < 50; ++i) cart.addItem(grid->tile(i % 3).item);
   screen->paint();
   QWidget* viewport = grid->grid()->viewport();
   const QPoint at = DisplayItem::cardRect(grid->tileRect(0)).center();
@@ -263,6 +300,14 @@ BENCHMARK(residentAtMenu)->Arg(8000)->Iterations(1)->Unit(benchmark::kMillisecon
 BENCHMARK(decodeOnly)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(bytesToFirstFrame)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 BENCHMARK(categorySwitch)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(categorySwitchWide)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+// Each run a new screen switched to 5 categories it has not shown (1, 4, 7, 2, 5).
+BENCHMARK(categorySwitchWide)
+    ->Name("categoryFirstShownWide")
+    ->Arg(250)
+    ->Arg(4000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(tapOnTile)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -40,13 +40,13 @@ namespace {
 
 std::vector<std::int64_t> itemIds(const ItemGridView* grid) {
   std::vector<std::int64_t> ids;
-  for (const DisplayItem& tile : grid->tiles()) ids.push_back(tile.item->id.value_or(-1));
+  for (int i = 0; i < grid->tileCount(); ++i) ids.push_back(grid->tile(i).item->id.value_or(-1));
   return ids;
 }
 
 int tileOf(const ItemGridView* grid, std::int64_t id) {
-  for (int i = 0; i < int(grid->tiles().size()); ++i)
-    if (grid->tiles()[i].item->id == id) return i;
+  for (int i = 0; i < grid->tileCount(); ++i)
+    if (grid->tile(i).item->id == id) return i;
   return -1;
 }
 
@@ -210,7 +210,7 @@ class MenuPageTest : public QObject {
     fx_.setStore(store);
     openMenu(fx_);
     const int tile = tileOf(menu()->itemGrid(), 103);
-    QCOMPARE(menu()->itemGrid()->tiles()[tile].priceRow(), shown);
+    QCOMPARE(menu()->itemGrid()->tile(tile).priceRow(), shown);
   }
 
   void tapsOnATileWithoutOptionsAddALineEach() {
@@ -288,7 +288,7 @@ class MenuPageTest : public QObject {
     ItemGridView* grid = menu()->itemGrid();
     const int tile = tileOf(grid, item);
     QVERIFY(tile >= 0);
-    const bool options = grid->tiles()[tile].hasOptions();
+    const bool options = grid->tile(tile).hasOptions();
     const int depth = fx_.navigator()->depth();
     QSignalSpy opened(fx_.navigator(), &Navigator::routeOpened);
     QSignalSpy tapped(grid, &ItemGridView::tileTapped);
@@ -378,7 +378,7 @@ class MenuPageTest : public QObject {
     if (dangling) itemById(store, 103)["imageID"] = 99999;
     fx_.setStore(store);
     openMenu(fx_);
-    const DisplayItem& tile = menu()->itemGrid()->tiles()[tileOf(menu()->itemGrid(), 103)];
+    const DisplayItem& tile = menu()->itemGrid()->tile(tileOf(menu()->itemGrid(), 103));
     QCOMPARE(tile.imageUrl, menu()->companyLogoUrl());
     QVERIFY(!tile.imageUrl.isEmpty());
   }
@@ -441,7 +441,7 @@ class MenuPageTest : public QObject {
     menu()->_categoryOnChanged(int(menu()->catalogue().categories.size()) - 1);
     const int cheese = tileOf(menu()->itemGrid(), 102);
     QVERIFY(cheese >= 0);
-    QVERIFY(menu()->itemGrid()->tiles()[cheese].imageUrl.isEmpty());
+    QVERIFY(menu()->itemGrid()->tile(cheese).imageUrl.isEmpty());
     menu()->grab();
     tapTile(cheese);
     QCOMPARE(fx_.root().cart().cartLines().size(), std::size_t(1));

@@ -145,8 +145,8 @@ class OrderingRoadsTest : public QObject {
     for (int category = 0; category < 20; ++category) {
       menu->_categoryOnChanged(category);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-      for (int i = 0; i < int(grid->tiles().size()); ++i) {
-        if (grid->tiles()[i].item->id != id) continue;
+      for (int i = 0; i < grid->tileCount(); ++i) {
+        if (grid->tile(i).item->id != id) continue;
         fx_.tap(grid->grid()->viewport(), DisplayItem::cardRect(grid->tileRect(i)).center());
         return true;
       }

@@ -597,14 +597,7 @@ class ScreenshotsTest : public QObject {
     QFETCH(QSize, window);
     window_ = window;
     const QString suffix = suffixOf(locale, window);
-    const auto openMenu = [&] {
-      fx_.makeShell(window);
-      QVERIFY(fx_.startOnAttractScreen());
-      fx_.root().translations().setLocale(locale);
-      fx_.root().cart().initOrder(5);
-      fx_.navigator()->push(RouteNames::menu);
-      QVERIFY(fx_.settleOn("MenuPage"));
-    };
+    const auto openMenu = [&] { QVERIFY(openMenuIn(window, locale)); };
 
     // The spinner while the download runs, then the first category with its pictures.
     openMenu();
@@ -612,7 +605,7 @@ class ScreenshotsTest : public QObject {
     save("menu_loading", suffix);
     QVERIFY(spinUntil([&] { return !menu->isLoading(); }));
     ItemGridView* grid = menu->itemGrid();
-    QVERIFY(spinUntil([&] { return grid->pictureLoads() >= int(grid->tiles().size()); }));
+    QVERIFY(spinUntil([&] { return grid->pictureLoads() >= grid->tileCount(); }));
     save("menu_page", suffix);
 
     // Two taps on a tile without options, then the combos.
@@ -656,6 +649,54 @@ class ScreenshotsTest : public QObject {
     menu = qobject_cast<MenuPage*>(fx_.navigator()->currentPage());
     QVERIFY(spinUntil([&] { return !menu->isLoading(); }));
     save("menu_empty", suffix);
+  }
+
+  // The first category's tiles with names short and long, in words and in one long word: at most
+  // two lines, broken at a space, the second ended with an ellipsis where the name goes on.
+  void menuLongNames_data() { addRows({QSize(1080, 1920), QSize(540, 960)}); }
+  void menuLongNames() {
+    QFETCH(QString, locale);
+    QFETCH(QSize, window);
+    window_ = window;
+    const QStringList english{
+        "Slow-roasted pulled pork shoulder with smoked cheddar, pickled red onions and chipotle",
+        "Supercalifragilisticexpialidociousburgerwithextracheeseandbacon",
+        "Grilled chicken sandwich",
+        "Fish & chips",
+        "Chicken-fried steak with country gravy and buttermilk biscuits",
+        "A  double   spaced    name     with      many       spaces",
+        "Bubble tea 珍珠奶茶 with tapioca pearls and brown sugar syrup",
+        "ÉCLAIR AU CHOCOLAT ET À LA CRÈME PÂTISSIÈRE VANILLE DE MADAGASCAR",
+        QString("Double beef patty with caramelised onions, sauteed mushrooms, Swiss cheese and "
+                "truffle sauce ")
+            .repeated(2)};
+    const QStringList chinese{"慢烤手撕猪肩肉配烟熏切达奶酪腌红洋葱和墨西哥辣椒蛋黄酱特制汉堡",
+                              "双层牛肉饼配焦糖洋葱",
+                              "炭烤鸡胸肉 配烤布里欧面包 脆培根 牛油果片和大蒜蛋黄酱经典三明治",
+                              "薯条",
+                              "Bubble tea 珍珠奶茶 with tapioca pearls",
+                              "香脆炸花椰菜配甜辣酱芝麻和葱花的素食小吃拼盘适合分享的招牌菜",
+                              "冰茶",
+                              "经典汉堡经典汉堡经典汉堡经典汉堡经典汉堡经典汉堡经典汉堡经典汉堡",
+                              "素食汉堡"};
+    Json store = fx_.store();
+    Json& items = store["menuItems"];
+    const Json plain = items[2];  // a burger without options or a picture: the logo shows
+    for (int i = 0; i < int(english.size()); ++i) {
+      Json item = plain;
+      item["id"] = 801 + i;
+      item["orderIndex"] = -100 + i;  // before the category's own items
+      item["nameList"][0]["localName"] = english[i].toStdString();
+      item["nameList"][1]["localName"] = chinese[i].toStdString();
+      items.push_back(std::move(item));
+    }
+    fx_.setStore(store);
+    QVERIFY(openMenuIn(window, locale));
+    auto* menu = qobject_cast<MenuPage*>(fx_.navigator()->currentPage());
+    QVERIFY(spinUntil([&] { return !menu->isLoading(); }));
+    ItemGridView* grid = menu->itemGrid();
+    QVERIFY(spinUntil([&] { return grid->pictureLoads() >= 1; }));  // the logo
+    save("menu_long_names", suffixOf(locale, window));
   }
 
   // The QR payment screen: waiting for a scan, its countdown and help, the processing dialog with
@@ -881,6 +922,16 @@ class ScreenshotsTest : public QObject {
     QrProcessingDialog* dialog = page->processingDialog();
     QWidget* button = dialog ? dialog->findChild<QWidget*>(QLatin1String(name)) : nullptr;
     return button && button->isVisible() ? button : nullptr;
+  }
+
+  // A new shell in the window, in the language, opened on the menu screen with an order begun.
+  bool openMenuIn(QSize window, const QString& locale) {
+    fx_.makeShell(window);
+    if (!fx_.startOnAttractScreen()) return false;
+    fx_.root().translations().setLocale(locale);
+    fx_.root().cart().initOrder(5);
+    fx_.navigator()->push(RouteNames::menu);
+    return fx_.settleOn("MenuPage");
   }
 
   // One row per window size and language.

@@ -186,8 +186,8 @@ void MenuPage::_categoryOnChanged(int index) {
 }
 
 void MenuPage::_addToOrderClick(int tile) {
-  if (!isTopPage() || tile < 0 || tile >= int(grid_->tiles().size())) return;
-  const DisplayItem& item = grid_->tiles()[tile];
+  if (!isTopPage() || tile < 0 || tile >= grid_->tileCount()) return;
+  const DisplayItem& item = grid_->tile(tile);
   const auto line = parts_.cart.addItem(item.item);
   if (!line || !item.hasOptions()) return;
   runDetached(

@@ -16,10 +16,18 @@ std::vector<std::shared_ptr<R>> offeredSorted(const rec::List<R>& records) {
 }  // namespace
 
 MenuCatalogue offeredCatalogue(const LeftMenuData& data) {
-  MenuCatalogue catalogue{offeredSorted(data.menus), offeredSorted(data.menuCategories),
-                          offeredSorted(data.menuItems)};
+  MenuCatalogue catalogue{offeredSorted(data.menus),
+                          offeredSorted(data.menuCategories),
+                          offeredSorted(data.menuItems),
+                          {}};
   for (const auto& menu : catalogue.menus)
     if (menu->menuCategories) sortByOrderIndex(*menu->menuCategories);
+  std::unordered_map<std::int64_t, MenuCatalogue::Items> byCategory;
+  for (const auto& item : catalogue.items)
+    if (item->menuCategoryID) byCategory[*item->menuCategoryID].push_back(item);
+  for (auto& [category, items] : byCategory)
+    catalogue.itemsByCategory.emplace(
+        category, std::make_shared<const MenuCatalogue::Items>(std::move(items)));
   return catalogue;
 }
 
@@ -27,11 +35,20 @@ std::shared_ptr<LeftmanuDatamanus> MenuCatalogue::currentMenu() const {
   return menus.empty() ? nullptr : menus.front();
 }
 
-std::vector<std::shared_ptr<LeftmanuDatamanuItems>> MenuCatalogue::itemsOf(
+std::shared_ptr<const MenuCatalogue::Items> MenuCatalogue::categoryItems(
     const LeftmanuDatamanuCategories& category) const {
-  std::vector<std::shared_ptr<LeftmanuDatamanuItems>> out;
-  if (!category.id) return out;
+  static const auto none = std::make_shared<const Items>();
+  if (!category.id) return none;
+  if (!itemsByCategory.empty() || items.empty()) {
+    const auto found = itemsByCategory.find(*category.id);
+    return found == itemsByCategory.end() ? none : found->second;
+  }
+  auto out = std::make_shared<Items>();
   for (const auto& item : items)
-    if (item->menuCategoryID == category.id) out.push_back(item);
+    if (item->menuCategoryID == category.id) out->push_back(item);
   return out;
+}
+
+MenuCatalogue::Items MenuCatalogue::itemsOf(const LeftmanuDatamanuCategories& category) const {
+  return *categoryItems(category);
 }

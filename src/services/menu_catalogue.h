@@ -4,7 +4,9 @@
 // marked active and for the kiosk, each sorted by orderIndex.
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/left_menu_catalogue.h"
@@ -29,15 +31,20 @@ bool isOffered(const R& record) {
 }
 
 struct MenuCatalogue {
+  using Items = std::vector<std::shared_ptr<LeftmanuDatamanuItems>>;
+
   std::vector<std::shared_ptr<LeftmanuDatamanus>> menus;
   std::vector<std::shared_ptr<LeftmanuDatamanuCategories>> categories;
-  std::vector<std::shared_ptr<LeftmanuDatamanuItems>> items;
+  Items items;
+  // The items of each menuCategoryID, in item order (offeredCatalogue makes it).
+  std::unordered_map<std::int64_t, std::shared_ptr<const Items>> itemsByCategory;
 
   // The first offered menu: the cart's current menu. Null when none is offered.
   std::shared_ptr<LeftmanuDatamanus> currentMenu() const;
-  // The offered items whose menuCategoryID is the category's id, in item order.
-  std::vector<std::shared_ptr<LeftmanuDatamanuItems>> itemsOf(
-      const LeftmanuDatamanuCategories& category) const;
+  // The offered items whose menuCategoryID is the category's id, in item order: from
+  // itemsByCategory, or looked for among the items where it was not made. Never null.
+  std::shared_ptr<const Items> categoryItems(const LeftmanuDatamanuCategories& category) const;
+  Items itemsOf(const LeftmanuDatamanuCategories& category) const;
 };
 
 // The offered records of a download, sorted. Sorts each offered menu's category links in place.

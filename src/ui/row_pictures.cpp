@@ -47,9 +47,15 @@ QVariant RowPictures::pictureOf(int row) const {
 }
 
 void RowPictures::announce(const QString& address) {
-  for (int row = 0, rows = model_.rowCount(); row < rows; ++row)
+  const auto announceRow = [&](int row) {
     if (addressOf_(row) == address)
       Q_EMIT model_.dataChanged(model_.index(row, 0), model_.index(row, 0), {Qt::DecorationRole});
+  };
+  if (rowsMade_) {
+    for (const int row : rowsMade_()) announceRow(row);
+    return;
+  }
+  for (int row = 0, rows = model_.rowCount(); row < rows; ++row) announceRow(row);
 }
 
 void RowPictures::clear() {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class ImageCache;
 class QAbstractItemModel;
@@ -37,6 +39,10 @@ class RowPictures : public QObject {
   // its rows.
   void setPlace(QSize logical, qreal ratio);
   QSize place() const { return place_; }
+
+  // The rows an arrival is announced among: by default every row. A model that makes its rows
+  // when first asked for names those it has made, the only ones that can have been drawn.
+  void setRowsMade(std::function<std::vector<int>()> rowsMade) { rowsMade_ = std::move(rowsMade); }
 
   // Loads the pictures of rows first..last that are not loaded yet.
   void fetch(int first, int last);
@@ -67,6 +73,7 @@ class RowPictures : public QObject {
   ImageCache& images_;
   QAbstractItemModel& model_;
   std::function<QString(int)> addressOf_;
+  std::function<std::vector<int>()> rowsMade_;
   QSize place_;
   qreal ratio_ = 1;
   QCache<QString, QPixmap> pictures_;

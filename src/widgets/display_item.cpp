@@ -9,6 +9,7 @@
 #include "services/name_helper.h"
 #include "ui/app_theme.h"
 #include "ui/design_scale.h"
+#include "widgets/tile_name_lines.h"
 
 namespace {
 
@@ -116,8 +117,10 @@ QRect DisplayItem::badgeRect(const QRect& cell, int count) {
   return QRect(cell.right() + 1 - 20 - side, cell.y() + 15, side, side);
 }
 
+QFont DisplayItem::nameFont() { return DesignScale::font(28, QFont::Bold); }
+
 void DisplayItem::paintTile(QPainter& painter, const QRect& cell, const QPixmap* picture,
-                            const QString& name, const QStringList& row) {
+                            const QString& name, const QStringList& row, TileNameCache& names) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRect card = cardRect(cell);
   painter.drawPixmap(card.topLeft(), cardFace(card.size(), painter.device()->devicePixelRatioF()));
@@ -131,29 +134,10 @@ void DisplayItem::paintTile(QPainter& painter, const QRect& cell, const QPixmap*
         *picture);
   }
   const QRect nameBox = nameRect(cell);
-  QFont nameFont = DesignScale::font(28, QFont::Bold);
-  painter.setFont(nameFont);
+  const QFont font = nameFont();
+  painter.setFont(font);
   painter.setPen(AppTheme::text);
-  // At most two lines, the second cut off with an ellipsis.
-  const QFontMetrics metrics(nameFont);
-  QStringList lines;
-  QString rest = name;
-  while (!rest.isEmpty() && lines.size() < 2) {
-    int fit = rest.size();
-    while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > nameBox.width()) --fit;
-    if (fit < rest.size() && lines.size() == 0) {
-      const int space = rest.left(fit + 1).lastIndexOf(' ');
-      if (space > 0) fit = space;
-    }
-    if (lines.size() == 1 && fit < rest.size()) {
-      lines << metrics.elidedText(rest, Qt::ElideRight, nameBox.width());
-      rest.clear();
-      break;
-    }
-    lines << rest.left(fit).trimmed();
-    rest = rest.mid(fit).trimmed();
-  }
-  painter.drawText(nameBox, Qt::AlignCenter, lines.join('\n'));
+  painter.drawText(nameBox, Qt::AlignCenter, names.lines(name, font, nameBox.width()).join('\n'));
   painter.restore();
 
   if (!row.isEmpty()) {

@@ -6,7 +6,9 @@
 #include <QStringList>
 #include <memory>
 
+class QFont;
 class QPainter;
+class TileNameCache;
 class TranslationService;
 struct LeftmanuDatamanuItems;
 
@@ -41,10 +43,13 @@ struct DisplayItem {
   static QRect priceRect(const QRect& cell);
   static QRect badgeRect(const QRect& cell, int count);
 
+  // The font of the name.
+  static QFont nameFont();
+
   // Paints a tile without its badge: `picture` (fitted into pictureRect, may be null) centred,
-  // the name and the price row.
+  // the name in at most two lines (tileNameLines in nameRect, kept by `names`) and the price row.
   static void paintTile(QPainter& painter, const QRect& cell, const QPixmap* picture,
-                        const QString& name, const QStringList& priceRow);
+                        const QString& name, const QStringList& priceRow, TileNameCache& names);
   // The count badge alone: shown while count > 0, scaled by badgeScale (0 to 1) while it pops.
   static void paintBadge(QPainter& painter, const QRect& cell, int count, double badgeScale);
 };

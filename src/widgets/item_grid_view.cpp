@@ -12,6 +12,7 @@
 #include "ui/scaled_layout.h"
 #include "widgets/menu_items_model.h"
 #include "widgets/tile_grid_view.h"
+#include "widgets/tile_name_lines.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ double tileAspect(const QWidget* widget) {
   return height > 0 && size.width() > 0 ? size.width() / height : 1080.0 / 1435.0;
 }
 
-// Paints an item tile from its row: picture, name, price row and count badge.
+// Paints an item tile from its row: picture, name, price row and count badge. The names' lines
+// are broken once for the tiles' size and kept.
 class ItemTileDelegate : public TileDelegate {
  public:
   using TileDelegate::TileDelegate;
@@ -35,10 +37,13 @@ class ItemTileDelegate : public TileDelegate {
     const QPixmap picture = index.data(Qt::DecorationRole).value<QPixmap>();
     DisplayItem::paintTile(painter, tile, picture.isNull() ? nullptr : &picture,
                            index.data(Model::NameRole).toString(),
-                           index.data(Model::PriceRowRole).toStringList());
+                           index.data(Model::PriceRowRole).toStringList(), names_);
     DisplayItem::paintBadge(painter, tile, index.data(Model::BadgeShownRole).toInt(),
                             index.data(Model::BadgeScaleRole).toDouble());
   }
+
+ private:
+  mutable TileNameCache names_;
 };
 
 }  // namespace
@@ -84,10 +89,14 @@ QString ItemGridView::title() const { return title_->text(); }
 
 void ItemGridView::showCategory(int category, const QString& companyLogoUrl) {
   model_->showCategory(category, companyLogoUrl);
+  // Laid out now (the rows in sight only are asked for), so the new tiles are painted with the
+  // rest of the switch instead of a turn of the event loop later, by the view's delayed layout.
+  grid_->doItemsLayout();
   grid_->scrollToTop();
 }
 
-const std::vector<DisplayItem>& ItemGridView::tiles() const { return model_->tiles(); }
+int ItemGridView::tileCount() const { return model_->rowCount(); }
+const DisplayItem& ItemGridView::tile(int index) const { return model_->tile(index); }
 
 int ItemGridView::badgeCount(int index) const {
   return model_->index(index).data(MenuItemsModel::BadgeCountRole).toInt();

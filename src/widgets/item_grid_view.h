@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <vector>
 
 #include "widgets/display_item.h"
 
@@ -35,7 +34,9 @@ class ItemGridView : public QWidget {
   // The tiles become the items of the catalogue's category; scrolls back to the top.
   void showCategory(int category, const QString& companyLogoUrl);
   MenuItemsModel* model() const { return model_; }
-  const std::vector<DisplayItem>& tiles() const;
+  // The tiles of the category: 0 .. tileCount() - 1.
+  int tileCount() const;
+  const DisplayItem& tile(int index) const;
   // The tile's count badge as drawn now (the quantity of the item in the cart).
   int badgeCount(int index) const;
   // The badge's size as drawn now: 1 shown, 0 gone, between while it pops (100 ms) in, out or to

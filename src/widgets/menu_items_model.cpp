@@ -12,8 +12,8 @@
 #include "ui/row_pictures.h"
 
 namespace {
-qint64 idOf(const DisplayItem& tile) {
-  return tile.item && tile.item->id ? qint64(*tile.item->id) : -1;
+qint64 idOf(const std::shared_ptr<LeftmanuDatamanuItems>& item) {
+  return item && item->id ? qint64(*item->id) : -1;
 }
 }  // namespace
 
@@ -25,8 +25,10 @@ MenuItemsModel::MenuItemsModel(const MyOrderProvider& myOrder, const Translation
       language_(language),
       cart_(cart),
       pictures_(new RowPictures(
-          images, *this, [this](int row) { return tiles_[std::size_t(row)].imageUrl; }, this)),
-      pop_(new ClockAnimation(clock, kBadgePopMs, this)) {
+          images, *this, [this](int row) { return tile(row).imageUrl; }, this)),
+      pop_(new ClockAnimation(clock, kBadgePopMs, this)),
+      items_(std::make_shared<const std::vector<std::shared_ptr<LeftmanuDatamanuItems>>>()) {
+  pictures_->setRowsMade([this] { return rowsMade(); });
   connect(&cart_, &CartProvider::changed, this, &MenuItemsModel::onCartChanged);
   connect(pop_, &ClockAnimation::tick, this, [this] {
     announceRows(popping_, {BadgeShownRole, BadgeScaleRole});
@@ -42,7 +44,7 @@ MenuItemsModel::MenuItemsModel(const MyOrderProvider& myOrder, const Translation
 MenuItemsModel::~MenuItemsModel() = default;
 
 int MenuItemsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : int(tiles_.size());
+  return parent.isValid() ? 0 : int(items_->size());
 }
 
 void MenuItemsModel::showCategory(int category, const QString& companyLogoUrl) {
@@ -50,22 +52,30 @@ void MenuItemsModel::showCategory(int category, const QString& companyLogoUrl) {
   tiles_.clear();
   popping_.clear();
   poppedFrom_.clear();
+  companyLogoUrl_ = companyLogoUrl;
   const MenuCatalogue& catalogue = myOrder_.catalogue();
-  if (category >= 0 && category < int(catalogue.categories.size())) {
-    for (auto& item : catalogue.itemsOf(*catalogue.categories[std::size_t(category)])) {
-      // An image id without an image shows the company logo, as an item without one does.
-      QString url = companyLogoUrl;
-      if (item->imageID)
-        if (const auto address = myOrder_.getImageUrl(*item->imageID)) url = recordText(address);
-      tiles_.push_back(DisplayItem::of(item, language_, std::move(url), companyLogoUrl));
-    }
-  }
+  if (category >= 0 && category < int(catalogue.categories.size()))
+    items_ = catalogue.categoryItems(*catalogue.categories[std::size_t(category)]);
+  else
+    items_ = std::make_shared<const MenuCatalogue::Items>();
   endResetModel();
 }
 
+const DisplayItem& MenuItemsModel::tile(int row) const {
+  const auto made = tiles_.find(row);
+  if (made != tiles_.end()) return made->second;
+  const auto& item = (*items_)[std::size_t(row)];
+  // An image id without an image shows the company logo, as an item without one does.
+  QString url = companyLogoUrl_;
+  if (item && item->imageID)
+    if (const auto address = myOrder_.getImageUrl(*item->imageID)) url = recordText(address);
+  return tiles_.emplace(row, DisplayItem::of(item, language_, std::move(url), companyLogoUrl_))
+      .first->second;
+}
+
 QVariant MenuItemsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= int(tiles_.size())) return {};
-  const DisplayItem& tile = tiles_[std::size_t(index.row())];
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const DisplayItem& tile = this->tile(index.row());
   switch (role) {
     case Qt::DisplayRole:
     case NameRole:
@@ -75,15 +85,15 @@ QVariant MenuItemsModel::data(const QModelIndex& index, int role) const {
     case ImageUrlRole:
       return tile.imageUrl;
     case ItemIdRole:
-      return idOf(tile);
+      return idOf(tile.item);
     case HasOptionsRole:
       return tile.hasOptions();
     case BadgeCountRole:
-      return counts_.value(idOf(tile), 0);
+      return counts_.value(idOf(tile.item), 0);
     case BadgeShownRole:
-      return badgeOf(idOf(tile)).first;
+      return badgeOf(idOf(tile.item)).first;
     case BadgeScaleRole: {
-      const auto [shown, scale] = badgeOf(idOf(tile));
+      const auto [shown, scale] = badgeOf(idOf(tile.item));
       return shown > 0 ? scale : 0.0;
     }
     case Qt::DecorationRole:
@@ -141,10 +151,18 @@ void MenuItemsModel::onCartChanged() {
   announceRows(changed, {BadgeCountRole, BadgeShownRole, BadgeScaleRole});
 }
 
+std::vector<int> MenuItemsModel::rowsMade() const {
+  std::vector<int> rows;
+  rows.reserve(tiles_.size());
+  for (const auto& made : tiles_) rows.push_back(made.first);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 void MenuItemsModel::announceRows(const QSet<qint64>& ids, const QList<int>& roles) {
   if (ids.isEmpty()) return;
-  for (int row = 0; row < int(tiles_.size()); ++row)
-    if (ids.contains(idOf(tiles_[std::size_t(row)])))
+  for (const int row : rowsMade())
+    if (ids.contains(idOf((*items_)[std::size_t(row)])))
       Q_EMIT dataChanged(index(row), index(row), roles);
 }
 

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,8 @@ class TranslationService;
 // grid's rows, in item order, with each item's count in the cart: every cart change announces
 // the rows whose count changed, and their badges pop (100 ms) in, out or to a new number. The
 // pictures load for the rows the view has in sight (fetchPictures), each announced for its own
-// rows when it arrives.
+// rows when it arrives. A switch of category costs what is shown: each row's tile is made when
+// it is first asked for, and only rows asked for are announced.
 class MenuItemsModel : public QAbstractListModel {
   Q_OBJECT
  public:
@@ -51,8 +53,7 @@ class MenuItemsModel : public QAbstractListModel {
   // such category); an item without a picture of its own shows the company logo.
   void showCategory(int category, const QString& companyLogoUrl);
   // The tile of a row (what it shows); rows are 0 .. rowCount() - 1.
-  const DisplayItem& tile(int row) const { return tiles_[std::size_t(row)]; }
-  const std::vector<DisplayItem>& tiles() const { return tiles_; }
+  const DisplayItem& tile(int row) const;
 
   // Loads the pictures of rows first..last (those in sight) that are not loaded yet.
   void fetchPictures(int first, int last);
@@ -65,6 +66,9 @@ class MenuItemsModel : public QAbstractListModel {
   void recount();
   // The number and the size the badge of the item shows now.
   std::pair<int, double> badgeOf(qint64 id) const;
+  // The rows whose tiles were made, in order: the only ones that can have been drawn, and so the
+  // only ones whose changes are announced.
+  std::vector<int> rowsMade() const;
   void announceRows(const QSet<qint64>& ids, const QList<int>& roles);
 
   const MyOrderProvider& myOrder_;
@@ -72,8 +76,10 @@ class MenuItemsModel : public QAbstractListModel {
   CartProvider& cart_;
   RowPictures* pictures_;
   ClockAnimation* pop_;
-  std::vector<DisplayItem> tiles_;
-  QHash<qint64, int> counts_;      // item id -> quantity in the cart
-  QSet<qint64> popping_;           // badges in their pop animation
-  QHash<qint64, int> poppedFrom_;  // the count a vanishing badge showed
+  std::shared_ptr<const std::vector<std::shared_ptr<LeftmanuDatamanuItems>>> items_;  // the rows
+  QString companyLogoUrl_;
+  mutable std::unordered_map<int, DisplayItem> tiles_;  // row -> its tile, once asked for
+  QHash<qint64, int> counts_;                           // item id -> quantity in the cart
+  QSet<qint64> popping_;                                // badges in their pop animation
+  QHash<qint64, int> poppedFrom_;                       // the count a vanishing badge showed
 };

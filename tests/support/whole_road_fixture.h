@@ -94,8 +94,8 @@ class WholeRoadFixture : public CheckoutShell {
       page->_categoryOnChanged(category);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       ItemGridView* grid = page->itemGrid();
-      for (int i = 0; i < int(grid->tiles().size()); ++i) {
-        if (grid->tiles()[i].item->id != id) continue;
+      for (int i = 0; i < grid->tileCount(); ++i) {
+        if (grid->tile(i).item->id != id) continue;
         tap(grid->grid()->viewport(), DisplayItem::cardRect(grid->tileRect(i)).center());
         return;
       }
