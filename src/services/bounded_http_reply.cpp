@@ -212,18 +212,18 @@ void BoundedHttpReply::pull() {
     ended();
 }
 
-bool BoundedHttpReply::takeHead(QByteArray wire) {
+void BoundedHttpReply::takeHead(QByteArray wire) {
   if (head_.isEmpty() && !wire.isEmpty()) {
     const QPointer<BoundedHttpReply> alive(this);
     Q_EMIT headBegun();
-    if (!alive || isFinished()) return false;
+    if (!alive || isFinished()) return;
   }
   head_ += wire;
   const qsizetype end = head_.indexOf("\r\n\r\n");
   if (end < 0) {
     if (head_.size() > maxHeadBytes)
       fail(ProtocolFailure, QStringLiteral("Answer head larger than %1 bytes").arg(maxHeadBytes));
-    return false;
+    return;
   }
   const std::optional<HttpAnswerHead> head =
       HttpAnswerHead::parse(QByteArrayView(head_).first(end));
@@ -231,12 +231,12 @@ bool BoundedHttpReply::takeHead(QByteArray wire) {
   head_.clear();
   if (!head) {
     fail(ProtocolFailure, QStringLiteral("Malformed answer head"));
-    return false;
+    return;
   }
   // An interim answer (100 Continue) is passed over; what follows it is the answer.
   if (head->status < 200 && head->status != 101) {
     if (!rest.isEmpty()) takeHead(std::move(rest));
-    return false;
+    return;
   }
   const QByteArray coding = head->field("Transfer-Encoding").toLower();
   const QByteArray length = head->field("Content-Length");
@@ -246,7 +246,7 @@ bool BoundedHttpReply::takeHead(QByteArray wire) {
     // Only chunked alone; a length beside it would frame the body twice.
     if (coding != "chunked" || head->has("Content-Length")) {
       fail(ProtocolFailure, QStringLiteral("Unsupported transfer coding"));
-      return false;
+      return;
     }
     framing_ = Framing::Chunked;
   } else if (head->has("Content-Length")) {
@@ -255,7 +255,7 @@ bool BoundedHttpReply::takeHead(QByteArray wire) {
     for (const QByteArray& value : values) {
       if (!isDigits(value.trimmed()) || value.trimmed() != values.first().trimmed()) {
         fail(ProtocolFailure, QStringLiteral("Malformed Content-Length"));
-        return false;
+        return;
       }
     }
     framing_ = Framing::Length;
@@ -271,17 +271,16 @@ bool BoundedHttpReply::takeHead(QByteArray wire) {
   }
   const QPointer<BoundedHttpReply> alive(this);
   Q_EMIT metaDataChanged();
-  if (!alive || isFinished()) return false;
+  if (!alive || isFinished()) return;
   if (framing_ == Framing::None || (framing_ == Framing::Length && left_ == 0)) {
     complete();
-    return false;
+    return;
   }
   takeBody(rest);
-  return true;
 }
 
-bool BoundedHttpReply::takeBody(QByteArrayView wire) {
-  if (wire.isEmpty()) return true;
+void BoundedHttpReply::takeBody(QByteArrayView wire) {
+  if (wire.isEmpty()) return;
   const qsizetype before = buffer_.size();
   bool done = false;
   if (framing_ == Framing::Length) {
@@ -293,7 +292,7 @@ bool BoundedHttpReply::takeBody(QByteArrayView wire) {
     const ChunkedBody::State state = chunks_.feed(wire, buffer_);
     if (state == ChunkedBody::State::Broken) {
       fail(ProtocolFailure, QStringLiteral("Malformed chunked answer"));
-      return false;
+      return;
     }
     done = state == ChunkedBody::State::Done;
   } else {
@@ -304,12 +303,11 @@ bool BoundedHttpReply::takeBody(QByteArrayView wire) {
   const QPointer<BoundedHttpReply> alive(this);
   if (arrived > 0) {
     Q_EMIT readyRead();
-    if (!alive || isFinished()) return false;
+    if (!alive || isFinished()) return;
     Q_EMIT downloadProgress(received_, announced_);
-    if (!alive || isFinished()) return false;
+    if (!alive || isFinished()) return;
   }
   if (done) complete();
-  return !done;
 }
 
 void BoundedHttpReply::ended() {

@@ -57,8 +57,8 @@ class BoundedHttpReply final : public QNetworkReply {
   // Takes from the socket what the read buffer has room for.
   void pull();
   void pullSoon();
-  bool takeHead(QByteArray wire);
-  bool takeBody(QByteArrayView wire);
+  void takeHead(QByteArray wire);
+  void takeBody(QByteArrayView wire);
   void ended();
   void socketFailed(QAbstractSocket::SocketError error);
   void complete();

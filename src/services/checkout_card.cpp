@@ -30,6 +30,7 @@ namespace {
 
 constexpr std::int64_t kApproved = 5;
 constexpr std::int64_t kDuplicate = 3;  // the payment server's answer for a repeated sale
+constexpr const char* kCantReach = "POSLINK COMMUNICATION ERROR: CONNECT ERROR";
 
 PaymentProcessResult cardFailure(const TranslationService& texts, const char* key) {
   return {false, texts.translate(QString::fromLatin1(key))};
@@ -55,29 +56,27 @@ std::string errorAnswerForLog(const ApiResponse& answer) {
   return text;
 }
 
-// Whether the failed sale request's answer says the terminal took nothing: a 400 whose message
-// is a decline, a cancel or "cannot reach".
-bool refusedByTerminal(const ApiError& error) {
+// The message of a failed sale request's answer that says the terminal took nothing: a 400
+// whose message is a decline, a cancel or "cannot reach". Empty for any other answer.
+std::string terminalRefusal(const ApiError& error) {
   const auto& answer = error.response();
   if (error.kind() != ApiError::Kind::Status || !answer || answer->status != 400 ||
       !answer->data.is_object())
-    return false;
+    return {};
   const auto it = answer->data.find("message");
-  if (it == answer->data.end() || !it->is_string()) return false;
+  if (it == answer->data.end() || !it->is_string()) return {};
   const std::string message = it->get<std::string>();
   return message == "ABORTED" || message == "Canceled" || message == "DECLINED" ||
-         message == "POSLINK COMMUNICATION ERROR: CONNECT ERROR";
+                 message == kCantReach
+             ? message
+             : std::string();
 }
 
-// The card road's result for a failed sale request.
-PaymentProcessResult cardErrorResult(const TranslationService& texts, const ApiError& error) {
-  if (refusedByTerminal(error)) {
-    const std::string message = error.response()->data["message"].get<std::string>();
-    if (message == "ABORTED" || message == "Canceled")
-      return cardFailure(texts, "ccProcessing.ccCancelled");
-    if (message == "POSLINK COMMUNICATION ERROR: CONNECT ERROR")
-      return cardFailure(texts, "ccProcessing.cantReach");
-  }
+// The card road's result for a failed sale request, refused by the terminal (`refusal`) or not.
+PaymentProcessResult cardErrorResult(const TranslationService& texts, const std::string& refusal) {
+  if (refusal == "ABORTED" || refusal == "Canceled")
+    return cardFailure(texts, "ccProcessing.ccCancelled");
+  if (refusal == kCantReach) return cardFailure(texts, "ccProcessing.cantReach");
   return cardFailure(texts, "ccProcessing.somthingWrong");
 }
 
@@ -186,8 +185,9 @@ QCoro::Task<CheckoutService::CardSaleAnswer> CheckoutService::sendCardSale(Payme
                         (response ? errorAnswerForLog(*response) : "null"));
     if (error.kind() == ApiError::Kind::TooLarge)
       co_return CardSaleAnswer{Outcome::Unknown, unsettledSale(translations_, *order)};
-    co_return CardSaleAnswer{refusedByTerminal(error) ? Outcome::Refused : Outcome::Unknown,
-                             cardErrorResult(translations_, error)};
+    const std::string refusal = terminalRefusal(error);
+    co_return CardSaleAnswer{refusal.empty() ? Outcome::Unknown : Outcome::Refused,
+                             cardErrorResult(translations_, refusal)};
   } catch (const std::exception& error) {
     // An unreadable answer: the reason names the key, never the answer's values.
     LogHelper::logError(std::string("payment API exception: ") + error.what());

@@ -39,14 +39,8 @@ std::shared_ptr<const MenuCatalogue::Items> MenuCatalogue::categoryItems(
     const LeftmanuDatamanuCategories& category) const {
   static const auto none = std::make_shared<const Items>();
   if (!category.id) return none;
-  if (!itemsByCategory.empty() || items.empty()) {
-    const auto found = itemsByCategory.find(*category.id);
-    return found == itemsByCategory.end() ? none : found->second;
-  }
-  auto out = std::make_shared<Items>();
-  for (const auto& item : items)
-    if (item->menuCategoryID == category.id) out->push_back(item);
-  return out;
+  const auto found = itemsByCategory.find(*category.id);
+  return found == itemsByCategory.end() ? none : found->second;
 }
 
 MenuCatalogue::Items MenuCatalogue::itemsOf(const LeftmanuDatamanuCategories& category) const {

@@ -41,8 +41,8 @@ struct MenuCatalogue {
 
   // The first offered menu: the cart's current menu. Null when none is offered.
   std::shared_ptr<LeftmanuDatamanus> currentMenu() const;
-  // The offered items whose menuCategoryID is the category's id, in item order: from
-  // itemsByCategory, or looked for among the items where it was not made. Never null.
+  // The offered items whose menuCategoryID is the category's id, in item order (from
+  // itemsByCategory). Never null.
   std::shared_ptr<const Items> categoryItems(const LeftmanuDatamanuCategories& category) const;
   Items itemsOf(const LeftmanuDatamanuCategories& category) const;
 };
