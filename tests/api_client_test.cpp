@@ -1,25 +1,31 @@
 #include "services/api_client.h"
 
 #include <QFile>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslError>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <array>
+#include <map>
 #include <memory>
 
 #include "coro_test.h"
 #include "fakes/fake_flood_server.h"
 #include "fakes/fake_raw_server.h"
 #include "fakes/fake_server.h"
+#include "fakes/fake_tls_server.h"
 #include "generated/json/base/json_text.h"
 #include "loopback.h"
 #include "route/kiosk_services.h"
 #include "services/bounded_http_reply.h"
 #include "socket_root.h"
 #include "test_clock.h"
+#include "throwaway_ca.h"
 
 namespace {
 
@@ -137,6 +143,46 @@ Json nestedLists(int depth) {
   return value;
 }
 
+// The kiosk's network, each request of which carries a TLS configuration that trusts the given
+// authorities, as a road's request may: the system's store knows none of them.
+class TrustingNetwork final : public ObservedNetwork {
+ public:
+  explicit TrustingNetwork(QList<QSslCertificate> authorities)
+      : authorities_(std::move(authorities)) {
+    setProxy(QNetworkProxy::NoProxy);
+  }
+
+ protected:
+  QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,
+                               QIODevice* body) override {
+    QNetworkRequest trusting(request);
+    QSslConfiguration config = trusting.sslConfiguration();
+    config.setCaCertificates(authorities_);
+    trusting.setSslConfiguration(config);
+    return ObservedNetwork::createRequest(op, trusting, body);
+  }
+
+ private:
+  QList<QSslCertificate> authorities_;
+};
+
+// A server that answers the first bytes of every connection with a plain HTTP answer and closes.
+class PlainHttpServer : public QTcpServer {
+ public:
+  PlainHttpServer() {
+    connect(this, &QTcpServer::newConnection, this, [this] {
+      while (QTcpSocket* socket = nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+          socket->readAll();
+          socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n");
+          socket->disconnectFromHost();
+        });
+      }
+    });
+  }
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(BodyKind)
@@ -144,6 +190,7 @@ Q_DECLARE_METATYPE(Target)
 Q_DECLARE_METATYPE(ApiHeaders)
 Q_DECLARE_METATYPE(ApiTimeouts)
 Q_DECLARE_METATYPE(FloodShape)
+Q_DECLARE_METATYPE(FakeTlsServer::End)
 
 class ApiClientTest : public QObject {
   Q_OBJECT
@@ -899,6 +946,7 @@ class ApiClientTest : public QObject {
     const QByteArray ok = R"({"ok":1})";
     const QByteArray coded = "Content-Encoding: gzip\r\n";
     const QByteArray refused = "answer in a content coding refused";
+    const QByteArray badChunks = "Malformed chunked answer (ProtocolFailure)";
     const QByteArray bomb = gzipped(QByteArray(24 << 20, '0'));
     QByteArray store = "[";
     while (store.size() < (3 << 20)) store += R"({"id":1234,"name":"Burger","price":9.5},)";
@@ -914,18 +962,19 @@ class ApiClientTest : public QObject {
                              << refused;
     QTest::newRow("chunk stream with a garbage size line")
         << rawAnswer("Transfer-Encoding: chunked\r\n", "8\r\n" + ok + "\r\nzz\r\n\r\n", false)
-        << QByteArray("ProtocolFailure");
+        << badChunks;
     QTest::newRow("chunk size with a sign")
         << rawAnswer("Transfer-Encoding: chunked\r\n", "+8\r\n" + ok + "\r\n0\r\n\r\n", false)
-        << QByteArray("ProtocolFailure");
+        << badChunks;
     QTest::newRow("chunk data longer than its size")
         << rawAnswer("Transfer-Encoding: chunked\r\n", "4\r\n" + ok + "\r\n0\r\n\r\n", false)
-        << QByteArray("ProtocolFailure");
+        << badChunks;
     QTest::newRow("two lengths that differ")
-        << rawAnswer("Content-Length: 3\r\n", ok) << QByteArray("ProtocolFailure");
+        << rawAnswer("Content-Length: 3\r\n", ok)
+        << QByteArray("Malformed Content-Length (ProtocolFailure)");
     QTest::newRow("status line not HTTP")
         << QByteArray("HTTP/1.1 2OO OK\r\nContent-Length: 8\r\n\r\n" + ok)
-        << QByteArray("ProtocolFailure");
+        << QByteArray("Malformed answer head (ProtocolFailure)");
   }
   void brokenAnswerFails() {
     QFETCH(QByteArray, answer);
@@ -984,7 +1033,10 @@ class ApiClientTest : public QObject {
     const auto* error = run.errorAs<ApiError>();
     QVERIFY(error);
     QCOMPARE(error->kind(), ApiError::Kind::Connection);
-    QVERIFY2(QString(error->what()).endsWith(": ProtocolFailure"), error->what());
+    QVERIFY2(QString(error->what())
+                 .endsWith(QString(": Answer head larger than %1 bytes (ProtocolFailure)")
+                               .arg(BoundedHttpReply::maxHeadBytes)),
+             error->what());
     QCOMPARE(network().heads(), heads);
   }
 
@@ -1130,9 +1182,11 @@ class ApiClientTest : public QObject {
     const QString base = at("/fail").toString();
     QTest::newRow("error status") << failing << "GET " + base + ": HTTP 500"
                                   << "GET " + base + ": HTTP 500 (18 bytes)";
-    QTest::newRow("nothing listening")
-        << closed << "GET " + closed.toString(QUrl::RemoveQuery) + ": ConnectionRefusedError"
-        << "GET " + closed.toString(QUrl::RemoveQuery) + ": ConnectionRefusedError";
+    QTest::newRow("nothing listening") << closed
+                                       << "GET " + closed.toString(QUrl::RemoveQuery) +
+                                              ": Connection refused (ConnectionRefusedError)"
+                                       << "GET " + closed.toString(QUrl::RemoveQuery) +
+                                              ": Connection refused (ConnectionRefusedError)";
     QTest::newRow("invalid address with a query")
         << QUrl("http://[::1/x?token=secret-3") << "GET (invalid address): invalid address"
         << "GET (invalid address): invalid address";
@@ -1156,6 +1210,123 @@ class ApiClientTest : public QObject {
       QCOMPARE(QString::fromStdString(error->response()->describeForLog()),
                QString("HTTP 500, 18 bytes"));
     }
+  }
+
+  // Over TLS the request's own configuration says whom the kiosk trusts, and the host name goes
+  // out in the hello. A certificate refused fails before any byte of the request, saying why.
+  // An answer ends only by its length or its last chunk: without close_notify a cut connection
+  // cannot be told from an end, so an answer framed by the connection's end is refused, and
+  // close_notify ends the answer whether or not the connection stays open.
+  void tlsAnswers_data() {
+    QTest::addColumn<bool>("trusted");       // the request trusts the test's authority
+    QTest::addColumn<QString>("certified");  // the host name of the server's certificate
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<FakeTlsServer::End>("end");
+    QTest::addColumn<QString>("reason");  // empty: read whole; else the error's text ends so
+    const QByteArray ok = R"({"ok":1})";
+    const QByteArray chunked = "Transfer-Encoding: chunked\r\n";
+    const QString local = QStringLiteral("localhost");
+    const QString untilClose =
+        QStringLiteral("Answer over TLS without a length or chunks (ProtocolFailure)");
+    const QString closed = QStringLiteral("Connection closed (RemoteHostClosedError)");
+    using End = FakeTlsServer::End;
+    QTest::newRow("trusted certificate, a length")
+        << true << local << rawAnswer("", ok) << End::Notified << QString();
+    QTest::newRow("trusted certificate, chunks")
+        << true << local << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\n\r\n", false)
+        << End::Notified << QString();
+    QTest::newRow("unknown issuer")
+        << false << local << rawAnswer("", ok) << End::Notified
+        << QSslError(QSslError::UnableToGetLocalIssuerCertificate).errorString() +
+               handshakeFailed();
+    QTest::newRow("certificate for another host")
+        << true << QStringLiteral("elsewhere.test") << rawAnswer("", ok) << End::Notified
+        << QSslError(QSslError::HostNameMismatch).errorString() + handshakeFailed();
+    QTest::newRow("until the end, cut without close_notify")
+        << true << local << rawAnswer("", ok, false) << End::Cut << untilClose;
+    QTest::newRow("until the end, close_notify")
+        << true << local << rawAnswer("", ok, false) << End::Notified << untilClose;
+    QTest::newRow("until the end, close_notify, connection kept open")
+        << true << local << rawAnswer("", ok, false) << End::KeptOpen << untilClose;
+    QTest::newRow("length, cut without close_notify")
+        << true << local << rawAnswer("Content-Length: 20\r\n", ok, false) << End::Cut << closed;
+    QTest::newRow("length, close_notify, connection kept open")
+        << true << local << rawAnswer("Content-Length: 20\r\n", ok, false) << End::KeptOpen
+        << closed;
+    QTest::newRow("chunks, close_notify, connection kept open")
+        << true << local << rawAnswer(chunked, "8\r\n" + ok + "\r\n", false) << End::KeptOpen
+        << closed;
+  }
+  void tlsAnswers() {
+    QFETCH(bool, trusted);
+    QFETCH(QString, certified);
+    QFETCH(QByteArray, answer);
+    QFETCH(FakeTlsServer::End, end);
+    QFETCH(QString, reason);
+    ThrowawayCa& ca = authority();
+    QVERIFY2(ca.isValid(), qPrintable(ca.error()));
+    const ThrowawayCa::Identity& identity = certificateFor(certified);
+    QVERIFY2(!identity.certificate.isNull(), qPrintable(ca.error()));
+    FakeTlsServer server(identity.certificate, identity.key, answer, end);
+    QVERIFY2(server.listen(), qPrintable(server.errorString()));
+    TrustingNetwork network({ca.certificate()});
+    ApiClient trusting(network, clock_);
+
+    const QUrl url = server.url("/tls");
+    TaskRun run((trusted ? trusting : api()).get(url));
+    QVERIFY2(run.wait(), "still waiting");
+    QCOMPARE(server.serverName(), url.host());
+    if (reason.isEmpty()) {
+      const auto* error = run.errorAs<ApiError>();
+      QVERIFY2(run.value(), error ? error->what() : "no answer");
+      QCOMPARE(dumpedBytes(run.value()->data), R"({"ok":1})");
+      QVERIFY(server.received().startsWith("GET /tls HTTP/1.1\r\n"));
+      return;
+    }
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(error, run.value() ? qPrintable("read as " + run.value()->raw) : "no ApiError");
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
+    QCOMPARE(QString(error->what()), "GET " + url.toString() + ": " + reason);
+    // A certificate refused: nothing of the request went out.
+    QCOMPARE(server.received().isEmpty(), reason.endsWith(handshakeFailed()));
+    QVERIFY(spinUntil([&] { return server.openConnections() == 0; }));
+  }
+
+  // A handshake that fails or never ends: against a plain HTTP server it fails saying why; one
+  // whose hello is never answered ends by the request's time-out, on the clock.
+  void tlsHandshakeFails_data() {
+    QTest::addColumn<bool>("plainServer");
+    QTest::newRow("hello never answered") << false;
+    QTest::newRow("plain HTTP server") << true;
+  }
+  void tlsHandshakeFails() {
+    QFETCH(bool, plainServer);
+    TestClock& clock = clock_;
+    FakeRawServer silent(QByteArray(), true);
+    PlainHttpServer plain;
+    QTcpServer& server = plainServer ? static_cast<QTcpServer&>(plain) : silent;
+    QVERIFY(server.listen(host, 0));
+    QUrl url = at("/tls");
+    url.setScheme("https");
+    url.setPort(server.serverPort());
+    const QString start = "GET " + url.toString() + ": ";
+    TaskRun run(api().get(url, {}, ApiTimeouts{0, 1500}));
+    if (!plainServer) {
+      QVERIFY(spinUntil([&] { return clock.pending() == 1; }));
+      QVERIFY(timesOutAt(clock, run, 1500));
+      QCOMPARE(QString(run.errorAs<ApiError>()->what()), start + "timed out");
+      QCOMPARE(clock.pending(), 0);
+      return;
+    }
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
+    // The transport's words for it, before the error's name.
+    const QString text = QString(error->what());
+    QVERIFY2(text.startsWith(start) && text.endsWith(handshakeFailed()) &&
+                 text.size() > start.size() + handshakeFailed().size() + 3,
+             qPrintable(text));
   }
 
   void callerMayGoAway() {
@@ -1211,12 +1382,26 @@ class ApiClientTest : public QObject {
  private:
   ObservedNetwork& network() { return sockets_->network(); }
   ApiClient& api() { return sockets_->root().api(); }
+  static QString handshakeFailed() { return QStringLiteral(" (SslHandshakeFailedError)"); }
+  // The test's own authority, made at the first test over TLS, and the certificates it signed.
+  ThrowawayCa& authority() {
+    if (!ca_) ca_ = std::make_unique<ThrowawayCa>();
+    return *ca_;
+  }
+  const ThrowawayCa::Identity& certificateFor(const QString& hostName) {
+    auto found = certificates_.find(hostName);
+    if (found == certificates_.end())
+      found = certificates_.emplace(hostName, authority().issue(hostName)).first;
+    return found->second;
+  }
 
   TestClock clock_;  // the kiosk's and the servers', fresh for each test
   std::unique_ptr<SocketRoot> sockets_;
   std::unique_ptr<FakeServer> server_;
   std::unique_ptr<FakeServer> otherHost_;
   std::unique_ptr<FakeServer> otherPort_;
+  std::unique_ptr<ThrowawayCa> ca_;
+  std::map<QString, ThrowawayCa::Identity> certificates_;
 };
 
 QTEST_GUILESS_MAIN(ApiClientTest)

@@ -115,6 +115,17 @@ std::string errorName(QNetworkReply::NetworkError error) {
   return key ? key : "network error " + std::to_string(int(error));
 }
 
+// A failure of the connection or the answer's framing: what went wrong, then the error's name.
+// The kiosk's transport words it in texts of its own and of the sockets beneath it (TLS's
+// reasons for refusing a certificate, say), which carry neither the address nor anything the
+// server sent; another reply's text is left out.
+std::string transportFailure(const QNetworkReply& reply, QNetworkReply::NetworkError error) {
+  const std::string name = errorName(error);
+  if (!qobject_cast<const BoundedHttpReply*>(&reply)) return name;
+  const QString reason = reply.errorString().simplified().left(300);
+  return reason.isEmpty() ? name : reason.toStdString() + " (" + name + ")";
+}
+
 // Any error but the one Qt reports for the answer's status (which the status tells) is a failure,
 // whatever the status: the connection, or the answer's framing or content, went wrong.
 bool isTransportError(QNetworkReply::NetworkError error, int status) {
@@ -375,7 +386,8 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   if (response.status == 0 || isTransportError(error, response.status)) {
     std::optional<ApiResponse> answer;
     if (response.status != 0) answer = std::move(response);
-    throw ApiError(ApiError::Kind::Connection, where + ": " + errorName(error), std::move(answer));
+    throw ApiError(ApiError::Kind::Connection, where + ": " + transportFailure(*reply, error),
+                   std::move(answer));
   }
   QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
   co_return std::pair{std::move(response), std::move(location)};

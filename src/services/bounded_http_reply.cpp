@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QMetaObject>
 #include <QNetworkProxy>
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QUrl>
 #include <algorithm>
@@ -137,6 +138,11 @@ void BoundedHttpReply::start() {
   });
   if (tls) {
     auto* secure = static_cast<QSslSocket*>(socket);
+    // The request's TLS settings (the authorities it trusts, its protocols), as Qt's network
+    // applies them.
+    secure->setSslConfiguration(request().sslConfiguration());
+    if (const QString name = request().peerVerifyName(); !name.isEmpty())
+      secure->setPeerVerifyName(name);
     connect(secure, &QSslSocket::encrypted, this, [this, secure] { secure->write(request_); });
     secure->connectToHostEncrypted(target.host(), port);
   } else {
@@ -208,7 +214,8 @@ void BoundedHttpReply::pull() {
     takeBody(wire);
   }
   if (alive && !isFinished() && !failing_ && socket_ &&
-      socket_->state() == QAbstractSocket::UnconnectedState && socket_->bytesAvailable() == 0)
+      (serverEnded_ || socket_->state() == QAbstractSocket::UnconnectedState) &&
+      socket_->bytesAvailable() == 0)
     ended();
 }
 
@@ -262,6 +269,11 @@ void BoundedHttpReply::takeHead(QByteArray wire) {
     left_ = announced_ = values.first().trimmed().toLongLong();
   } else {
     framing_ = Framing::UntilClose;
+  }
+  // Over TLS a cut connection (no close_notify) cannot be told from one that ended the answer.
+  if (framing_ == Framing::UntilClose && qobject_cast<QSslSocket*>(socket_)) {
+    fail(ProtocolFailure, QStringLiteral("Answer over TLS without a length or chunks"));
+    return;
   }
   headDone_ = true;
   setAttribute(QNetworkRequest::HttpStatusCodeAttribute, head->status);
@@ -320,8 +332,10 @@ void BoundedHttpReply::ended() {
 
 void BoundedHttpReply::socketFailed(QAbstractSocket::SocketError error) {
   if (isFinished() || failing_ || !socket_) return;
-  // The server's close is the end of the answer once what it sent is read.
+  // The server's close (or its close_notify, after which TLS may leave the connection open) is
+  // the end of what it sends, once what it sent is read.
   if (error == QAbstractSocket::RemoteHostClosedError) {
+    serverEnded_ = true;
     pull();
     return;
   }

@@ -24,7 +24,8 @@ QNetworkReply::NetworkError httpStatusError(int status);
 // short as RemoteHostClosedError. It signals as Qt's HTTP replies do (metaDataChanged, readyRead,
 // downloadProgress, uploadProgress, errorOccurred, finished), never inside the call that started
 // it, and carries their status attributes and headers. Answers are handed over as sent: no
-// content coding is undone.
+// content coding is undone. Over TLS, on the request's QSslConfiguration, an answer needs a length
+// or chunks: a connection cut without close_notify cannot be told from its end.
 class BoundedHttpReply final : public QNetworkReply {
   Q_OBJECT
  public:
@@ -82,4 +83,6 @@ class BoundedHttpReply final : public QNetworkReply {
   qint64 announced_ = -1;
   bool pullQueued_ = false;
   bool failing_ = false;  // the error is set, the end queued
+  // The server sends no more (its close, or TLS's close_notify): the socket holds the rest.
+  bool serverEnded_ = false;
 };
