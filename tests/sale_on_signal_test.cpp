@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "file_bytes.h"
 #include "generated/json/base/json.h"
 #include "generated/json/base/json_text.h"
 #include "platform/settings_lock.h"
@@ -52,12 +53,6 @@ bool waitForLine(QProcess& child, QByteArray* seen, QByteArrayView prefix,
     if (child.state() == QProcess::NotRunning || elapsed.hasExpired(kReadyLimitMs)) return false;
     child.waitForReadyRead(int(kReadyLimitMs - elapsed.elapsed()) + 1);
   }
-}
-
-// The file's bytes; none when it cannot be read.
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The settings folder of the children, with their temporary folders in it (which a killed child
@@ -171,7 +166,6 @@ QByteArray nameOf(int signal) { return "SIG" + QByteArray(::sigabbrev_np(signal)
 
 }  // namespace sale_on_signal
 
-using sale_on_signal::bytesOf;
 using sale_on_signal::endedWell;
 using sale_on_signal::Ending;
 using sale_on_signal::endOf;

@@ -28,8 +28,8 @@ QCoro::Task<> AppShell::launch(QString settingsFile, std::unique_ptr<KioskRoot>*
   AppFonts::install();
   KioskRoot::Options options;
   options.settingsFile = std::move(settingsFile);
-  *root =
-      std::make_unique<KioskRoot>(options);  // loads the settings table before anything reads it
+  // The settings table is loaded before anything reads it.
+  *root = std::make_unique<KioskRoot>(std::move(options));
   if (!(*root)->translations().start())
     qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   // Approved sales a previous run could not book: their lines go to the local server now.

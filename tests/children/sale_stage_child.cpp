@@ -70,8 +70,10 @@ class SaleStageChild : public QObject {
     } else {
       QVERIFY(fx_.onPage("CreditCardSignaturePage"));
     }
-    if (stage_ == "booking") signAndPay();
-    if (stage_ == "booking") QVERIFY(fx_.until([&] { return fx_.invoicePosts() == 1; }));
+    if (stage_ == "booking") {
+      signAndPay();
+      QVERIFY(fx_.until([&] { return fx_.invoicePosts() == 1; }));
+    }
     if (QTest::currentTestFailed()) return;
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
