@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "disk_fault.h"
+#include "file_bytes.h"
 #include "foundation/byte_view.h"
 #include "generated/json/base/json_text.h"
 #include "log_capture.h"
@@ -46,11 +47,6 @@ Json echoWithSecrets() {
   return Json{{"customerEmail", kEmail}, {"customerPhone", kPhone},
               {"cardNum", kCard},        {"authCode", kAuth},
               {"message", "DECLINED"},   {"data", {{"cardNum", kCard}, {"authCode", kAuth}}}};
-}
-
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The files in the settings folder but the settings and the journal: temporary files left

@@ -11,13 +11,9 @@
 #include <QTest>
 
 #include "disk_fault.h"
+#include "file_bytes.h"
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The entries of a folder, hidden ones too.
 QStringList entriesOf(const QString& folder) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <utility>
 
 #include "components/passcode_dialog.h"
 #include "pages/start_page.h"
@@ -22,11 +23,13 @@
 #include "ui/route_names.h"
 #include "ui/screen_host.h"
 
-QCoro::Task<> AppShell::launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr<AppShell>* shell) {
-  QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganization));
-  QCoreApplication::setApplicationName(QString::fromLatin1(kApplication));
+QCoro::Task<> AppShell::launch(QString settingsFile, std::unique_ptr<KioskRoot>* root,
+                               std::unique_ptr<AppShell>* shell) {
   AppFonts::install();
-  *root = std::make_unique<KioskRoot>();  // loads the settings table before anything reads it
+  KioskRoot::Options options;
+  options.settingsFile = std::move(settingsFile);
+  // The settings table is loaded before anything reads it.
+  *root = std::make_unique<KioskRoot>(std::move(options));
   if (!(*root)->translations().start())
     qCWarning(kioskLog, "a message table could not be read; its texts show as keys");
   // Approved sales a previous run could not book: their lines go to the local server now.

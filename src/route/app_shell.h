@@ -18,14 +18,12 @@ class ScreenHost;
 class AppShell : public QWidget {
   Q_OBJECT
  public:
-  // Decide where the settings file lives (the user's config folder + these names).
-  static constexpr const char* kOrganization = "velmix";
-  static constexpr const char* kApplication = "kiosk";
-
-  // The program's start, in order: application names, fonts, the settings store, the
-  // composition root (kept in *root), the message tables in the system's language, then the
-  // window (kept in *shell) full screen on route "/".
-  static QCoro::Task<> launch(std::unique_ptr<KioskRoot>* root, std::unique_ptr<AppShell>* shell);
+  // The program's start, in order: fonts, the composition root on the settings file (kept in
+  // *root), the message tables in the system's language, the journal's lines of an earlier run,
+  // then the window (kept in *shell) full screen on route "/". The process holds the settings
+  // folder (KioskProcess::lockSettings) from before this until after the root is gone.
+  static QCoro::Task<> launch(QString settingsFile, std::unique_ptr<KioskRoot>* root,
+                              std::unique_ptr<AppShell>* shell);
 
   // The window on the root's services; the root outlives it.
   explicit AppShell(KioskRoot& root, QWidget* parent = nullptr);
