@@ -114,7 +114,7 @@ bool CheckoutService::terminalTypeMissing() const {
 }
 
 QCoro::Task<std::optional<PaymentProcessResult>> CheckoutService::fileForCardSale(
-    PaymentHandle payment) {
+    CardSteps, PaymentHandle payment) {
   LogHelper::logInfo("credit card payment pressed on tip page");
   if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   if (!payment) co_return orderProblem();
@@ -158,7 +158,8 @@ std::optional<CheckoutService::CardSaleRequest> CheckoutService::cardSaleRequest
   return request;
 }
 
-QCoro::Task<CheckoutService::CardSaleAnswer> CheckoutService::sendCardSale(PaymentHandle payment,
+QCoro::Task<CheckoutService::CardSaleAnswer> CheckoutService::sendCardSale(CardSteps,
+                                                                           PaymentHandle payment,
                                                                            WriteAhead writeAhead) {
   using Outcome = CardSaleOutcome;
   const auto notSent = [this] {
