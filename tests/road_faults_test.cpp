@@ -162,6 +162,8 @@ class RoadFaultsTest : public QObject {
   void approvalForClearedOrder();
   void cardSaleWrittenAhead_data();
   void cardSaleWrittenAhead();
+  void cardSaleNotSent_data();
+  void cardSaleNotSent();
   void cardSaleRepeatedAfterUnknown_data();
   void cardSaleRepeatedAfterUnknown();
   void saleSentAtStart_data();
@@ -529,6 +531,67 @@ void RoadFaultsTest::cardSaleWrittenAhead() {
                              " order 1001 amount 10.83"));
   QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
   QCOMPARE(roads_->logCount("card sale with unknown outcome: "), 1);
+}
+
+// A sale request that failed before its first byte went out never reached the terminal: its
+// entry goes (an earlier attempt's entry of the same ref comes back), staff get no line, and the
+// customer is told something went wrong and may try again.
+void RoadFaultsTest::cardSaleNotSent_data() {
+  QTest::addColumn<FakeConnectFault>("fault");
+  QTest::addColumn<bool>("afterUnknown");  // an earlier attempt's outcome is unknown
+  QTest::newRow("connection refused") << FakeConnectFault::Refused << false;
+  QTest::newRow("host not found") << FakeConnectFault::HostNotFound << false;
+  QTest::newRow("connect time-out") << FakeConnectFault::Timeout << false;
+  QTest::newRow("TLS handshake refused") << FakeConnectFault::TlsRefused << false;
+  QTest::newRow("connection refused after an unknown outcome") << FakeConnectFault::Refused << true;
+}
+
+void RoadFaultsTest::cardSaleNotSent() {
+  QFETCH(FakeConnectFault, fault);
+  QFETCH(bool, afterUnknown);
+  const QString file = roadsRoot().journal().path();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] {
+    roads_->payment.server().setConnectFault(FakeConnectFault::None);
+    QFile::remove(file);
+  });
+  FakeServer& payment = roads_->payment.server();
+  if (afterUnknown) {
+    payment.answer("POST", "/api/pax/pay", *faultReply(FakeFault::Drop));
+    const auto first = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+    QVERIFY(first && !first->success);
+    QVERIFY(roads_->waitForLog(UnbookedJournal::unknownOutcomePrefix));
+  }
+  payment.clearRequests();
+  payment.setConnectFault(fault);
+  TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(roads_->drive(run, clock_));
+  QVERIFY(run.value());
+  QVERIFY(!run.value()->success);
+  QVERIFY(!run.value()->unsettled);  // the customer may try again
+  QCOMPARE(run.value()->message.value_or(QString()),
+           roadsRoot().translations().translate(QStringLiteral("ccProcessing.somthingWrong")));
+  QVERIFY(payment.requests().empty());
+  roads_->settle();
+  roadsRoot().journal().start();
+  roads_->settle();
+  const Json entries = roadsRoot().journal().entries();
+  QCOMPARE(roads_->logCount(UnbookedJournal::unknownOutcomePrefix), afterUnknown ? 1 : 0);
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
+  if (!afterUnknown) {
+    QVERIFY2(entries.empty(), entries.dump().c_str());
+    QVERIFY(!QFile::exists(file));
+  }
+  // The terminal comes within reach: the next attempt goes out under the same ref.
+  payment.setConnectFault(FakeConnectFault::None);
+  payment.answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
+  const auto again = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(again && again->success);
+  QCOMPARE(posts(payment, "/api/pax/pay").size(), std::size_t(1));
+  QCOMPARE_JSON(roadsRoot().journal().entries().at(0)["state"], Json("approved"));
+  TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
+  QVERIFY(roads_->drive(booking, clock_));
+  QCOMPARE(booking.value(), std::optional<bool>(true));
 }
 
 // The customer tries again after an attempt whose outcome is unknown; the terminal knows the sale

@@ -114,6 +114,7 @@ QCoro::Task<PaymentProcessResult> CardSale::attempt(PaymentHandle payment) {
   CheckoutPayment::CardSaleState& sale = payment->cardSale;
   Json previous;  // the entry an earlier attempt of the same ref left
   Json sent;
+  bool held = false;  // this attempt's entry is on disk
   const auto writeAhead = [&](const CheckoutService::CardSaleRequest& request) {
     sale.eCRRefNum = request.eCRRefNum;
     previous = journal_.saleEntry(request.eCRRefNum);
@@ -127,7 +128,10 @@ QCoro::Task<PaymentProcessResult> CardSale::attempt(PaymentHandle payment) {
     sent["tip"] = request.tip;
     sent["moment"] = checkout_.momentText();
     keep(payment);
-    if (hold(*payment, sent)) return true;
+    if (hold(*payment, sent)) {
+      held = true;
+      return true;
+    }
     // Nothing may go to the terminal that the disk does not hold first.
     LogHelper::logError(
         "card sale not sent: its entry could not be written to the journal of unbooked sales "
@@ -142,7 +146,8 @@ QCoro::Task<PaymentProcessResult> CardSale::attempt(PaymentHandle payment) {
   using Outcome = CheckoutService::CardSaleOutcome;
   switch (answer.outcome) {
     case Outcome::NotSent:
-      break;
+      if (!held) break;  // no entry was written for it
+      [[fallthrough]];   // nothing went out: the terminal has not seen it
     case Outcome::Refused:
       restore(*payment, previous);
       if (!payment->creditCardTransaction) settled(payment);

@@ -26,11 +26,12 @@ struct OrderEntity;
 //
 // The entry (UnbookedJournal, keyed by the "eCRRefNum" sent) is on disk before the sale request
 // goes out; when it cannot be written no sale is sent, and staff get a line. A readable approval
-// turns it into the approved entry; a readable decline, cancel or "cannot reach" removes it (an
-// entry an earlier attempt of the same ref left comes back); every other outcome keeps it as
-// "outcome unknown" with its line for staff. The approved entry is held (no line) until the local
-// server takes the booking, which removes it; a booking it did not take, and a sale still unbooked
-// when the kiosk closes, hand the entry to the journal's lines.
+// turns it into the approved entry; a readable decline, cancel or "cannot reach", and a request
+// that failed before its first byte went out, remove it (an entry an earlier attempt of the same
+// ref left comes back); every other outcome keeps it as "outcome unknown" with its line for
+// staff. The approved entry is held (no line) until the local server takes the booking, which
+// removes it; a booking it did not take, and a sale still unbooked when the kiosk closes, hand
+// the entry to the journal's lines.
 //
 // The cart's notice that an order was left (cleared or replaced) is the one answer to "is this
 // still the cart's order?": an approved sale of the order with no booking started is booked at

@@ -184,6 +184,8 @@ QCoro::Task<CheckoutService::CardSaleAnswer> CheckoutService::sendCardSale(CardS
     const auto& response = error.response();
     LogHelper::logError("payment API exception: " +
                         (response ? errorAnswerForLog(*response) : "null"));
+    // Failed before its first byte went out: the terminal cannot have seen it.
+    if (!error.requestSent()) co_return notSent();
     if (error.kind() == ApiError::Kind::TooLarge)
       co_return CardSaleAnswer{Outcome::Unknown, unsettledSale(translations_, *order)};
     const std::string refusal = terminalRefusal(error);

@@ -69,7 +69,8 @@ class CheckoutService {
   };
   // What came of a sale request.
   enum class CardSaleOutcome {
-    NotSent,   // no terminal type, or writeAhead said no
+    NotSent,   // nothing of it went out: no terminal type, writeAhead said no, or the request
+               // failed before its first byte was written (the terminal cannot have seen it)
     Approved,  // a readable approval (any statusID): the payment holds its transaction
     Refused,   // a readable decline, cancel or "cannot reach": the terminal took nothing
     Unknown,   // anything else once sent: the terminal may have taken the money
