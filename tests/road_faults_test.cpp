@@ -182,6 +182,8 @@ class RoadFaultsTest : public QObject {
   void cardSaleWithoutTerminalType();
   void approvedSaleBookedBeforeClear_data();
   void approvedSaleBookedBeforeClear();
+  void unbookedLineCarriesItsInvoice_data();
+  void unbookedLineCarriesItsInvoice();
   void journalUnreadableOrUnwritable_data();
   void journalUnreadableOrUnwritable();
   void journalLinesRefusedOrUnsent_data();
@@ -1092,6 +1094,70 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   if (cart().order()) cart().clearCart();
   roads_->settle();
   QCOMPARE(posts(roads_->local.server(), "/api/invoices").size(), before);
+}
+
+// An approved sale whose booking the local server did not take (refused, or never answered)
+// reaches staff with the transaction as the invoice carried it (payment, invoice, staff, invoice
+// type and number) and the moment it was not taken, not the moment of the sale.
+void RoadFaultsTest::unbookedLineCarriesItsInvoice_data() {
+  QTest::addColumn<FakeFault>("fault");
+  QTest::newRow("refused") << FakeFault::ServerError;
+  QTest::newRow("never answered") << FakeFault::Drop;
+}
+
+void RoadFaultsTest::unbookedLineCarriesItsInvoice() {
+  QFETCH(FakeFault, fault);
+  const QString file = roadsRoot().journal().path();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] {
+    roads_->local.setFaultEverywhere(FakeFault::None);
+    QFile::remove(file);
+  });
+  roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
+  const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(paid && paid->success);
+  const std::string soldAt = roadsRoot().journal().entries().at(0)["moment"].get<std::string>();
+  clock_.advance(90000);  // the customer signs a minute and a half later
+  roads_->local.setFault(FakeLocalServer::Route::Invoice, fault);
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
+  QVERIFY(roads_->drive(booking, clock_));
+  QCOMPARE(booking.value(), std::optional<bool>(false));
+  roads_->settle();
+
+  const Json entries = roadsRoot().journal().entries();
+  QCOMPARE(entries.size(), std::size_t(1));
+  const Json& entry = entries[0];
+  const InvoiceDtoInvoice& invoice = *roadPayment()->invoice;
+  QCOMPARE_JSON(entry["invoiceId"], Json(*invoice.id));
+  const auto invoicePosts = posts(roads_->local.server(), "/api/invoices");
+  QVERIFY(!invoicePosts.empty());
+  const Json posted =
+      invoicePosts.back().json()["invoices"][0]["paymentList"][0]["creditCardTransactions"][0];
+  const Json& transaction = entry["transaction"];
+  for (const char* key : {"paymentId", "invoiceId", "staffId", "invoiceType", "invoiceNumber"}) {
+    QVERIFY2(!posted[key].is_null(), key);
+    QCOMPARE_JSON(transaction[key], posted[key]);
+  }
+  QCOMPARE_JSON(transaction["paymentId"], Json("3"));
+  QCOMPARE_JSON(transaction["invoiceId"], Json(*invoice.id));
+  QCOMPARE_JSON(transaction["invoiceNumber"], Json("1001"));
+  QVERIFY(!transaction.contains("signature"));
+  const std::string moment = entry["moment"].get<std::string>();
+  QVERIFY2(moment > soldAt, (moment + " <= " + soldAt).c_str());
+  QCOMPARE_JSON(entry["state"], Json("approved"));
+
+  // The line as staff read it.
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
+  roadsRoot().journal().start();
+  QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
+  std::string line;
+  for (const auto& text : roads_->logTexts())
+    if (text.rfind(UnbookedJournal::linePrefix, 0) == 0) line = text;
+  for (const std::string& part :
+       std::vector<std::string>{"paymentId: 3", "invoiceNumber: 1001", "moment: " + moment})
+    QVERIFY2(line.find(part) != std::string::npos, line.c_str());
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
 }
 
 // A journal that cannot be read is kept aside and a new one holds the next unbooked sale; one

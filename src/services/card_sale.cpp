@@ -217,15 +217,13 @@ QCoro::Task<> CardSale::run(PaymentHandle payment, PendingResult<bool> answer,
     sale.entry = Json();
     sale.held = false;
   } else {
-    if (sale.eCRRefNum.empty()) {
-      // A sale this kiosk did not send: kept by its invoice, once.
-      if (!sale.entry.is_object()) report(*payment, checkout_.unbookedEntry(*payment));
-    } else {
-      // Not taken: staff get its line, with the invoice it was booked under.
-      Json entry = sale.entry.is_object() ? sale.entry : approvedEntry(*payment);
-      entry["invoiceId"] = checkout_.unbookedEntry(*payment)["invoiceId"];
-      if (sale.held || entry != sale.entry) report(*payment, std::move(entry));
-    }
+    // Not taken: staff get its line, with the invoice and transaction it was booked under and
+    // this moment; once per invoice (a repeat posts the same one).
+    Json entry =
+        sale.eCRRefNum.empty() ? checkout_.unbookedEntry(*payment) : approvedEntry(*payment);
+    const bool reported = sale.entry.is_object() &&
+                          sale.entry.value("invoiceId", Json()) == entry.value("invoiceId", Json());
+    if (sale.held || !reported) report(*payment, std::move(entry));
   }
   // Taken or refused, the server has answered for good; unanswered, it may be asked again.
   if (payment->invoicePost != Post::Unanswered) settled(payment);

@@ -40,11 +40,11 @@ struct OrderEntity;
 //
 // One booking per approved sale: while it runs every other call waits for it; once the local
 // server has answered it (took the invoice, or refused it: then the sale is in the journal's
-// lines and with the cashier), later calls give its answer and post nothing. A booking none of
-// whose posts got an answer (both lost, the server unreachable) is posted again when asked again
-// (the watchdog, a repeat), with the same invoice and bytes: the server may hold it already, and
-// books an invoice id once, so the repeat neither books it twice nor leaves it unbooked; a repeat
-// that gets through removes its entry.
+// lines, with the invoice it carried, and with the cashier), later calls give its answer and post
+// nothing. A booking none of whose posts got an answer (both lost, the server unreachable) is
+// posted again when asked again (the watchdog, a repeat), with the same invoice and bytes: the
+// server may hold it already, and books an invoice id once, so the repeat neither books it twice
+// nor leaves it unbooked; a repeat that gets through removes its entry.
 class CardSale : public QObject {
   Q_OBJECT
  public:
