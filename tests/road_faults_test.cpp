@@ -530,7 +530,7 @@ void RoadFaultsTest::cardSaleWrittenAhead() {
   QCOMPARE_JSON(entries[0]["amount"], ahead["amount"]);
   roadsRoot().journal().start();
   QVERIFY(roads_->waitForLog("card sale with unknown outcome: check the terminal for ref " + ref +
-                             " order 1001 amount 10.83"));
+                             " order 1001 amount 10.83 tip 0.00 total 10.83"));
   QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
   QCOMPARE(roads_->logCount("card sale with unknown outcome: "), 1);
 }
@@ -670,9 +670,10 @@ void RoadFaultsTest::saleSentAtStart() {
     roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
     roadsRoot().journal().start();
   }
+  // The amount and tip the terminal was asked for, and their total as it shows it.
   QVERIFY(roads_->waitForLog(
       "card sale with unknown outcome: check the terminal for ref abcdef0123456789 order 1042 "
-      "amount 12.50"));
+      "amount 12.50 tip 1.00 total 13.50"));
   QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
 }
@@ -1072,6 +1073,14 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   }
   roads_->settle();
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
+  // The line says what became of the order: left, cleared or replaced.
+  std::string left;
+  for (const auto& text : roads_->logTexts())
+    if (text.rfind("approved card sale booked without a signature", 0) == 0) left = text;
+  QVERIFY2(left.size() > seqNum.size() &&
+               left.compare(left.size() - seqNum.size(), seqNum.size(), seqNum) == 0,
+           left.c_str());
+  if (!cleared) QVERIFY2(left.find("cleared") == std::string::npos, left.c_str());
   const auto invoicePosts = posts(roads_->local.server(), "/api/invoices");
   QVERIFY(!invoicePosts.empty());
   QVERIFY(invoicePosts.size() <= 2);  // a post that failed is sent once more, unchanged

@@ -53,8 +53,9 @@ void CardSale::orderLeft(const std::shared_ptr<OrderEntity>& order) {
   // Booked as the watchdog books a walk-away; a copy, since a booking may change the list.
   for (const PaymentHandle& payment : std::vector(unsettled_)) {
     if (payment->order != order || !payment->creditCardTransaction || hasBooking(payment)) continue;
-    LogHelper::logInfo("approved card sale booked without a signature as its order is cleared: " +
-                       order->seqNum.value_or(""));
+    LogHelper::logInfo(
+        "approved card sale booked without a signature as the cart leaves its order: " +
+        order->seqNum.value_or(""));
     // The booking builds its invoice before its first wait, while the cart still holds the order.
     runDetached(this, "book the card sale before the clear", book(payment, std::string()));
   }
