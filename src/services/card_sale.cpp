@@ -160,10 +160,12 @@ QCoro::Task<PaymentProcessResult> CardSale::attempt(PaymentHandle payment) {
       if (!payment->creditCardTransaction) settled(payment);
       break;
     case Outcome::Approved:
-      if (isLeft(payment))
+      if (isLeft(payment)) {
         approvedAfterLeaving(*payment);
-      else
+        settled(payment);  // nobody books it: staff have it
+      } else {
         hold(*payment, approvedEntry(*payment));  // in memory, with a staff line, if not on disk
+      }
       break;
   }
   co_return answer.result;
