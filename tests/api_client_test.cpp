@@ -408,6 +408,62 @@ class ApiClientTest : public QObject {
     QCOMPARE(error->kind(), ApiError::Kind::Connection);
     QCOMPARE(error->status(), 0);
     QCOMPARE(server_->requests().size(), reachesServer ? 1u : 0u);
+    // The transport knows whether any byte went out.
+    QCOMPARE(error->requestSent(), reachesServer);
+  }
+
+  // Whether any byte of a failed request went out, as the transport knows it: none when the
+  // client was closing before it, nor when its connection never completed (a listener whose
+  // queue is full takes no more) and the send time-out or the close ended it; one that had gone
+  // out when its time-out or the close ended it was sent.
+  void whetherTheRequestWentOut_data() {
+    QTest::addColumn<bool>("closedBefore");
+    QTest::addColumn<bool>("connects");
+    QTest::addColumn<bool>("closedMeanwhile");  // else its send or receive time-out ends it
+    QTest::newRow("the kiosk closing") << true << true << false;
+    QTest::newRow("connect time-out") << false << false << false;
+    QTest::newRow("closed while connecting") << false << false << true;
+    QTest::newRow("time-out once sent") << false << true << false;
+    QTest::newRow("closed once sent") << false << true << true;
+  }
+  void whetherTheRequestWentOut() {
+    QFETCH(bool, closedBefore);
+    QFETCH(bool, connects);
+    QFETCH(bool, closedMeanwhile);
+    TestClock& clock = clock_;
+    ApiClient client(network(), clock);
+    if (closedBefore) client.close();
+    // A listener that takes one connection into its queue and no more: the next connect waits.
+    QTcpServer full;
+    full.setListenBacklogSize(0);
+    QVERIFY(full.listen(host, 0));
+    full.pauseAccepting();
+    QTcpSocket queued;
+    queued.connectToHost(host, full.serverPort());
+    QVERIFY(spinUntil([&] { return queued.state() == QAbstractSocket::ConnectedState; }));
+    server_->answer("POST", "/silent", FakeReply::silence());
+    QUrl url = at("/silent");
+    if (!connects) url.setPort(full.serverPort());
+    const ApiTimeouts timeouts{500, 1000};
+    TaskRun run(client.post(url, Json{{"a", 1}}, {}, timeouts));
+    if (!closedBefore) {
+      QVERIFY(spinUntil([&] {
+        return connects ? server_->requests().size() == 1 && network().sending() == 0
+                        : clock.pending() == 1;
+      }));
+      QVERIFY(!spinUntil([&] { return run.done(); }, 50));
+      if (closedMeanwhile)
+        client.close();
+      else
+        clock.advance(connects ? timeouts.receiveMs : timeouts.sendMs);
+    }
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), closedBefore || closedMeanwhile ? ApiError::Kind::Connection
+                                                            : ApiError::Kind::Timeout);
+    QCOMPARE(error->requestSent(), connects && !closedBefore);
+    QCOMPARE(clock.pending(), 0);
   }
 
   // A time-out that falls between a reply's own failure and its end, which Qt delivers one event
@@ -686,6 +742,7 @@ class ApiClientTest : public QObject {
     const auto* error = run.errorAs<ApiError>();
     QCOMPARE(QString(error->what()),
              QString("%1 %2: timed out").arg(wireMethod(method), at("/silent").toString()));
+    QVERIFY(error->requestSent());
     QCOMPARE(clock.pending(), 0);
     // The abort reached the connection (Qt's network thread drops one still queued at exit).
     QVERIFY(spinUntil([&] { return server_->silentConnections() == 0; }));
@@ -1080,6 +1137,7 @@ class ApiClientTest : public QObject {
     const auto* error = run.errorAs<ApiError>();
     QVERIFY(error);
     QCOMPARE(error->kind(), ApiError::Kind::Timeout);
+    QVERIFY(error->requestSent());  // its first bytes went out
     QCOMPARE(network().sending(), 0);
     QCOMPARE(clock.pending(), 0);
   }
@@ -1106,6 +1164,7 @@ class ApiClientTest : public QObject {
     const auto* error = run.errorAs<ApiError>();
     QVERIFY2(error, "a half answer succeeded");
     QCOMPARE(error->kind(), ApiError::Kind::Connection);
+    QVERIFY(error->requestSent());
     QCOMPARE(server_->requests().size(), 1u);
   }
 

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include "fakes/fake_payment_server.h"
 #include "fakes/fake_print_server.h"
@@ -208,18 +209,36 @@ void CheckoutScreensTest::cardWithSignature() {
   QCOMPARE(cart().selectedTip().index, std::int64_t(-1));
 }
 
+// The first attempt fails as the row says, the second is approved. Staff are told to check the
+// terminal only for a sale that went out and whose outcome nobody knows.
 void CheckoutScreensTest::cardDeclinedThenRetried_data() {
   QTest::addColumn<int>("mode");
+  QTest::addColumn<FakeConnectFault>("connectFault");  // of the payment server, first attempt
   QTest::addColumn<QString>("messageKey");
-  QTest::newRow("declined") << int(Mode::Decline) << "ccProcessing.somthingWrong";
-  QTest::newRow("unreachable terminal") << int(Mode::Unreachable) << "ccProcessing.cantReach";
-  QTest::newRow("cancelled on the terminal") << int(Mode::Cancel) << "ccProcessing.ccCancelled";
-  QTest::newRow("payment server error") << int(Mode::ServerError) << "ccProcessing.somthingWrong";
+  QTest::addColumn<bool>("unknownOutcome");  // a staff line to check the terminal
+  const auto none = FakeConnectFault::None;
+  QTest::newRow("declined") << int(Mode::Decline) << none << "ccProcessing.somthingWrong" << false;
+  QTest::newRow("unreachable terminal")
+      << int(Mode::Unreachable) << none << "ccProcessing.cantReach" << false;
+  QTest::newRow("cancelled on the terminal")
+      << int(Mode::Cancel) << none << "ccProcessing.ccCancelled" << false;
+  QTest::newRow("payment server error")
+      << int(Mode::ServerError) << none << "ccProcessing.somthingWrong" << true;
+  QTest::newRow("payment server refusing connections")
+      << int(Mode::Approve) << FakeConnectFault::Refused << "ccProcessing.somthingWrong" << false;
+  QTest::newRow("payment server's host not found")
+      << int(Mode::Approve) << FakeConnectFault::HostNotFound << "ccProcessing.somthingWrong"
+      << false;
 }
 void CheckoutScreensTest::cardDeclinedThenRetried() {
   QFETCH(int, mode);
+  QFETCH(FakeConnectFault, connectFault);
   QFETCH(QString, messageKey);
+  QFETCH(bool, unknownOutcome);
   fx_.payment().setModes({Mode(mode), Mode::Approve});
+  fx_.payment().server().setConnectFault(connectFault);
+  const auto reachable =
+      qScopeGuard([&] { fx_.payment().server().setConnectFault(FakeConnectFault::None); });
   openPaymentMethod();
   toCardProcessing();
   auto* page = qobject_cast<CreditCardProcessingPage*>(fx_.navigator()->currentPage());
@@ -229,11 +248,15 @@ void CheckoutScreensTest::cardDeclinedThenRetried() {
   QCOMPARE(page->failCount(), 1);
   QVERIFY(!page->isProcessing());
   QVERIFY(fx_.dialogs()->hasKeyedDialog());
+  fx_.settle();
+  QCOMPARE(fx_.logCount(UnbookedJournal::unknownOutcomePrefix), int(unknownOutcome));
+  fx_.payment().server().setConnectFault(FakeConnectFault::None);
   fx_.tapNamed("cardWarningOk");
   QVERIFY(fx_.until([&] { return fx_.dialogs()->count() == 0; }));
   fx_.tapNamed("tryAgainButton");
   QVERIFY(fx_.onPage("CreditCardSignaturePage"));
-  QCOMPARE(int(fx_.payment().sales().size() - salesBefore_), 2);
+  const int reached = connectFault == FakeConnectFault::None ? 2 : 1;
+  QCOMPARE(int(fx_.payment().sales().size() - salesBefore_), reached);
   // Created on the first attempt, updated on the second.
   QCOMPARE(fx_.orderCreations(), 1);
   QCOMPARE(fx_.orderUpdates(), 1);

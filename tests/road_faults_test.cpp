@@ -158,6 +158,8 @@ class RoadFaultsTest : public QObject {
   void approvalForClearedOrder();
   void cardSaleWrittenAhead_data();
   void cardSaleWrittenAhead();
+  void cardSaleNotSent_data();
+  void cardSaleNotSent();
   void cardSaleRepeatedAfterUnknown_data();
   void cardSaleRepeatedAfterUnknown();
   void saleSentAtStart_data();
@@ -176,6 +178,8 @@ class RoadFaultsTest : public QObject {
   void cardSaleWithoutTerminalType();
   void approvedSaleBookedBeforeClear_data();
   void approvedSaleBookedBeforeClear();
+  void unbookedLineCarriesItsInvoice_data();
+  void unbookedLineCarriesItsInvoice();
   void journalUnreadableOrUnwritable_data();
   void journalUnreadableOrUnwritable();
   void journalLinesRefusedOrUnsent_data();
@@ -522,9 +526,70 @@ void RoadFaultsTest::cardSaleWrittenAhead() {
   QCOMPARE_JSON(entries[0]["amount"], ahead["amount"]);
   roadsRoot().journal().start();
   QVERIFY(roads_->waitForLog("card sale with unknown outcome: check the terminal for ref " + ref +
-                             " order 1001 amount 10.83"));
+                             " order 1001 amount 10.83 tip 0.00 total 10.83"));
   QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
   QCOMPARE(roads_->logCount("card sale with unknown outcome: "), 1);
+}
+
+// A sale request that failed before its first byte went out never reached the terminal: its
+// entry goes (an earlier attempt's entry of the same ref comes back), staff get no line, and the
+// customer is told something went wrong and may try again.
+void RoadFaultsTest::cardSaleNotSent_data() {
+  QTest::addColumn<FakeConnectFault>("fault");
+  QTest::addColumn<bool>("afterUnknown");  // an earlier attempt's outcome is unknown
+  QTest::newRow("connection refused") << FakeConnectFault::Refused << false;
+  QTest::newRow("host not found") << FakeConnectFault::HostNotFound << false;
+  QTest::newRow("connect time-out") << FakeConnectFault::Timeout << false;
+  QTest::newRow("TLS handshake refused") << FakeConnectFault::TlsRefused << false;
+  QTest::newRow("connection refused after an unknown outcome") << FakeConnectFault::Refused << true;
+}
+
+void RoadFaultsTest::cardSaleNotSent() {
+  QFETCH(FakeConnectFault, fault);
+  QFETCH(bool, afterUnknown);
+  const QString file = roadsRoot().journal().path();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] {
+    roads_->payment.server().setConnectFault(FakeConnectFault::None);
+    QFile::remove(file);
+  });
+  FakeServer& payment = roads_->payment.server();
+  if (afterUnknown) {
+    payment.answer("POST", "/api/pax/pay", *faultReply(FakeFault::Drop));
+    const auto first = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+    QVERIFY(first && !first->success);
+    QVERIFY(roads_->waitForLog(UnbookedJournal::unknownOutcomePrefix));
+  }
+  payment.clearRequests();
+  payment.setConnectFault(fault);
+  TaskRun run(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(roads_->drive(run, clock_));
+  QVERIFY(run.value());
+  QVERIFY(!run.value()->success);
+  QVERIFY(!run.value()->unsettled);  // the customer may try again
+  QCOMPARE(run.value()->message.value_or(QString()),
+           roadsRoot().translations().translate(QStringLiteral("ccProcessing.somthingWrong")));
+  QVERIFY(payment.requests().empty());
+  roads_->settle();
+  roadsRoot().journal().start();
+  roads_->settle();
+  const Json entries = roadsRoot().journal().entries();
+  QCOMPARE(roads_->logCount(UnbookedJournal::unknownOutcomePrefix), afterUnknown ? 1 : 0);
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
+  if (!afterUnknown) {
+    QVERIFY2(entries.empty(), entries.dump().c_str());
+    QVERIFY(!QFile::exists(file));
+  }
+  // The terminal comes within reach: the next attempt goes out under the same ref.
+  payment.setConnectFault(FakeConnectFault::None);
+  payment.answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
+  const auto again = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(again && again->success);
+  QCOMPARE(posts(payment, "/api/pax/pay").size(), std::size_t(1));
+  QCOMPARE_JSON(roadsRoot().journal().entries().at(0)["state"], Json("approved"));
+  TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
+  QVERIFY(roads_->drive(booking, clock_));
+  QCOMPARE(booking.value(), std::optional<bool>(true));
 }
 
 // The customer tries again after an attempt whose outcome is unknown; the terminal knows the sale
@@ -601,9 +666,10 @@ void RoadFaultsTest::saleSentAtStart() {
     roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
     roadsRoot().journal().start();
   }
+  // The amount and tip the terminal was asked for, and their total as it shows it.
   QVERIFY(roads_->waitForLog(
       "card sale with unknown outcome: check the terminal for ref abcdef0123456789 order 1042 "
-      "amount 12.50"));
+      "amount 12.50 tip 1.00 total 13.50"));
   QVERIFY(spinUntil([&] { return !QFile::exists(file); }));
   QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 0);
 }
@@ -1003,6 +1069,14 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   }
   roads_->settle();
   roads_->local.setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
+  // The line says what became of the order: left, cleared or replaced.
+  std::string left;
+  for (const auto& text : roads_->logTexts())
+    if (text.rfind("approved card sale booked without a signature", 0) == 0) left = text;
+  QVERIFY2(left.size() > seqNum.size() &&
+               left.compare(left.size() - seqNum.size(), seqNum.size(), seqNum) == 0,
+           left.c_str());
+  if (!cleared) QVERIFY2(left.find("cleared") == std::string::npos, left.c_str());
   const auto invoicePosts = posts(roads_->local.server(), "/api/invoices");
   QVERIFY(!invoicePosts.empty());
   QVERIFY(invoicePosts.size() <= 2);  // a post that failed is sent once more, unchanged
@@ -1025,6 +1099,70 @@ void RoadFaultsTest::approvedSaleBookedBeforeClear() {
   if (cart().order()) cart().clearCart();
   roads_->settle();
   QCOMPARE(posts(roads_->local.server(), "/api/invoices").size(), before);
+}
+
+// An approved sale whose booking the local server did not take (refused, or never answered)
+// reaches staff with the transaction as the invoice carried it (payment, invoice, staff, invoice
+// type and number) and the moment it was not taken, not the moment of the sale.
+void RoadFaultsTest::unbookedLineCarriesItsInvoice_data() {
+  QTest::addColumn<FakeFault>("fault");
+  QTest::newRow("refused") << FakeFault::ServerError;
+  QTest::newRow("never answered") << FakeFault::Drop;
+}
+
+void RoadFaultsTest::unbookedLineCarriesItsInvoice() {
+  QFETCH(FakeFault, fault);
+  const QString file = roadsRoot().journal().path();
+  QFile::remove(file);
+  const auto cleanUp = qScopeGuard([&] {
+    roads_->local.setFaultEverywhere(FakeFault::None);
+    QFile::remove(file);
+  });
+  roads_->payment.server().answer("POST", "/api/pax/pay", FakeReply::json(approvalWithSecrets()));
+  const auto paid = runTask(roadsRoot().cardSale().attempt(roadPayment()));
+  QVERIFY(paid && paid->success);
+  const std::string soldAt = roadsRoot().journal().entries().at(0)["moment"].get<std::string>();
+  clock_.advance(90000);  // the customer signs a minute and a half later
+  roads_->local.setFault(FakeLocalServer::Route::Invoice, fault);
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::Drop);
+  TaskRun booking(roadsRoot().cardSale().book(roadPayment(), std::string("signed")));
+  QVERIFY(roads_->drive(booking, clock_));
+  QCOMPARE(booking.value(), std::optional<bool>(false));
+  roads_->settle();
+
+  const Json entries = roadsRoot().journal().entries();
+  QCOMPARE(entries.size(), std::size_t(1));
+  const Json& entry = entries[0];
+  const InvoiceDtoInvoice& invoice = *roadPayment()->invoice;
+  QCOMPARE_JSON(entry["invoiceId"], Json(*invoice.id));
+  const auto invoicePosts = posts(roads_->local.server(), "/api/invoices");
+  QVERIFY(!invoicePosts.empty());
+  const Json posted =
+      invoicePosts.back().json()["invoices"][0]["paymentList"][0]["creditCardTransactions"][0];
+  const Json& transaction = entry["transaction"];
+  for (const char* key : {"paymentId", "invoiceId", "staffId", "invoiceType", "invoiceNumber"}) {
+    QVERIFY2(!posted[key].is_null(), key);
+    QCOMPARE_JSON(transaction[key], posted[key]);
+  }
+  QCOMPARE_JSON(transaction["paymentId"], Json("3"));
+  QCOMPARE_JSON(transaction["invoiceId"], Json(*invoice.id));
+  QCOMPARE_JSON(transaction["invoiceNumber"], Json("1001"));
+  QVERIFY(!transaction.contains("signature"));
+  const std::string moment = entry["moment"].get<std::string>();
+  QVERIFY2(moment > soldAt, (moment + " <= " + soldAt).c_str());
+  QCOMPARE_JSON(entry["state"], Json("approved"));
+
+  // The line as staff read it.
+  roads_->local.setFault(FakeLocalServer::Route::Log, FakeFault::None);
+  roadsRoot().journal().start();
+  QVERIFY(roads_->waitForLog(UnbookedJournal::linePrefix));
+  std::string line;
+  for (const auto& text : roads_->logTexts())
+    if (text.rfind(UnbookedJournal::linePrefix, 0) == 0) line = text;
+  for (const std::string& part :
+       std::vector<std::string>{"paymentId: 3", "invoiceNumber: 1001", "moment: " + moment})
+    QVERIFY2(line.find(part) != std::string::npos, line.c_str());
+  QCOMPARE(roads_->logCount(UnbookedJournal::linePrefix), 1);
 }
 
 // A journal that cannot be read is kept aside and a new one holds the next unbooked sale; one

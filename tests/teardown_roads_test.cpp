@@ -21,7 +21,7 @@ struct Step {
   Wait arrive;
 };
 
-enum class Road { Card, CardSlowTerminal, Qr, QrInvoiceSilent, Cashier };
+enum class Road { Card, CardSlowTerminal, CardConnecting, Qr, QrInvoiceSilent, Cashier };
 
 // The walk from the start to the payment method screen, a step at a time.
 std::vector<Step> walkToPaymentMethod() {
@@ -89,6 +89,7 @@ std::vector<Step> stepsOf(Road road) {
   switch (road) {
     case Road::Card:
     case Road::CardSlowTerminal:
+    case Road::CardConnecting:
       add({paymentTile("creditCardTile"),
            {"sale approved", noTipAndConfirm,
             [](WholeRoadFixture& fx) { QVERIFY(fx.onPage("CreditCardSignaturePage")); }},
@@ -147,6 +148,7 @@ class TeardownRoadsTest : public QObject {
   void init() { QFile::remove(fx_.root().journal().path()); }
   void cleanup() {
     fx_.network().setHoldAnswers(false);
+    fx_.payment().server().setConnectFault(FakeConnectFault::None);
     fx_.server().setFault(FakeLocalServer::Route::Invoice, FakeFault::None);
     QFile::remove(fx_.root().journal().path());
   }
@@ -191,6 +193,9 @@ void TeardownRoadsTest::endsAtEveryStep_data() {
   // outcome unknown.
   rows(Road::CardSlowTerminal, "card, slow terminal", approved, approved, false,
        [](int, bool) { return 1; });
+  // The sale's request still connects: nothing of it went out, so nothing stays.
+  rows(Road::CardConnecting, "card, payment server not reached yet", approved, approved, false,
+       none);
   rows(Road::Qr, "qr", walk, -1, true, none);
   // Paid, and the invoice's answer never comes: the booking running in the background ends in
   // the journal.
@@ -219,6 +224,12 @@ void TeardownRoadsTest::endsAtEveryStep() {
     fx_.payment().setMode(WholeRoadFixture::PaymentMode::Slow);
     steps[step].act(fx_);
     QVERIFY(fx_.until([&] { return fx_.cardSales() == 1; }));
+  } else if (road == Road::CardConnecting) {
+    fx_.payment().server().setConnectFault(FakeConnectFault::Timeout);
+    steps[step].act(fx_);
+    // Filed, the sale's entry written ahead, its request connecting.
+    QVERIFY(spinUntil([&] { return !fx_.root().journal().entries().empty(); }));
+    QCOMPARE(fx_.cardSales(), 0);
   } else if (held) {
     fx_.network().setHoldAnswers(true);
     steps[step].act(fx_);

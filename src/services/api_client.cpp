@@ -5,6 +5,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QVariant>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -23,6 +24,9 @@
 #include "services/request_deadline.h"
 
 namespace {
+
+// A request refused before it starts: nothing of it went out.
+constexpr bool kNotSent = false;
 
 bool hasLineBreakOrNul(const QByteArray& text) {
   return text.contains('\r') || text.contains('\n') || text.contains('\0');
@@ -130,6 +134,13 @@ std::string transportFailure(const QNetworkReply& reply, QNetworkReply::NetworkE
 // whatever the status: the connection, or the answer's framing or content, went wrong.
 bool isTransportError(QNetworkReply::NetworkError error, int status) {
   return error != QNetworkReply::NoError && error != httpStatusError(status);
+}
+
+// Whether any byte of the reply's request may have gone out: false only when its transport says
+// none was written.
+bool requestWritten(const QNetworkReply& reply) {
+  const QVariant written = reply.attribute(BoundedNetwork::requestWritten);
+  return !written.isValid() || written.toBool();
 }
 
 // An answer in a content coding (compressed): its bytes are not what the road reads, and the
@@ -240,18 +251,19 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
                                          ApiHeaders headers, ApiTimeouts timeouts,
                                          ApiDecoding decoding) {
   const std::string where = describe(verb, url);
-  if (closed_) throw ApiError(ApiError::Kind::Connection, where + ": the kiosk is closing");
+  if (closed_)
+    throw ApiError(ApiError::Kind::Connection, where + ": the kiosk is closing", {}, kNotSent);
   const QString scheme = url.scheme().toLower();
   if (!url.isValid() || url.host().isEmpty() || (scheme != "http" && scheme != "https")) {
-    throw ApiError(ApiError::Kind::Connection, where + ": invalid address");
+    throw ApiError(ApiError::Kind::Connection, where + ": invalid address", {}, kNotSent);
   }
   for (const auto& [name, value] : headers) {
     if (name.isEmpty() || hasLineBreakOrNul(name) || hasLineBreakOrNul(value)) {
-      throw ApiError(ApiError::Kind::Connection, where + ": invalid header");
+      throw ApiError(ApiError::Kind::Connection, where + ": invalid header", {}, kNotSent);
     }
   }
   if (body && body->tooDeep()) {
-    throw ApiError(ApiError::Kind::Connection, where + ": body nested too deeply");
+    throw ApiError(ApiError::Kind::Connection, where + ": body nested too deeply", {}, kNotSent);
   }
 
   const std::optional<QByteArray> data =
@@ -259,8 +271,16 @@ QCoro::Task<ApiResponse> ApiClient::send(QByteArray verb, QUrl url, std::optiona
   const qint64 deadlineAt = deadlineFrom(clock_, timeouts);
   QUrl current = url;
   for (int hop = 0;; ++hop) {
-    auto [response, location] =
-        co_await exchange(verb, current, data, headers, timeouts, deadlineAt, where, decoding);
+    std::pair<ApiResponse, QUrl> exchanged;
+    try {
+      exchanged =
+          co_await exchange(verb, current, data, headers, timeouts, deadlineAt, where, decoding);
+    } catch (const ApiError& error) {
+      // After a redirect the server has had the request already.
+      if (hop == 0 || error.requestSent()) throw;
+      throw ApiError(error.kind(), error.what(), error.response());
+    }
+    auto& [response, location] = exchanged;
     const int status = response.status;
     if (status >= 200 && status <= 299) co_return std::move(response);
     // A redirected POST or PUT would arrive as a GET without its body, or at another server,
@@ -289,7 +309,8 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     const QByteArray& verb, const QUrl& url, const std::optional<QByteArray>& data,
     const ApiHeaders& headers, ApiTimeouts timeouts, qint64 deadlineAt, const std::string& where,
     ApiDecoding decoding) {
-  if (closed_) throw ApiError(ApiError::Kind::Connection, where + ": the kiosk is closing");
+  if (closed_)
+    throw ApiError(ApiError::Kind::Connection, where + ": the kiosk is closing", {}, kNotSent);
   QNetworkRequest request = buildRequest(url, headers, data.has_value());
   QNetworkReply* started = nullptr;
   if (!data) {
@@ -373,11 +394,13 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   }
 
   const QNetworkReply::NetworkError error = reply->error();
+  const bool sent = requestWritten(*reply);
   if (tooLarge) {
     throw ApiError(ApiError::Kind::TooLarge,
                    where + ": answer larger than " + std::to_string(maxBody) + " bytes");
   }
-  if (deadline.timedOut()) throw ApiError(ApiError::Kind::Timeout, where + ": timed out");
+  if (deadline.timedOut())
+    throw ApiError(ApiError::Kind::Timeout, where + ": timed out", std::nullopt, sent);
   if (coded) {
     throw ApiError(ApiError::Kind::Connection, where + ": answer in a content coding refused");
   }
@@ -386,8 +409,9 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
   if (response.status == 0 || isTransportError(error, response.status)) {
     std::optional<ApiResponse> answer;
     if (response.status != 0) answer = std::move(response);
+    const bool answered = answer.has_value();
     throw ApiError(ApiError::Kind::Connection, where + ": " + transportFailure(*reply, error),
-                   std::move(answer));
+                   std::move(answer), sent || answered);
   }
   QUrl location = QUrl::fromEncoded(reply->rawHeader("Location"), QUrl::StrictMode);
   co_return std::pair{std::move(response), std::move(location)};

@@ -68,10 +68,20 @@ class ApiError : public std::runtime_error {
   // TooLarge: an answer whose body, announced or received, exceeds the request's bound.
   enum class Kind { Status, Timeout, Connection, TooLarge };
 
-  ApiError(Kind kind, const std::string& message, std::optional<ApiResponse> response = {})
-      : std::runtime_error(message), kind_(kind), response_(std::move(response)) {}
+  // requestSent: false only when no byte of the request went out.
+  ApiError(Kind kind, const std::string& message, std::optional<ApiResponse> response = {},
+           bool requestSent = true)
+      : std::runtime_error(message),
+        kind_(kind),
+        response_(std::move(response)),
+        requestSent_(requestSent) {}
 
   Kind kind() const { return kind_; }
+  // Whether the server may have seen the request: false only when the transport knows that no
+  // byte of it went out (it never started: the kiosk closing, an invalid address or header; or it
+  // failed before its first byte was written: a refused connection, a host not found, a connect
+  // time-out, a refused TLS handshake). Anything unclear counts as sent.
+  bool requestSent() const { return requestSent_; }
   // The answer, when one arrived (always for Status).
   const std::optional<ApiResponse>& response() const { return response_; }
   int status() const { return response_ ? response_->status : 0; }
@@ -82,13 +92,14 @@ class ApiError : public std::runtime_error {
  private:
   Kind kind_;
   std::optional<ApiResponse> response_;
+  bool requestSent_;
 };
 
 // The one HTTP client of the kiosk. Every address is absolute; any number of requests may
 // overlap. Results arrive as ApiResponse, failures as ApiError. Every request has time-outs, an
 // overall deadline and a bound on the answer's body (ApiTimeouts: by default 10 s to send, 30 s
 // of silence while receiving, 60 s in all and 1 MiB); an invalid address, a bad header or a body
-// nested too deeply fail at once with Kind::Connection.
+// nested too deeply fail at once with Kind::Connection, sending nothing (requestSent()).
 class ApiClient : public QObject {
   Q_OBJECT
  public:

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "services/bounded_network.h"
+
 namespace {
 
 // The language Qt's network asks for.
@@ -114,6 +116,7 @@ BoundedHttpReply::BoundedHttpReply(QNetworkAccessManager::Operation op,
   setUrl(request.url());
   setOperation(op);
   QIODevice::open(QIODevice::ReadOnly);
+  setAttribute(BoundedNetwork::requestWritten, false);
   bodyBytes_ = body ? body->size() : 0;
   request_ = requestBytes(request, verb_, body);
   QMetaObject::invokeMethod(this, &BoundedHttpReply::start, Qt::QueuedConnection);
@@ -152,6 +155,7 @@ void BoundedHttpReply::start() {
 }
 
 void BoundedHttpReply::written(qint64 bytes) {
+  if (bytes > 0) setAttribute(BoundedNetwork::requestWritten, true);
   const qint64 total = request_.size();
   if (isFinished() || sent_ >= total) return;
   sent_ += bytes;

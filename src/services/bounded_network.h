@@ -16,6 +16,11 @@ class BoundedNetwork : public QNetworkAccessManager {
   // The request attribute (true) that sends a request over the bounded transport.
   static constexpr QNetworkRequest::Attribute boundedTransport =
       QNetworkRequest::Attribute(QNetworkRequest::User + 1);
+  // The reply attribute (bool) that says whether any byte of the request has been written to the
+  // connection yet, set by the bounded transport (and by the tests' network). A reply without it
+  // may have sent anything.
+  static constexpr QNetworkRequest::Attribute requestWritten =
+      QNetworkRequest::Attribute(QNetworkRequest::User + 2);
 
  protected:
   QNetworkReply* createRequest(Operation op, const QNetworkRequest& request,

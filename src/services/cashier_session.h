@@ -12,7 +12,8 @@ class CheckoutService;
 // Payment at the cashier, without the screen, as every screen that ends there uses it: the order
 // filed for it once however often it is asked (a double tap, check-out and the cash tile), then
 // the cash completion, or, when it could not be filed, the order slip and the way to the cashier
-// with the order's number.
+// with the order's number. The cart's notice that it left the order (orderLeft) ends the
+// session's payment.
 class CashierSession : public QObject {
   Q_OBJECT
  public:
@@ -38,5 +39,6 @@ class CashierSession : public QObject {
   CheckoutService& checkout_;
   CartProvider& cart_;
   PaymentHandle payment_;
+  bool left_ = false;  // the cart has left the payment's order
   bool running_ = false;
 };

@@ -114,7 +114,7 @@ bool CheckoutService::terminalTypeMissing() const {
 }
 
 QCoro::Task<std::optional<PaymentProcessResult>> CheckoutService::fileForCardSale(
-    PaymentHandle payment) {
+    CardSteps, PaymentHandle payment) {
   LogHelper::logInfo("credit card payment pressed on tip page");
   if (terminalTypeMissing()) co_return cardFailure(translations_, "ccProcessing.somthingWrong");
   if (!payment) co_return orderProblem();
@@ -158,7 +158,8 @@ std::optional<CheckoutService::CardSaleRequest> CheckoutService::cardSaleRequest
   return request;
 }
 
-QCoro::Task<CheckoutService::CardSaleAnswer> CheckoutService::sendCardSale(PaymentHandle payment,
+QCoro::Task<CheckoutService::CardSaleAnswer> CheckoutService::sendCardSale(CardSteps,
+                                                                           PaymentHandle payment,
                                                                            WriteAhead writeAhead) {
   using Outcome = CardSaleOutcome;
   const auto notSent = [this] {
@@ -183,6 +184,8 @@ QCoro::Task<CheckoutService::CardSaleAnswer> CheckoutService::sendCardSale(Payme
     const auto& response = error.response();
     LogHelper::logError("payment API exception: " +
                         (response ? errorAnswerForLog(*response) : "null"));
+    // Failed before its first byte went out: the terminal cannot have seen it.
+    if (!error.requestSent()) co_return notSent();
     if (error.kind() == ApiError::Kind::TooLarge)
       co_return CardSaleAnswer{Outcome::Unknown, unsettledSale(translations_, *order)};
     const std::string refusal = terminalRefusal(error);

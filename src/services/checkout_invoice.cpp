@@ -103,10 +103,24 @@ void CheckoutService::_finalizeOrderStatus(
   order.orderStatus = OrderStatus::paid;
 }
 
+QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment,
+                                                   std::int64_t paymentType) {
+  if (paymentType == InvoiceDtoInvoice::kCardPayment) {
+    LogHelper::logError("create invoice API: a card payment is booked by its card sale only");
+    co_return false;
+  }
+  co_return co_await complete(std::move(payment), paymentType, std::nullopt);
+}
+
+QCoro::Task<bool> CheckoutService::completePayment(CardSteps, PaymentHandle payment,
+                                                   std::optional<std::string> signature) {
+  return complete(std::move(payment), InvoiceDtoInvoice::kCardPayment, std::move(signature));
+}
+
 // Everything it needs from the checkout and the cart is taken before the first wait; from then on
 // it touches only its own payment, so it may run on after the cart has moved to the next order.
-QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment, std::int64_t paymentType,
-                                                   std::optional<std::string> signature) {
+QCoro::Task<bool> CheckoutService::complete(PaymentHandle payment, std::int64_t paymentType,
+                                            std::optional<std::string> signature) {
   if (!payment) co_return false;
   const auto order = payment->order;
   const auto transaction = payment->creditCardTransaction;
@@ -144,7 +158,7 @@ QCoro::Task<bool> CheckoutService::completePayment(PaymentHandle payment, std::i
   co_return co_await postInvoice(payment);
 }
 
-QCoro::Task<bool> CheckoutService::postInvoiceAgain(PaymentHandle payment) {
+QCoro::Task<bool> CheckoutService::postInvoiceAgain(CardSteps, PaymentHandle payment) {
   if (!payment || !payment->invoiceDto || payment->invoiceBody.isEmpty()) co_return false;
   LogHelper::logInfo("create invoice API: the same invoice again: " +
                      (payment->invoice ? payment->invoice->id.value_or("") : std::string()));
@@ -153,7 +167,6 @@ QCoro::Task<bool> CheckoutService::postInvoiceAgain(PaymentHandle payment) {
 
 QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment) {
   const auto order = payment->order;
-  const std::shared_ptr<InvoiceDtoEntity> dto = payment->invoiceDto;
   const QByteArray body = payment->invoiceBody;
   payment->invoicePost = CheckoutPayment::InvoicePost::None;
   const QUrl url = joinUrl(endpoints_.localServer(), {"api", "invoices"});
@@ -186,8 +199,6 @@ QCoro::Task<bool> CheckoutService::postInvoice(PaymentHandle payment) {
     LogHelper::logInfo("done payment call invoice API:" + numberAnswerForLog(*response));
     if (response->status == 200) {
       payment->invoicePost = CheckoutPayment::InvoicePost::Taken;
-      if (dto->invoices && !dto->invoices->empty() && dto->invoices->front())
-        journal_.forget(dto->invoices->front()->id.value_or(""));
       journal_.localServerAnswered();
       if (order->orderStatus == OrderStatus::paid) {
         settings_.putString(SettingsKeys::orderNo, answerText(response->raw));
@@ -230,7 +241,7 @@ std::string CheckoutService::momentText() const {
   return clock_.now().toUTC().toString(Qt::ISODateWithMs).toStdString();
 }
 
-// The payment was taken but no invoice was booked: kept until staff have its line, so it
+// The QR payment was taken but no invoice was booked: kept until staff have its line, so it
 // outlives a local server that is down and a restart.
 void CheckoutService::journalUnbooked(CheckoutPayment& payment) {
   if (payment.journaled) return;

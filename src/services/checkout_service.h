@@ -45,13 +45,18 @@ class CheckoutService {
   CheckoutService(const CheckoutService&) = delete;
   CheckoutService& operator=(const CheckoutService&) = delete;
 
-  // ---- payment roads (checkout_card.cpp, checkout_qr.cpp, checkout_service.cpp) -----------
-  // Each files the payment's order first: created while its seqNum is "0", updated afterwards.
-  // The card road's parts, run by the card sale (CardSale), which keeps the sale's entry in the
-  // journal: the filing, then the sale request on the terminal.
-  // Files the payment's order for a card sale: nullopt when the sale may go on, else its failure
-  // (no terminal type set, with a line for staff; the order not filed).
-  QCoro::Task<std::optional<PaymentProcessResult>> fileForCardSale(PaymentHandle payment);
+  // ---- the card road's steps (checkout_card.cpp, checkout_invoice.cpp) ----------------------
+  // Reached only by the card sale (CardSale), the one owner of each card payment, its journal
+  // entry and its booking: each step asks for this key, which only the card sale can make.
+  class CardSteps {
+    friend class CardSale;
+    CardSteps() = default;
+  };
+  // Files the payment's order for a card sale (created while its seqNum is "0", updated
+  // afterwards): nullopt when the sale may go on, else its failure (no terminal type set, with a
+  // line for staff; the order not filed).
+  QCoro::Task<std::optional<PaymentProcessResult>> fileForCardSale(CardSteps,
+                                                                   PaymentHandle payment);
   // The failure of a sale for an order that went wrong (not filed, or left meanwhile).
   static PaymentProcessResult orderProblem();
   // The sale request as it is sent: what the entry of the sale holds.
@@ -64,7 +69,8 @@ class CheckoutService {
   };
   // What came of a sale request.
   enum class CardSaleOutcome {
-    NotSent,   // no terminal type, or writeAhead said no
+    NotSent,   // nothing of it went out: no terminal type, writeAhead said no, or the request
+               // failed before its first byte was written (the terminal cannot have seen it)
     Approved,  // a readable approval (any statusID): the payment holds its transaction
     Refused,   // a readable decline, cancel or "cannot reach": the terminal took nothing
     Unknown,   // anything else once sent: the terminal may have taken the money
@@ -77,7 +83,17 @@ class CheckoutService {
   using WriteAhead = std::function<bool(const CardSaleRequest&)>;
   // The sale request of the payment's order on the terminal, once writeAhead has allowed it.
   // An approval keeps the transaction in the payment until the customer has signed.
-  QCoro::Task<CardSaleAnswer> sendCardSale(PaymentHandle payment, WriteAhead writeAhead);
+  QCoro::Task<CardSaleAnswer> sendCardSale(CardSteps, PaymentHandle payment, WriteAhead writeAhead);
+  // Builds the invoice of the payment's approved card sale (payment type 3) with the signature
+  // and posts it, as completePayment does; a new invoice id at each call.
+  QCoro::Task<bool> completePayment(CardSteps, PaymentHandle payment,
+                                    std::optional<std::string> signature);
+  // Posts the invoice the payment's last completion built, the same bytes (so the server books
+  // it once under its id), and answers as completePayment; false when none was built.
+  QCoro::Task<bool> postInvoiceAgain(CardSteps, PaymentHandle payment);
+
+  // ---- payment roads (checkout_qr.cpp, checkout_service.cpp) -------------------------------
+  // Each files the payment's order first: created while its seqNum is "0", updated afterwards.
   // Payment at the cashier: only files the order. False when it could not be filed.
   QCoro::Task<bool> doCashPayment(PaymentHandle payment);
   // Files the order before a QR payment. False when it could not be filed.
@@ -95,16 +111,12 @@ class CheckoutService {
   QCoro::Task<std::int64_t> _createOrder(std::shared_ptr<OrderEntity> order);
 
   // ---- invoice and receipt message (checkout_invoice.cpp) ----------------------------------
-  // Builds the invoice with its payment (3 card, 11 QR) and posts it. True when the server took
-  // it and the order is paid in full. A post that does not reach the server or gets a server
-  // error is sent once more, unchanged; one that is not taken keeps the payment in the journal.
-  // It builds the invoice anew at each call (a new invoice id); posting it again is
-  // postInvoiceAgain's. A card payment's journal entry is its card sale's (CardSale).
-  QCoro::Task<bool> completePayment(PaymentHandle payment, std::int64_t paymentType,
-                                    std::optional<std::string> signature = std::nullopt);
-  // Posts the invoice the payment's last completion built, the same bytes (so the server books
-  // it once under its id), and answers as completePayment; false when none was built.
-  QCoro::Task<bool> postInvoiceAgain(PaymentHandle payment);
+  // Builds the invoice with its payment (11 QR) and posts it. True when the server took it and
+  // the order is paid in full. A post that does not reach the server or gets a server error is
+  // sent once more, unchanged. It builds the invoice anew at each call (a new invoice id). What
+  // becomes of a payment the server did not take is its road's: a paid QR payment goes to the
+  // journal. A card payment (3) is booked only by its card sale (CardSale): refused here.
+  QCoro::Task<bool> completePayment(PaymentHandle payment, std::int64_t paymentType);
   // The plain-text receipt of the order by text message ("text") or e-mail ("email").
   QCoro::Task<> sendReceipt(std::shared_ptr<const OrderEntity> order, QString recipient,
                             QString type);
@@ -118,10 +130,8 @@ class CheckoutService {
   QCoro::Task<> printInvoiceReceipt(std::shared_ptr<const CheckoutPayment> payment);
 
   // The journal entry of a payment taken but not booked, with its invoice when one was built and
-  // its card transaction when it was a card sale.
+  // its card transaction when it was a card sale; "moment" is now.
   Json unbookedEntry(const CheckoutPayment& payment) const;
-  // Keeps it in the journal; once per payment.
-  void journalUnbooked(CheckoutPayment& payment);
   // The clock's present moment as the journal keeps it (UTC, ISO 8601 with milliseconds).
   std::string momentText() const;
 
@@ -136,12 +146,17 @@ class CheckoutService {
   QCoro::Task<bool> fileForCashier(PaymentHandle payment, Road road);
   // The request of the payment's order; nullopt without a terminal type.
   std::optional<CardSaleRequest> cardSaleRequest(const CheckoutPayment& payment) const;
+  // Builds the invoice with the payment of the type and posts it.
+  QCoro::Task<bool> complete(PaymentHandle payment, std::int64_t paymentType,
+                             std::optional<std::string> signature);
   // Posts the invoice built by the payment's last completion (with its one retry) and answers as
   // completePayment.
   QCoro::Task<bool> postInvoice(PaymentHandle payment);
   void qrPaid(const PaymentHandle& payment);
   // completePayment of a paid QR payment; one the server did not take goes to the journal.
   QCoro::Task<bool> bookQr(PaymentHandle payment);
+  // Keeps a paid QR payment the server did not take in the journal; once per payment.
+  void journalUnbooked(CheckoutPayment& payment);
   // Whether no terminal type is set outside testing mode; then a line goes to staff.
   bool terminalTypeMissing() const;
   void _initInvoice(CheckoutPayment& payment);

@@ -78,10 +78,15 @@ bool hasState(const Json& entry, const char* state) {
 std::string lineOf(const Json& entry) {
   if (!hasState(entry, UnbookedJournal::stateUnknown))
     return UnbookedJournal::linePrefix + jsonText(entry);
-  const Json amount = entry.value("amount", Json());
+  const auto number = [&entry](const char* key) {
+    const Json value = entry.value(key, Json());
+    return value.is_number() ? value.get<double>() : 0.0;
+  };
+  // As the terminal shows the sale: the amount and the tip, and the total it was asked for.
+  const double amount = number("amount"), tip = number("tip");
   return std::string(UnbookedJournal::unknownOutcomePrefix) + "check the terminal for ref " +
          textOf(entry, "eCRRefNum") + " order " + textOf(entry, "orderSeqNum") + " amount " +
-         fixed2Text(amount.is_number() ? amount.get<double>() : 0.0);
+         fixed2Text(amount) + " tip " + fixed2Text(tip) + " total " + fixed2Text(amount + tip);
 }
 
 }  // namespace

@@ -125,10 +125,24 @@ void FakeNetwork::post(std::function<void()> step) {
 void FakeNetwork::send(QPointer<FakeNetworkReply> reply, Exchange exchange) {
   if (!reply || reply->isFinished()) return;
   FakeServer* server = serverAt(exchange.url);
-  if (!server || server->isDown()) {
-    reply->fail(QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"));
-    return;
+  // A connection that fails before the request goes out: nothing reaches the server.
+  switch (server ? server->connectFault() : FakeConnectFault::Refused) {
+    case FakeConnectFault::None:
+      break;
+    case FakeConnectFault::Refused:
+      reply->fail(QNetworkReply::ConnectionRefusedError, QStringLiteral("Connection refused"));
+      return;
+    case FakeConnectFault::HostNotFound:
+      reply->fail(QNetworkReply::HostNotFoundError, QStringLiteral("Host not found"));
+      return;
+    case FakeConnectFault::Timeout:
+      return;  // until the client gives up
+    case FakeConnectFault::TlsRefused:
+      reply->fail(QNetworkReply::SslHandshakeFailedError,
+                  QStringLiteral("The TLS handshake was refused"));
+      return;
   }
+  reply->written();
   if (!exchange.body.isEmpty()) reply->uploaded(exchange.body.size());
   if (!reply || reply->isFinished()) return;
 

@@ -20,7 +20,9 @@ struct FakeReply;
 
 // The network of the tests, inside the process: a request goes to the FakeServer attached at its
 // scheme, host and port, which records it and answers from its scripts; an address without a
-// server refuses the connection. No socket is opened. Every step runs on the event loop after
+// server refuses the connection, and a server's connect fault fails it as that says, before the
+// request reaches the server. A reply tells when its request has reached the server
+// (BoundedNetwork::requestWritten). No socket is opened. Every step runs on the event loop after
 // the call that started the request, and a scripted delay waits on the clock it is given (the
 // kiosk's), so one clock governs time-outs and answers. An endless answer drips on the clock or
 // floods as the event loop turns, until the client gives up. A dropped request is sent once more

@@ -5,6 +5,7 @@
 
 #include "fakes/fake_server.h"
 #include "services/bounded_http_reply.h"
+#include "services/bounded_network.h"
 
 FakeNetworkReply::FakeNetworkReply(QNetworkAccessManager::Operation op,
                                    const QNetworkRequest& request, QObject* parent)
@@ -13,7 +14,10 @@ FakeNetworkReply::FakeNetworkReply(QNetworkAccessManager::Operation op,
   setUrl(request.url());
   setOperation(op);
   QIODevice::open(QIODevice::ReadOnly);
+  setAttribute(BoundedNetwork::requestWritten, false);
 }
+
+void FakeNetworkReply::written() { setAttribute(BoundedNetwork::requestWritten, true); }
 
 void FakeNetworkReply::abort() {
   if (isFinished()) return;

@@ -23,6 +23,9 @@ class FakeNetworkReply final : public QNetworkReply {
   void abort() override;
   qint64 bytesAvailable() const override;
 
+  // The request has reached the server (BoundedNetwork::requestWritten: until then none of it
+  // went out).
+  void written();
   // The body went out in full.
   void uploaded(qint64 size);
   // The status line and headers of the answer, with metaDataChanged; a redirect's target unless

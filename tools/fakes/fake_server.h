@@ -81,6 +81,16 @@ QUrl fakeUrl(const QHostAddress& address, quint16 port, const QString& path);
 QByteArray httpReasonPhrase(int status);
 Q_DECLARE_METATYPE(FakeReply)
 
+// How a connection to a server fails before any byte of a request reaches it.
+enum class FakeConnectFault {
+  None,          // connections are taken
+  Refused,       // refused, as by a server that is down
+  HostNotFound,  // the server's host name does not resolve
+  Timeout,       // the connection never completes: the client's time-out ends the request
+  TlsRefused,    // the TLS handshake is refused
+};
+Q_DECLARE_METATYPE(FakeConnectFault)
+
 // An HTTP server on a loopback address that answers from a script and records every request.
 // Used by the tests and by the demo, which runs it for a long time on the system clock. It
 // answers on a socket once it listens, or without one through a FakeNetwork it is attached to.
@@ -100,6 +110,12 @@ class FakeServer : public QAbstractHttpServer {
   // through a FakeNetwork), until it is switched on again on the same address and port.
   bool setDown(bool down);
   bool isDown() const { return down_; }
+  // Through a FakeNetwork, each connection from now on fails so before the request reaches the
+  // server (nothing is recorded), until FakeConnectFault::None; on a socket, see setDown.
+  void setConnectFault(FakeConnectFault fault) { connectFault_ = fault; }
+  FakeConnectFault connectFault() const {
+    return down_ ? FakeConnectFault::Refused : connectFault_;
+  }
   QString errorString() const { return error_; }
   quint16 port() const { return port_; }
   QHostAddress address() const { return address_; }
@@ -159,6 +175,7 @@ class FakeServer : public QAbstractHttpServer {
   quint16 port_;
   QString error_;
   bool down_ = false;
+  FakeConnectFault connectFault_ = FakeConnectFault::None;
   std::map<std::pair<QByteArray, QString>, Handler> routes_;
   std::vector<RecordedRequest> requests_;
   std::size_t recordLimit_ = 10000;
