@@ -1,6 +1,7 @@
 #include "services/api_client.h"
 
 #include <QFile>
+#include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -538,6 +539,67 @@ class ApiClientTest : public QObject {
     QCOMPARE(seen, headers);
     QCOMPARE(got.path, QString("/head"));
     QCOMPARE(got.query.toString(QUrl::FullyEncoded), QString("a=1&b=x%20y"));
+  }
+
+  // The request's target as Qt's own network sent it for the same address: dot segments and a
+  // doubled slash at the start resolved as QUrl resolves them, path and query fully encoded, no
+  // fragment. The same client over a plain QNetworkAccessManager gives Qt's, for every method.
+  void requestTargetAsQtSendsIt_data() {
+    QTest::addColumn<QString>("address");  // "(host)": the server's address and port
+    const struct {
+      const char* name;
+      const char* tail;  // after "http://(host)"
+    } rows[] = {
+        {"dot-dot segment", "/x/../cloud/api/Login"},
+        {"dot segments", "/./cloud/./api/Login"},
+        {"doubled slash first", "//cloud/api/Login"},
+        {"doubled slashes inside", "/cloud//api///Login"},
+        {"dot-dot past the root", "/../../cloud/api"},
+        {"dot-dot at the end", "/cloud/api/.."},
+        {"dot at the end", "/cloud/api/."},
+        {"dot and dot-dot together", "/a/./b/../c?x=/./"},
+        {"only a slash", "/"},
+        {"only dot-dot", "/.."},
+        {"only a dot", "/."},
+        {"a dot and a slash", "/./"},
+        {"a segment and dot-dot, query", "/a/..?q=1"},
+        {"doubled slash only", "//"},
+        {"doubled slash and dot-dot", "//..//a"},
+        {"empty path", ""},
+        {"empty path, query", "?a=1"},
+        {"encoded dots", "/cloud/%2E%2E/api/%2e/x"},
+        {"encoded slash", "/cloud/a%2Fb/api"},
+        {"encoded unreserved", "/%61pi/%7Euser"},
+        {"lower-case escapes", "/a%c3%bc/b"},
+        {"space and non-ASCII", "/a b/caf\u00e9"},
+        {"stray percent", "/a%zz/100%"},
+        {"reserved in the path", "/a;p=1,2/b:c@d!$&'()*+="},
+        {"query with odd characters", "/api?x=a b&y={}|^`\"<>&z=%41%2f/../"},
+        {"query with a question mark and slashes", "/api?next=/a//b/../c?d"},
+        {"fragment", "/api/Login#part"},
+    };
+    for (const auto& row : rows)
+      QTest::newRow(row.name) << "http://(host)" + QString::fromUtf8(row.tail);
+    QTest::newRow("user info") << QString("http://u:p@(host)/x/../api/Login");
+  }
+  void requestTargetAsQtSendsIt() {
+    QFETCH(QString, address);
+    QNetworkAccessManager qtNetwork;
+    qtNetwork.setProxy(QNetworkProxy::NoProxy);
+    ApiClient qtClient(qtNetwork, clock_);
+    // The request line the server got.
+    const auto requestLine = [&](ApiClient& client, const QByteArray& method) -> QByteArray {
+      FakeRawServer server(rawAnswer("", "{}"));
+      if (!server.listen(host, 0)) return "(no server)";
+      QString text = address;
+      const QUrl url(
+          text.replace("(host)", host.toString() + ':' + QString::number(server.serverPort())));
+      TaskRun run(request(client, method, url));
+      if (!run.wait()) return "(no end)";
+      return server.request().left(server.request().indexOf("\r\n"));
+    };
+    for (const QByteArray method : {"GET", "POST", "POST-", "PUT"})
+      QCOMPARE(requestLine(api(), method), requestLine(qtClient, method));
   }
 
   // Qt follows no redirect: the client checks each one itself (see redirectPolicy).

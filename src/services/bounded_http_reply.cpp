@@ -29,8 +29,9 @@ bool isDigits(QByteArrayView text) {
 QByteArray requestBytes(const QNetworkRequest& request, const QByteArray& verb,
                         const std::optional<QByteArray>& body) {
   const QUrl url = request.url();
-  QByteArray target =
-      url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+  // The path with its dot segments resolved, as Qt's network sends it ("/x/../a" as "/a").
+  QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority |
+                                    QUrl::RemoveFragment | QUrl::NormalizePathSegments);
   if (!target.startsWith('/')) target.prepend('/');
   QByteArray host = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::RemovePath |
                                   QUrl::RemoveQuery | QUrl::RemoveFragment);
