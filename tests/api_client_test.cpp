@@ -985,6 +985,11 @@ class ApiClientTest : public QObject {
         << QByteArray("ProtocolFailure");
     QTest::newRow("two lengths that differ")
         << rawAnswer("Content-Length: 3\r\n", ok) << QByteArray("ProtocolFailure");
+    QTest::newRow("one interim answer too many")
+        << QByteArray("HTTP/1.1 102 Processing\r\n\r\n")
+                   .repeated(BoundedHttpReply::maxInterimAnswers + 1) +
+               rawAnswer("", ok)
+        << QByteArray("ProtocolFailure");
     QTest::newRow("status line not HTTP")
         << QByteArray("HTTP/1.1 2OO OK\r\nContent-Length: 8\r\n\r\n" + ok)
         << QByteArray("ProtocolFailure");
@@ -1015,6 +1020,10 @@ class ApiClientTest : public QObject {
                      "3;a=b\r\n{\"o\r\n5\r\nk\":1}\r\n0\r\nX-Sum: 1\r\n\r\n", false);
     QTest::newRow("until the connection closes") << rawAnswer("", ok, false);
     QTest::newRow("after an interim answer") << "HTTP/1.1 100 Continue\r\n\r\n" + rawAnswer("", ok);
+    QTest::newRow("after as many interim answers as are passed over")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n")
+                   .repeated(BoundedHttpReply::maxInterimAnswers) +
+               rawAnswer("", ok);
   }
   void uncodedAnswerRead() {
     QFETCH(QByteArray, answer);
@@ -1035,6 +1044,7 @@ class ApiClientTest : public QObject {
     QTest::newRow("endless status line") << FloodShape::EndlessStatusLine;
     QTest::newRow("endless header line") << FloodShape::EndlessHeaderLine;
     QTest::newRow("endless run of header lines") << FloodShape::EndlessHeaders;
+    QTest::newRow("endless run of interim answers") << FloodShape::EndlessInterim;
   }
   void endlessHeadFails() {
     QFETCH(FloodShape, shape);
@@ -1071,6 +1081,80 @@ class ApiClientTest : public QObject {
     // The head's first bytes have come: its deadline is the next.
     QVERIFY(spinUntil([&] { return clock.nextDueIn() == kHeadMs; }));
     QVERIFY(timesOutAt(clock, run, kHeadMs));
+    QCOMPARE(clock.pending(), 0);
+  }
+
+  // An interim answer (100 Continue, 102, 103) ends its own head: the head after it has a
+  // deadline of its own from its first byte, and the answer is waited for as long as the receive
+  // time-out says, the card sale's two minutes included; a run of interim answers ends by the
+  // overall deadline. The test answers by hand, each piece at its moment on the clock.
+  void interimAnswersKeepTheWait_data() {
+    QTest::addColumn<ApiTimeouts>("timeouts");
+    QTest::addColumn<QByteArrayList>("pieces");  // each begins a head
+    QTest::addColumn<QList<int>>("atMs");        // when each is written
+    QTest::addColumn<int>("timesOutAtMs");       // 0: the answer is read
+    const QByteArray go = "HTTP/1.1 100 Continue\r\n\r\n";
+    const QByteArray processing = "HTTP/1.1 102 Processing\r\n\r\n";
+    const QByteArray hints = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n";
+    const QByteArray answer = rawAnswer("", R"({"ok":1})");
+    const QByteArray begun = "HTTP/1.1 200 OK\r\nContent-";
+    const ApiTimeouts filing = ApiTimeouts::filing;
+    const ApiTimeouts card = ApiTimeouts::cardSale;
+    QTest::newRow("100 Continue, the answer 7 s later")
+        << filing << QByteArrayList{go, answer} << QList<int>{0, 7000} << 0;
+    QTest::newRow("102 and 103, the answer 4 s after each")
+        << filing << QByteArrayList{processing, hints, answer} << QList<int>{0, 4000, 8000} << 0;
+    QTest::newRow("interim answers 29 s apart, the answer before the deadline")
+        << filing << QByteArrayList{go, processing, answer} << QList<int>{0, 29000, 58000} << 0;
+    QTest::newRow("interim answer and answer in one piece")
+        << filing << QByteArrayList{go + answer} << QList<int>{0} << 0;
+    QTest::newRow("card sale: 100 Continue, the answer 119 s later")
+        << card << QByteArrayList{go, answer} << QList<int>{0, 119000} << 0;
+    QTest::newRow("card sale: 100 Continue, then silence")
+        << card << QByteArrayList{go} << QList<int>{0} << card.receiveMs;
+    QTest::newRow("card sale: the answer's head begun 3 s after 100 Continue, never ended")
+        << card << QByteArrayList{go, begun} << QList<int>{0, 3000} << 3000 + kHeadMs;
+    QTest::newRow("card sale: an interim head begun, never ended")
+        << card << QByteArrayList{go.first(14)} << QList<int>{0} << kHeadMs;
+    QTest::newRow("card sale: interim answers 100 s apart, no answer")
+        << card << QByteArrayList{go, processing} << QList<int>{0, 100000} << card.totalMs;
+  }
+  void interimAnswersKeepTheWait() {
+    QFETCH(ApiTimeouts, timeouts);
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QList<int>, atMs);
+    QFETCH(int, timesOutAtMs);
+    TestClock& clock = clock_;
+    qint64 requestBytes = 0;
+    QTcpServer byHand;
+    QVERIFY(byHand.listen(host, 0));
+    QUrl url = at("/interim");
+    url.setPort(byHand.serverPort());
+
+    TaskRun run(api().post(url, Json{{"a", 1}}, {}, timeouts));
+    QVERIFY(spinUntil([&] { return byHand.hasPendingConnections(); }));
+    QTcpSocket* connection = byHand.nextPendingConnection();
+    connect(connection, &QTcpSocket::readyRead, connection,
+            [&] { requestBytes += connection->readAll().size(); });
+    requestBytes += connection->readAll().size();
+    QVERIFY(spinUntil([&] { return requestBytes > 0 && network().sending() == 0; }));
+    int nowMs = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      clock.advance(atMs[i] - nowMs);
+      nowMs = atMs[i];
+      QVERIFY2(!run.done(), qPrintable(QString("ended before the piece at %1 ms").arg(nowMs)));
+      const int begun = network().headsBegun();
+      connection->write(pieces[i]);
+      QVERIFY(spinUntil([&] { return run.done() || network().headsBegun() > begun; }));
+    }
+    if (timesOutAtMs > 0) {
+      QVERIFY(timesOutAt(clock, run, timesOutAtMs - nowMs));
+    } else {
+      QVERIFY(run.wait());
+      const auto* error = run.errorAs<ApiError>();
+      QVERIFY2(run.value(), error ? error->what() : "no answer");
+      QCOMPARE(run.value()->raw, QByteArray(R"({"ok":1})"));
+    }
     QCOMPARE(clock.pending(), 0);
   }
 

@@ -336,6 +336,8 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     if (auto* bounded = qobject_cast<BoundedHttpReply*>(raw)) {
       QObject::connect(bounded, &BoundedHttpReply::headBegun, &watch,
                        [&deadline] { deadline.headBegun(); });
+      QObject::connect(bounded, &BoundedHttpReply::interimHeadEnded, &watch,
+                       [&deadline] { deadline.interimHeadArrived(); });
     }
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &watch, [raw, &deadline, &coded, bound] {
       deadline.headArrived();

@@ -236,6 +236,13 @@ void BoundedHttpReply::takeHead(QByteArray wire) {
   }
   // An interim answer (100 Continue) is passed over; what follows it is the answer.
   if (head->status < 200 && head->status != 101) {
+    if (++interim_ > maxInterimAnswers) {
+      fail(ProtocolFailure, QStringLiteral("More than %1 interim answers").arg(maxInterimAnswers));
+      return;
+    }
+    const QPointer<BoundedHttpReply> alive(this);
+    Q_EMIT interimHeadEnded();
+    if (!alive || isFinished()) return;
     if (!rest.isEmpty()) takeHead(std::move(rest));
     return;
   }
