@@ -993,6 +993,37 @@ class ApiClientTest : public QObject {
     QTest::newRow("status line not HTTP")
         << QByteArray("HTTP/1.1 2OO OK\r\nContent-Length: 8\r\n\r\n" + ok)
         << QByteArray("ProtocolFailure");
+    // Read against the letter of HTTP/1.1.
+    const QByteArray chunked = "Transfer-Encoding: chunked\r\n";
+    const QByteArray chunks = "8\r\n" + ok + "\r\n0\r\n\r\n";
+    const QByteArray failure = "ProtocolFailure";
+    QTest::newRow("chunk size of 16 digits past its zeros")
+        << rawAnswer(chunked, "00001000000000000008\r\n" + ok + "\r\n0\r\n\r\n", false) << failure;
+    QTest::newRow("HTTP/1.0 answer with Transfer-Encoding")
+        << "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n" + chunked + "\r\n" + chunks
+        << failure;
+    QTest::newRow("form feed after chunked")
+        << rawAnswer("Transfer-Encoding: chunked\f\r\n", chunks, false) << failure;
+    QTest::newRow("vertical tab before chunked")
+        << rawAnswer("Transfer-Encoding:\vchunked\r\n", chunks, false) << failure;
+    QTest::newRow("vertical tab before a length")
+        << rawAnswer("Content-Length: \v8\r\n", ok, false) << failure;
+    QTest::newRow("form feed after a length")
+        << rawAnswer("Content-Length: 8\f\r\n", ok, false) << failure;
+    QTest::newRow("empty Transfer-Encoding beside a length")
+        << rawAnswer("Transfer-Encoding:\r\n", ok) << failure;
+    QTest::newRow("trailer line without a colon")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nnot a field\r\n\r\n", false) << failure;
+    QTest::newRow("trailer name with a blank")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nX Sum: 1\r\n\r\n", false) << failure;
+    QTest::newRow("trailer value with a control character")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nX-Sum: 1\x01\r\n\r\n", false) << failure;
+    QTest::newRow("trailer value with a vertical tab at its end")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nX-Sum: 1\v\r\n\r\n", false) << failure;
+    QTest::newRow("trailer beginning with a fold")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\n folded\r\n\r\n", false) << failure;
+    QTest::newRow("fold right after the status line")
+        << QByteArray("HTTP/1.1 200 OK\r\n X: 1\r\nContent-Length: 8\r\n\r\n" + ok) << failure;
   }
   void brokenAnswerFails() {
     QFETCH(QByteArray, answer);
@@ -1024,6 +1055,14 @@ class ApiClientTest : public QObject {
         << QByteArray("HTTP/1.1 100 Continue\r\n\r\n")
                    .repeated(BoundedHttpReply::maxInterimAnswers) +
                rawAnswer("", ok);
+    const QByteArray chunked = "Transfer-Encoding: chunked\r\n";
+    QTest::newRow("chunk sizes padded with zeros")
+        << rawAnswer(chunked, "0000000000000008\r\n" + ok + "\r\n0000000000000000\r\n\r\n", false);
+    QTest::newRow("a later HTTP/1.x, chunked")
+        << "HTTP/1.2 200 OK\r\nContent-Type: application/json\r\n" + chunked + "\r\n8\r\n" + ok +
+               "\r\n0\r\n\r\n";
+    QTest::newRow("trailer fields, one folded")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nX-Sum: 1,\r\n 2\r\nX-B:\r\n\r\n", false);
   }
   void uncodedAnswerRead() {
     QFETCH(QByteArray, answer);
@@ -1034,6 +1073,68 @@ class ApiClientTest : public QObject {
     const auto* error = run.errorAs<ApiError>();
     QVERIFY2(run.value(), error ? error->what() : "no answer");
     QCOMPARE(dumpedBytes(run.value()->data), R"({"ok":1})");
+  }
+
+  // A field's value as the answer gives it: an obsolete fold is one space, the blanks (SP, HTAB)
+  // at the value's edges are not part of it.
+  void fieldValuesRead_data() {
+    QTest::addColumn<QByteArray>("field");  // the Content-Type line(s), without the last CRLF
+    QTest::addColumn<QByteArray>("value");
+    const QByteArray json = "application/json; charset=utf-8";
+    QTest::newRow("folded") << QByteArray("Content-Type: application/json;\r\n charset=utf-8")
+                            << json;
+    QTest::newRow("folded with blanks around the fold")
+        << QByteArray("Content-Type: application/json; \t\r\n\t \tcharset=utf-8 ") << json;
+    QTest::newRow("folded twice")
+        << QByteArray("Content-Type: application/json;\r\n charset=utf-8;\r\n\tq=1")
+        << QByteArray("application/json; charset=utf-8; q=1");
+    QTest::newRow("a fold of blanks only")
+        << QByteArray("Content-Type: application/json\r\n   ") << QByteArray("application/json");
+    QTest::newRow("empty, then folded")
+        << QByteArray("Content-Type:\r\n application/json") << QByteArray("application/json");
+    QTest::newRow("blanks at the edges")
+        << QByteArray("Content-Type: \t application/json \t") << QByteArray("application/json");
+  }
+  void fieldValuesRead() {
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, value);
+    const QByteArray ok = R"({"ok":1})";
+    FakeRawServer server("HTTP/1.1 200 OK\r\n" + field + "\r\nContent-Length: 8\r\n\r\n" + ok);
+    QVERIFY(server.listen(host, 0));
+    TaskRun run(api().get(server.url("/fields")));
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(run.value(), error ? error->what() : "no answer");
+    QCOMPARE(run.value()->contentType, value);
+    QCOMPARE(dumpedBytes(run.value()->data), ok);
+  }
+
+  // A head whose lines end otherwise than by CRLF fails as soon as the line end comes, not at the
+  // head's deadline; the clock does not move, and the server keeps the connection open.
+  void bareLineEndFailsAtOnce_data() {
+    QTest::addColumn<QByteArray>("answer");
+    const QByteArray ok = R"({"ok":1})";
+    QTest::newRow("bare LF throughout") << QByteArray(
+        "HTTP/1.1 200 OK\nContent-Type: application/json\nContent-Length: 8\n\n" + ok);
+    QTest::newRow("bare LF after the status line")
+        << QByteArray("HTTP/1.1 200 OK\nContent-Length: 8\r\n\r\n" + ok);
+    QTest::newRow("bare LF at the head's end")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\n" + ok);
+    QTest::newRow("bare LF, head not ended") << QByteArray("HTTP/1.1 200 OK\nContent-Le");
+    QTest::newRow("bare CR, head not ended") << QByteArray("HTTP/1.1 200 OK\rContent-Le");
+    QTest::newRow("bare LF in an interim answer")
+        << QByteArray("HTTP/1.1 100 Continue\n\nHTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n" + ok);
+  }
+  void bareLineEndFailsAtOnce() {
+    QFETCH(QByteArray, answer);
+    FakeRawServer server(answer, true);
+    QVERIFY(server.listen(host, 0));
+    TaskRun run(api().post(server.url("/lines"), Json{{"a", 1}}, {}, ApiTimeouts::cardSale));
+    QVERIFY2(run.wait(), "waiting for the head's deadline");
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(error, "read as an answer");
+    QVERIFY2(QString(error->what()).endsWith(": ProtocolFailure"), error->what());
+    QCOMPARE(clock_.pending(), 0);
   }
 
   // A head that never ends, read from a server that writes it as fast as the socket takes it,

@@ -219,8 +219,14 @@ void BoundedHttpReply::takeHead(QByteArray wire) {
     Q_EMIT headBegun();
     if (!alive || isFinished()) return;
   }
+  const qsizetype from = head_.size() - 1;  // a CR at the end may begin a CRLF
   head_ += wire;
   const qsizetype end = head_.indexOf("\r\n\r\n");
+  // A line ended otherwise than by CRLF fails as soon as it comes, not at the head's deadline.
+  if (hasBareLineEnd(QByteArrayView(head_).first(end < 0 ? head_.size() : end + 4), from)) {
+    fail(ProtocolFailure, QStringLiteral("Malformed answer head"));
+    return;
+  }
   if (end < 0) {
     if (head_.size() > maxHeadBytes)
       fail(ProtocolFailure, QStringLiteral("Answer head larger than %1 bytes").arg(maxHeadBytes));
@@ -250,8 +256,14 @@ void BoundedHttpReply::takeHead(QByteArray wire) {
   const QByteArray length = head->field("Content-Length");
   if (verb_ == "HEAD" || head->status == 204 || head->status == 304 || head->status < 200) {
     framing_ = Framing::None;
-  } else if (!coding.isEmpty()) {
-    // Only chunked alone; a length beside it would frame the body twice.
+  } else if (head->has("Transfer-Encoding")) {
+    // HTTP/1.0 has no transfer codings: an answer with one is framed faultily.
+    if (head->minor == 0) {
+      fail(ProtocolFailure, QStringLiteral("Transfer coding in an HTTP/1.0 answer"));
+      return;
+    }
+    // Only chunked alone (an empty field is none of it); a length beside it would frame the body
+    // twice.
     if (coding != "chunked" || head->has("Content-Length")) {
       fail(ProtocolFailure, QStringLiteral("Unsupported transfer coding"));
       return;
