@@ -55,6 +55,9 @@ enum class BodyKind { None, Json, Text };
 // Where a redirect points.
 enum class Target { SameServer, OtherHost, OtherPort, OtherScheme };
 
+// How far a request has come.
+enum class Stage { Connecting, Sent, HeadBegun, HeadArrived };
+
 QUrl targetUrl(Target target) {
   QUrl url = at("/moved");
   if (target == Target::OtherHost) url.setHost(otherHost.toString());
@@ -142,6 +145,7 @@ Json nestedLists(int depth) {
 
 Q_DECLARE_METATYPE(BodyKind)
 Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Stage)
 Q_DECLARE_METATYPE(ApiHeaders)
 Q_DECLARE_METATYPE(ApiTimeouts)
 Q_DECLARE_METATYPE(FloodShape)
@@ -1420,6 +1424,38 @@ class ApiClientTest : public QObject {
     clock.advance(100);
     QVERIFY(spinUntil([&] { return network().openReplies() == 0; }));
     QCOMPARE(clock.pending(), 0);
+  }
+
+  // Closing the client (the kiosk ending, with a sale or a staff line in flight) ends a request
+  // at any stage without a word from Qt's devices: an aborted reply is not read.
+  void closingEndsRequestsQuietly_data() {
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<QByteArray>("answer");  // what the server sends, keeping the connection open
+    QTest::newRow("connecting") << Stage::Connecting << QByteArray();
+    QTest::newRow("sent, no answer yet") << Stage::Sent << QByteArray();
+    QTest::newRow("head begun") << Stage::HeadBegun << QByteArray("HTTP/1.1 200 OK\r\nConte");
+    QTest::newRow("body under way")
+        << Stage::HeadArrived << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{");
+  }
+  void closingEndsRequestsQuietly() {
+    QFETCH(Stage, stage);
+    QFETCH(QByteArray, answer);
+    QTest::failOnWarning(QRegularExpression("QIODevice"));
+    FakeRawServer server(answer, true);
+    QVERIFY(server.listen(host, 0));
+    ApiClient client(network(), clock_);
+    const int heads = network().heads();
+    const int begun = network().headsBegun();
+    TaskRun run(client.post(server.url("/sale"), Json{{"a", 1}}, {}, ApiTimeouts::cardSale));
+    if (stage == Stage::Sent) QVERIFY(spinUntil([&] { return server.answered(); }));
+    if (stage == Stage::HeadBegun)
+      QVERIFY(spinUntil([&] { return network().headsBegun() > begun; }));
+    if (stage == Stage::HeadArrived) QVERIFY(spinUntil([&] { return network().heads() > heads; }));
+    QCOMPARE(client.close(), 1);
+    QVERIFY(run.done());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
   }
 
   void fakeServerScripts() {

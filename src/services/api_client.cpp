@@ -89,7 +89,8 @@ ApiResponse readResponse(QNetworkReply& reply, QByteArray body, ApiDecoding deco
       QString::fromUtf8(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
   response.contentType = reply.rawHeader("Content-Type");
   response.raw = std::move(body);
-  response.raw.append(reply.readAll());
+  // An aborted reply is closed: nothing more is read from it.
+  if (reply.isOpen()) response.raw.append(reply.readAll());
   if (decoding == ApiDecoding::RawOnly) {
     // Room to spare after the body, so its reader may read it where it is.
     response.raw.reserve(response.raw.size() + qsizetype(jsonTextPadding));
