@@ -131,6 +131,32 @@ bool timesOutAt(TestClock& clock, const TaskRun<ApiResponse>& run, int ms) {
   return error && error->kind() == ApiError::Kind::Timeout;
 }
 
+// A server the test answers by hand, on the request's one connection. The request is read and
+// let go: a connection closed with bytes unread would be reset.
+class ByHandServer {
+ public:
+  bool listen() { return server_.listen(host, 0); }
+  QUrl url(const QString& path) const {
+    QUrl url = at(path);
+    url.setPort(server_.serverPort());
+    return url;
+  }
+  // The request's connection once it has come; nullptr when none comes.
+  QTcpSocket* accept() {
+    if (!spinUntil([&] { return server_.hasPendingConnections(); })) return nullptr;
+    QTcpSocket* connection = server_.nextPendingConnection();
+    QObject::connect(connection, &QTcpSocket::readyRead, connection,
+                     [this, connection] { requestBytes_ += connection->readAll().size(); });
+    requestBytes_ += connection->readAll().size();
+    return connection;
+  }
+  qint64 requestBytes() const { return requestBytes_; }
+
+ private:
+  QTcpServer server_;
+  qint64 requestBytes_ = 0;
+};
+
 Json nestedLists(int depth) {
   Json value = Json::array();
   Json* inner = &value;
@@ -797,20 +823,13 @@ class ApiClientTest : public QObject {
     QFETCH(bool, chunked);
     QFETCH(QByteArrayList, pieces);
     TestClock& clock = clock_;
-    qint64 requestBytes = 0;
-    QTcpServer byHand;
-    QVERIFY(byHand.listen(host, 0));
-    QUrl url = at("/paced");
-    url.setPort(byHand.serverPort());
+    ByHandServer byHand;
+    QVERIFY(byHand.listen());
 
-    TaskRun run(request(api(), method, url, timeouts));
-    QVERIFY(spinUntil([&] { return byHand.hasPendingConnections(); }));
-    QTcpSocket* connection = byHand.nextPendingConnection();
-    // The request is read and let go: a connection closed with bytes unread would be reset.
-    connect(connection, &QTcpSocket::readyRead, connection,
-            [&] { requestBytes += connection->readAll().size(); });
-    requestBytes += connection->readAll().size();
-    QVERIFY(spinUntil([&] { return requestBytes > 0 && network().sending() == 0; }));
+    TaskRun run(request(api(), method, byHand.url("/paced"), timeouts));
+    QTcpSocket* connection = byHand.accept();
+    QVERIFY(connection);
+    QVERIFY(spinUntil([&] { return byHand.requestBytes() > 0 && network().sending() == 0; }));
     clock.setNow(clock.now().addMSecs(stepMs));
     clock.advance(headAfterMs);
     const QByteArray body = pieces.join();
@@ -1230,19 +1249,13 @@ class ApiClientTest : public QObject {
     QFETCH(QList<int>, atMs);
     QFETCH(int, timesOutAtMs);
     TestClock& clock = clock_;
-    qint64 requestBytes = 0;
-    QTcpServer byHand;
-    QVERIFY(byHand.listen(host, 0));
-    QUrl url = at("/interim");
-    url.setPort(byHand.serverPort());
+    ByHandServer byHand;
+    QVERIFY(byHand.listen());
 
-    TaskRun run(api().post(url, Json{{"a", 1}}, {}, timeouts));
-    QVERIFY(spinUntil([&] { return byHand.hasPendingConnections(); }));
-    QTcpSocket* connection = byHand.nextPendingConnection();
-    connect(connection, &QTcpSocket::readyRead, connection,
-            [&] { requestBytes += connection->readAll().size(); });
-    requestBytes += connection->readAll().size();
-    QVERIFY(spinUntil([&] { return requestBytes > 0 && network().sending() == 0; }));
+    TaskRun run(api().post(byHand.url("/interim"), Json{{"a", 1}}, {}, timeouts));
+    QTcpSocket* connection = byHand.accept();
+    QVERIFY(connection);
+    QVERIFY(spinUntil([&] { return byHand.requestBytes() > 0 && network().sending() == 0; }));
     int nowMs = 0;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
       clock.advance(atMs[i] - nowMs);
