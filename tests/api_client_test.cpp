@@ -60,6 +60,9 @@ enum class BodyKind { None, Json, Text };
 // Where a redirect points.
 enum class Target { SameServer, OtherHost, OtherPort, OtherScheme };
 
+// How far a request has come.
+enum class Stage { Connecting, Sent, HeadBegun, HeadArrived };
+
 QUrl targetUrl(Target target) {
   QUrl url = at("/moved");
   if (target == Target::OtherHost) url.setHost(otherHost.toString());
@@ -133,6 +136,32 @@ bool timesOutAt(TestClock& clock, const TaskRun<ApiResponse>& run, int ms) {
   return error && error->kind() == ApiError::Kind::Timeout;
 }
 
+// A server the test answers by hand, on the request's one connection. The request is read and
+// let go: a connection closed with bytes unread would be reset.
+class ByHandServer {
+ public:
+  bool listen() { return server_.listen(host, 0); }
+  QUrl url(const QString& path) const {
+    QUrl url = at(path);
+    url.setPort(server_.serverPort());
+    return url;
+  }
+  // The request's connection once it has come; nullptr when none comes.
+  QTcpSocket* accept() {
+    if (!spinUntil([&] { return server_.hasPendingConnections(); })) return nullptr;
+    QTcpSocket* connection = server_.nextPendingConnection();
+    QObject::connect(connection, &QTcpSocket::readyRead, connection,
+                     [this, connection] { requestBytes_ += connection->readAll().size(); });
+    requestBytes_ += connection->readAll().size();
+    return connection;
+  }
+  qint64 requestBytes() const { return requestBytes_; }
+
+ private:
+  QTcpServer server_;
+  qint64 requestBytes_ = 0;
+};
+
 Json nestedLists(int depth) {
   Json value = Json::array();
   Json* inner = &value;
@@ -187,6 +216,7 @@ class PlainHttpServer : public QTcpServer {
 
 Q_DECLARE_METATYPE(BodyKind)
 Q_DECLARE_METATYPE(Target)
+Q_DECLARE_METATYPE(Stage)
 Q_DECLARE_METATYPE(ApiHeaders)
 Q_DECLARE_METATYPE(ApiTimeouts)
 Q_DECLARE_METATYPE(FloodShape)
@@ -643,6 +673,67 @@ class ApiClientTest : public QObject {
     QCOMPARE(got.query.toString(QUrl::FullyEncoded), QString("a=1&b=x%20y"));
   }
 
+  // The request's target as Qt's own network sent it for the same address: dot segments and a
+  // doubled slash at the start resolved as QUrl resolves them, path and query fully encoded, no
+  // fragment. The same client over a plain QNetworkAccessManager gives Qt's, for every method.
+  void requestTargetAsQtSendsIt_data() {
+    QTest::addColumn<QString>("address");  // "(host)": the server's address and port
+    const struct {
+      const char* name;
+      const char* tail;  // after "http://(host)"
+    } rows[] = {
+        {"dot-dot segment", "/x/../cloud/api/Login"},
+        {"dot segments", "/./cloud/./api/Login"},
+        {"doubled slash first", "//cloud/api/Login"},
+        {"doubled slashes inside", "/cloud//api///Login"},
+        {"dot-dot past the root", "/../../cloud/api"},
+        {"dot-dot at the end", "/cloud/api/.."},
+        {"dot at the end", "/cloud/api/."},
+        {"dot and dot-dot together", "/a/./b/../c?x=/./"},
+        {"only a slash", "/"},
+        {"only dot-dot", "/.."},
+        {"only a dot", "/."},
+        {"a dot and a slash", "/./"},
+        {"a segment and dot-dot, query", "/a/..?q=1"},
+        {"doubled slash only", "//"},
+        {"doubled slash and dot-dot", "//..//a"},
+        {"empty path", ""},
+        {"empty path, query", "?a=1"},
+        {"encoded dots", "/cloud/%2E%2E/api/%2e/x"},
+        {"encoded slash", "/cloud/a%2Fb/api"},
+        {"encoded unreserved", "/%61pi/%7Euser"},
+        {"lower-case escapes", "/a%c3%bc/b"},
+        {"space and non-ASCII", "/a b/caf\u00e9"},
+        {"stray percent", "/a%zz/100%"},
+        {"reserved in the path", "/a;p=1,2/b:c@d!$&'()*+="},
+        {"query with odd characters", "/api?x=a b&y={}|^`\"<>&z=%41%2f/../"},
+        {"query with a question mark and slashes", "/api?next=/a//b/../c?d"},
+        {"fragment", "/api/Login#part"},
+    };
+    for (const auto& row : rows)
+      QTest::newRow(row.name) << "http://(host)" + QString::fromUtf8(row.tail);
+    QTest::newRow("user info") << QString("http://u:p@(host)/x/../api/Login");
+  }
+  void requestTargetAsQtSendsIt() {
+    QFETCH(QString, address);
+    QNetworkAccessManager qtNetwork;
+    qtNetwork.setProxy(QNetworkProxy::NoProxy);
+    ApiClient qtClient(qtNetwork, clock_);
+    // The request line the server got.
+    const auto requestLine = [&](ApiClient& client, const QByteArray& method) -> QByteArray {
+      FakeRawServer server(rawAnswer("", "{}"));
+      if (!server.listen(host, 0)) return "(no server)";
+      QString text = address;
+      const QUrl url(
+          text.replace("(host)", host.toString() + ':' + QString::number(server.serverPort())));
+      TaskRun run(request(client, method, url));
+      if (!run.wait()) return "(no end)";
+      return server.request().left(server.request().indexOf("\r\n"));
+    };
+    for (const QByteArray method : {"GET", "POST", "POST-", "PUT"})
+      QCOMPARE(requestLine(api(), method), requestLine(qtClient, method));
+  }
+
   // Qt follows no redirect: the client checks each one itself (see redirectPolicy).
   void requestPolicy() {
     const QNetworkRequest plain = ApiClient::buildRequest(at("/x"), {}, false);
@@ -835,20 +926,13 @@ class ApiClientTest : public QObject {
     QFETCH(bool, chunked);
     QFETCH(QByteArrayList, pieces);
     TestClock& clock = clock_;
-    qint64 requestBytes = 0;
-    QTcpServer byHand;
-    QVERIFY(byHand.listen(host, 0));
-    QUrl url = at("/paced");
-    url.setPort(byHand.serverPort());
+    ByHandServer byHand;
+    QVERIFY(byHand.listen());
 
-    TaskRun run(request(api(), method, url, timeouts));
-    QVERIFY(spinUntil([&] { return byHand.hasPendingConnections(); }));
-    QTcpSocket* connection = byHand.nextPendingConnection();
-    // The request is read and let go: a connection closed with bytes unread would be reset.
-    connect(connection, &QTcpSocket::readyRead, connection,
-            [&] { requestBytes += connection->readAll().size(); });
-    requestBytes += connection->readAll().size();
-    QVERIFY(spinUntil([&] { return requestBytes > 0 && network().sending() == 0; }));
+    TaskRun run(request(api(), method, byHand.url("/paced"), timeouts));
+    QTcpSocket* connection = byHand.accept();
+    QVERIFY(connection);
+    QVERIFY(spinUntil([&] { return byHand.requestBytes() > 0 && network().sending() == 0; }));
     clock.setNow(clock.now().addMSecs(stepMs));
     clock.advance(headAfterMs);
     const QByteArray body = pieces.join();
@@ -1032,6 +1116,45 @@ class ApiClientTest : public QObject {
     QTest::newRow("status line not HTTP")
         << QByteArray("HTTP/1.1 2OO OK\r\nContent-Length: 8\r\n\r\n" + ok)
         << QByteArray("Malformed answer head (ProtocolFailure)");
+    QTest::newRow("one interim answer too many")
+        << QByteArray("HTTP/1.1 102 Processing\r\n\r\n")
+                   .repeated(BoundedHttpReply::maxInterimAnswers + 1) +
+               rawAnswer("", ok)
+        << QByteArray("More than ") + QByteArray::number(BoundedHttpReply::maxInterimAnswers) +
+               " interim answers (ProtocolFailure)";
+    // Read against the letter of HTTP/1.1.
+    const QByteArray chunked = "Transfer-Encoding: chunked\r\n";
+    const QByteArray chunks = "8\r\n" + ok + "\r\n0\r\n\r\n";
+    const QByteArray head = "Malformed answer head (ProtocolFailure)";
+    QTest::newRow("chunk size of 16 digits past its zeros")
+        << rawAnswer(chunked, "00001000000000000008\r\n" + ok + "\r\n0\r\n\r\n", false)
+        << badChunks;
+    QTest::newRow("HTTP/1.0 answer with Transfer-Encoding")
+        << "HTTP/1.0 200 OK\r\nContent-Type: application/json\r\n" + chunked + "\r\n" + chunks
+        << QByteArray("Transfer coding in an HTTP/1.0 answer (ProtocolFailure)");
+    QTest::newRow("form feed after chunked")
+        << rawAnswer("Transfer-Encoding: chunked\f\r\n", chunks, false) << head;
+    QTest::newRow("vertical tab before chunked")
+        << rawAnswer("Transfer-Encoding:\vchunked\r\n", chunks, false) << head;
+    QTest::newRow("vertical tab before a length")
+        << rawAnswer("Content-Length: \v8\r\n", ok, false) << head;
+    QTest::newRow("form feed after a length")
+        << rawAnswer("Content-Length: 8\f\r\n", ok, false) << head;
+    QTest::newRow("empty Transfer-Encoding beside a length")
+        << rawAnswer("Transfer-Encoding:\r\n", ok)
+        << QByteArray("Unsupported transfer coding (ProtocolFailure)");
+    QTest::newRow("trailer line without a colon")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nnot a field\r\n\r\n", false) << badChunks;
+    QTest::newRow("trailer name with a blank")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nX Sum: 1\r\n\r\n", false) << badChunks;
+    QTest::newRow("trailer value with a control character")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nX-Sum: 1\x01\r\n\r\n", false) << badChunks;
+    QTest::newRow("trailer value with a vertical tab at its end")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nX-Sum: 1\v\r\n\r\n", false) << badChunks;
+    QTest::newRow("trailer beginning with a fold")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\n folded\r\n\r\n", false) << badChunks;
+    QTest::newRow("fold right after the status line")
+        << QByteArray("HTTP/1.1 200 OK\r\n X: 1\r\nContent-Length: 8\r\n\r\n" + ok) << head;
   }
   void brokenAnswerFails() {
     QFETCH(QByteArray, answer);
@@ -1059,6 +1182,18 @@ class ApiClientTest : public QObject {
                      "3;a=b\r\n{\"o\r\n5\r\nk\":1}\r\n0\r\nX-Sum: 1\r\n\r\n", false);
     QTest::newRow("until the connection closes") << rawAnswer("", ok, false);
     QTest::newRow("after an interim answer") << "HTTP/1.1 100 Continue\r\n\r\n" + rawAnswer("", ok);
+    QTest::newRow("after as many interim answers as are passed over")
+        << QByteArray("HTTP/1.1 100 Continue\r\n\r\n")
+                   .repeated(BoundedHttpReply::maxInterimAnswers) +
+               rawAnswer("", ok);
+    const QByteArray chunked = "Transfer-Encoding: chunked\r\n";
+    QTest::newRow("chunk sizes padded with zeros")
+        << rawAnswer(chunked, "0000000000000008\r\n" + ok + "\r\n0000000000000000\r\n\r\n", false);
+    QTest::newRow("a later HTTP/1.x, chunked")
+        << "HTTP/1.2 200 OK\r\nContent-Type: application/json\r\n" + chunked + "\r\n8\r\n" + ok +
+               "\r\n0\r\n\r\n";
+    QTest::newRow("trailer fields, one folded")
+        << rawAnswer(chunked, "8\r\n" + ok + "\r\n0\r\nX-Sum: 1,\r\n 2\r\nX-B:\r\n\r\n", false);
   }
   void uncodedAnswerRead() {
     QFETCH(QByteArray, answer);
@@ -1071,17 +1206,87 @@ class ApiClientTest : public QObject {
     QCOMPARE(dumpedBytes(run.value()->data), R"({"ok":1})");
   }
 
+  // A field's value as the answer gives it: an obsolete fold is one space, the blanks (SP, HTAB)
+  // at the value's edges are not part of it.
+  void fieldValuesRead_data() {
+    QTest::addColumn<QByteArray>("field");  // the Content-Type line(s), without the last CRLF
+    QTest::addColumn<QByteArray>("value");
+    const QByteArray json = "application/json; charset=utf-8";
+    QTest::newRow("folded") << QByteArray("Content-Type: application/json;\r\n charset=utf-8")
+                            << json;
+    QTest::newRow("folded with blanks around the fold")
+        << QByteArray("Content-Type: application/json; \t\r\n\t \tcharset=utf-8 ") << json;
+    QTest::newRow("folded twice")
+        << QByteArray("Content-Type: application/json;\r\n charset=utf-8;\r\n\tq=1")
+        << QByteArray("application/json; charset=utf-8; q=1");
+    QTest::newRow("a fold of blanks only")
+        << QByteArray("Content-Type: application/json\r\n   ") << QByteArray("application/json");
+    QTest::newRow("empty, then folded")
+        << QByteArray("Content-Type:\r\n application/json") << QByteArray("application/json");
+    QTest::newRow("blanks at the edges")
+        << QByteArray("Content-Type: \t application/json \t") << QByteArray("application/json");
+  }
+  void fieldValuesRead() {
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, value);
+    const QByteArray ok = R"({"ok":1})";
+    FakeRawServer server("HTTP/1.1 200 OK\r\n" + field + "\r\nContent-Length: 8\r\n\r\n" + ok);
+    QVERIFY(server.listen(host, 0));
+    TaskRun run(api().get(server.url("/fields")));
+    QVERIFY(run.wait());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(run.value(), error ? error->what() : "no answer");
+    QCOMPARE(run.value()->contentType, value);
+    QCOMPARE(dumpedBytes(run.value()->data), ok);
+  }
+
+  // A head whose lines end otherwise than by CRLF fails as soon as the line end comes, not at the
+  // head's deadline; the clock does not move, and the server keeps the connection open.
+  void bareLineEndFailsAtOnce_data() {
+    QTest::addColumn<QByteArray>("answer");
+    const QByteArray ok = R"({"ok":1})";
+    QTest::newRow("bare LF throughout") << QByteArray(
+        "HTTP/1.1 200 OK\nContent-Type: application/json\nContent-Length: 8\n\n" + ok);
+    QTest::newRow("bare LF after the status line")
+        << QByteArray("HTTP/1.1 200 OK\nContent-Length: 8\r\n\r\n" + ok);
+    QTest::newRow("bare LF at the head's end")
+        << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\n" + ok);
+    QTest::newRow("bare LF, head not ended") << QByteArray("HTTP/1.1 200 OK\nContent-Le");
+    QTest::newRow("bare CR, head not ended") << QByteArray("HTTP/1.1 200 OK\rContent-Le");
+    QTest::newRow("bare LF in an interim answer")
+        << QByteArray("HTTP/1.1 100 Continue\n\nHTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\n" + ok);
+  }
+  void bareLineEndFailsAtOnce() {
+    QFETCH(QByteArray, answer);
+    FakeRawServer server(answer, true);
+    QVERIFY(server.listen(host, 0));
+    TaskRun run(api().post(server.url("/lines"), Json{{"a", 1}}, {}, ApiTimeouts::cardSale));
+    QVERIFY2(run.wait(), "waiting for the head's deadline");
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY2(error, "read as an answer");
+    QVERIFY2(QString(error->what()).endsWith(": Malformed answer head (ProtocolFailure)"),
+             error->what());
+    QCOMPARE(clock_.pending(), 0);
+  }
+
   // A head that never ends, read from a server that writes it as fast as the socket takes it,
   // is refused once it passes the head's bound: nothing waits for a time-out, and nothing
   // beyond the bound is kept.
   void endlessHeadFails_data() {
     QTest::addColumn<FloodShape>("shape");
-    QTest::newRow("endless status line") << FloodShape::EndlessStatusLine;
-    QTest::newRow("endless header line") << FloodShape::EndlessHeaderLine;
-    QTest::newRow("endless run of header lines") << FloodShape::EndlessHeaders;
+    QTest::addColumn<QString>("reason");
+    const QString tooLarge =
+        QString("Answer head larger than %1 bytes").arg(BoundedHttpReply::maxHeadBytes);
+    QTest::newRow("endless status line") << FloodShape::EndlessStatusLine << tooLarge;
+    QTest::newRow("endless header line") << FloodShape::EndlessHeaderLine << tooLarge;
+    QTest::newRow("endless run of header lines") << FloodShape::EndlessHeaders << tooLarge;
+    QTest::newRow("endless run of interim answers")
+        << FloodShape::EndlessInterim
+        << QString("More than %1 interim answers").arg(BoundedHttpReply::maxInterimAnswers);
   }
   void endlessHeadFails() {
     QFETCH(FloodShape, shape);
+    QFETCH(QString, reason);
     FakeFloodServer flood(host, shape);
     QVERIFY(flood.listening());
     const int heads = network().heads();
@@ -1090,10 +1295,7 @@ class ApiClientTest : public QObject {
     const auto* error = run.errorAs<ApiError>();
     QVERIFY(error);
     QCOMPARE(error->kind(), ApiError::Kind::Connection);
-    QVERIFY2(QString(error->what())
-                 .endsWith(QString(": Answer head larger than %1 bytes (ProtocolFailure)")
-                               .arg(BoundedHttpReply::maxHeadBytes)),
-             error->what());
+    QVERIFY2(QString(error->what()).endsWith(": " + reason + " (ProtocolFailure)"), error->what());
     QCOMPARE(network().heads(), heads);
   }
 
@@ -1118,6 +1320,74 @@ class ApiClientTest : public QObject {
     // The head's first bytes have come: its deadline is the next.
     QVERIFY(spinUntil([&] { return clock.nextDueIn() == kHeadMs; }));
     QVERIFY(timesOutAt(clock, run, kHeadMs));
+    QCOMPARE(clock.pending(), 0);
+  }
+
+  // An interim answer (100 Continue, 102, 103) ends its own head: the head after it has a
+  // deadline of its own from its first byte, and the answer is waited for as long as the receive
+  // time-out says, the card sale's two minutes included; a run of interim answers ends by the
+  // overall deadline. The test answers by hand, each piece at its moment on the clock.
+  void interimAnswersKeepTheWait_data() {
+    QTest::addColumn<ApiTimeouts>("timeouts");
+    QTest::addColumn<QByteArrayList>("pieces");  // each begins a head
+    QTest::addColumn<QList<int>>("atMs");        // when each is written
+    QTest::addColumn<int>("timesOutAtMs");       // 0: the answer is read
+    const QByteArray go = "HTTP/1.1 100 Continue\r\n\r\n";
+    const QByteArray processing = "HTTP/1.1 102 Processing\r\n\r\n";
+    const QByteArray hints = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>; rel=preload\r\n\r\n";
+    const QByteArray answer = rawAnswer("", R"({"ok":1})");
+    const QByteArray begun = "HTTP/1.1 200 OK\r\nContent-";
+    const ApiTimeouts filing = ApiTimeouts::filing;
+    const ApiTimeouts card = ApiTimeouts::cardSale;
+    QTest::newRow("100 Continue, the answer 7 s later")
+        << filing << QByteArrayList{go, answer} << QList<int>{0, 7000} << 0;
+    QTest::newRow("102 and 103, the answer 4 s after each")
+        << filing << QByteArrayList{processing, hints, answer} << QList<int>{0, 4000, 8000} << 0;
+    QTest::newRow("interim answers 29 s apart, the answer before the deadline")
+        << filing << QByteArrayList{go, processing, answer} << QList<int>{0, 29000, 58000} << 0;
+    QTest::newRow("interim answer and answer in one piece")
+        << filing << QByteArrayList{go + answer} << QList<int>{0} << 0;
+    QTest::newRow("card sale: 100 Continue, the answer 119 s later")
+        << card << QByteArrayList{go, answer} << QList<int>{0, 119000} << 0;
+    QTest::newRow("card sale: 100 Continue, then silence")
+        << card << QByteArrayList{go} << QList<int>{0} << card.receiveMs;
+    QTest::newRow("card sale: the answer's head begun 3 s after 100 Continue, never ended")
+        << card << QByteArrayList{go, begun} << QList<int>{0, 3000} << 3000 + kHeadMs;
+    QTest::newRow("card sale: an interim head begun, never ended")
+        << card << QByteArrayList{go.first(14)} << QList<int>{0} << kHeadMs;
+    QTest::newRow("card sale: interim answers 100 s apart, no answer")
+        << card << QByteArrayList{go, processing} << QList<int>{0, 100000} << card.totalMs;
+  }
+  void interimAnswersKeepTheWait() {
+    QFETCH(ApiTimeouts, timeouts);
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QList<int>, atMs);
+    QFETCH(int, timesOutAtMs);
+    TestClock& clock = clock_;
+    ByHandServer byHand;
+    QVERIFY(byHand.listen());
+
+    TaskRun run(api().post(byHand.url("/interim"), Json{{"a", 1}}, {}, timeouts));
+    QTcpSocket* connection = byHand.accept();
+    QVERIFY(connection);
+    QVERIFY(spinUntil([&] { return byHand.requestBytes() > 0 && network().sending() == 0; }));
+    int nowMs = 0;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+      clock.advance(atMs[i] - nowMs);
+      nowMs = atMs[i];
+      QVERIFY2(!run.done(), qPrintable(QString("ended before the piece at %1 ms").arg(nowMs)));
+      const int begun = network().headsBegun();
+      connection->write(pieces[i]);
+      QVERIFY(spinUntil([&] { return run.done() || network().headsBegun() > begun; }));
+    }
+    if (timesOutAtMs > 0) {
+      QVERIFY(timesOutAt(clock, run, timesOutAtMs - nowMs));
+    } else {
+      QVERIFY(run.wait());
+      const auto* error = run.errorAs<ApiError>();
+      QVERIFY2(run.value(), error ? error->what() : "no answer");
+      QCOMPARE(run.value()->raw, QByteArray(R"({"ok":1})"));
+    }
     QCOMPARE(clock.pending(), 0);
   }
 
@@ -1403,6 +1673,38 @@ class ApiClientTest : public QObject {
     clock.advance(100);
     QVERIFY(spinUntil([&] { return network().openReplies() == 0; }));
     QCOMPARE(clock.pending(), 0);
+  }
+
+  // Closing the client (the kiosk ending, with a sale or a staff line in flight) ends a request
+  // at any stage without a word from Qt's devices: an aborted reply is not read.
+  void closingEndsRequestsQuietly_data() {
+    QTest::addColumn<Stage>("stage");
+    QTest::addColumn<QByteArray>("answer");  // what the server sends, keeping the connection open
+    QTest::newRow("connecting") << Stage::Connecting << QByteArray();
+    QTest::newRow("sent, no answer yet") << Stage::Sent << QByteArray();
+    QTest::newRow("head begun") << Stage::HeadBegun << QByteArray("HTTP/1.1 200 OK\r\nConte");
+    QTest::newRow("body under way")
+        << Stage::HeadArrived << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{");
+  }
+  void closingEndsRequestsQuietly() {
+    QFETCH(Stage, stage);
+    QFETCH(QByteArray, answer);
+    QTest::failOnWarning(QRegularExpression("QIODevice"));
+    FakeRawServer server(answer, true);
+    QVERIFY(server.listen(host, 0));
+    ApiClient client(network(), clock_);
+    const int heads = network().heads();
+    const int begun = network().headsBegun();
+    TaskRun run(client.post(server.url("/sale"), Json{{"a", 1}}, {}, ApiTimeouts::cardSale));
+    if (stage == Stage::Sent) QVERIFY(spinUntil([&] { return server.answered(); }));
+    if (stage == Stage::HeadBegun)
+      QVERIFY(spinUntil([&] { return network().headsBegun() > begun; }));
+    if (stage == Stage::HeadArrived) QVERIFY(spinUntil([&] { return network().heads() > heads; }));
+    QCOMPARE(client.close(), 1);
+    QVERIFY(run.done());
+    const auto* error = run.errorAs<ApiError>();
+    QVERIFY(error);
+    QCOMPARE(error->kind(), ApiError::Kind::Connection);
   }
 
   void fakeServerScripts() {

@@ -93,7 +93,8 @@ ApiResponse readResponse(QNetworkReply& reply, QByteArray body, ApiDecoding deco
       QString::fromUtf8(reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray());
   response.contentType = reply.rawHeader("Content-Type");
   response.raw = std::move(body);
-  response.raw.append(reply.readAll());
+  // An aborted reply is closed: nothing more is read from it.
+  if (reply.isOpen()) response.raw.append(reply.readAll());
   if (decoding == ApiDecoding::RawOnly) {
     // Room to spare after the body, so its reader may read it where it is.
     response.raw.reserve(response.raw.size() + qsizetype(jsonTextPadding));
@@ -368,6 +369,8 @@ QCoro::Task<std::pair<ApiResponse, QUrl>> ApiClient::exchange(
     if (auto* bounded = qobject_cast<BoundedHttpReply*>(raw)) {
       QObject::connect(bounded, &BoundedHttpReply::headBegun, &watch,
                        [&deadline] { deadline.headBegun(); });
+      QObject::connect(bounded, &BoundedHttpReply::interimHeadEnded, &watch,
+                       [&deadline] { deadline.interimHeadArrived(); });
     }
     QObject::connect(raw, &QNetworkReply::metaDataChanged, &watch, [raw, &deadline, &coded, bound] {
       deadline.headArrived();

@@ -5,10 +5,11 @@
 // Per-request limits. The send time-out runs until the request body is sent, the receive
 // time-out from then on and restarts whenever data arrives; the overall deadline ends the request
 // however the server paces its answer (redirects included). An answer's head (status line and
-// fields), once its first byte has come, must end within headMs: the servers are on the kiosk's
-// network, and only a body may be slow (how long a server takes to begin is the receive
-// time-out's). An answer's body larger than maxBodyBytes, announced or received, fails the
-// request. No request waits or reads without limit: 0 (or less) takes the default.
+// fields), and each interim answer's before it, must end within headMs of its first byte: the
+// servers are on the kiosk's network, and only a body may be slow (how long a server takes to
+// begin is the receive time-out's). An answer's body larger than maxBodyBytes, announced or
+// received, fails the request. No request waits or reads without limit: 0 (or less) takes the
+// default.
 struct ApiTimeouts {
   static constexpr int defaultSendMs = 10000;
   static constexpr int defaultReceiveMs = 30000;

@@ -32,8 +32,9 @@ bool isDigits(QByteArrayView text) {
 QByteArray requestBytes(const QNetworkRequest& request, const QByteArray& verb,
                         const std::optional<QByteArray>& body) {
   const QUrl url = request.url();
-  QByteArray target =
-      url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+  // The path with its dot segments resolved, as Qt's network sends it ("/x/../a" as "/a").
+  QByteArray target = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority |
+                                    QUrl::RemoveFragment | QUrl::NormalizePathSegments);
   if (!target.startsWith('/')) target.prepend('/');
   QByteArray host = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveUserInfo | QUrl::RemovePath |
                                   QUrl::RemoveQuery | QUrl::RemoveFragment);
@@ -229,8 +230,14 @@ void BoundedHttpReply::takeHead(QByteArray wire) {
     Q_EMIT headBegun();
     if (!alive || isFinished()) return;
   }
+  const qsizetype from = head_.size() - 1;  // a CR at the end may begin a CRLF
   head_ += wire;
   const qsizetype end = head_.indexOf("\r\n\r\n");
+  // A line ended otherwise than by CRLF fails as soon as it comes, not at the head's deadline.
+  if (hasBareLineEnd(QByteArrayView(head_).first(end < 0 ? head_.size() : end + 4), from)) {
+    fail(ProtocolFailure, QStringLiteral("Malformed answer head"));
+    return;
+  }
   if (end < 0) {
     if (head_.size() > maxHeadBytes)
       fail(ProtocolFailure, QStringLiteral("Answer head larger than %1 bytes").arg(maxHeadBytes));
@@ -246,6 +253,13 @@ void BoundedHttpReply::takeHead(QByteArray wire) {
   }
   // An interim answer (100 Continue) is passed over; what follows it is the answer.
   if (head->status < 200 && head->status != 101) {
+    if (++interim_ > maxInterimAnswers) {
+      fail(ProtocolFailure, QStringLiteral("More than %1 interim answers").arg(maxInterimAnswers));
+      return;
+    }
+    const QPointer<BoundedHttpReply> alive(this);
+    Q_EMIT interimHeadEnded();
+    if (!alive || isFinished()) return;
     if (!rest.isEmpty()) takeHead(std::move(rest));
     return;
   }
@@ -253,8 +267,14 @@ void BoundedHttpReply::takeHead(QByteArray wire) {
   const QByteArray length = head->field("Content-Length");
   if (verb_ == "HEAD" || head->status == 204 || head->status == 304 || head->status < 200) {
     framing_ = Framing::None;
-  } else if (!coding.isEmpty()) {
-    // Only chunked alone; a length beside it would frame the body twice.
+  } else if (head->has("Transfer-Encoding")) {
+    // HTTP/1.0 has no transfer codings: an answer with one is framed faultily.
+    if (head->minor == 0) {
+      fail(ProtocolFailure, QStringLiteral("Transfer coding in an HTTP/1.0 answer"));
+      return;
+    }
+    // Only chunked alone (an empty field is none of it); a length beside it would frame the body
+    // twice.
     if (coding != "chunked" || head->has("Content-Length")) {
       fail(ProtocolFailure, QStringLiteral("Unsupported transfer coding"));
       return;

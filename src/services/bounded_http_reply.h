@@ -30,6 +30,9 @@ class BoundedHttpReply final : public QNetworkReply {
   Q_OBJECT
  public:
   static constexpr qsizetype maxHeadBytes = 64 * 1024;
+  // Interim answers (100 Continue, 102 Processing, 103 Early Hints) passed over before the
+  // answer: one more fails the reply as ProtocolFailure.
+  static constexpr int maxInterimAnswers = 16;
   static constexpr qint64 socketBufferBytes = 64 * 1024;
   static constexpr qint64 headPieceBytes = 4096;
   // The system's receive buffer of the connection (which the system doubles for its own use).
@@ -44,8 +47,11 @@ class BoundedHttpReply final : public QNetworkReply {
   void setReadBufferSize(qint64 size) override;
 
  Q_SIGNALS:
-  // The first bytes of the answer's head have arrived (Qt's replies say nothing before its end).
+  // The first bytes of a head have arrived: the answer's or an interim answer's (Qt's replies
+  // say nothing before the answer's head has ended).
   void headBegun();
+  // An interim answer's head has ended; the next head is another one.
+  void interimHeadEnded();
 
  protected:
   qint64 readData(char* out, qint64 max) override;
@@ -74,6 +80,7 @@ class BoundedHttpReply final : public QNetworkReply {
   QPointer<QTcpSocket> socket_;
   QByteArray head_;  // of the answer so far
   bool headDone_ = false;
+  int interim_ = 0;  // interim answers passed over
   Framing framing_ = Framing::None;
   qint64 left_ = 0;  // of a body with a length
   ChunkedBody chunks_;

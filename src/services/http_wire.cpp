@@ -19,6 +19,30 @@ bool allOf(QByteArrayView text, bool (*test)(char)) {
   return std::all_of(text.begin(), text.end(), test);
 }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Without the blanks at its edges; a vertical tab or form feed stays, and makes the text invalid.
+QByteArrayView withoutBlanks(QByteArrayView text) {
+  while (!text.isEmpty() && isBlank(text.front())) text = text.sliced(1);
+  while (!text.isEmpty() && isBlank(text.back())) text.chop(1);
+  return text;
+}
+
+// A field line, "name: value", as its name and value; nullopt when the line is not one.
+std::optional<std::pair<QByteArrayView, QByteArrayView>> fieldLine(QByteArrayView line) {
+  const qsizetype colon = line.indexOf(':');
+  if (colon <= 0) return std::nullopt;
+  const QByteArrayView name = line.first(colon);
+  const QByteArrayView value = withoutBlanks(line.sliced(colon + 1));
+  if (!allOf(name, isTokenChar) || !allOf(value, isTextChar)) return std::nullopt;
+  return std::pair{name, value};
+}
+
+// An obsolete fold: a line that starts with a blank, going on the field line before it.
+bool isFold(QByteArrayView line) {
+  return !line.isEmpty() && isBlank(line.front()) && allOf(line, isTextChar);
+}
+
 int hexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -30,7 +54,9 @@ std::optional<qint64> chunkSize(QByteArrayView line) {
   // Extensions after ';' are allowed and ignored; blanks before them too.
   const qsizetype end = line.indexOf(';');
   QByteArrayView digits = end < 0 ? line : line.first(end);
-  while (!digits.isEmpty() && (digits.back() == ' ' || digits.back() == '\t')) digits.chop(1);
+  while (!digits.isEmpty() && isBlank(digits.back())) digits.chop(1);
+  // Leading zeros do not count against the digits.
+  while (digits.size() > 1 && digits.front() == '0') digits = digits.sliced(1);
   if (digits.isEmpty() || digits.size() > 15) return std::nullopt;  // below 2^60
   qint64 size = 0;
   for (const char c : digits) {
@@ -74,7 +100,8 @@ std::optional<HttpAnswerHead> HttpAnswerHead::parse(QByteArrayView head) {
       // "HTTP/1.x SSS reason"
       first = false;
       if (line.size() < 12 || !line.startsWith("HTTP/1.") || line[8] != ' ') return std::nullopt;
-      if (line[7] != '0' && line[7] != '1') return std::nullopt;
+      if (line[7] < '0' || line[7] > '9') return std::nullopt;
+      parsed.minor = line[7] == '0' ? 0 : 1;
       int status = 0;
       for (int i = 9; i < 12; ++i) {
         if (line[i] < '0' || line[i] > '9') return std::nullopt;
@@ -87,16 +114,29 @@ std::optional<HttpAnswerHead> HttpAnswerHead::parse(QByteArrayView head) {
       parsed.reason = reason.toByteArray();
       continue;
     }
-    // "name: value"; a line folded onto the one before (obsolete) is refused.
-    const qsizetype colon = line.indexOf(':');
-    if (colon <= 0) return std::nullopt;
-    const QByteArrayView name = line.first(colon);
-    const QByteArrayView value = line.sliced(colon + 1).trimmed();
-    if (!allOf(name, isTokenChar) || !allOf(value, isTextChar)) return std::nullopt;
-    parsed.fields.append({name.toByteArray(), value.toByteArray()});
+    if (isFold(line)) {
+      // The fold and the blanks around it are one space between the two lines' text.
+      if (parsed.fields.isEmpty()) return std::nullopt;
+      QByteArray& value = parsed.fields.back().second;
+      const QByteArrayView more = withoutBlanks(line);
+      if (!more.isEmpty() && !value.isEmpty()) value += ' ';
+      value += more;
+      continue;
+    }
+    const auto field = fieldLine(line);
+    if (!field) return std::nullopt;
+    parsed.fields.append({field->first.toByteArray(), field->second.toByteArray()});
   }
   if (first) return std::nullopt;
   return parsed;
+}
+
+bool hasBareLineEnd(QByteArrayView bytes, qsizetype from) {
+  for (qsizetype at = std::max<qsizetype>(from, 0); at < bytes.size(); ++at) {
+    if (bytes[at] == '\n' && (at == 0 || bytes[at - 1] != '\r')) return true;
+    if (bytes[at] == '\r' && at + 1 < bytes.size() && bytes[at + 1] != '\n') return true;
+  }
+  return false;
 }
 
 bool ChunkedBody::takeLine(QByteArrayView& wire, qsizetype most) {
@@ -148,8 +188,12 @@ ChunkedBody::State ChunkedBody::feed(QByteArrayView wire, QByteArray& out) {
         if (!takeLine(wire, maxLineBytes)) break;
         trailer_ += line_.size() + 2;
         const bool last = line_.isEmpty();
+        // Each trailer line is a field line, or a fold of one, as in a head.
+        const bool fold = isFold(line_);
+        const bool valid = last || (fold ? trailerField_ : fieldLine(line_).has_value());
+        trailerField_ = trailerField_ || (!last && !fold);
         line_.clear();
-        if (trailer_ > maxTrailerBytes)
+        if (!valid || trailer_ > maxTrailerBytes)
           state_ = State::Broken;
         else if (last)
           state_ = State::Done;

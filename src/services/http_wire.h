@@ -12,8 +12,12 @@
 // The status line and header fields of an answer, without the empty line that ends them.
 struct HttpAnswerHead {
   int status = 0;
+  // Of HTTP/1.x: 0, or 1 for 1.1 and every later 1.x (read as 1.1).
+  int minor = 1;
   QByteArray reason;
-  QList<std::pair<QByteArray, QByteArray>> fields;  // in arrival order, values trimmed
+  // In arrival order; values without the blanks (SP, HTAB) at their edges, an obsolete fold
+  // (a line that starts with a blank, going on the one before) read as one space.
+  QList<std::pair<QByteArray, QByteArray>> fields;
 
   // Every field of that name (any case), joined by ", "; empty when absent.
   QByteArray field(QByteArrayView name) const;
@@ -22,6 +26,10 @@ struct HttpAnswerHead {
   // The head, its lines ended by CRLF; nullopt when it is not one.
   static std::optional<HttpAnswerHead> parse(QByteArrayView head);
 };
+
+// Whether bytes holds a CR or LF that is not part of a CRLF, from `from` on (a CR at its very end
+// may be one yet): no line of a head ends that way.
+bool hasBareLineEnd(QByteArrayView bytes, qsizetype from = 0);
 
 // A chunked body decoded as its bytes arrive, in pieces of any size.
 class ChunkedBody {
@@ -47,4 +55,5 @@ class ChunkedBody {
   QByteArray line_;
   qint64 left_ = 0;  // of the current chunk's data
   qsizetype trailer_ = 0;
+  bool trailerField_ = false;  // a trailer field has come, which a fold may go on
 };

@@ -29,6 +29,11 @@ void RequestDeadline::headBegun() {
   dataArrived();
 }
 
+void RequestDeadline::interimHeadArrived() {
+  headAt_ = -1;
+  dataArrived();
+}
+
 void RequestDeadline::headArrived() {
   headArrived_ = true;
   headAt_ = -1;

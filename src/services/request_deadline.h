@@ -12,7 +12,7 @@ class QNetworkReply;
 // elapsed time (a step of the wall clock moves neither): one timer, armed for whichever comes
 // first; when it fires the reply is aborted and timedOut() holds. The send time-out runs until the
 // body is sent, the receive time-out from then on, restarted by dataArrived(); the head deadline,
-// when set, from then until the answer's head.
+// when set, from each head's first byte to its end.
 class RequestDeadline {
  public:
   // On clock, which outlives it; deadlineAt is the overall deadline (at()).
@@ -25,9 +25,12 @@ class RequestDeadline {
   static qint64 at(const Clock& clock, qint64 ms);
 
   bool timedOut() const { return timedOut_; }
-  // The answer's head must end within ms of its first byte; 0: no limit of its own.
+  // Each head (the answer's, and an interim answer's before it) must end within ms of its first
+  // byte; 0: no limit of its own.
   void setHeadDeadline(int ms) { headMs_ = ms; }
   void headBegun();
+  // An interim answer's head has ended: the next head has a deadline of its own.
+  void interimHeadArrived();
   void headArrived();
 
   void startSend();

@@ -52,6 +52,10 @@ std::pair<QByteArray, QByteArray> floodOf(FloodShape shape) {
       return {head + "X-Note: ", QByteArray(64 * 1024, 'a')};
     case FloodShape::EndlessHeaders:
       return {head, QByteArray("X-Note: a\r\n").repeated(64 * 1024 / 11)};
+    case FloodShape::EndlessInterim: {
+      const QByteArray interim = "HTTP/1.1 100 Continue\r\n\r\n";
+      return {interim, interim.repeated(64 * 1024 / interim.size())};
+    }
   }
   return {};
 }

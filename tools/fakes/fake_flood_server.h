@@ -15,6 +15,7 @@ enum class FloodShape {
   EndlessStatusLine,  // "HTTP/1.1 200 OK" and no end of line
   EndlessHeaderLine,  // a header line that never ends
   EndlessHeaders,     // one short header line after another, and no empty line
+  EndlessInterim,     // one "100 Continue" after another, and no answer
 };
 
 // A server on a thread of its own that answers its first connection with an answer that never

@@ -31,6 +31,8 @@ class FakeRawServer : public QTcpServer {
 
   QUrl url(const QString& path) const { return fakeUrl(serverAddress(), serverPort(), path); }
   bool answered() const { return answered_; }
+  // The request's bytes as they came.
+  const QByteArray& request() const { return request_; }
 
  private:
   QByteArray answer_;

@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "services/bounded_http_reply.h"
+
 int ObservedNetwork::openReplies() const {
   return int(std::count_if(replies_.begin(), replies_.end(), [](const Observed& observed) {
     return observed.reply && observed.reply->isRunning();
@@ -47,6 +49,8 @@ QNetworkReply* ObservedNetwork::observe(QNetworkReply* reply, bool sendsBody) {
     connect(reply, &QIODevice::readyRead, this,
             [reply, amounts] { amounts->leftUnread = reply->bytesAvailable(); });
   });
+  if (auto* bounded = qobject_cast<BoundedHttpReply*>(reply))
+    connect(bounded, &BoundedHttpReply::headBegun, this, [this] { ++headsBegun_; });
   if (sendsBody) {
     connect(reply, &QNetworkReply::uploadProgress, this, [this, reply](qint64 sent, qint64 total) {
       if (total <= 0 || sent < total) return;

@@ -25,6 +25,8 @@ class ObservedNetwork : public BoundedNetwork {
   int arrivals() const { return arrivals_; }
   // How many times an answer's status line and headers have arrived, over all its replies.
   int heads() const { return heads_; }
+  // How many heads have begun to arrive on the kiosk's transport, interim answers' included.
+  int headsBegun() const { return headsBegun_; }
   // Since forgetAmounts(): the most answer bytes one reply has held unread when data arrived, and
   // the most it has taken from the network in all (what its client read and what it still held).
   qint64 mostHeld() const { return mostHeld_; }
@@ -45,6 +47,7 @@ class ObservedNetwork : public BoundedNetwork {
   std::vector<Observed> replies_;
   int arrivals_ = 0;
   int heads_ = 0;
+  int headsBegun_ = 0;
   qint64 mostHeld_ = 0;
   qint64 mostReceived_ = 0;
 };
